@@ -1,0 +1,116 @@
+#include "TelvaneCore/Store/FileWriteQueue.h"
+
+#include <future>
+
+#include "TelvaneCore/Store/Persist.h"
+#include "TelvaneCore/Support/FileIO.h"
+
+namespace telvane {
+
+FileWriteQueue::FileWriteQueue() : thread_([this] { run(); }) {}
+
+FileWriteQueue::~FileWriteQueue() {
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+FileWriteQueue& FileWriteQueue::shared() {
+    // Deliberately never destroyed: writers may still call it during exit.
+    static FileWriteQueue* queue = new FileWriteQueue();
+    return *queue;
+}
+
+void FileWriteQueue::run() {
+    for (;;) {
+        std::function<void()> next;
+        {
+            std::unique_lock guard(lock_);
+            wake_.wait(guard, [this] { return stopping_ || !work_.empty(); });
+            if (work_.empty()) return;  // stopping, and everything is done
+            next = std::move(work_.front());
+            work_.pop_front();
+        }
+        next();
+    }
+}
+
+void FileWriteQueue::enqueueLocked(std::function<void()> work) {
+    work_.push_back(std::move(work));
+    wake_.notify_one();
+}
+
+void FileWriteQueue::forgetIfStill(const std::string& path, const std::string& bytes) {
+    std::lock_guard guard(lock_);
+    if (auto it = lastWritten_.find(path); it != lastWritten_.end() && it->second == bytes) lastWritten_.erase(it);
+}
+
+Result<void> FileWriteQueue::writeNow(const std::string& bytes, const fs::path& file) {
+    std::promise<Result<void>> done;
+    auto outcome = done.get_future();
+    {
+        std::lock_guard guard(lock_);
+        enqueueLocked([this, &bytes, &file, &done] {
+            const std::string path = file.string();
+            {
+                std::lock_guard inner(lock_);
+                lastWritten_[path] = bytes;
+            }
+            Result<void> result = writeFileAtomically(file, bytes);
+            if (!result) forgetIfStill(path, bytes);
+            done.set_value(std::move(result));
+        });
+    }
+    return outcome.get();
+}
+
+bool FileWriteQueue::write(const std::string& bytes, const fs::path& file) {
+    const std::string path = file.string();
+    std::lock_guard guard(lock_);
+    if (auto it = lastWritten_.find(path); it != lastWritten_.end() && it->second == bytes) return false;
+    lastWritten_[path] = bytes;
+    // Queued under the lock, so the order of records matches the order of work.
+    enqueueLocked([this, bytes, file, path] {
+        const bool ok = Persist::write(file.filename().string(), [&] { return writeFileAtomically(file, bytes); });
+        if (!ok) forgetIfStill(path, bytes);
+    });
+    return true;
+}
+
+void FileWriteQueue::write(const fs::path& file, std::function<Result<std::string>()> encode) {
+    std::lock_guard guard(lock_);
+    enqueueLocked([this, file, encode = std::move(encode)] {
+        const std::string label = file.filename().string();
+        const std::string path = file.string();
+        std::string bytes;
+        const bool encoded = Persist::write(label, [&]() -> Result<void> {
+            auto result = encode();
+            if (!result) return std::unexpected(result.error());
+            bytes = std::move(*result);
+            return {};
+        });
+        if (!encoded) return;
+        {
+            std::lock_guard inner(lock_);
+            if (auto it = lastWritten_.find(path); it != lastWritten_.end() && it->second == bytes) return;
+            lastWritten_[path] = bytes;
+        }
+        const bool ok = Persist::write(label, [&] { return writeFileAtomically(file, bytes); });
+        if (!ok) forgetIfStill(path, bytes);
+    });
+}
+
+void FileWriteQueue::flush() {
+    std::promise<void> done;
+    auto finished = done.get_future();
+    {
+        std::lock_guard guard(lock_);
+        enqueueLocked([&done] { done.set_value(); });
+    }
+    finished.wait();
+}
+
+}  // namespace telvane

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "TelvaneCore/Support/Result.h"
+
+namespace telvane {
+
+namespace fs = std::filesystem;
+
+// The one serial writer of the state files: every write runs on one thread,
+// in the order asked for; each write creates the file's folder and replaces
+// the file atomically. Deferred writes skip bytes equal to the last bytes
+// written to that path in this run.
+class FileWriteQueue {
+public:
+    FileWriteQueue();
+    ~FileWriteQueue();  // finishes queued work first
+    FileWriteQueue(const FileWriteQueue&) = delete;
+    FileWriteQueue& operator=(const FileWriteQueue&) = delete;
+
+    // The process's queue, created on first use; never torn down.
+    static FileWriteQueue& shared();
+
+    // Writes before returning (after everything queued earlier); always
+    // writes. Must not be called from work running on the queue.
+    Result<void> writeNow(const std::string& bytes, const fs::path& file);
+
+    // Encodes on the queue, then writes unless the bytes are unchanged.
+    // Failures are reported through Persist under the file's name.
+    void write(const fs::path& file, std::function<Result<std::string>()> encode);
+
+    // False when the bytes equal the last bytes recorded for the path (nothing
+    // queued); true when a write was queued.
+    bool write(const std::string& bytes, const fs::path& file);
+
+    // Returns when all work queued before the call has finished.
+    void flush();
+
+private:
+    void enqueueLocked(std::function<void()> work);
+    void forgetIfStill(const std::string& path, const std::string& bytes);
+    void run();
+
+    std::mutex lock_;  // guards lastWritten_ and the work list
+    std::map<std::string, std::string> lastWritten_;
+    std::deque<std::function<void()>> work_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+}  // namespace telvane

@@ -1,0 +1,89 @@
+#pragma once
+
+// The guarded state files (roster, groups, settings): a read that tells a
+// missing, blank, unusable and decoded file apart and can set an unusable
+// one aside; a guard that refuses to overwrite an unusable file until a
+// byte-identical copy lies beside it; and the atomic writer.
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Support/FileIO.h"
+#include "TelvaneCore/Support/Json.h"
+#include "TelvaneCore/Support/Result.h"
+#include "TelvaneCore/Support/TelLog.h"
+
+namespace telvane {
+
+namespace fs = std::filesystem;
+
+inline constexpr std::string_view corruptSuffix = ".corrupt-";
+
+template <class T>
+struct JSONStateRead {
+    enum class Kind { decoded, unreadable, absent, blank };
+
+    Kind kind = Kind::absent;
+    std::optional<T> value;             // decoded
+    std::optional<fs::path> quarantine;  // unreadable: the copy set aside, if any
+
+    static JSONStateRead decoded(T v) { return {Kind::decoded, std::move(v), std::nullopt}; }
+    static JSONStateRead unreadable(std::optional<fs::path> copy) { return {Kind::unreadable, std::nullopt, std::move(copy)}; }
+    static JSONStateRead absent() { return {Kind::absent, std::nullopt, std::nullopt}; }
+    static JSONStateRead blank() { return {Kind::blank, std::nullopt, std::nullopt}; }
+};
+
+// Bytes that are empty or only space, tab, line feed and carriage return.
+bool isBlankStateBytes(std::string_view bytes);
+
+// Copies the file beside itself as "<name>.corrupt-yyyyMMdd-HHmmss" (UTC).
+// When that name is taken already it returns it without copying. Never throws.
+std::optional<fs::path> quarantineUnreadableFile(const fs::path& file, std::string_view suffix, Date now);
+
+// Succeeds when the write may go ahead: the file was not found unusable, or a
+// byte-identical copy of it lies beside it under "<name>.corrupt-…".
+std::expected<void, TelvaneError> refuseOverwriteUnreadable(const fs::path& file, bool unusable, std::string_view what);
+
+// Creates the folder, then replaces the file atomically with the bytes.
+Result<void> writeStateBytes(const std::string& bytes, const fs::path& file);
+
+namespace detail {
+// Outcome of the byte-level steps shared by every read, before decoding.
+enum class RawRead { absent, unreadable, blank, bytes };
+RawRead readStateBytes(const fs::path& file, std::string& bytes);
+void logDidNotDecode(const fs::path& file);
+}  // namespace detail
+
+// Reads a guarded file. Dates are reference-date numbers. Never throws; never
+// changes the file itself.
+template <class T>
+JSONStateRead<T> readStateJSON(const fs::path& file, Date now, bool quarantine) {
+    std::string bytes;
+    switch (detail::readStateBytes(file, bytes)) {
+        case detail::RawRead::absent: return JSONStateRead<T>::absent();
+        case detail::RawRead::blank: return JSONStateRead<T>::blank();
+        case detail::RawRead::unreadable:
+            return JSONStateRead<T>::unreadable(quarantine ? quarantineUnreadableFile(file, corruptSuffix, now) : std::nullopt);
+        case detail::RawRead::bytes: break;
+    }
+    std::optional<Json> json = parseJSON(bytes);
+    Decoded<T> value = json ? decodeJSON<T>(*json, DateForm::referenceSeconds) : decodeFailure("not JSON");
+    if (!value) {
+        detail::logDidNotDecode(file);
+        return JSONStateRead<T>::unreadable(quarantine ? quarantineUnreadableFile(file, corruptSuffix, now) : std::nullopt);
+    }
+    return JSONStateRead<T>::decoded(std::move(*value));
+}
+
+// Encodes with reference-date numbers; pretty means indented with sorted keys.
+template <class T>
+Result<void> writeStateJSON(const T& value, const fs::path& file, bool pretty) {
+    const Json json = encodeJSON(value, DateForm::referenceSeconds);
+    return writeStateBytes(pretty ? dumpPretty(json) : dumpCompact(json), file);
+}
+
+}  // namespace telvane

@@ -1,0 +1,70 @@
+#include "TelvaneCore/Store/TelvaneSupport.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "TelvaneCore/Support/FileIO.h"
+
+namespace telvane {
+
+fs::path TelvaneSupport::folder(const fs::path& in) {
+    return in / folderName;
+}
+
+Result<fs::path> TelvaneSupport::createFolder(const fs::path& in) {
+    fs::path target = folder(in);
+    if (auto made = telvane::createFolder(target); !made) return std::unexpected(made.error());
+    return target;
+}
+
+Result<fs::path> TelvaneSupport::homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return fs::path(home);
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/') {
+        return fs::path(pw->pw_dir);
+    }
+    return failure("no home folder");
+}
+
+Result<fs::path> TelvaneSupport::dataHome(bool create) {
+    fs::path base;
+    // The base-directory rules ignore a relative value.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        auto home = homeFolder();
+        if (!home) return home;
+        base = *home / ".local" / "share";
+    }
+    if (create) {
+        if (auto made = telvane::createFolder(base); !made) return std::unexpected(made.error());
+    }
+    return base;
+}
+
+Result<fs::path> TelvaneSupport::directory() {
+    auto base = dataHome(true);
+    if (!base) return base;
+    return createFolder(*base);
+}
+
+Result<fs::path> TelvaneSupport::directoryPath() {
+    auto base = dataHome(false);
+    if (!base) return base;
+    return folder(*base);
+}
+
+Result<fs::path> TelvaneSupport::url(std::string_view fileName) {
+    auto dir = directoryPath();
+    if (!dir) return dir;
+    return *dir / fileName;
+}
+
+fs::path TelvaneSupport::resolvedDirectory() {
+    if (auto dir = directory()) return *dir;
+    auto home = homeFolder();
+    const fs::path base = home ? *home : fs::path("/");
+    return base / ".local" / "share" / folderName;
+}
+
+}  // namespace telvane

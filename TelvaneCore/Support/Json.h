@@ -1,0 +1,289 @@
+#pragma once
+
+// Strict reading and writing of the program's own JSON files. A record's
+// decoder tells a missing key from a null from a value of the wrong type:
+// a missing or null optional field is absent, a missing required field or
+// any wrong type fails the whole record. Integers and booleans never stand
+// in for each other.
+
+#include <cmath>
+#include <cstdint>
+#include <expected>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "TelvaneCore/Support/Date.h"
+
+namespace telvane {
+
+// std::map-backed objects: keys come out sorted.
+using Json = nlohmann::json;
+
+struct DecodeError {
+    std::string message;
+    bool operator==(const DecodeError&) const = default;
+};
+
+template <class T>
+using Decoded = std::expected<T, DecodeError>;
+
+inline std::unexpected<DecodeError> decodeFailure(std::string message) {
+    return std::unexpected(DecodeError{std::move(message)});
+}
+
+// How one type reads from and writes to JSON. Records specialise nothing:
+// a type with `static Decoded<T> fromJSON(const Json&, DateForm)` and
+// `Json toJSON(DateForm) const` is picked up by the generic case.
+template <class T, class Enable = void>
+struct JsonCodec {
+    static Decoded<T> decode(const Json& j, DateForm form) { return T::fromJSON(j, form); }
+    static Json encode(const T& value, DateForm form) { return value.toJSON(form); }
+};
+
+template <>
+struct JsonCodec<std::string> {
+    static Decoded<std::string> decode(const Json& j, DateForm) {
+        if (!j.is_string()) return decodeFailure("expected a string");
+        return j.get<std::string>();
+    }
+    static Json encode(const std::string& v, DateForm) { return v; }
+};
+
+template <>
+struct JsonCodec<bool> {
+    static Decoded<bool> decode(const Json& j, DateForm) {
+        if (!j.is_boolean()) return decodeFailure("expected a boolean");
+        return j.get<bool>();
+    }
+    static Json encode(bool v, DateForm) { return v; }
+};
+
+template <class T>
+struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static Decoded<T> decode(const Json& j, DateForm) {
+        if (j.is_number_integer()) {
+            if (j.is_number_unsigned()) {
+                const auto u = j.get<std::uint64_t>();
+                if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return decodeFailure("integer out of range");
+                return static_cast<T>(u);
+            }
+            const auto v = j.get<std::int64_t>();
+            if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))) {
+                return decodeFailure("integer out of range");
+            }
+            return static_cast<T>(v);
+        }
+        if (j.is_number_float()) {
+            // 3.0 is an integer written with a fraction; 3.5 is not.
+            const double d = j.get<double>();
+            if (!std::isfinite(d) || std::trunc(d) != d || d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                d >= static_cast<double>(std::numeric_limits<T>::max())) {
+                return decodeFailure("expected an integer");
+            }
+            return static_cast<T>(d);
+        }
+        return decodeFailure("expected an integer");
+    }
+    static Json encode(T v, DateForm) { return v; }
+};
+
+template <>
+struct JsonCodec<double> {
+    static Decoded<double> decode(const Json& j, DateForm) {
+        if (!j.is_number()) return decodeFailure("expected a number");
+        const double d = j.get<double>();
+        if (!std::isfinite(d)) return decodeFailure("expected a finite number");
+        return d;
+    }
+    static Json encode(double v, DateForm) { return v; }
+};
+
+template <>
+struct JsonCodec<Date> {
+    static Decoded<Date> decode(const Json& j, DateForm form) {
+        if (form == DateForm::iso8601) {
+            if (!j.is_string()) return decodeFailure("expected an ISO 8601 date");
+            auto parsed = parseISO8601(j.get_ref<const std::string&>());
+            if (!parsed) return decodeFailure("expected an ISO 8601 date");
+            return *parsed;
+        }
+        auto seconds = JsonCodec<double>::decode(j, form);
+        if (!seconds) return decodeFailure("expected a date number");
+        return Date{*seconds};
+    }
+    static Json encode(Date v, DateForm form) {
+        if (form == DateForm::iso8601) return formatISO8601(v);
+        return v.secondsSinceReferenceDate;
+    }
+};
+
+template <>
+struct JsonCodec<Json> {
+    static Decoded<Json> decode(const Json& j, DateForm) { return j; }
+    static Json encode(const Json& v, DateForm) { return v; }
+};
+
+template <class T>
+struct JsonCodec<std::vector<T>> {
+    static Decoded<std::vector<T>> decode(const Json& j, DateForm form) {
+        if (!j.is_array()) return decodeFailure("expected an array");
+        std::vector<T> out;
+        out.reserve(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            auto v = JsonCodec<T>::decode(j[i], form);
+            if (!v) return decodeFailure("[" + std::to_string(i) + "]: " + v.error().message);
+            out.push_back(std::move(*v));
+        }
+        return out;
+    }
+    static Json encode(const std::vector<T>& v, DateForm form) {
+        Json out = Json::array();
+        for (const auto& e : v) out.push_back(JsonCodec<T>::encode(e, form));
+        return out;
+    }
+};
+
+template <class T>
+struct JsonCodec<std::map<std::string, T>> {
+    static Decoded<std::map<std::string, T>> decode(const Json& j, DateForm form) {
+        if (!j.is_object()) return decodeFailure("expected an object");
+        std::map<std::string, T> out;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            auto v = JsonCodec<T>::decode(it.value(), form);
+            if (!v) return decodeFailure(it.key() + ": " + v.error().message);
+            out.emplace(it.key(), std::move(*v));
+        }
+        return out;
+    }
+    static Json encode(const std::map<std::string, T>& v, DateForm form) {
+        Json out = Json::object();
+        for (const auto& [k, e] : v) out[k] = JsonCodec<T>::encode(e, form);
+        return out;
+    }
+};
+
+template <class T>
+Decoded<T> decodeJSON(const Json& j, DateForm form = DateForm::referenceSeconds) {
+    return JsonCodec<T>::decode(j, form);
+}
+
+template <class T>
+Json encodeJSON(const T& value, DateForm form = DateForm::referenceSeconds) {
+    return JsonCodec<T>::encode(value, form);
+}
+
+// Reads one JSON object's fields; the first failure is kept and every later
+// read returns a default, so a decoder reads all fields and checks once:
+//
+//     JsonFields f(j, form);
+//     auto handle = f.required<std::string>("handle");
+//     auto title = f.optional<std::string>("title");
+//     if (!f) return std::unexpected(f.error());
+class JsonFields {
+public:
+    JsonFields(const Json& object, DateForm form) : object_(object), form_(form) {
+        if (!object.is_object()) error_ = DecodeError{"expected an object"};
+    }
+
+    explicit operator bool() const { return !error_; }
+    const DecodeError& error() const { return *error_; }
+    std::unexpected<DecodeError> failure() const { return std::unexpected(*error_); }
+    DateForm form() const { return form_; }
+
+    // Whether the key is present with a non-null value.
+    bool has(std::string_view key) const {
+        if (error_) return false;
+        auto it = object_.find(key);
+        return it != object_.end() && !it->is_null();
+    }
+
+    template <class T>
+    T required(std::string_view key) {
+        if (error_) return T{};
+        auto it = object_.find(key);
+        if (it == object_.end()) return fail<T>(key, "missing");
+        if (it->is_null()) return fail<T>(key, "null");
+        auto v = JsonCodec<T>::decode(*it, form_);
+        if (!v) return fail<T>(key, v.error().message);
+        return std::move(*v);
+    }
+
+    // Missing or null: absent. Present with the wrong type: failure.
+    template <class T>
+    std::optional<T> optional(std::string_view key) {
+        if (error_) return std::nullopt;
+        auto it = object_.find(key);
+        if (it == object_.end() || it->is_null()) return std::nullopt;
+        auto v = JsonCodec<T>::decode(*it, form_);
+        if (!v) {
+            fail<T>(key, v.error().message);
+            return std::nullopt;
+        }
+        return std::move(*v);
+    }
+
+    // Missing or null: the stated default. Present with the wrong type: failure.
+    template <class T>
+    T value(std::string_view key, T fallback) {
+        auto v = optional<T>(key);
+        return v ? std::move(*v) : std::move(fallback);
+    }
+
+private:
+    template <class T>
+    T fail(std::string_view key, std::string_view why) {
+        if (!error_) error_ = DecodeError{std::string(key) + ": " + std::string(why)};
+        return T{};
+    }
+
+    const Json& object_;
+    DateForm form_;
+    std::optional<DecodeError> error_;
+};
+
+// Builds one JSON object; absent optionals are left out.
+class JsonObjectWriter {
+public:
+    explicit JsonObjectWriter(DateForm form) : form_(form) {}
+
+    template <class T>
+    JsonObjectWriter& set(const std::string& key, const T& value) {
+        object_[key] = JsonCodec<T>::encode(value, form_);
+        return *this;
+    }
+
+    template <class T>
+    JsonObjectWriter& set(const std::string& key, const std::optional<T>& value) {
+        if (value) object_[key] = JsonCodec<T>::encode(*value, form_);
+        return *this;
+    }
+
+    JsonObjectWriter& set(const std::string& key, const char* value) {
+        object_[key] = value;
+        return *this;
+    }
+
+    Json take() { return std::move(object_); }
+
+private:
+    DateForm form_;
+    Json object_ = Json::object();
+};
+
+// Parses bytes as JSON without throwing; nullopt when they are not JSON.
+std::optional<Json> parseJSON(std::string_view bytes);
+
+// Compact text; keys sorted (the map is ordered).
+std::string dumpCompact(const Json& j);
+// Two-space indented text with sorted keys.
+std::string dumpPretty(const Json& j);
+
+}  // namespace telvane

@@ -1,0 +1,153 @@
+#pragma once
+
+// The one logging facility: category loggers and signposters, written to
+// the systemd journal when it is reachable and to standard error otherwise.
+// There is no log file. Levels are chosen per message; values wrapped in
+// `privateValue` (video titles, the user's own paths, full page addresses)
+// are redacted in the output.
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace telvane {
+
+enum class LogLevel { debug, info, notice /* the platform's "default" level */, error, fault };
+
+std::string_view logLevelName(LogLevel level);
+
+template <class T>
+struct Private {
+    const T& value;
+};
+
+template <class T>
+Private<T> privateValue(const T& value) {
+    return Private<T>{value};
+}
+
+struct LogRecord {
+    LogLevel level;
+    std::string category;
+    std::string message;
+};
+
+class Logger {
+public:
+    explicit Logger(std::string category) : category_(std::move(category)) {}
+
+    const std::string& category() const { return category_; }
+    bool enabled(LogLevel level) const;
+
+    template <class... Args>
+    void log(LogLevel level, fmt::format_string<Args...> format, Args&&... args) const {
+        if (!enabled(level)) return;  // nothing is formatted for a disabled level
+        emit(level, fmt::format(format, std::forward<Args>(args)...));
+    }
+
+    template <class... Args>
+    void info(fmt::format_string<Args...> format, Args&&... args) const {
+        log(LogLevel::info, format, std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    void notice(fmt::format_string<Args...> format, Args&&... args) const {
+        log(LogLevel::notice, format, std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    void error(fmt::format_string<Args...> format, Args&&... args) const {
+        log(LogLevel::error, format, std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    void fault(fmt::format_string<Args...> format, Args&&... args) const {
+        log(LogLevel::fault, format, std::forward<Args>(args)...);
+    }
+
+    void emit(LogLevel level, std::string_view message) const;
+
+private:
+    std::string category_;
+};
+
+// Marks intervals ("tick", "discover"). Emits nothing unless signposts are
+// switched on (TELVANE_SIGNPOSTS=1); the enclosed work runs the same either way.
+class Signposter {
+public:
+    class Interval {
+    public:
+        Interval(const Signposter* owner, std::string name);
+        Interval(Interval&& other) noexcept;
+        Interval& operator=(Interval&&) = delete;
+        ~Interval();
+        void end();
+
+    private:
+        const Signposter* owner_;
+        std::string name_;
+        std::chrono::steady_clock::time_point start_;
+    };
+
+    explicit Signposter(std::string category) : logger_(std::move(category)) {}
+
+    bool enabled() const;
+    Interval beginInterval(std::string name) const { return Interval(enabled() ? this : nullptr, std::move(name)); }
+    const Logger& logger() const { return logger_; }
+
+private:
+    Logger logger_;
+};
+
+struct TelLog {
+    // Fixed, so the application and the command-line tool log under one name.
+    static constexpr std::string_view subsystem = "app.telvane.Telvane";
+
+    static const Logger& store();
+    static const Logger& catalog();
+    static const Logger& network();
+    static const Logger& player();
+    static const Logger& chat();
+    static const Logger& plugins();
+    static const Signposter& catalogSignposter();
+    static const Signposter& watcherSignposter();
+
+    // A plain line for the user's console (standard error), outside the categories.
+    static void console(std::string_view line);
+
+    // Tests route every record (console lines use the category "console")
+    // here instead of the journal; an empty sink restores normal output.
+    using Sink = std::function<void(const LogRecord&)>;
+    static void setSink(Sink sink);
+};
+
+// Collects log records for the life of the object (tests).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<LogRecord> records() const;
+    std::vector<std::string> messages(std::string_view category = {}) const;
+    bool contains(std::string_view fragment) const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogRecord> records_;
+};
+
+}  // namespace telvane
+
+template <class T>
+struct fmt::formatter<telvane::Private<T>> : fmt::formatter<std::string_view> {
+    template <class Context>
+    auto format(const telvane::Private<T>&, Context& ctx) const {
+        return fmt::formatter<std::string_view>::format("<private>", ctx);
+    }
+};

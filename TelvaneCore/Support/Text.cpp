@@ -1,0 +1,99 @@
+#include "TelvaneCore/Support/Text.h"
+
+#include <memory>
+
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+namespace telvane::text {
+
+char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
+    UChar32 c = 0;
+    int32_t i = static_cast<int32_t>(pos);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s.data());
+    U8_NEXT(bytes, i, static_cast<int32_t>(s.size()), c);
+    pos = static_cast<std::size_t>(i);
+    return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
+}
+
+void appendUTF8(std::string& out, char32_t c) {
+    uint8_t buf[4];
+    int32_t len = 0;
+    UBool error = false;
+    U8_APPEND(buf, len, 4, static_cast<UChar32>(c), error);
+    if (error) {
+        out += "\xEF\xBF\xBD";
+        return;
+    }
+    out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(len));
+}
+
+bool isWhitespaceOrNewline(char32_t c) {
+    if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
+    const int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
+}
+
+bool isLetter(char32_t c) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0;
+}
+
+bool isMark(char32_t c) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_M_MASK) != 0;
+}
+
+bool isNumber(char32_t c) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0;
+}
+
+std::string trimmed(std::string_view s) {
+    std::size_t start = 0;
+    while (start < s.size()) {
+        std::size_t next = start;
+        if (!isWhitespaceOrNewline(nextCodePoint(s, next))) break;
+        start = next;
+    }
+    std::size_t end = start;
+    std::size_t pos = start;
+    while (pos < s.size()) {
+        const char32_t c = nextCodePoint(s, pos);
+        if (!isWhitespaceOrNewline(c)) end = pos;
+    }
+    return std::string(s.substr(start, end - start));
+}
+
+std::string lowercased(std::string_view s) {
+    bool ascii = true;
+    for (const char ch : s) {
+        if (static_cast<unsigned char>(ch) >= 0x80) { ascii = false; break; }
+    }
+    if (ascii) {
+        std::string out(s);
+        for (char& ch : out) {
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        }
+        return out;
+    }
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+    u.toLower(icu::Locale::getRoot());
+    std::string out;
+    u.toUTF8String(out);
+    return out;
+}
+
+std::size_t graphemeCount(std::string_view s) {
+    if (s.empty()) return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+    if (U_FAILURE(status) || !it) return static_cast<std::size_t>(u.countChar32());
+    it->setText(u);
+    std::size_t count = 0;
+    it->first();
+    while (it->next() != icu::BreakIterator::DONE) ++count;
+    return count;
+}
+
+}  // namespace telvane::text

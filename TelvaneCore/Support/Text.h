@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace telvane::text {
+
+// White space and line breaks in the full Unicode sense: the Z categories,
+// U+0009-U+000D and U+0085 (so U+2028, U+2029 and no-break spaces count).
+bool isWhitespaceOrNewline(char32_t c);
+
+// Letter (L*), mark (M*) and number (N*) categories.
+bool isLetter(char32_t c);
+bool isMark(char32_t c);
+bool isNumber(char32_t c);
+
+// Removes white space and line breaks from both ends.
+std::string trimmed(std::string_view s);
+
+// Full Unicode lower-casing (root locale), so "İ" and "ẞ" map as they should.
+std::string lowercased(std::string_view s);
+
+// User-perceived characters (extended grapheme clusters).
+std::size_t graphemeCount(std::string_view s);
+
+// Decodes the code point at `pos` and advances it; an ill-formed sequence
+// yields U+FFFD and skips at least one byte.
+char32_t nextCodePoint(std::string_view s, std::size_t& pos);
+
+void appendUTF8(std::string& out, char32_t c);
+
+}  // namespace telvane::text

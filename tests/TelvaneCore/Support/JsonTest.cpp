@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "TelvaneCore/Support/Json.h"
+
+using namespace telvane;
+
+namespace {
+
+struct Sample {
+    std::string name;
+    std::optional<long> count;
+    bool flag = false;
+    std::optional<Date> at;
+
+    static Decoded<Sample> fromJSON(const Json& j, DateForm form) {
+        JsonFields f(j, form);
+        Sample s;
+        s.name = f.required<std::string>("name");
+        s.count = f.optional<long>("count");
+        s.flag = f.value<bool>("flag", false);
+        s.at = f.optional<Date>("at");
+        if (!f) return f.failure();
+        return s;
+    }
+    Json toJSON(DateForm form) const {
+        return JsonObjectWriter(form).set("name", name).set("count", count).set("flag", flag).set("at", at).take();
+    }
+    bool operator==(const Sample&) const = default;
+};
+
+}  // namespace
+
+TEST(Json, StrictFieldRules) {
+    struct Case {
+        const char* json;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"name":"a"})", true},
+        {R"({"name":"a","count":null,"at":null})", true},  // null optional: absent
+        {R"({"name":"a","count":3.0})", true},             // integral number with a fraction
+        {R"({"count":3})", false},                         // missing required key
+        {R"({"name":null})", false},                       // null required key
+        {R"({"name":1})", false},                          // wrong type
+        {R"({"name":"a","count":true})", false},           // a boolean is not an integer
+        {R"({"name":"a","count":2.5})", false},
+        {R"({"name":"a","flag":1})", false},               // an integer is not a boolean
+        {R"({"name":"a","flag":"true"})", false},
+        {R"({"name":"a","at":"2024-01-01T00:00:00Z"})", false},  // reference-number form expected
+        {R"(["name"])", false},
+        {R"(null)", false},
+    };
+    for (const auto& c : cases) {
+        auto decoded = decodeJSON<Sample>(Json::parse(c.json));
+        EXPECT_EQ(decoded.has_value(), c.ok) << c.json;
+    }
+}
+
+TEST(Json, DateFormsRoundTrip) {
+    const Sample s{"x", 5, true, Date{786240000}};
+    for (auto form : {DateForm::iso8601, DateForm::referenceSeconds}) {
+        const Json j = encodeJSON(s, form);
+        EXPECT_EQ(decodeJSON<Sample>(j, form), s);
+    }
+    EXPECT_EQ(encodeJSON(s, DateForm::iso8601)["at"], "2025-12-01T00:00:00Z");
+    EXPECT_EQ(encodeJSON(s, DateForm::referenceSeconds)["at"], 786240000.0);
+}
+
+TEST(Json, AbsentOptionalsAreLeftOut) {
+    const Json j = encodeJSON(Sample{"x", std::nullopt, false, std::nullopt});
+    EXPECT_EQ(dumpCompact(j), R"({"flag":false,"name":"x"})");
+}
+
+TEST(Json, ListsFailWhole) {
+    EXPECT_TRUE(decodeJSON<std::vector<Sample>>(Json::parse(R"([{"name":"a"},{"name":"b"}])")).has_value());
+    EXPECT_FALSE(decodeJSON<std::vector<Sample>>(Json::parse(R"([{"name":"a"},{"name":2}])")).has_value());
+}
+
+TEST(Json, ParseNeverThrows) {
+    EXPECT_FALSE(parseJSON("{").has_value());
+    EXPECT_FALSE(parseJSON("").has_value());
+    EXPECT_TRUE(parseJSON(" [1] ").has_value());
+}
+
+TEST(Json, PrettyOutputSortsKeys) {
+    const Json j = Json::parse(R"({"b":1,"a":{"d":2,"c":3}})");
+    EXPECT_EQ(dumpPretty(j), "{\n  \"a\": {\n    \"c\": 3,\n    \"d\": 2\n  },\n  \"b\": 1\n}");
+}

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "TelvaneCore/Support/Text.h"
+
+using namespace telvane;
+
+TEST(Text, TrimsEveryKindOfWhiteSpaceAndLineBreak) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"  abc  ", "abc"},
+        {"\t\n\r\v\fabc\n", "abc"},
+        {"\u0085abc\u2028", "abc"},          // next line, line separator
+        {"\u2029\u00A0abc\u202F\u3000", "abc"},  // paragraph separator, no-break spaces, ideographic space
+        {"a b", "a b"},                      // inner spaces stay
+        {"   ", ""},
+        {"", ""},
+        {"\u200Babc", "\u200Babc"},  // zero-width space is a format character, not white space
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(text::trimmed(in), out) << in;
+}
+
+TEST(Text, LowerCasesFullUnicode) {
+    EXPECT_EQ(text::lowercased("ABC-xyz_09"), "abc-xyz_09");
+    EXPECT_EQ(text::lowercased("ÀÉÎ"), "àéî");
+    EXPECT_EQ(text::lowercased("ΣΟΦΙΑ"), "σοφια");  // root locale: no final-sigma context rule needed here
+    EXPECT_EQ(text::lowercased("İ"), "i\u0307");   // full mapping, not the simple one
+}
+
+TEST(Text, ClassifiesLettersMarksNumbers) {
+    EXPECT_TRUE(text::isLetter(U'a'));
+    EXPECT_TRUE(text::isLetter(U'日'));
+    EXPECT_FALSE(text::isLetter(U'1'));
+    EXPECT_TRUE(text::isMark(U'\u0301'));
+    EXPECT_TRUE(text::isNumber(U'7'));
+    EXPECT_TRUE(text::isNumber(U'Ⅻ'));  // letter number
+    EXPECT_TRUE(text::isNumber(U'٣'));  // Arabic-Indic digit
+    EXPECT_FALSE(text::isNumber(U'_'));
+}
+
+TEST(Text, CountsGraphemes) {
+    EXPECT_EQ(text::graphemeCount(""), 0u);
+    EXPECT_EQ(text::graphemeCount("abc"), 3u);
+    EXPECT_EQ(text::graphemeCount("e\u0301"), 1u);  // e + combining acute
+    EXPECT_EQ(text::graphemeCount("👍🏽"), 1u);      // emoji with skin tone
+    EXPECT_EQ(text::graphemeCount("🇬🇧🇫🇷"), 2u);    // two flags
+}
+
+TEST(Text, DecodesIllFormedUTF8AsReplacement) {
+    const std::string bad = "a\xC3";  // cut two-byte sequence
+    size_t pos = 1;
+    EXPECT_EQ(text::nextCodePoint(bad, pos), U'\uFFFD');
+    EXPECT_EQ(pos, 2u);
+}
