@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "TelvaneCore/Store/FileWriteQueue.h"
+#include "TelvaneCore/Store/TolerantDecode.h"
+#include "TelvaneCore/Support/FileIO.h"
+#include "TelvaneCore/Support/Json.h"
+
+namespace telvane {
+
+namespace fs = std::filesystem;
+
+// A cache file holding one JSON object of records keyed by channel key (or
+// video id): read entry by entry, written compact with sorted keys through
+// the shared write queue. A damaged file is simply replaced by the next save.
+template <class Value>
+class KeyedMapStore {
+public:
+    using Map = std::map<std::string, Value>;
+
+    KeyedMapStore(fs::path fileURL, DateForm form) : fileURL(std::move(fileURL)), form_(form) {}
+
+    fs::path fileURL;
+
+    // Never fails: a missing or unreadable file is the empty map, without a log line.
+    Map load() const {
+        auto bytes = readFileBytes(fileURL);
+        if (!bytes) return {};
+        return TolerantDecode::map<Value>(*bytes, form_, fileURL.filename().string());
+    }
+
+    std::string encode(const Map& map) const { return dumpCompact(encodeJSON(map, form_)); }
+
+    // Writes before returning; always writes.
+    Result<void> save(const Map& map) const { return FileWriteQueue::shared().writeNow(encode(map), fileURL); }
+
+    // Returns at once; the queue encodes a copy taken now and skips unchanged bytes.
+    void saveDeferred(Map map) const {
+        FileWriteQueue::shared().write(fileURL, [store = *this, map = std::move(map)]() -> Result<std::string> {
+            return store.encode(map);
+        });
+    }
+
+private:
+    DateForm form_;
+};
+
+}  // namespace telvane
