@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace telvane {
+
+// The panes of the settings window, with their stored identifiers, titles
+// and symbol images, and how the sidebar groups them.
+class SettingsPane {
+public:
+    enum Value { channels, account, alerts, player, saves, appearance, plugins, advanced, about };
+
+    // One group of sidebar rows, with an optional heading.
+    struct SidebarSection {
+        std::optional<std::string> title;
+        std::vector<SettingsPane> panes;
+
+        // The first pane's identifier, or "" for a section without panes.
+        std::string id() const;
+
+        bool operator==(const SidebarSection&) const = default;
+    };
+
+    constexpr SettingsPane(Value value) : value_(value) {}
+    constexpr operator Value() const { return value_; }
+
+    static const std::array<SettingsPane, 9> allCases;
+
+    // Exact match of a stored identifier only.
+    static std::optional<SettingsPane> fromRaw(std::string_view text);
+
+    std::string_view rawValue() const;
+    std::string_view id() const { return rawValue(); }
+    std::string_view title() const;
+    // A freedesktop symbolic icon name, shown beside the title.
+    std::string_view symbol() const;
+
+    static const std::vector<SidebarSection>& sidebar();
+
+    // The pane to reopen from a remembered identifier: only panes that have a
+    // sidebar row qualify, so "saves" (reached only by request) gives none.
+    static std::optional<SettingsPane> stored(const std::optional<std::string>& text);
+
+    constexpr bool operator==(const SettingsPane&) const = default;
+    constexpr bool operator==(Value value) const { return value_ == value; }
+
+private:
+    Value value_;
+};
+
+}  // namespace telvane
+
+template <>
+struct std::hash<telvane::SettingsPane> {
+    std::size_t operator()(telvane::SettingsPane pane) const noexcept {
+        return std::hash<std::string_view>{}(pane.rawValue());
+    }
+};

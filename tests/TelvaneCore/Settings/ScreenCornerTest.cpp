@@ -1,0 +1,60 @@
+#include "TelvaneCore/Settings/ScreenCorner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace telvane {
+namespace {
+
+TEST(ScreenCorner, CasesInOrderWithStoredTextsAndTitles) {
+    struct Row {
+        ScreenCorner corner;
+        std::string raw;
+        std::string title;
+    };
+    const std::vector<Row> rows = {
+        {ScreenCorner::topLeft, "topLeft", "Top left"},
+        {ScreenCorner::topRight, "topRight", "Top right"},
+        {ScreenCorner::bottomLeft, "bottomLeft", "Bottom left"},
+        {ScreenCorner::bottomRight, "bottomRight", "Bottom right"},
+    };
+    ASSERT_EQ(ScreenCorner::allCases.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].raw);
+        EXPECT_EQ(ScreenCorner::allCases[i], rows[i].corner);
+        EXPECT_EQ(rows[i].corner.rawValue(), rows[i].raw);
+        EXPECT_EQ(rows[i].corner.title(), rows[i].title);
+        EXPECT_EQ(ScreenCorner::fromRaw(rows[i].raw), rows[i].corner);
+    }
+}
+
+TEST(ScreenCorner, FromRawAcceptsOnlyExactStoredTexts) {
+    for (const char* text : {"bottomright", "BottomRight", "TopLeft", "top-left", "top left", " topLeft", "topLeft ", ""}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ScreenCorner::fromRaw(text), std::nullopt);
+    }
+}
+
+TEST(ScreenCorner, JsonRoundTripAndRejectsOtherValues) {
+    for (ScreenCorner corner : ScreenCorner::allCases) {
+        const Json j = JsonCodec<ScreenCorner>::encode(corner, DateForm::iso8601);
+        EXPECT_EQ(j, Json(std::string(corner.rawValue())));
+        EXPECT_EQ(JsonCodec<ScreenCorner>::decode(j, DateForm::iso8601), corner);
+    }
+    for (const Json& bad : {Json("top-left"), Json(0), Json(nullptr), Json::array({"topLeft"})}) {
+        SCOPED_TRACE(bad.dump());
+        EXPECT_FALSE(JsonCodec<ScreenCorner>::decode(bad, DateForm::iso8601).has_value());
+    }
+}
+
+TEST(ScreenCorner, HashesDistinctly) {
+    std::unordered_set<ScreenCorner> set(ScreenCorner::allCases.begin(), ScreenCorner::allCases.end());
+    EXPECT_EQ(set.size(), 4u);
+    EXPECT_TRUE(set.contains(ScreenCorner::bottomLeft));
+}
+
+}  // namespace
+}  // namespace telvane
