@@ -1,0 +1,42 @@
+#include "TelvaneCore/Settings/SettingsStore.h"
+
+#include "TelvaneCore/Store/JSONStateStore.h"
+
+namespace telvane {
+
+SettingsStore StateDirectory::settings() const { return SettingsStore(fileURL(SettingsStore::filename)); }
+
+namespace {
+
+SettingsOnDisk fromRead(JSONStateRead<AppSettings> read) {
+    using Kind = JSONStateRead<AppSettings>::Kind;
+    switch (read.kind) {
+        case Kind::decoded: return {SettingsOnDisk::Kind::loaded, std::move(read.value), std::nullopt};
+        case Kind::unreadable: return {SettingsOnDisk::Kind::unreadable, std::nullopt, std::move(read.quarantine)};
+        case Kind::absent: return {SettingsOnDisk::Kind::absent, std::nullopt, std::nullopt};
+        case Kind::blank: return {SettingsOnDisk::Kind::empty, std::nullopt, std::nullopt};
+    }
+    return {};
+}
+
+}  // namespace
+
+SettingsOnDisk SettingsStore::readSettings(Date now) const {
+    return fromRead(readStateJSON<AppSettings>(fileURL, now, /*quarantine=*/true));
+}
+
+AppSettings SettingsStore::load() const {
+    SettingsOnDisk disk = readSettings(Date::now());
+    if (disk.kind == SettingsOnDisk::Kind::loaded) return std::move(*disk.settings);
+    return AppSettings::defaults();
+}
+
+Result<void> SettingsStore::save(const AppSettings& settings) const {
+    const SettingsOnDisk disk = fromRead(readStateJSON<AppSettings>(fileURL, Date::now(), /*quarantine=*/false));
+    if (auto guard = refuseOverwriteUnreadable(fileURL, disk.kind == SettingsOnDisk::Kind::unreadable, "settings"); !guard) {
+        return std::unexpected(Error::from(guard.error()));
+    }
+    return writeStateJSON(settings, fileURL, /*pretty=*/true);
+}
+
+}  // namespace telvane
