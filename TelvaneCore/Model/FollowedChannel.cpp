@@ -1,0 +1,126 @@
+#include "TelvaneCore/Model/FollowedChannel.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "TelvaneCore/Roster/ChannelKey.h"
+#include "TelvaneCore/Roster/WatchList.h"
+#include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneCore/Support/Text.h"
+
+namespace telvane {
+
+FollowedChannel::FollowedChannel(std::string_view handle, std::optional<std::string> channelId,
+                                 std::optional<std::string> title, int weight, std::string groupId,
+                                 std::optional<std::string> episodesGroupId, bool hidden, bool compact, int sortIndex)
+    : handle(handle),
+      channelId(std::move(channelId)),
+      title(std::move(title)),
+      weight(weight),
+      groupId(std::move(groupId)),
+      episodesGroupId(std::move(episodesGroupId)),
+      hidden(hidden),
+      compact(compact),
+      sortIndex(sortIndex) {
+    normalize();
+}
+
+void FollowedChannel::normalize() {
+    std::string h = text::trimmed(handle);
+    if (h.starts_with('@')) h.erase(0, 1);  // one only: a second "@" fails the test below
+    handle = WatchList::isHandle(h) ? std::move(h) : std::string();
+    if (channelId && !WatchList::isChannelId(*channelId)) channelId.reset();
+    weight = clampWeight(weight);
+    if (groupId.empty()) groupId = defaultGroupId;
+    if (episodesGroupId) {
+        std::string e = text::trimmed(*episodesGroupId);
+        if (e.empty() || e == groupId) {
+            episodesGroupId.reset();
+        } else {
+            episodesGroupId = std::move(e);
+        }
+    }
+}
+
+std::string FollowedChannel::id() const { return ChannelKey::normalize(handle); }
+
+std::string FollowedChannel::displayHandle() const { return handle.starts_with('@') ? handle : "@" + handle; }
+
+std::string FollowedChannel::canonicalHandle() const { return handle.starts_with('@') ? handle.substr(1) : handle; }
+
+std::string FollowedChannel::displayName() const {
+    if (title && !title->empty()) return *title;
+    return displayHandle();
+}
+
+bool FollowedChannel::handleIsChannelId() const { return WatchList::isChannelId(handle); }
+
+std::string FollowedChannel::displayLabel() const {
+    if (handle.empty() || handleIsChannelId()) {
+        if (title && !title->empty()) return *title;
+    }
+    return handle;
+}
+
+int FollowedChannel::clampWeight(int weight) { return std::clamp(weight, minWeight, maxWeight); }
+
+namespace {
+
+// Stored integers are read at full width so a huge value is clamped rather
+// than failing the whole roster.
+int narrowed(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+Decoded<FollowedChannel> FollowedChannel::fromJSON(const Json& j, DateForm form) {
+    JsonFields f(j, form);
+    FollowedChannel c;
+    c.handle = f.required<std::string>("handle");
+    c.channelId = f.optional<std::string>("channelId");
+    c.title = f.optional<std::string>("title");
+    c.weight = narrowed(f.value<std::int64_t>("weight", 0));
+    c.groupId = f.value<std::string>("groupId", defaultGroupId);
+    c.episodesGroupId = f.optional<std::string>("episodesGroupId");
+    c.hidden = f.value<bool>("hidden", false);
+    c.compact = f.value<bool>("compact", false);
+    c.sortIndex = narrowed(f.value<std::int64_t>("sortIndex", 0));
+    if (!f) return f.failure();
+    c.normalize();
+    if (c.handle.empty() && c.channelId) c.handle = *c.channelId;
+    return c;
+}
+
+Json FollowedChannel::toJSON(DateForm form) const {
+    return JsonObjectWriter(form)
+        .set("handle", handle)
+        .set("channelId", channelId)
+        .set("title", title)
+        .set("weight", weight)
+        .set("groupId", groupId)
+        .set("episodesGroupId", episodesGroupId)
+        .set("hidden", hidden)
+        .set("compact", compact)
+        .set("sortIndex", sortIndex)
+        .take();
+}
+
+Decoded<std::vector<FollowedChannel>> decodeRoster(const Json& array, DateForm form) {
+    auto all = decodeJSON<std::vector<FollowedChannel>>(array, form);
+    if (!all) return all;
+    std::vector<FollowedChannel> kept;
+    kept.reserve(all->size());
+    for (std::size_t i = 0; i < all->size(); ++i) {
+        auto& channel = (*all)[i];
+        if (channel.handle.empty()) {
+            TelLog::store().error("roster entry {} has no usable handle or channel id; skipped", i);
+            continue;
+        }
+        kept.push_back(std::move(channel));
+    }
+    return kept;
+}
+
+}  // namespace telvane

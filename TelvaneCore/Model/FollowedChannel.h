@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Support/Json.h"
+
+namespace telvane {
+
+// One channel of the roster. Every way of making one goes through the
+// normalising constructor or the JSON reader, so two spellings of one
+// channel meet as one entry. Fields set directly afterwards are not
+// normalised again.
+struct FollowedChannel {
+    static constexpr int minWeight = 0;
+    static constexpr int maxWeight = 5;
+    static constexpr const char* defaultGroupId = "live";
+
+    std::string handle;  // without "@"; a handle-shaped text or empty
+    std::optional<std::string> channelId;  // only with the channel-id shape
+    std::optional<std::string> title;
+    int weight = 0;  // within minWeight...maxWeight
+    std::string groupId = defaultGroupId;  // never empty
+    std::optional<std::string> episodesGroupId;  // never empty, never groupId
+    bool hidden = false;
+    bool compact = false;
+    int sortIndex = 0;
+
+    FollowedChannel() = default;
+    explicit FollowedChannel(std::string_view handle, std::optional<std::string> channelId = std::nullopt,
+                    std::optional<std::string> title = std::nullopt, int weight = 0,
+                    std::string groupId = defaultGroupId, std::optional<std::string> episodesGroupId = std::nullopt,
+                    bool hidden = false, bool compact = false, int sortIndex = 0);
+
+    // The channel key of the handle: the record's identity.
+    std::string id() const;
+    std::string displayHandle() const;
+    std::string canonicalHandle() const;
+    std::string displayName() const;
+    bool handleIsChannelId() const;
+    // The title for id-shaped or empty handles (when usable), else the handle.
+    std::string displayLabel() const;
+
+    static int clampWeight(int weight);
+
+    // Reads one roster entry and normalises it. A stored handle that fails the
+    // handle test falls back to a valid channel id; without one the handle is
+    // empty (see decodeRoster).
+    static Decoded<FollowedChannel> fromJSON(const Json& j, DateForm form);
+    // Writes the fields as they are.
+    Json toJSON(DateForm form) const;
+
+    bool operator==(const FollowedChannel&) const = default;
+
+private:
+    void normalize();
+};
+
+// Reads a roster array as a whole (one malformed element fails it all), then
+// leaves out, with a log line, entries that have neither a usable handle nor
+// a channel id: they would otherwise all share the empty key.
+Decoded<std::vector<FollowedChannel>> decodeRoster(const Json& array, DateForm form);
+
+}  // namespace telvane

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace telvane {
+
+// Addresses on the video site. URLs are carried as their absolute text.
+namespace YouTubeURL {
+
+// The site's web host (pages, feeds, live chat).
+inline constexpr std::string_view watchHost = "www.youtube.com";
+
+// 6 to 20 characters, each an ASCII letter, digit, "-" or "_".
+bool videoIdIsValid(std::string_view videoId);
+
+// "https://<web host>/watch?v=<id>", or nothing for an id of the wrong shape.
+std::optional<std::string> watchURL(std::string_view videoId);
+
+}  // namespace YouTubeURL
+
+}  // namespace telvane
