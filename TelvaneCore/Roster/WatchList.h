@@ -1,6 +1,11 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "TelvaneCore/Model/FollowedChannel.h"
 
 namespace telvane {
 
@@ -13,6 +18,16 @@ bool isChannelId(std::string_view text);
 // 3 to 64 user-perceived characters, every scalar a letter, mark or number
 // of any script, or one of ".", "_" and "-". A channel id passes too.
 bool isHandle(std::string_view text);
+
+// One typed or pasted entry: "@handle", a handle, a channel id, or a channel
+// address on the site. Nothing for anything else.
+std::optional<FollowedChannel> parseOne(std::string_view entry);
+
+// Entries already split by the caller; one channel per key, first form wins.
+std::vector<FollowedChannel> parse(const std::vector<std::string>& entries);
+
+// Completes channels that a built-in row knows (its handle form, id, title).
+std::vector<FollowedChannel> mergingKnown(const std::vector<FollowedChannel>& channels);
 
 }  // namespace WatchList
 

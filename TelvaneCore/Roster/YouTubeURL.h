@@ -11,6 +11,9 @@ namespace YouTubeURL {
 
 // The site's web host (pages, feeds, live chat).
 inline constexpr std::string_view watchHost = "www.youtube.com";
+// The web host without a prefix, and the short-link host.
+inline constexpr std::string_view bareHost = "youtube.com";
+inline constexpr std::string_view shortLinkHost = "youtu.be";
 
 // 6 to 20 characters, each an ASCII letter, digit, "-" or "_".
 bool videoIdIsValid(std::string_view videoId);

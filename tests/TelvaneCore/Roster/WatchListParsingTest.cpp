@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "TelvaneCore/Roster/ChannelKey.h"
+#include "TelvaneCore/Roster/DefaultChannels.h"
+#include "TelvaneCore/Roster/WatchList.h"
+
+using namespace telvane;
+
+namespace {
+const std::string kId = "UCabcdefghijklmnopqrstu_";  // 24 characters, channel-id shape
+}
+
+TEST(WatchListParse, OneEntry) {
+    struct Case {
+        std::string entry;
+        std::optional<std::string> handle;  // nullopt: nothing
+        std::optional<std::string> channelId;
+    };
+    const Case cases[] = {
+        {"", std::nullopt, std::nullopt},
+        {" \n\t ", std::nullopt, std::nullopt},
+        {"@ab", std::nullopt, std::nullopt},
+        {"@AbC", "AbC", std::nullopt},
+        {"  @Some_Channel.tv \n", "Some_Channel.tv", std::nullopt},
+        {kId, kId, kId},
+        {"uc" + kId.substr(2), "uc" + kId.substr(2), std::nullopt},
+        {"@" + kId, kId, std::nullopt},
+        {"https://www.youtube.com/channel/" + kId, kId, kId},
+        {"http://youtube.com/channel/" + kId + "/live", kId, kId},
+        {"https://m.youtube.com/channel/" + kId + "/videos", kId, kId},
+        {"ftp://WWW.YouTube.com/channel/" + kId, kId, kId},  // the scheme is not examined; hosts compare lower-cased
+        {"https://www.youtube.com/@Handle/streams", "Handle", std::nullopt},
+        {"https://www.youtube.com/@Caf%C3%A9Live", "CaféLive", std::nullopt},  // escapes decoded
+        {"https://www.youtube.com/@x/@Second", std::nullopt, std::nullopt},   // the first "@" component decides
+        {"https://www.youtube.com/c/LegacyName/live", "LegacyName", std::nullopt},
+        {"https://www.youtube.com/user/olduser", "olduser", std::nullopt},
+        {"https://www.youtube.com/Channel/" + kId, std::nullopt, std::nullopt},  // components compare exactly
+        {"youtube.com/@Handle", std::nullopt, std::nullopt},  // no scheme: not an address, not a handle
+        {"www.youtube.com/channel/" + kId, std::nullopt, std::nullopt},
+        {"https://www.youtube.com/watch?v=dQw4w9WgXcQ", std::nullopt, std::nullopt},
+        {"https://youtu.be/dQw4w9WgXcQ", std::nullopt, std::nullopt},
+        {"https://example.com/@Handle", std::nullopt, std::nullopt},
+        {"https://www.youtube.com/", std::nullopt, std::nullopt},
+        {"example.tv", "example.tv", std::nullopt},  // host-like text is a handle
+        {"two words", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto channel = WatchList::parseOne(c.entry);
+        ASSERT_EQ(channel.has_value(), c.handle.has_value()) << c.entry;
+        if (!channel) continue;
+        EXPECT_EQ(channel->handle, *c.handle) << c.entry;
+        EXPECT_EQ(channel->channelId, c.channelId) << c.entry;
+        EXPECT_EQ(channel->groupId, "live");
+        EXPECT_EQ(channel->weight, 0);
+    }
+}
+
+TEST(WatchListParse, ListKeepsFirstFormPerKey) {
+    const auto out = WatchList::parse({"@Alpha", "alpha", "ALPHA ", "", "not valid!", kId, "@Beta"});
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].handle, "Alpha");
+    EXPECT_EQ(out[1].handle, kId);
+    EXPECT_EQ(out[2].handle, "Beta");
+}
+
+TEST(WatchListParse, MergingKnownCompletesBuiltInRows) {
+    const auto& one = DefaultChannels::liveOne();
+    FollowedChannel typed(ChannelKey::normalize(one.handle), std::nullopt, std::nullopt, 3, "news", std::nullopt, true, true, 7);
+    FollowedChannel unknown("someoneelse");
+    const auto merged = WatchList::mergingKnown({typed, unknown});
+    ASSERT_EQ(merged.size(), 2u);
+    EXPECT_EQ(merged[0].handle, one.handle);
+    EXPECT_EQ(merged[0].channelId, one.channelId);
+    EXPECT_EQ(merged[0].title, one.title);
+    EXPECT_EQ(merged[0].weight, 3);
+    EXPECT_EQ(merged[0].groupId, "news");
+    EXPECT_TRUE(merged[0].hidden);
+    EXPECT_EQ(merged[0].sortIndex, 7);
+    EXPECT_EQ(merged[1], unknown);
+
+    FollowedChannel titled(one.handle, std::nullopt, "My name for it");
+    EXPECT_EQ(WatchList::mergingKnown({titled})[0].title, "My name for it");
+}
+
+TEST(WatchListParse, AmbientRowByIdInAnyCaseMovesOutOfLive) {
+    const auto& ambient = DefaultChannels::ambientOne();
+    std::string lowerId = *ambient.channelId;
+    for (char& ch : lowerId) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const auto merged = WatchList::mergingKnown({FollowedChannel(lowerId), FollowedChannel(lowerId, std::nullopt, std::nullopt, 0, "music")});
+    EXPECT_EQ(merged[0].handle, ambient.handle);
+    EXPECT_EQ(merged[0].groupId, "ambient");
+    EXPECT_EQ(merged[0].channelId, ambient.channelId);
+    EXPECT_EQ(merged[1].groupId, "music");
+    // Matched by exact channel id under another handle too.
+    const auto byId = WatchList::mergingKnown({FollowedChannel("whatever", ambient.channelId)});
+    EXPECT_EQ(byId[0].handle, ambient.handle);
+}
+
+TEST(DefaultChannels, RowsAreWellFormed) {
+    for (const FollowedChannel* row : {&DefaultChannels::liveOne(), &DefaultChannels::liveTwo(), &DefaultChannels::liveThree(),
+                                       &DefaultChannels::ambientOne()}) {
+        EXPECT_TRUE(WatchList::isHandle(row->handle)) << row->handle;
+        ASSERT_TRUE(row->channelId.has_value()) << row->handle;
+        EXPECT_TRUE(WatchList::isChannelId(*row->channelId)) << row->handle;
+        EXPECT_TRUE(row->title && !row->title->empty());
+        EXPECT_EQ(FollowedChannel(row->handle, row->channelId, row->title, row->weight, row->groupId), *row);
+    }
+    EXPECT_EQ(DefaultChannels::liveOne().weight, 5);
+    EXPECT_EQ(DefaultChannels::liveThree().weight, 4);
+    EXPECT_EQ(DefaultChannels::ambientOne().groupId, "ambient");
+    const auto& keys = DefaultChannels::alwaysOnHandles();
+    EXPECT_EQ(keys.size(), 2u);
+    for (const auto& k : keys) EXPECT_EQ(k, ChannelKey::normalize(k));
+}
