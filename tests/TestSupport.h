@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 namespace telvane::test {
 
 namespace fs = std::filesystem;
@@ -67,5 +69,11 @@ private:
 };
 
 inline fs::path fixture(const std::string& relative) { return fs::path(TELVANE_FIXTURES) / relative; }
+
+// The recorded body of a "*.mock.json" exchange (its response.responseBody).
+inline std::string mockBody(const std::string& relative) {
+    const auto wrapper = nlohmann::json::parse(readFile(fixture(relative)));
+    return wrapper.at("response").at("responseBody").get<std::string>();
+}
 
 }  // namespace telvane::test

@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include "TelvaneCore/Support/Text.h"
+
 namespace telvane {
 
 namespace {
@@ -40,6 +42,35 @@ std::optional<ParsedURL> ParsedURL::parse(std::string_view text) {
     parsed.path = part(url.h, CURLUPART_PATH, CURLU_URLDECODE).value_or("");
     parsed.query = part(url.h, CURLUPART_QUERY);
     return parsed;
+}
+
+std::optional<std::string> percentDecoded(std::string_view text) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return std::nullopt;
+        const int hi = hex(text[i + 1]);
+        const int lo = hex(text[i + 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    std::size_t pos = 0;
+    while (pos < out.size()) {
+        const std::size_t before = pos;
+        if (text::nextCodePoint(out, pos) == U'\uFFFD' && out.compare(before, 3, "\xEF\xBF\xBD") != 0) return std::nullopt;
+    }
+    return out;
 }
 
 std::vector<std::string> ParsedURL::pathComponents() const {

@@ -21,4 +21,8 @@ struct ParsedURL {
     std::vector<std::string> pathComponents() const;
 };
 
+// Undoes percent escapes; nothing when an escape is malformed or the result
+// is not valid UTF-8.
+std::optional<std::string> percentDecoded(std::string_view text);
+
 }  // namespace telvane
