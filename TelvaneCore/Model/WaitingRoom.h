@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "TelvaneCore/Model/LiveSnapshot.h"
+#include "TelvaneCore/Support/Date.h"
+
+namespace telvane {
+
+// Upcoming streams listed without a usable start wait here, stamped with
+// their first sighting, until they are superseded or have waited too long.
+namespace WaitingRoom {
+
+inline constexpr double undatedGrace = 5400;
+
+enum class Expiry { aged, superseded };
+
+std::string_view rawValue(Expiry expiry);
+std::optional<Expiry> expiryFromRaw(std::string_view text);
+
+// Stamped, and neither started nor ended (the schedule is not consulted).
+bool isUndated(const LiveSnapshot& snapshot);
+
+// The stamp only ever moves earlier, to the remembered first sighting; a
+// stream that started or ended loses it; none is ever added.
+std::vector<LiveSnapshot> stamping(const std::vector<LiveSnapshot>& snapshots, Date now,
+                                   const std::function<std::optional<Date>(std::string_view videoId)>& firstSeen);
+
+// Superseded (another stream started after the stamp) wins over aged.
+std::optional<Expiry> expiry(const LiveSnapshot& snapshot, const std::vector<LiveSnapshot>& streams, Date now);
+
+}  // namespace WaitingRoom
+
+}  // namespace telvane
