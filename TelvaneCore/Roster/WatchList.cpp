@@ -135,4 +135,17 @@ std::vector<FollowedChannel> mergingKnown(const std::vector<FollowedChannel>& ch
     return out;
 }
 
+std::optional<GroupMode> modeHint(std::string_view pasted) {
+    auto url = ParsedURL::parse(text::trimmed(pasted));
+    if (!url || !isSiteHost(url->host, false)) return std::nullopt;
+    const auto parts = url->pathComponents();
+    if (parts.size() < 2) return std::nullopt;
+    const std::string& first = parts.front();
+    if (!first.starts_with('@') && first != "channel" && first != "c" && first != "user") return std::nullopt;
+    const std::string last = text::lowercased(parts.back());
+    if (last == "shorts") return GroupMode::shorts;
+    if (last == "videos") return GroupMode::shows;
+    return std::nullopt;
+}
+
 }  // namespace telvane::WatchList

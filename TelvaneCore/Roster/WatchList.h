@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TelvaneCore/Model/FollowedChannel.h"
+#include "TelvaneCore/Roster/GroupMode.h"
 
 namespace telvane {
 
@@ -28,6 +29,9 @@ std::vector<FollowedChannel> parse(const std::vector<std::string>& entries);
 
 // Completes channels that a built-in row knows (its handle form, id, title).
 std::vector<FollowedChannel> mergingKnown(const std::vector<FollowedChannel>& channels);
+
+// The group mode a pasted channel address suggests: its "shorts" or "videos" page.
+std::optional<GroupMode> modeHint(std::string_view pasted);
 
 }  // namespace WatchList
 

@@ -112,3 +112,18 @@ TEST(DefaultChannels, RowsAreWellFormed) {
     EXPECT_EQ(keys.size(), 2u);
     for (const auto& k : keys) EXPECT_EQ(k, ChannelKey::normalize(k));
 }
+
+TEST(WatchListParse, ModeHints) {
+    const std::pair<std::string, std::optional<GroupMode>> cases[] = {
+        {"https://www.youtube.com/@Someone/SHORTS", GroupMode::shorts},
+        {" https://m.youtube.com/channel/" + kId + "/shorts ", GroupMode::shorts},
+        {"https://youtube.com/c/Name/videos", GroupMode::shows},
+        {"https://www.youtube.com/@Someone/streams", std::nullopt},
+        {"https://www.youtube.com/@Someone/live", std::nullopt},
+        {"https://www.youtube.com/@Someone", std::nullopt},
+        {"https://www.youtube.com/watch/videos", std::nullopt},
+        {"https://youtu.be/@Someone/shorts", std::nullopt},  // short links are not channel pages
+        {"youtube.com/@Someone/shorts", std::nullopt},
+    };
+    for (const auto& [text, mode] : cases) EXPECT_EQ(WatchList::modeHint(text), mode) << text;
+}

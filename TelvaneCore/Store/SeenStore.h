@@ -1,0 +1,24 @@
+#pragma once
+
+#include "TelvaneCore/Model/LiveSnapshot.h"
+#include "TelvaneCore/Model/SeenRecord.h"
+#include "TelvaneCore/Store/KeyedMapStore.h"
+#include "TelvaneCore/Store/StateDirectory.h"
+
+namespace telvane {
+
+// "seen.json": each channel's seen record, dates as reference-date numbers.
+class SeenStore : public KeyedMapStore<SeenRecord> {
+public:
+    static constexpr std::string_view filename = StateDirectory::seenFile;
+    explicit SeenStore(fs::path fileURL) : KeyedMapStore(std::move(fileURL), DateForm::referenceSeconds) {}
+};
+
+// "episodes.json": each channel's newest episode upload, dates as ISO 8601.
+class EpisodeStore : public KeyedMapStore<LiveSnapshot> {
+public:
+    static constexpr std::string_view filename = StateDirectory::episodesFile;
+    explicit EpisodeStore(fs::path fileURL) : KeyedMapStore(std::move(fileURL), DateForm::iso8601) {}
+};
+
+}  // namespace telvane
