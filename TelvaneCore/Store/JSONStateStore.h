@@ -58,10 +58,10 @@ RawRead readStateBytes(const fs::path& file, std::string& bytes);
 void logDidNotDecode(const fs::path& file);
 }  // namespace detail
 
-// Reads a guarded file. Dates are reference-date numbers. Never throws; never
-// changes the file itself.
-template <class T>
-JSONStateRead<T> readStateJSON(const fs::path& file, Date now, bool quarantine) {
+// Reads a guarded file with the given decoder (dates are reference-date
+// numbers). Never throws; never changes the file itself.
+template <class T, class Decode>
+JSONStateRead<T> readStateJSON(const fs::path& file, Date now, bool quarantine, Decode&& decode) {
     std::string bytes;
     switch (detail::readStateBytes(file, bytes)) {
         case detail::RawRead::absent: return JSONStateRead<T>::absent();
@@ -71,12 +71,17 @@ JSONStateRead<T> readStateJSON(const fs::path& file, Date now, bool quarantine) 
         case detail::RawRead::bytes: break;
     }
     std::optional<Json> json = parseJSON(bytes);
-    Decoded<T> value = json ? decodeJSON<T>(*json, DateForm::referenceSeconds) : decodeFailure("not JSON");
+    Decoded<T> value = json ? decode(*json) : Decoded<T>(decodeFailure("not JSON"));
     if (!value) {
         detail::logDidNotDecode(file);
         return JSONStateRead<T>::unreadable(quarantine ? quarantineUnreadableFile(file, corruptSuffix, now) : std::nullopt);
     }
     return JSONStateRead<T>::decoded(std::move(*value));
+}
+
+template <class T>
+JSONStateRead<T> readStateJSON(const fs::path& file, Date now, bool quarantine) {
+    return readStateJSON<T>(file, now, quarantine, [](const Json& j) { return decodeJSON<T>(j, DateForm::referenceSeconds); });
 }
 
 // Encodes with reference-date numbers; pretty means indented with sorted keys.

@@ -1,0 +1,67 @@
+#include "TelvaneCore/Roster/ChannelStore.h"
+
+#include "TelvaneCore/Roster/WatchList.h"
+#include "TelvaneCore/Store/JSONStateStore.h"
+
+namespace telvane {
+
+ChannelStore StateDirectory::channels() const { return ChannelStore(fileURL(ChannelStore::filename)); }
+
+namespace {
+
+JSONStateRead<std::vector<FollowedChannel>> readFile(const fs::path& file, Date now, bool quarantine) {
+    return readStateJSON<std::vector<FollowedChannel>>(
+        file, now, quarantine, [](const Json& j) { return decodeRoster(j, DateForm::referenceSeconds); });
+}
+
+}  // namespace
+
+RosterOnDisk ChannelStore::readRoster(Date now) const {
+    auto read = readFile(fileURL, now, /*quarantine=*/true);
+    using Kind = decltype(read)::Kind;
+    switch (read.kind) {
+        case Kind::decoded: return {RosterOnDisk::Kind::loaded, WatchList::mergingKnown(*read.value), std::nullopt};
+        case Kind::unreadable: return {RosterOnDisk::Kind::unreadable, {}, std::move(read.quarantine)};
+        case Kind::absent: return {RosterOnDisk::Kind::absent, {}, std::nullopt};
+        case Kind::blank:
+            // A blank roster is as unusable as a damaged one: keep it before anything replaces it.
+            return {RosterOnDisk::Kind::unreadable, {}, quarantineUnreadableFile(fileURL, corruptSuffix, now)};
+    }
+    return {};
+}
+
+Result<std::vector<FollowedChannel>> ChannelStore::load() const {
+    RosterOnDisk disk = readRoster(Date::now());
+    if (disk.kind == RosterOnDisk::Kind::unreadable) {
+        return std::unexpected(
+            Error::from(TelvaneError::parse(fileURL.filename().string() + " is not readable as a channel roster")));
+    }
+    return std::move(disk.channels);
+}
+
+std::string ChannelStore::encode(const std::vector<FollowedChannel>& channels) {
+    static constexpr const char* order[] = {"handle", "channelId", "title", "weight", "groupId",
+                                            "episodesGroupId", "hidden", "compact", "sortIndex"};
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (const auto& channel : channels) {
+        const Json fields = channel.toJSON(DateForm::referenceSeconds);
+        nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+        for (const char* key : order) {
+            if (auto it = fields.find(key); it != fields.end()) entry[key] = *it;
+        }
+        out.push_back(std::move(entry));
+    }
+    return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+Result<void> ChannelStore::save(const std::vector<FollowedChannel>& channels) const {
+    const auto read = readFile(fileURL, Date::now(), /*quarantine=*/false);
+    using Kind = decltype(read)::Kind;
+    const bool unusable = read.kind == Kind::unreadable || read.kind == Kind::blank;
+    if (auto guard = refuseOverwriteUnreadable(fileURL, unusable, "a channel roster"); !guard) {
+        return std::unexpected(Error::from(guard.error()));
+    }
+    return writeStateBytes(encode(channels), fileURL);
+}
+
+}  // namespace telvane

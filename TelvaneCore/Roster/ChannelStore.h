@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "TelvaneCore/Model/FollowedChannel.h"
+#include "TelvaneCore/Store/StateDirectory.h"
+#include "TelvaneCore/Support/Result.h"
+
+namespace telvane {
+
+namespace fs = std::filesystem;
+
+// What reading "channels.json" found.
+struct RosterOnDisk {
+    enum class Kind { loaded, unreadable, absent };
+
+    Kind kind = Kind::absent;
+    std::vector<FollowedChannel> channels;  // loaded: completed by the built-in rows
+    std::optional<fs::path> quarantine;      // unreadable: the copy set aside, if any
+
+    bool operator==(const RosterOnDisk&) const = default;
+};
+
+// "channels.json": the roster, guarded, written compact in roster order.
+class ChannelStore {
+public:
+    static constexpr std::string_view filename = StateDirectory::channelsFile;
+    static constexpr std::string_view corruptSuffix = ".corrupt-";
+
+    explicit ChannelStore(fs::path fileURL) : fileURL(std::move(fileURL)) {}
+
+    fs::path fileURL;
+
+    // Never fails; an unusable (or blank) file is set aside.
+    RosterOnDisk readRoster(Date now) const;
+    // The roster, empty when there is none; TelvaneError::parse when unreadable.
+    Result<std::vector<FollowedChannel>> load() const;
+    // Writes the list as given; refuses to replace an unusable file that has no copy.
+    Result<void> save(const std::vector<FollowedChannel>& channels) const;
+
+    // The file's bytes for a roster: one compact array, keys in field order.
+    static std::string encode(const std::vector<FollowedChannel>& channels);
+};
+
+}  // namespace telvane

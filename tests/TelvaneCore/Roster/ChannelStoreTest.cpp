@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "TelvaneCore/Roster/ChannelStore.h"
+#include "TelvaneCore/Roster/DefaultChannels.h"
+#include "TelvaneCore/Support/TelLog.h"
+
+using namespace telvane;
+using telvane::test::readFile;
+using telvane::test::TempDir;
+using telvane::test::writeFile;
+
+TEST(ChannelStore, MissingFile) {
+    TempDir dir;
+    const auto store = StateDirectory{dir.path() / "state"}.channels();
+    EXPECT_EQ(store.readRoster(Date{0}).kind, RosterOnDisk::Kind::absent);
+    EXPECT_TRUE(store.load()->empty());
+    ASSERT_TRUE(store.save({FollowedChannel("someone")}).has_value());
+    EXPECT_EQ(readFile(store.fileURL), R"([{"handle":"someone","weight":0,"groupId":"live","hidden":false,"compact":false,"sortIndex":0}])");
+}
+
+TEST(ChannelStore, EmptyArrayLoadsEmpty) {
+    TempDir dir;
+    const auto store = StateDirectory{dir.path()}.channels();
+    writeFile(store.fileURL, "[]");
+    const auto disk = store.readRoster(Date{0});
+    EXPECT_EQ(disk.kind, RosterOnDisk::Kind::loaded);
+    EXPECT_TRUE(disk.channels.empty());
+}
+
+TEST(ChannelStore, UnusableFilesAreSetAsideAndGuarded) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"zero bytes", ""},
+        {"white space", " \n\t"},
+        {"not JSON", "[{\"handle\":"},
+        {"element without handle", R"([{"handle":"ok"},{"title":"no handle"}])"},
+    };
+    const Date now = fromCivilUTC(2026, 5, 6, 7, 8, 9);
+    for (const auto& [name, bytes] : cases) {
+        TempDir dir;
+        const auto store = StateDirectory{dir.path()}.channels();
+        writeFile(store.fileURL, bytes);
+        LogCapture capture;
+
+        auto refused = store.save({FollowedChannel("replacement")});
+        ASSERT_FALSE(refused.has_value()) << name;
+        EXPECT_EQ(refused.error().model->text, "channels.json is present but not readable as a channel roster, and no copy "
+                                               "of it has been taken; refusing to overwrite it");
+        EXPECT_EQ(readFile(store.fileURL), bytes) << name;
+
+        const auto disk = store.readRoster(now);
+        EXPECT_EQ(disk.kind, RosterOnDisk::Kind::unreadable) << name;
+        ASSERT_TRUE(disk.quarantine.has_value()) << name;
+        EXPECT_EQ(disk.quarantine->filename(), "channels.json.corrupt-20260506-070809");
+        EXPECT_EQ(store.readRoster(now).quarantine, disk.quarantine);
+        auto loaded = store.load();
+        ASSERT_FALSE(loaded.has_value());
+        EXPECT_EQ(loaded.error().model->text, "channels.json is not readable as a channel roster");
+
+        EXPECT_TRUE(store.save({FollowedChannel("replacement")}).has_value()) << name;
+        EXPECT_EQ(readFile(*disk.quarantine), bytes) << name;
+    }
+}
+
+TEST(ChannelStore, SavesAsGivenAndReadsBackCompleted) {
+    TempDir dir;
+    const auto store = StateDirectory{dir.path()}.channels();
+    const auto& known = DefaultChannels::liveOne();
+    const std::vector<FollowedChannel> roster{FollowedChannel("zeta"), FollowedChannel("alpha"), FollowedChannel("zeta"),
+                                              FollowedChannel(known.handle)};
+    ASSERT_TRUE(store.save(roster).has_value());
+    EXPECT_EQ(readFile(store.fileURL).find('\n'), std::string::npos);
+    const auto back = store.load();
+    ASSERT_EQ(back->size(), 4u);
+    EXPECT_EQ((*back)[0].handle, "zeta");
+    EXPECT_EQ((*back)[2].handle, "zeta");
+    EXPECT_EQ((*back)[3].channelId, known.channelId);
+    EXPECT_EQ((*back)[3].title, known.title);
+}
+
+TEST(ChannelStore, EntriesWithoutAUsableHandleAreSkippedNotMerged) {
+    TempDir dir;
+    const auto store = StateDirectory{dir.path()}.channels();
+    const std::string id = "UCabcdefghijklmnopqrstuv";
+    writeFile(store.fileURL, R"([{"handle":"bad handle!","channelId":")" + id + R"("},{"handle":"also bad!"},{"handle":"x!y"},{"handle":"good"}])");
+    LogCapture capture;
+    const auto disk = store.readRoster(Date{0});
+    ASSERT_EQ(disk.kind, RosterOnDisk::Kind::loaded);
+    ASSERT_EQ(disk.channels.size(), 2u);
+    EXPECT_EQ(disk.channels[0].handle, id);  // the id stands in for the bad handle
+    EXPECT_EQ(disk.channels[1].handle, "good");
+    EXPECT_FALSE(capture.records().empty());
+}
