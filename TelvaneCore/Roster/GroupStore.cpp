@@ -1,0 +1,46 @@
+#include "TelvaneCore/Roster/GroupStore.h"
+
+#include "TelvaneCore/Store/JSONStateStore.h"
+
+namespace telvane {
+
+GroupStore StateDirectory::groups() const { return GroupStore(fileURL(GroupStore::filename)); }
+
+namespace {
+
+GroupsOnDisk read(const fs::path& file, Date now, bool quarantine) {
+    auto r = readStateJSON<std::vector<ChannelGroup>>(file, now, quarantine);
+    using Kind = decltype(r)::Kind;
+    switch (r.kind) {
+        case Kind::decoded:
+            if (r.value->empty()) return {GroupsOnDisk::Kind::empty, {}, std::nullopt};
+            return {GroupsOnDisk::Kind::loaded, ChannelGroup::normalized(*r.value), std::nullopt};
+        case Kind::unreadable: return {GroupsOnDisk::Kind::unreadable, {}, std::move(r.quarantine)};
+        case Kind::absent: return {GroupsOnDisk::Kind::absent, {}, std::nullopt};
+        case Kind::blank:
+            return {GroupsOnDisk::Kind::unreadable, {},
+                    quarantine ? quarantineUnreadableFile(file, GroupStore::corruptSuffix, now) : std::nullopt};
+    }
+    return {};
+}
+
+}  // namespace
+
+GroupsOnDisk GroupStore::readGroups(Date now) const { return read(fileURL, now, /*quarantine=*/true); }
+
+std::vector<ChannelGroup> GroupStore::load() const {
+    GroupsOnDisk disk = readGroups(Date::now());
+    if (disk.kind == GroupsOnDisk::Kind::loaded) return std::move(disk.groups);
+    return ChannelGroup::defaults();
+}
+
+Result<void> GroupStore::save(const std::vector<ChannelGroup>& groups) const {
+    const GroupsOnDisk disk = read(fileURL, Date::now(), /*quarantine=*/false);
+    if (auto guard = refuseOverwriteUnreadable(fileURL, disk.kind == GroupsOnDisk::Kind::unreadable, "a group list");
+        !guard) {
+        return std::unexpected(Error::from(guard.error()));
+    }
+    return writeStateJSON(groups, fileURL, /*pretty=*/true);
+}
+
+}  // namespace telvane

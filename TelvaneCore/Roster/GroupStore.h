@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "TelvaneCore/Roster/ChannelGroup.h"
+#include "TelvaneCore/Store/StateDirectory.h"
+#include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Support/Result.h"
+
+namespace telvane {
+
+namespace fs = std::filesystem;
+
+// What reading "groups.json" found.
+struct GroupsOnDisk {
+    enum class Kind { loaded, unreadable, absent, empty };
+
+    Kind kind = Kind::absent;
+    std::vector<ChannelGroup> groups;    // loaded: normalised
+    std::optional<fs::path> quarantine;  // unreadable: the copy set aside, if any
+
+    bool operator==(const GroupsOnDisk&) const = default;
+};
+
+// "groups.json": the user's groups, guarded, pretty with sorted keys.
+class GroupStore {
+public:
+    static constexpr std::string_view filename = StateDirectory::groupsFile;
+    static constexpr std::string_view corruptSuffix = ".corrupt-";
+
+    explicit GroupStore(fs::path fileURL) : fileURL(std::move(fileURL)) {}
+
+    fs::path fileURL;
+
+    GroupsOnDisk readGroups(Date now) const;
+    // The groups to use: the file's, else the built-in defaults.
+    std::vector<ChannelGroup> load() const;
+    // Writes the list as given; refuses to replace an unusable file that has no copy.
+    Result<void> save(const std::vector<ChannelGroup>& groups) const;
+};
+
+}  // namespace telvane

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "TelvaneCore/Roster/GroupStore.h"
+#include "TelvaneCore/Support/TelLog.h"
+
+using namespace telvane;
+using telvane::test::readFile;
+using telvane::test::TempDir;
+using telvane::test::writeFile;
+
+namespace {
+const Date kNow = fromCivilUTC(2026, 7, 8, 9, 10, 11);
+}
+
+TEST(GroupStore, BlankAndMalformedFilesAreSetAside) {
+    for (const char* bytes : {"  \n ", R"({"id":"live"})", R"([{"id":"x"}])"}) {
+        TempDir dir;
+        const auto store = StateDirectory{dir.path()}.groups();
+        writeFile(store.fileURL, bytes);
+        LogCapture capture;
+        EXPECT_FALSE(store.save(ChannelGroup::defaults()).has_value()) << bytes;  // nothing set aside yet
+        EXPECT_EQ(readFile(store.fileURL), bytes);
+        const auto disk = store.readGroups(kNow);
+        EXPECT_EQ(disk.kind, GroupsOnDisk::Kind::unreadable) << bytes;
+        ASSERT_TRUE(disk.quarantine.has_value()) << bytes;
+        EXPECT_EQ(disk.quarantine->filename(), "groups.json.corrupt-20260708-091011");
+        EXPECT_EQ(store.load(), ChannelGroup::defaults());
+        EXPECT_TRUE(store.save(ChannelGroup::defaults()).has_value()) << bytes;
+    }
+}
+
+TEST(GroupStore, EmptyListIsEmptyAndNotGuarded) {
+    TempDir dir;
+    const auto store = StateDirectory{dir.path()}.groups();
+    writeFile(store.fileURL, "[]");
+    EXPECT_EQ(store.readGroups(kNow).kind, GroupsOnDisk::Kind::empty);
+    EXPECT_EQ(store.load(), ChannelGroup::defaults());
+    EXPECT_TRUE(store.save(ChannelGroup::defaults()).has_value());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(GroupStore, LoadedGroupsAreNormalised) {
+    TempDir dir;
+    const auto store = StateDirectory{dir.path()}.groups();
+    writeFile(store.fileURL, R"([{"id":"b","label":"B","alertsEnabled":true,"sortIndex":2,"mode":"shows"},
+                                {"id":"a","label":"A first","alertsEnabled":true,"sortIndex":1},
+                                {"id":"a","label":"A later","alertsEnabled":false,"sortIndex":3}])");
+    const auto disk = store.readGroups(kNow);
+    ASSERT_EQ(disk.kind, GroupsOnDisk::Kind::loaded);
+    std::vector<std::string> ids;
+    for (const auto& g : disk.groups) ids.push_back(g.id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"b", "a", "idle"}));
+    EXPECT_EQ(disk.groups[1].label, "A later");
+}
+
+TEST(GroupStore, SavesPrettyWithSortedKeysInListOrder) {
+    TempDir dir;
+    const auto store = StateDirectory{dir.path()}.groups();
+    const std::vector<ChannelGroup> groups{ChannelGroup("z", "Zed", true, 5, GroupMode::shorts),
+                                           ChannelGroup("a", "Ay", false, 1, GroupMode::liveStreams)};
+    ASSERT_TRUE(store.save(groups).has_value());
+    const std::string saved = readFile(store.fileURL);
+    EXPECT_TRUE(saved.starts_with("[\n  {\n    \"alertsEnabled\": true,\n    \"id\": \"z\",\n    \"label\": \"Zed\",\n    "
+                                  "\"mode\": \"shorts\",\n    \"sortIndex\": 5\n  },"))
+        << saved;
+    EXPECT_LT(saved.find("\"z\""), saved.find("\"a\""));
+}
