@@ -1,0 +1,39 @@
+#include "TelvaneCore/Store/HistoryStore.h"
+
+#include "TelvaneCore/Store/FileWriteQueue.h"
+#include "TelvaneCore/Support/FileIO.h"
+#include "TelvaneCore/Support/TelLog.h"
+
+namespace telvane {
+
+HistoryStore StateDirectory::history() const { return HistoryStore(fileURL(HistoryStore::filename)); }
+
+WatchHistory HistoryStore::load(Date now) const {
+    auto bytes = readFileBytes(fileURL);
+    if (!bytes) return {};
+    std::optional<Json> json = parseJSON(*bytes);
+    if (!json || !json->is_array()) {
+        TelLog::store().error("{}: unreadable, starting empty", filename);
+        return {};
+    }
+    std::vector<WatchHistory::Entry> entries;
+    entries.reserve(json->size());
+    for (const Json& element : *json) {
+        if (auto entry = decodeJSON<WatchHistory::Entry>(element, DateForm::iso8601)) entries.push_back(std::move(*entry));
+    }
+    if (entries.size() < json->size()) {
+        TelLog::store().error("{}: skipped {} unreadable entries, kept {}", filename, json->size() - entries.size(),
+                              entries.size());
+    }
+    return WatchHistory(std::move(entries), now);
+}
+
+std::string HistoryStore::encode(const WatchHistory& history) {
+    return dumpCompact(encodeJSON(history.entries, DateForm::iso8601));
+}
+
+Result<void> HistoryStore::save(const WatchHistory& history) const {
+    return FileWriteQueue::shared().writeNow(encode(history), fileURL);
+}
+
+}  // namespace telvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+
+#include "TelvaneCore/Model/WatchHistory.h"
+#include "TelvaneCore/Store/StateDirectory.h"
+#include "TelvaneCore/Support/Result.h"
+
+namespace telvane {
+
+namespace fs = std::filesystem;
+
+// "history.json": the watch history as a compact list, dates as ISO 8601,
+// read entry by entry and pruned on load.
+class HistoryStore {
+public:
+    static constexpr std::string_view filename = StateDirectory::historyFile;
+
+    explicit HistoryStore(fs::path fileURL) : fileURL(std::move(fileURL)) {}
+
+    fs::path fileURL;
+
+    WatchHistory load(Date now) const;
+    Result<void> save(const WatchHistory& history) const;
+
+    static std::string encode(const WatchHistory& history);
+};
+
+}  // namespace telvane
