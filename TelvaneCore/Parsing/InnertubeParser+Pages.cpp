@@ -1,0 +1,186 @@
+#include <cstring>
+
+#include "TelvaneCore/Parsing/InnertubeParser.h"
+#include "TelvaneCore/Parsing/SiteOrigin.h"
+#include "TelvaneCore/Support/PageText.h"
+#include "TelvaneCore/Support/Text.h"
+
+namespace telvane {
+
+using namespace sitejson;
+
+namespace {
+
+constexpr std::string_view kPlayerMarker = "var ytInitialPlayerResponse = ";
+constexpr std::string_view kPlayerFallback = "ytInitialPlayerResponse = ";
+constexpr std::string_view kDataMarker = "var ytInitialData = ";
+constexpr std::string_view kDataFallback = "ytInitialData = ";
+constexpr std::string_view kExternalIdMarker = "\"externalId\":\"UC";
+constexpr std::int64_t kExternalIdLimit = 48;
+
+std::optional<std::string> embedded(std::string_view page, std::string_view marker, std::string_view fallback) {
+    if (auto object = embeddedJSONObject(marker, page)) return object;
+    return embeddedJSONObject(fallback, page);
+}
+
+// One piece of an owner-id pattern: literal bytes, or "." (one character
+// other than a line break, as a regular expression's dot would match).
+struct PatternPiece {
+    std::string_view literal;
+    bool anyCharacter = false;
+};
+
+bool isLineBreak(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == 0x0B || c == 0x0C || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+// Matches `pieces` at `pos`; on success answers the position after them.
+std::optional<std::size_t> matchPieces(std::string_view page, std::size_t pos, const std::vector<PatternPiece>& pieces) {
+    for (const auto& piece : pieces) {
+        if (piece.anyCharacter) {
+            if (pos >= page.size()) return std::nullopt;
+            const char32_t c = text::nextCodePoint(page, pos);
+            if (isLineBreak(c)) return std::nullopt;
+        } else {
+            if (page.compare(pos, piece.literal.size(), piece.literal) != 0) return std::nullopt;
+            pos += piece.literal.size();
+        }
+    }
+    return pos;
+}
+
+// First match in the page of `pieces` + `UC[^"]+"`, the capture being the id.
+// A hand-written scanner in place of a regular expression over the page.
+std::optional<std::string> scanOwnerPattern(std::string_view page, const std::vector<PatternPiece>& pieces) {
+    const std::string_view anchor = pieces.front().literal;
+    std::size_t from = 0;
+    while (from < page.size()) {
+        const void* hit = ::memmem(page.data() + from, page.size() - from, anchor.data(), anchor.size());
+        if (hit == nullptr) return std::nullopt;
+        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - page.data());
+        from = at + 1;
+        const auto after = matchPieces(page, at, pieces);
+        if (!after || page.compare(*after, 2, "UC") != 0) continue;
+        const std::size_t idStart = *after;
+        const std::size_t quote = page.find('"', idStart + 2);
+        if (quote == std::string_view::npos) return std::nullopt;  // no closing quote anywhere further on
+        if (quote == idStart + 2) continue;                        // "UC" alone: [^"]+ needs one
+        return std::string(page.substr(idStart, quote - idStart));
+    }
+    return std::nullopt;
+}
+
+const std::vector<std::vector<PatternPiece>>& ownerPatterns() {
+    static const std::vector<std::vector<PatternPiece>> patterns = [] {
+        std::vector<std::vector<PatternPiece>> list;
+        list.push_back({{"\"externalId\":\""}});
+        list.push_back({{"itemprop=\"channelId\" content=\""}});
+        // "channelUrl":"https://www.youtube.com/channel/ — the host's dots
+        // stand for any character, as they did in the pattern text.
+        std::vector<PatternPiece> channelUrl{{"\"channelUrl\":\""}};
+        std::string_view origin = site::webOrigin;
+        while (!origin.empty()) {
+            const auto dot = origin.find('.');
+            channelUrl.push_back({origin.substr(0, dot)});
+            if (dot == std::string_view::npos) break;
+            channelUrl.push_back({{}, true});
+            origin.remove_prefix(dot + 1);
+        }
+        channelUrl.push_back({"/channel/"});
+        list.push_back(std::move(channelUrl));
+        return list;
+    }();
+    return patterns;
+}
+
+}  // namespace
+
+std::optional<std::string> InnertubeParser::externalChannelId(std::string_view page) {
+    const auto after = textAfter(kExternalIdMarker, page, kExternalIdLimit);
+    if (!after) return std::nullopt;
+    const auto quote = after->find('"');
+    if (quote == std::string::npos) return std::nullopt;
+    std::string id = "UC" + after->substr(0, quote);
+    if (id.size() <= 2) return std::nullopt;
+    return id;
+}
+
+std::optional<std::string> InnertubeParser::pageOwnerChannelId(std::string_view page) {
+    if (auto id = externalChannelId(page)) return id;
+    for (const auto& pattern : ownerPatterns()) {
+        if (auto id = scanOwnerPattern(page, pattern)) return id;
+    }
+    return std::nullopt;
+}
+
+std::vector<LiveSnapshot> InnertubeParser::parseAllInitialData(std::string_view json, std::string_view handle,
+                                                               std::optional<std::string_view> ownerChannelId,
+                                                               Date now) {
+    const auto doc = Document::open(json);
+    if (!doc || !doc->rootObject()) return {};
+    std::map<std::string, LiveSnapshot> byId;
+    std::vector<std::string> order;
+    forEachObject(doc->root(), [&](const Object& object) {
+        recordVideoRenderer(object, handle, ownerChannelId, now, byId, order);
+    });
+    std::vector<LiveSnapshot> result;
+    result.reserve(order.size());
+    for (const auto& id : order) result.push_back(byId.at(id));
+    return result;
+}
+
+std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view page, std::string_view handle,
+                                                            std::optional<std::string_view> ownerChannelId, Date now) {
+    std::optional<std::string> owner;
+    if (ownerChannelId) {
+        owner = std::string(*ownerChannelId);
+    } else {
+        owner = pageOwnerChannelId(page);
+    }
+    const std::optional<std::string_view> ownerView = owner ? std::optional<std::string_view>(*owner) : std::nullopt;
+
+    if (const auto playerText = embedded(page, kPlayerMarker, kPlayerFallback)) {
+        const auto doc = Document::open(*playerText);
+        const auto root = objectRoot(doc);
+        std::optional<std::string> status;
+        if (root) {
+            status = playabilityStatus(*root);
+            if (status == "ERROR") return {};
+            if (auto snapshot = parsePlayerResponse(*root, handle, now)) {
+                if (owner && !belongs(*snapshot, ownerView)) return {};
+                return {std::move(*snapshot)};
+            }
+        }
+        if (status) {
+            if (*status != "LOGIN_REQUIRED") return {};
+        } else if (playerText->find("\"videoDetails\"") != std::string::npos) {
+            return {};
+        }
+    }
+
+    const auto dataText = embedded(page, kDataMarker, kDataFallback);
+    if (!dataText) return {};
+    return parseAllInitialData(*dataText, handle, ownerView, now);
+}
+
+std::optional<LiveSnapshot> InnertubeParser::parseLivePage(std::string_view page, std::string_view handle,
+                                                           std::optional<std::string_view> ownerChannelId, Date now) {
+    auto all = parseAllLivePage(page, handle, ownerChannelId, now);
+    if (all.empty()) return std::nullopt;
+    return std::move(all.front());
+}
+
+bool InnertubeParser::watchPageIsUnavailable(std::string_view page) {
+    if (const auto playerText = embedded(page, kPlayerMarker, kPlayerFallback)) {
+        const auto doc = Document::open(*playerText);
+        const auto root = objectRoot(doc);
+        if (root && playabilityStatus(*root) == "ERROR") return true;
+    }
+    if (page.find("\"status\":\"ERROR\"") == std::string_view::npos) return false;
+    for (const std::string_view word : {"Video unavailable", "has been removed", "This video isn't available"}) {
+        if (page.find(word) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace telvane

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "TelvaneCore/Support/Date.h"
+
+namespace telvane {
+
+// Absolute timestamps of the site and the Data API: internet date-times,
+// with or without fractional seconds.
+struct ISO8601 {
+    ISO8601() = delete;
+
+    // "2024-05-01T12:34:56.789Z" first, then "2024-05-01T12:34:56+02:00".
+    // Nothing when neither form reads; never throws.
+    static std::optional<Date> parse(std::string_view text);
+};
+
+}  // namespace telvane

@@ -1,0 +1,88 @@
+#include "TelvaneCore/Support/RelativeTime.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "TelvaneCore/Support/Text.h"
+
+namespace telvane {
+
+namespace {
+
+struct Unit {
+    std::string_view word;
+    std::int64_t seconds;
+};
+
+constexpr Unit kUnits[] = {
+    {"second", 1}, {"minute", 60}, {"hour", 3600}, {"day", 86400},
+    {"week", 604800}, {"month", 2592000}, {"year", 31536000},
+};
+
+// Optional sign, then digits only, fitting a signed 64-bit integer.
+std::optional<std::int64_t> wholeNumber(std::string_view s) {
+    bool negative = false;
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty()) return std::nullopt;
+    std::int64_t value = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const int digit = c - '0';
+        // Accumulate towards the sign so that INT64_MIN still fits.
+        if (__builtin_mul_overflow(value, 10, &value)) return std::nullopt;
+        if (negative ? __builtin_sub_overflow(value, digit, &value) : __builtin_add_overflow(value, digit, &value)) {
+            return std::nullopt;
+        }
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<Date> RelativeTime::date(std::string_view text, Date now) {
+    const std::string s = text::trimmed(text::lowercased(text));
+    if (s == "just now" || s == "now") return now;
+
+    std::vector<std::string_view> pieces;
+    std::string_view rest = s;
+    while (!rest.empty()) {
+        const auto space = rest.find(' ');
+        const auto piece = rest.substr(0, space);
+        if (!piece.empty()) pieces.push_back(piece);
+        if (space == std::string_view::npos) break;
+        rest.remove_prefix(space + 1);
+    }
+
+    std::size_t ago = 0;
+    while (ago < pieces.size() && pieces[ago] != "ago") ++ago;
+    if (ago == pieces.size() || ago < 2) return std::nullopt;
+
+    const auto count = wholeNumber(pieces[ago - 2]);
+    if (!count || *count < 0) return std::nullopt;
+
+    std::string_view word = pieces[ago - 1];
+    if (!word.empty() && word.back() == 's') word.remove_suffix(1);
+    const Unit* unit = nullptr;
+    for (const Unit& u : kUnits) {
+        if (u.word == word) unit = &u;
+    }
+    if (unit == nullptr) return std::nullopt;
+
+    // A count taken from the page may be absurd: refuse what does not fit
+    // rather than wrap around or land before the first representable day.
+    std::int64_t back = 0;
+    if (__builtin_mul_overflow(*count, unit->seconds, &back)) return std::nullopt;
+    const Date d = now - static_cast<double>(back);
+    if (!std::isfinite(d.secondsSinceReferenceDate) || d < Date::distantPast()) return std::nullopt;
+
+    if (unit->seconds < static_cast<std::int64_t>(secondsPerHour)) return d;
+    const Date hourStart = Date::fromUnix(std::floor(d.unixSeconds() / secondsPerHour) * secondsPerHour);
+    return hourStart < now ? hourStart : now;
+}
+
+}  // namespace telvane
