@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "TelvaneCore/Polling/LiveStreamIdMemory.h"
+#include "TelvaneCore/Support/TelLog.h"
+
+using namespace telvane;
+using telvane::test::TempDir;
+using telvane::test::writeFile;
+
+namespace {
+const Date kNow = fromCivilUTC(2026, 12, 12, 12);
+}
+
+TEST(LiveStreamIdMemory, AgesOutByDateAndCount) {
+    LiveStreamIdMemory::IdDates many;
+    for (int i = 0; i < 51; ++i) many["id" + std::to_string(100 + i)] = kNow;
+    LiveStreamIdMemory memory({{"chan", many},
+                               {"old", {{"a", kNow - LiveStreamIdMemory::maxAge - 1}}},
+                               {"edge", {{"b", kNow - LiveStreamIdMemory::maxAge}}}});
+    memory.ageOut(kNow);
+    EXPECT_EQ(memory.ids.at("chan").size(), 50u);
+    EXPECT_FALSE(memory.ids.at("chan").contains("id100"));  // smallest id among equal dates goes
+    EXPECT_FALSE(memory.ids.contains("old"));
+    EXPECT_TRUE(memory.ids.contains("edge"));
+}
+
+TEST(LiveStreamIdStore, LoadsTolerantlyAndAgesOut) {
+    TempDir dir;
+    const auto store = StateDirectory{dir.path()}.liveStreamIds();
+    writeFile(store.fileURL(), R"({"a":{"v1":"2026-12-01T00:00:00Z"},"b":{"v2":"2026-12-01T00:00:00.5Z"},)"
+                               R"("c":{"v3":"2020-01-01T00:00:00Z"}})");
+    LogCapture capture;
+    const auto memory = store.load(kNow);
+    EXPECT_EQ(memory.ids.size(), 1u);
+    EXPECT_TRUE(memory.ids.contains("a"));
+    EXPECT_EQ(capture.messages("store"), std::vector<std::string>{"livestreamids.json: skipped 1 unreadable entry, kept 2"});
+    ASSERT_TRUE(store.save(memory).has_value());
+    EXPECT_EQ(test::readFile(store.fileURL()), R"({"a":{"v1":"2026-12-01T00:00:00Z"}})");
+}
