@@ -2,6 +2,11 @@
 
 #include "TestSupport.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
+#include "TelvaneCore/Roster/GroupStore.h"
+#include "TelvaneCore/Settings/SettingsStore.h"
+#include "TelvaneCore/Store/HistoryStore.h"
+#include "TelvaneCore/Store/SeenStore.h"
+#include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneCore/Store/AppState.h"
 #include "TelvaneCore/Support/TelLog.h"
 
