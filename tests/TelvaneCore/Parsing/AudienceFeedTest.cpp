@@ -1,0 +1,90 @@
+#include "TelvaneCore/Parsing/AudienceFeed.h"
+
+#include <gtest/gtest.h>
+
+#include "ParsingTestSupport.h"
+
+namespace telvane {
+namespace {
+
+using Viewers = AudienceReading::Viewers;
+
+std::optional<AudienceReading> parse(const std::string& s) { return AudienceFeed::parse(s); }
+
+std::optional<Viewers> viewersOf(const std::string& renderer) {
+    const auto r = parse(R"({"contents":{"videoPrimaryInfoRenderer":{"viewCount":{"videoViewCountRenderer":)" + renderer + "}}}}");
+    if (!r) return std::nullopt;
+    return r->viewers;
+}
+
+TEST(AudienceFeedTest, Viewers) {
+    struct Case {
+        const char* renderer;
+        std::optional<Viewers> expected;
+    } cases[] = {
+        {R"({"viewCount":{"runs":[{"text":"21,468"},{"text":" watching now"}]},"isLive":true})", Viewers::watching(21468)},
+        {R"({"viewCount":{"simpleText":"1.2K watching"},"isLive":true,"originalViewCount":"1234"})", Viewers::watching(1234)},
+        {R"({"viewCount":{"simpleText":"1.2K watching"},"isLive":true,"originalViewCount":"0"})", std::nullopt},
+        {R"({"viewCount":{"simpleText":"5 WATCHING"},"isLive":false})", Viewers::watching(5)},
+        {R"({"viewCount":{"simpleText":"142,650 views"},"isLive":false})", Viewers::notLive()},
+        {R"({"isLive":false})", Viewers::notLive()},
+        {R"({"other":1})", std::nullopt},
+        {R"({"viewCount":{"simpleText":"\u00a012\t"},"isLive":true})", Viewers::watching(12)},
+        {R"({"viewCount":{"simpleText":"99999999999999999999 watching"},"isLive":true})", std::nullopt},
+        {R"({"viewCount":{"simpleText":"\u0664\u0662 watching"},"isLive":true})", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(viewersOf(c.renderer), c.expected) << c.renderer;
+}
+
+TEST(AudienceFeedTest, SubscribersLikesAndNothing) {
+    auto r = parse(R"({"a":{"videoSecondaryInfoRenderer":{"owner":{"videoOwnerRenderer":
+        {"subscriberCountText":{"simpleText":"1.2M subscribers"}}}}}})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, (AudienceReading{std::nullopt, "1.2M", std::nullopt}));
+    r = parse(R"({"videoOwnerRenderer":{"subscriberCountText":{"simpleText":"No subscribers"}},
+                  "likeCountEntity":{"likeCountIfIndifferentNumber":"0"}})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, (AudienceReading{std::nullopt, std::nullopt, 0}));
+    r = parse(R"({"likeButtonViewModel":{"likeButtonViewModel":{"toggleButtonViewModel":{"defaultButtonViewModel":
+        {"buttonViewModel":{"accessibilityText":"like this video along with 1,697 other people"}}}}}})");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->likes, 1697);
+    EXPECT_EQ(parse(R"({"responseContext":{}})"), std::nullopt);
+    EXPECT_EQ(parse(""), std::nullopt);
+    EXPECT_EQ(parse("[1]"), std::nullopt);
+}
+
+TEST(AudienceFeedTest, RealNextAnswers) {
+    const auto live = parse(test::fixtureBody("next/np_next_live_WEB_jfKfPfyJRdk_2024-11.mock.json"));
+    ASSERT_TRUE(live);
+    EXPECT_EQ(*live, (AudienceReading{Viewers::watching(21468), "14.6M", 3005008}));
+
+    // Scheduled: the site marks it live with "6 waiting"; read as its count.
+    const auto upcoming = parse(test::fixtureBody("next/iv_next_upcoming_N-yVic7BbY0_2023-02.json"));
+    ASSERT_TRUE(upcoming);
+    EXPECT_EQ(upcoming->viewers, Viewers::watching(6));
+    EXPECT_EQ(upcoming->subscribers, "594K");
+    // The 2023 like button kept its count under another key.
+    EXPECT_EQ(upcoming->likes, std::nullopt);
+
+    const auto video = parse(test::fixtureBody("next/np_next_video_unlisted_tjz2u2DiveM_2026-06.mock.json"));
+    ASSERT_TRUE(video);
+    EXPECT_EQ(*video, (AudienceReading{Viewers::notLive(), "1.15k", 1697}));
+}
+
+TEST(AudienceFeedTest, Requests) {
+    const auto next = AudienceFeed::nextRequest("jfKfPfyJRdk");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->method, "POST");
+    EXPECT_EQ(next->url, "https://www.youtube.com/youtubei/v1/next?prettyPrint=false");
+    EXPECT_EQ(next->body["videoId"], "jfKfPfyJRdk");
+    EXPECT_EQ(next->body["context"]["client"]["clientVersion"], "2.20260921.01.00");
+    EXPECT_EQ(next->body["context"]["client"]["gl"], "US");
+    EXPECT_EQ(AudienceFeed::refreshRequest("jfKfPfyJRdk")->url,
+              "https://www.youtube.com/youtubei/v1/updated_metadata?prettyPrint=false");
+    EXPECT_EQ(AudienceFeed::nextRequest("abcde"), std::nullopt);
+    EXPECT_EQ(AudienceFeed::refreshRequest("abc/defgh"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace telvane
