@@ -47,22 +47,6 @@ std::optional<Object> findObject(std::string_view key, const std::optional<Objec
     return findInObject(key, *in, 0);
 }
 
-// The audience form of a site text: runs first, and never an empty text.
-std::optional<std::string> audienceText(const Value& value) {
-    const auto object = asObject(value);
-    if (!object) return std::nullopt;
-    if (const auto runs = objectArrayAt(object, "runs")) {
-        std::string joined;
-        for (const Element run : *runs) {
-            if (auto t = stringAt(asObject(run), "text")) joined += *t;
-        }
-        if (joined.empty()) return std::nullopt;
-        return joined;
-    }
-    const auto simple = stringAt(object, "simpleText");
-    if (!simple || simple->empty()) return std::nullopt;
-    return std::string(*simple);
-}
 
 bool isHorizontalSpace(char32_t c) {
     return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
@@ -115,7 +99,7 @@ std::optional<AudienceReading::Viewers> countPath(const std::optional<std::strin
 }
 
 std::optional<AudienceReading::Viewers> viewers(const Object& renderer) {
-    const auto viewText = audienceText(member(renderer, "viewCount"));
+    const auto viewText = runsFirstText(member(renderer, "viewCount"));
     if (flagAt(renderer, "isLive")) return countPath(viewText, renderer);
     if (viewText) {
         if (text::lowercased(*viewText).find("watching") != std::string::npos) return countPath(viewText, renderer);
@@ -201,7 +185,7 @@ std::optional<AudienceReading> AudienceFeed::parse(std::string_view data) {
 
     AudienceReading reading;
     if (countRenderer) reading.viewers = viewers(*countRenderer);
-    if (ownerRenderer) reading.subscribers = subscribers(audienceText(member(ownerRenderer, "subscriberCountText")));
+    if (ownerRenderer) reading.subscribers = subscribers(runsFirstText(member(ownerRenderer, "subscriberCountText")));
     reading.likes = likes(primary, *root);
     if (!reading.viewers && !reading.subscribers && !reading.likes) return std::nullopt;
     return reading;

@@ -52,21 +52,6 @@ std::optional<std::string> urlText(const std::optional<std::string_view>& s) {
     return std::string(*s);
 }
 
-std::optional<std::string> runsText(const Value& value) {
-    const auto object = asObject(value);
-    if (!object) return std::nullopt;
-    if (const auto runs = objectArrayAt(object, "runs")) {
-        std::string joined;
-        for (const Element run : *runs) {
-            if (auto t = stringAt(asObject(run), "text")) joined += *t;
-        }
-        if (joined.empty()) return std::nullopt;
-        return joined;
-    }
-    const auto simple = stringAt(object, "simpleText");
-    if (!simple || simple->empty()) return std::nullopt;
-    return std::string(*simple);
-}
 
 std::optional<std::string> trimmedLabel(const Value& value) {
     const auto s = asString(value);
@@ -177,12 +162,12 @@ std::optional<VideoComment> rendererComment(const Object& thread) {
     const auto renderer = objectPath(thread, {"comment", "commentRenderer"});
     if (!renderer) return std::nullopt;
     VideoComment c;
-    c.author = runsText(member(renderer, "authorText")).value_or("");
-    c.text = runsText(member(renderer, "contentText")).value_or("");
+    c.author = runsFirstText(member(renderer, "authorText")).value_or("");
+    c.text = runsFirstText(member(renderer, "contentText")).value_or("");
     if (c.author.empty() && c.text.empty()) return std::nullopt;
     c.likeCountLabel = trimmedLabel(member(objectAt(renderer, "voteCount"), "simpleText"));
     c.authorAvatarURL = widestThumbnailURL(member(renderer, "authorThumbnail"));
-    c.publishedLabel = runsText(member(renderer, "publishedTimeText"));
+    c.publishedLabel = runsFirstText(member(renderer, "publishedTimeText"));
     c.replyCount = positiveCount(member(renderer, "replyCount"));
     c.isPinned = hasMember(renderer, "pinnedCommentBadge");
     c.isByOwner = boolAt(renderer, "authorIsChannelOwner").value_or(false);
@@ -251,7 +236,7 @@ std::optional<CommentsPage> CommentsFeed::parse(std::string_view data) {
     CommentsPage page;
     for (const Object& item : items) {
         if (const auto header = objectAt(item, "commentsHeaderRenderer")) {
-            if (!page.countLabel) page.countLabel = runsText(member(header, "countText"));
+            if (!page.countLabel) page.countLabel = runsFirstText(member(header, "countText"));
         } else if (const auto more = objectAt(item, "continuationItemRenderer")) {
             if (!page.continuation) page.continuation = continuationToken(*more);
         } else if (const auto thread = objectAt(item, "commentThreadRenderer")) {

@@ -12,10 +12,6 @@ using namespace sitejson;
 
 namespace {
 
-bool isIdByte(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A decimal floating-point literal and nothing else: optional sign, digits
@@ -42,22 +38,6 @@ bool isDecimalLiteral(std::string_view s) {
 }
 
 }  // namespace
-
-bool containsNonIdCharacter(std::string_view text) {
-    for (const char c : text) {
-        if (!isIdByte(static_cast<unsigned char>(c))) return true;
-    }
-    return false;
-}
-
-bool hasVideoIdShape(std::string_view text) {
-    // Only ASCII passes the character test, so bytes count characters.
-    return text.size() >= 6 && text.size() <= 20 && !containsNonIdCharacter(text);
-}
-
-bool isChannelIdShape(std::string_view text) {
-    return text.size() == 24 && text.starts_with("UC") && !containsNonIdCharacter(text);
-}
 
 std::optional<std::string> embeddedJSONObject(std::string_view marker, std::string_view page) {
     return PageText::jsonObject(marker, page);

@@ -17,15 +17,10 @@
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Parsing/SiteJSON.h"
 #include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Support/IdShape.h"
 
 namespace telvane {
 
-// True at the first byte that is not an ASCII letter, digit, "-" or "_".
-bool containsNonIdCharacter(std::string_view text);
-// 6 to 20 characters, all of them id characters. Not trimmed.
-bool hasVideoIdShape(std::string_view text);
-// 24 characters, "UC" first, all id characters.
-bool isChannelIdShape(std::string_view text);
 
 // The JSON object a page's script assigns right after `marker`.
 std::optional<std::string> embeddedJSONObject(std::string_view marker, std::string_view page);
@@ -38,6 +33,12 @@ struct InnertubeParser {
     using Object = sitejson::Object;
     using Value = sitejson::Value;
     using OptObject = std::optional<sitejson::Object>;
+
+    // ---- Channel avatar ---------------------------------------------------
+
+    // The channel picture of a browse answer: the widest source at most 176
+    // wide, else the narrowest; only https addresses on the site's hosts.
+    static std::optional<std::string> channelAvatarURL(std::string_view browse);
 
     // ---- Shared readers -------------------------------------------------
 

@@ -78,6 +78,22 @@ Value member(const std::optional<Object>& o, std::string_view key) {
     return e;
 }
 
+std::optional<std::string> runsFirstText(const Value& value) {
+    const auto object = asObject(value);
+    if (!object) return std::nullopt;
+    if (const auto runs = objectArrayAt(object, "runs")) {
+        std::string joined;
+        for (const Element run : *runs) {
+            if (auto t = stringAt(asObject(run), "text")) joined += *t;
+        }
+        if (joined.empty()) return std::nullopt;
+        return joined;
+    }
+    const auto simple = stringAt(object, "simpleText");
+    if (!simple || simple->empty()) return std::nullopt;
+    return std::string(*simple);
+}
+
 std::optional<std::string> ownedStringAt(const std::optional<Object>& o, std::string_view key) {
     return owned(stringAt(o, key));
 }

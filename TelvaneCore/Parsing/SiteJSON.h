@@ -87,6 +87,10 @@ bool hasMember(const std::optional<Object>& o, std::string_view key);
 // Follows a chain of object members.
 std::optional<Object> objectPath(std::optional<Object> o, std::initializer_list<std::string_view> keys);
 
+// A site text read runs first ({"runs":[{"text"}]} joined), else
+// {"simpleText"}; never an empty text.
+std::optional<std::string> runsFirstText(const Value& value);
+
 inline std::optional<std::string> owned(const std::optional<std::string_view>& s) {
     if (!s) return std::nullopt;
     return std::string(*s);

@@ -1,25 +1,11 @@
 #include "TelvaneCore/Roster/WatchList.h"
 
+#include "TelvaneCore/Support/IdShape.h"
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane::WatchList {
 
-namespace {
-
-bool isIdCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-}
-
-}  // namespace
-
-bool isChannelId(std::string_view text) {
-    // Every accepted character is one ASCII byte, so bytes count characters.
-    if (text.size() != 24 || !text.starts_with("UC")) return false;
-    for (char c : text.substr(2)) {
-        if (!isIdCharacter(c)) return false;
-    }
-    return true;
-}
+bool isChannelId(std::string_view text) { return isChannelIdShape(text); }
 
 bool isHandle(std::string_view text) {
     if (text.size() < 3) return false;

@@ -1,15 +1,10 @@
 #include "TelvaneCore/Roster/YouTubeURL.h"
 
+#include "TelvaneCore/Support/IdShape.h"
+
 namespace telvane::YouTubeURL {
 
-bool videoIdIsValid(std::string_view videoId) {
-    if (videoId.size() < 6 || videoId.size() > 20) return false;
-    for (char c : videoId) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-        if (!ok) return false;
-    }
-    return true;
-}
+bool videoIdIsValid(std::string_view videoId) { return hasVideoIdShape(videoId); }
 
 std::optional<std::string> watchURL(std::string_view videoId) {
     if (!videoIdIsValid(videoId)) return std::nullopt;
