@@ -69,31 +69,12 @@ std::vector<CodePoint> codePoints(std::string_view s) {
     return out;
 }
 
-// Optional sign, then decimal digits, fitting int64.
-std::optional<std::int64_t> signedWholeNumber(std::string_view s) {
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        if (__builtin_mul_overflow(value, 10, &value)) return std::nullopt;
-        if (negative ? __builtin_sub_overflow(value, c - '0', &value) : __builtin_add_overflow(value, c - '0', &value)) {
-            return std::nullopt;
-        }
-    }
-    return value;
-}
-
 std::optional<AudienceReading::Viewers> countPath(const std::optional<std::string>& viewText, const Object& renderer) {
     if (viewText) {
         if (auto n = AudienceFeed::leadingCount(*viewText)) return AudienceReading::Viewers::watching(*n);
     }
     if (const auto original = stringAt(renderer, "originalViewCount")) {
-        if (auto n = signedWholeNumber(*original); n && *n > 0) return AudienceReading::Viewers::watching(*n);
+        if (auto n = text::wholeNumber(*original); n && *n > 0) return AudienceReading::Viewers::watching(*n);
     }
     return std::nullopt;
 }
@@ -124,7 +105,7 @@ std::optional<std::string> subscribers(const std::optional<std::string>& text) {
 std::optional<std::int64_t> likes(const std::optional<Object>& primary, const Object& root) {
     const auto entity = findObject("likeCountEntity", root);
     if (const auto count = stringAt(entity, "likeCountIfIndifferentNumber")) {
-        if (auto n = signedWholeNumber(*count)) return n;
+        if (auto n = text::wholeNumber(*count)) return n;
     }
     const auto button = primary ? findObject("likeButtonViewModel", primary) : findObject("likeButtonViewModel", root);
     const auto defaultButton = findObject("defaultButtonViewModel", button);
@@ -167,7 +148,7 @@ std::optional<std::int64_t> AudienceFeed::leadingCount(std::string_view text) {
         digits += static_cast<char>(c);
     }
     if (digits.empty()) return std::nullopt;
-    return signedWholeNumber(digits);
+    return text::wholeNumber(digits);
 }
 
 std::optional<AudienceReading> AudienceFeed::parse(std::string_view data) {

@@ -21,27 +21,6 @@ constexpr Unit kUnits[] = {
     {"week", 604800}, {"month", 2592000}, {"year", 31536000},
 };
 
-// Optional sign, then digits only, fitting a signed 64-bit integer.
-std::optional<std::int64_t> wholeNumber(std::string_view s) {
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty()) return std::nullopt;
-    std::int64_t value = 0;
-    for (const char c : s) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const int digit = c - '0';
-        // Accumulate towards the sign so that INT64_MIN still fits.
-        if (__builtin_mul_overflow(value, 10, &value)) return std::nullopt;
-        if (negative ? __builtin_sub_overflow(value, digit, &value) : __builtin_add_overflow(value, digit, &value)) {
-            return std::nullopt;
-        }
-    }
-    return value;
-}
-
 }  // namespace
 
 std::optional<Date> RelativeTime::date(std::string_view text, Date now) {
@@ -62,7 +41,7 @@ std::optional<Date> RelativeTime::date(std::string_view text, Date now) {
     while (ago < pieces.size() && pieces[ago] != "ago") ++ago;
     if (ago == pieces.size() || ago < 2) return std::nullopt;
 
-    const auto count = wholeNumber(pieces[ago - 2]);
+    const auto count = text::wholeNumber(pieces[ago - 2]);
     if (!count || *count < 0) return std::nullopt;
 
     std::string_view word = pieces[ago - 1];

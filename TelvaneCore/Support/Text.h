@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,5 +31,8 @@ std::size_t graphemeCount(std::string_view s);
 char32_t nextCodePoint(std::string_view s, std::size_t& pos);
 
 void appendUTF8(std::string& out, char32_t c);
+
+// An optional sign then decimal digits only, fitting a signed 64-bit integer.
+std::optional<std::int64_t> wholeNumber(std::string_view s);
 
 }  // namespace telvane::text
