@@ -9,6 +9,7 @@
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Model/SeenRecord.h"
 #include "TelvaneCore/Parsing/UploadFeedParser.h"
+#include "TelvaneCore/Roster/SiteHosts.h"
 
 namespace telvane {
 
@@ -20,7 +21,7 @@ namespace UnseenQueue {
 enum class Order { oldestFirst, newestFirst };
 
 // The thumbnail host and the frame shown on queue cards.
-inline constexpr std::string_view thumbnailHost = "i.ytimg.com";
+inline constexpr std::string_view thumbnailHost = SiteHosts::imageHosts[0];
 inline constexpr std::string_view thumbnailFrame = "frame0.jpg";
 inline constexpr std::string_view badgeSuffix = " NEW";
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <unicode/uchar.h>
 
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Support/Text.h"
@@ -47,10 +46,6 @@ std::optional<Object> findObject(std::string_view key, const std::optional<Objec
     return findInObject(key, *in, 0);
 }
 
-
-bool isHorizontalSpace(char32_t c) {
-    return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
-}
 
 struct CodePoint {
     char32_t value;
@@ -133,8 +128,8 @@ std::optional<std::int64_t> AudienceFeed::leadingCount(std::string_view text) {
     auto points = codePoints(text);
     std::size_t first = 0;
     std::size_t last = points.size();
-    while (first < last && isHorizontalSpace(points[first].value)) ++first;
-    while (last > first && isHorizontalSpace(points[last - 1].value)) --last;
+    while (first < last && text::isBlank(points[first].value)) ++first;
+    while (last > first && text::isBlank(points[last - 1].value)) --last;
 
     std::size_t i = first;
     while (i < last && (points[i].value == U',' || text::isNumber(points[i].value))) ++i;

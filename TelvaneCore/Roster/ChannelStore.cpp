@@ -58,10 +58,7 @@ Result<void> ChannelStore::save(const std::vector<FollowedChannel>& channels) co
     const auto read = readFile(fileURL, Date::now(), /*quarantine=*/false);
     using Kind = decltype(read)::Kind;
     const bool unusable = read.kind == Kind::unreadable || read.kind == Kind::blank;
-    if (auto guard = refuseOverwriteUnreadable(fileURL, unusable, "a channel roster"); !guard) {
-        return std::unexpected(Error::from(guard.error()));
-    }
-    return writeStateBytes(encode(channels), fileURL);
+    return guardedWrite(fileURL, unusable, "a channel roster", encode(channels));
 }
 
 }  // namespace telvane

@@ -36,11 +36,8 @@ std::vector<ChannelGroup> GroupStore::load() const {
 
 Result<void> GroupStore::save(const std::vector<ChannelGroup>& groups) const {
     const GroupsOnDisk disk = read(fileURL, Date::now(), /*quarantine=*/false);
-    if (auto guard = refuseOverwriteUnreadable(fileURL, disk.kind == GroupsOnDisk::Kind::unreadable, "a group list");
-        !guard) {
-        return std::unexpected(Error::from(guard.error()));
-    }
-    return writeStateJSON(groups, fileURL, /*pretty=*/true);
+    return guardedWrite(fileURL, disk.kind == GroupsOnDisk::Kind::unreadable, "a group list",
+                        encodeStateJSON(groups, /*pretty=*/true));
 }
 
 }  // namespace telvane

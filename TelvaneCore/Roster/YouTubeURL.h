@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "TelvaneCore/Roster/SiteHosts.h"
+
 namespace telvane {
 
 // Addresses on the video site. URLs are carried as their absolute text.
@@ -12,7 +14,7 @@ namespace YouTubeURL {
 // The site's web host (pages, feeds, live chat).
 inline constexpr std::string_view watchHost = "www.youtube.com";
 // The web host without a prefix, and the short-link host.
-inline constexpr std::string_view bareHost = "youtube.com";
+inline constexpr std::string_view bareHost = SiteHosts::domain;
 inline constexpr std::string_view shortLinkHost = "youtu.be";
 
 // 6 to 20 characters, each an ASCII letter, digit, "-" or "_".

@@ -33,10 +33,8 @@ AppSettings SettingsStore::load() const {
 
 Result<void> SettingsStore::save(const AppSettings& settings) const {
     const SettingsOnDisk disk = fromRead(readStateJSON<AppSettings>(fileURL, Date::now(), /*quarantine=*/false));
-    if (auto guard = refuseOverwriteUnreadable(fileURL, disk.kind == SettingsOnDisk::Kind::unreadable, "settings"); !guard) {
-        return std::unexpected(Error::from(guard.error()));
-    }
-    return writeStateJSON(settings, fileURL, /*pretty=*/true);
+    return guardedWrite(fileURL, disk.kind == SettingsOnDisk::Kind::unreadable, "settings",
+                        encodeStateJSON(settings, /*pretty=*/true));
 }
 
 }  // namespace telvane

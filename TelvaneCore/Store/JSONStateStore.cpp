@@ -67,4 +67,9 @@ Result<void> writeStateBytes(const std::string& bytes, const fs::path& file) {
     return writeFileAtomically(file, bytes);
 }
 
+Result<void> guardedWrite(const fs::path& file, bool unusable, std::string_view what, const std::string& bytes) {
+    if (auto guard = refuseOverwriteUnreadable(file, unusable, what); !guard) return std::unexpected(Error::from(guard.error()));
+    return writeStateBytes(bytes, file);
+}
+
 }  // namespace telvane

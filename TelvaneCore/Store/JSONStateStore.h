@@ -51,6 +51,10 @@ std::expected<void, TelvaneError> refuseOverwriteUnreadable(const fs::path& file
 // Creates the folder, then replaces the file atomically with the bytes.
 Result<void> writeStateBytes(const std::string& bytes, const fs::path& file);
 
+// A guarded store's save: the guard first (a refusal comes back as the
+// model's parse error), then the atomic write.
+Result<void> guardedWrite(const fs::path& file, bool unusable, std::string_view what, const std::string& bytes);
+
 namespace detail {
 // Outcome of the byte-level steps shared by every read, before decoding.
 enum class RawRead { absent, unreadable, blank, bytes };
@@ -86,9 +90,14 @@ JSONStateRead<T> readStateJSON(const fs::path& file, Date now, bool quarantine) 
 
 // Encodes with reference-date numbers; pretty means indented with sorted keys.
 template <class T>
-Result<void> writeStateJSON(const T& value, const fs::path& file, bool pretty) {
+std::string encodeStateJSON(const T& value, bool pretty) {
     const Json json = encodeJSON(value, DateForm::referenceSeconds);
-    return writeStateBytes(pretty ? dumpPretty(json) : dumpCompact(json), file);
+    return pretty ? dumpPretty(json) : dumpCompact(json);
+}
+
+template <class T>
+Result<void> writeStateJSON(const T& value, const fs::path& file, bool pretty) {
+    return writeStateBytes(encodeStateJSON(value, pretty), file);
 }
 
 }  // namespace telvane

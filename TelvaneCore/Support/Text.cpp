@@ -56,6 +56,10 @@ bool isWhitespaceOrNewline(char32_t c) {
     return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
 
+bool isBlank(char32_t c) {
+    return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
+
 bool isLetter(char32_t c) {
     return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0;
 }
@@ -68,21 +72,29 @@ bool isNumber(char32_t c) {
     return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_N_MASK) != 0;
 }
 
-std::string trimmed(std::string_view s) {
+namespace {
+
+template <class Pred>
+std::string trimmedBy(std::string_view s, Pred drop) {
     std::size_t start = 0;
     while (start < s.size()) {
         std::size_t next = start;
-        if (!isWhitespaceOrNewline(nextCodePoint(s, next))) break;
+        if (!drop(nextCodePoint(s, next))) break;
         start = next;
     }
     std::size_t end = start;
     std::size_t pos = start;
     while (pos < s.size()) {
-        const char32_t c = nextCodePoint(s, pos);
-        if (!isWhitespaceOrNewline(c)) end = pos;
+        if (!drop(nextCodePoint(s, pos))) end = pos;
     }
     return std::string(s.substr(start, end - start));
 }
+
+}  // namespace
+
+std::string trimmed(std::string_view s) { return trimmedBy(s, isWhitespaceOrNewline); }
+
+std::string trimmedBlanks(std::string_view s) { return trimmedBy(s, isBlank); }
 
 std::string lowercased(std::string_view s) {
     bool ascii = true;

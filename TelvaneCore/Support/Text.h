@@ -12,6 +12,9 @@ namespace telvane::text {
 // U+0009-U+000D and U+0085 (so U+2028, U+2029 and no-break spaces count).
 bool isWhitespaceOrNewline(char32_t c);
 
+// Horizontal white space only: tab and the space separators (no line breaks).
+bool isBlank(char32_t c);
+
 // Letter (L*), mark (M*) and number (N*) categories.
 bool isLetter(char32_t c);
 bool isMark(char32_t c);
@@ -19,6 +22,9 @@ bool isNumber(char32_t c);
 
 // Removes white space and line breaks from both ends.
 std::string trimmed(std::string_view s);
+
+// Removes blanks (not line breaks) from both ends.
+std::string trimmedBlanks(std::string_view s);
 
 // Full Unicode lower-casing (root locale), so "İ" and "ẞ" map as they should.
 std::string lowercased(std::string_view s);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "TelvaneCore/Parsing/SiteJSON.h"
 #include "TelvaneCore/Support/Date.h"
@@ -14,16 +13,10 @@
 
 namespace telvane::test {
 
-inline std::string fixturePath(const std::string& name) {
-    return std::string(TELVANE_FIXTURES) + "/" + name;
-}
-
 inline std::string fixtureBody(const std::string& name) {
-    const std::string raw = readFile(fixturePath(name));
+    if (name.ends_with(".mock.json")) return mockBody(name);
+    const std::string raw = readFile(fixture(name));
     EXPECT_FALSE(raw.empty()) << name;
-    if (name.ends_with(".mock.json")) {
-        return nlohmann::json::parse(raw).at("response").at("responseBody").get<std::string>();
-    }
     return raw;
 }
 
