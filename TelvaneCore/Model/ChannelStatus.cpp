@@ -4,9 +4,9 @@
 
 #include "TelvaneCore/Model/DailyUpload.h"
 #include "TelvaneCore/Model/ScheduleState.h"
-#include "TelvaneCore/Roster/ChannelKey.h"
-#include "TelvaneCore/Roster/YouTubeURL.h"
-#include "TelvaneCore/Tray/PhaseRule.h"
+#include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneCore/Model/PhaseRule.h"
 
 namespace telvane {
 

@@ -7,7 +7,7 @@
 
 #include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
-#include "TelvaneCore/Roster/GroupMode.h"
+#include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Support/Date.h"
 
 namespace telvane {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "TelvaneCore/Roster/ChannelKey.h"
-#include "TelvaneCore/Roster/WatchList.h"
+#include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneCore/Support/Text.h"
 
@@ -29,8 +29,8 @@ FollowedChannel::FollowedChannel(std::string_view handle, std::optional<std::str
 void FollowedChannel::normalize() {
     std::string h = text::trimmed(handle);
     if (h.starts_with('@')) h.erase(0, 1);  // one only: a second "@" fails the test below
-    handle = WatchList::isHandle(h) ? std::move(h) : std::string();
-    if (channelId && !WatchList::isChannelId(*channelId)) channelId.reset();
+    handle = isHandleShape(h) ? std::move(h) : std::string();
+    if (channelId && !isChannelIdShape(*channelId)) channelId.reset();
     weight = clampWeight(weight);
     if (groupId.empty()) groupId = defaultGroupId;
     if (episodesGroupId) {
@@ -54,7 +54,7 @@ std::string FollowedChannel::displayName() const {
     return displayHandle();
 }
 
-bool FollowedChannel::handleIsChannelId() const { return WatchList::isChannelId(handle); }
+bool FollowedChannel::handleIsChannelId() const { return isChannelIdShape(handle); }
 
 std::string FollowedChannel::displayLabel() const {
     if (handle.empty() || handleIsChannelId()) {

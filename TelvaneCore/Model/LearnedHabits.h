@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TelvaneCore/Model/LiveSnapshot.h"
-#include "TelvaneCore/Polling/ScheduleOutcome.h"
+#include "TelvaneCore/Model/ScheduleOutcome.h"
 #include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/HabitCalendar.h"
 

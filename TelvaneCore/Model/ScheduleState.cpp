@@ -7,8 +7,8 @@
 
 #include "TelvaneCore/Model/DailyUpload.h"
 #include "TelvaneCore/Model/WaitingRoom.h"
-#include "TelvaneCore/Tray/CountdownPhrase.h"
-#include "TelvaneCore/Tray/PhaseRule.h"
+#include "TelvaneCore/Model/CountdownPhrase.h"
+#include "TelvaneCore/Model/PhaseRule.h"
 
 namespace telvane {
 

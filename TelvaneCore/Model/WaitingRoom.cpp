@@ -1,6 +1,6 @@
 #include "TelvaneCore/Model/WaitingRoom.h"
 
-#include "TelvaneCore/Tray/PhaseRule.h"
+#include "TelvaneCore/Model/PhaseRule.h"
 
 namespace telvane::WaitingRoom {
 

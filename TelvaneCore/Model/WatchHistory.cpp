@@ -5,8 +5,8 @@
 
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/DailyUpload.h"
-#include "TelvaneCore/Roster/ChannelGroup.h"
-#include "TelvaneCore/Roster/ChannelKey.h"
+#include "TelvaneCore/Model/ChannelGroup.h"
+#include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane {

@@ -1,6 +1,6 @@
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 
-#include "TelvaneCore/Roster/YouTubeURL.h"
+#include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Support/URL.h"
 
 namespace telvane {

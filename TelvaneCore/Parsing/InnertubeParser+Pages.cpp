@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "TelvaneCore/Parsing/InnertubeParser.h"
-#include "TelvaneCore/Parsing/SiteOrigin.h"
+#include "TelvaneCore/Site/SiteOrigin.h"
 #include "TelvaneCore/Support/PageText.h"
 #include "TelvaneCore/Support/Text.h"
 

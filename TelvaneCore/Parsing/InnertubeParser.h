@@ -17,7 +17,7 @@
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Parsing/SiteJSON.h"
 #include "TelvaneCore/Support/Date.h"
-#include "TelvaneCore/Support/IdShape.h"
+#include "TelvaneCore/Site/IdShape.h"
 
 namespace telvane {
 

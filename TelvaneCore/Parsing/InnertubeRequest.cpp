@@ -1,6 +1,6 @@
 #include "TelvaneCore/Parsing/InnertubeRequest.h"
 
-#include "TelvaneCore/Parsing/SiteOrigin.h"
+#include "TelvaneCore/Site/SiteOrigin.h"
 
 namespace telvane::innertube {
 

@@ -6,7 +6,7 @@
 #include <expat.h>
 
 #include "TelvaneCore/Parsing/InnertubeParser.h"
-#include "TelvaneCore/Parsing/SiteOrigin.h"
+#include "TelvaneCore/Site/SiteOrigin.h"
 #include "TelvaneCore/Support/ISO8601.h"
 #include "TelvaneCore/Support/Text.h"
 

@@ -5,7 +5,6 @@
 
 namespace telvane {
 
-LiveStreamIdStore StateDirectory::liveStreamIds() const { return LiveStreamIdStore(fileURL(LiveStreamIdStore::filename)); }
 
 LiveStreamIdMemory::IdDates LiveStreamIdMemory::trimmed(const IdDates& map, Date now) {
     const Date cutoff = now - maxAge;

@@ -34,9 +34,10 @@ struct LiveStreamIdMemory {
 // "livestreamids.json": compact, sorted keys, ISO 8601 dates.
 class LiveStreamIdStore {
 public:
-    static constexpr std::string_view filename = StateDirectory::liveStreamIdsFile;
+    static constexpr std::string_view filename = "livestreamids.json";
 
     explicit LiveStreamIdStore(fs::path fileURL) : store_(std::move(fileURL), DateForm::iso8601) {}
+    explicit LiveStreamIdStore(const StateDirectory& directory) : LiveStreamIdStore(directory.fileURL(filename)) {}
 
     const fs::path& fileURL() const { return store_.fileURL; }
 

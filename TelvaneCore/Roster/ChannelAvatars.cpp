@@ -4,7 +4,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "TelvaneCore/Model/TelvaneError.h"
+#include "TelvaneCore/Support/TelvaneError.h"
+#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Roster/WatchList.h"
 #include "TelvaneCore/Store/TelvaneSupport.h"
 #include "TelvaneCore/Support/FileIO.h"
@@ -66,7 +67,7 @@ std::optional<std::string_view> ChannelAvatars::imageKind(std::string_view b) {
 }
 
 std::optional<fs::path> ChannelAvatars::fileURL(std::string_view channelId) const {
-    if (!WatchList::isChannelId(channelId)) return std::nullopt;
+    if (!isChannelIdShape(channelId)) return std::nullopt;
     for (auto kind : kinds) {
         fs::path candidate = directory_ / (std::string(channelId) + "." + std::string(kind));
         std::error_code ec;
@@ -76,7 +77,7 @@ std::optional<fs::path> ChannelAvatars::fileURL(std::string_view channelId) cons
 }
 
 bool ChannelAvatars::claimRefresh(const std::string& channelId, Date now) {
-    if (!WatchList::isChannelId(channelId)) return false;
+    if (!isChannelIdShape(channelId)) return false;
     std::lock_guard lock(mutex_);
     if (auto it = claimed_.find(channelId); it != claimed_.end() && isFresh(it->second, now)) return false;
     if (auto file = fileURL(channelId); file && isFresh(modificationDate(*file), now)) return false;
@@ -85,7 +86,7 @@ bool ChannelAvatars::claimRefresh(const std::string& channelId, Date now) {
 }
 
 void ChannelAvatars::store(const std::string& channelId, const std::string& url, Date now, const Fetch& fetch) {
-    if (!WatchList::isChannelId(channelId)) return;
+    if (!isChannelIdShape(channelId)) return;
     const std::optional<fs::path> previous = fileURL(channelId);
 
     auto refresh = [&]() -> Result<void> {

@@ -1,15 +1,16 @@
 #include "TelvaneCore/Roster/ChannelPick.h"
 
-#include "TelvaneCore/Roster/ChannelKey.h"
+#include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Roster/WatchList.h"
-#include "TelvaneCore/Roster/YouTubeURL.h"
+#include "TelvaneCore/Site/YouTubeURL.h"
 
 namespace telvane {
 
 ChannelPick::ChannelPick(std::string channelId, std::string title, std::optional<std::string> handle,
                          std::optional<std::string> avatarURL, std::optional<std::string> detail)
     : channelId(std::move(channelId)), title(std::move(title)), detail(std::move(detail)) {
-    if (handle && WatchList::isHandle(*handle)) this->handle = std::move(handle);
+    if (handle && isHandleShape(*handle)) this->handle = std::move(handle);
     if (avatarURL) this->avatarURL = YouTubeURL::sanitizeMediaURL(*avatarURL);
 }
 

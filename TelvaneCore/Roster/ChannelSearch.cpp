@@ -4,6 +4,7 @@
 
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Parsing/SiteJSON.h"
+#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Roster/WatchList.h"
 #include "TelvaneCore/Support/Text.h"
 #include "TelvaneCore/Support/URL.h"
@@ -26,7 +27,7 @@ bool mentionsSubscriber(const std::string& s) { return text::lowercased(s).find(
 std::optional<ChannelPick> readPick(const Object& object) {
     const std::optional<Object> channel = object;
     auto id = stringAt(channel, "channelId");
-    if (!id || !WatchList::isChannelId(*id)) return std::nullopt;
+    if (!id || !isChannelIdShape(*id)) return std::nullopt;
     auto rawTitle = displayText(channel, "title");
     if (!rawTitle) return std::nullopt;
     std::string title = text::trimmed(*rawTitle);
@@ -84,7 +85,7 @@ struct Walk {
 Plan plan(std::string_view typed) {
     std::string text = text::trimmed(typed);
     const bool hasSlash = text.find('/') != std::string::npos;
-    if (text.starts_with('@') || hasSlash || WatchList::isChannelId(text)) {
+    if (text.starts_with('@') || hasSlash || isChannelIdShape(text)) {
         if (WatchList::parseOne(text)) return Plan::direct();
     }
     if (hasSlash) return Plan::nothing();

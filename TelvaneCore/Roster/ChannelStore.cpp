@@ -5,7 +5,6 @@
 
 namespace telvane {
 
-ChannelStore StateDirectory::channels() const { return ChannelStore(fileURL(ChannelStore::filename)); }
 
 namespace {
 

@@ -26,10 +26,11 @@ struct RosterOnDisk {
 // "channels.json": the roster, guarded, written compact in roster order.
 class ChannelStore {
 public:
-    static constexpr std::string_view filename = StateDirectory::channelsFile;
+    static constexpr std::string_view filename = "channels.json";
     static constexpr std::string_view corruptSuffix = ".corrupt-";
 
     explicit ChannelStore(fs::path fileURL) : fileURL(std::move(fileURL)) {}
+    explicit ChannelStore(const StateDirectory& directory) : ChannelStore(directory.fileURL(filename)) {}
 
     fs::path fileURL;
 

@@ -1,6 +1,6 @@
 #include "TelvaneCore/Roster/DefaultChannels.h"
 
-#include "TelvaneCore/Roster/ChannelKey.h"
+#include "TelvaneCore/Site/ChannelKey.h"
 
 namespace telvane::DefaultChannels {
 

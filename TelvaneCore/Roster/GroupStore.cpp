@@ -4,7 +4,6 @@
 
 namespace telvane {
 
-GroupStore StateDirectory::groups() const { return GroupStore(fileURL(GroupStore::filename)); }
 
 namespace {
 

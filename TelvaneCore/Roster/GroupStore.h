@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "TelvaneCore/Roster/ChannelGroup.h"
+#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/Result.h"
@@ -27,10 +27,11 @@ struct GroupsOnDisk {
 // "groups.json": the user's groups, guarded, pretty with sorted keys.
 class GroupStore {
 public:
-    static constexpr std::string_view filename = StateDirectory::groupsFile;
+    static constexpr std::string_view filename = "groups.json";
     static constexpr std::string_view corruptSuffix = ".corrupt-";
 
     explicit GroupStore(fs::path fileURL) : fileURL(std::move(fileURL)) {}
+    explicit GroupStore(const StateDirectory& directory) : GroupStore(directory.fileURL(filename)) {}
 
     fs::path fileURL;
 

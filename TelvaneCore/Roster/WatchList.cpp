@@ -1,35 +1,12 @@
 #include "TelvaneCore/Roster/WatchList.h"
 
-#include "TelvaneCore/Support/IdShape.h"
-#include "TelvaneCore/Support/Text.h"
-
-namespace telvane::WatchList {
-
-bool isChannelId(std::string_view text) { return isChannelIdShape(text); }
-
-bool isHandle(std::string_view text) {
-    if (text.size() < 3) return false;
-    const auto count = text::graphemeCount(text);
-    if (count < 3 || count > 64) return false;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        // An ill-formed byte decodes as U+FFFD, which is not alphanumeric.
-        const char32_t c = text::nextCodePoint(text, pos);
-        if (c == U'.' || c == U'_' || c == U'-') continue;
-        if (!(text::isLetter(c) || text::isMark(c) || text::isNumber(c))) return false;
-    }
-    return true;
-}
-
-}  // namespace telvane::WatchList
-
-// Typed entries and the built-in rows.
-
 #include <set>
 
-#include "TelvaneCore/Roster/ChannelKey.h"
+#include "TelvaneCore/Site/IdShape.h"
+#include "TelvaneCore/Support/Text.h"
+#include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Roster/DefaultChannels.h"
-#include "TelvaneCore/Roster/YouTubeURL.h"
+#include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Support/URL.h"
 
 namespace telvane::WatchList {
@@ -48,7 +25,7 @@ std::optional<FollowedChannel> fromPath(const std::vector<std::string>& parts) {
     for (const auto& p : parts) {
         if (p.starts_with('@')) {
             const std::string rest = p.substr(1);
-            if (isHandle(rest)) return byHandle(rest);
+            if (isHandleShape(rest)) return byHandle(rest);
             return std::nullopt;  // the first "@" component decides
         }
     }
@@ -58,9 +35,9 @@ std::optional<FollowedChannel> fromPath(const std::vector<std::string>& parts) {
         }
         return nullptr;
     };
-    if (const auto* next = after("channel"); next && isChannelId(*next)) return byChannelId(*next);
-    if (const auto* next = after("c"); next && isHandle(*next)) return byHandle(*next);
-    if (const auto* next = after("user"); next && isHandle(*next)) return byHandle(*next);
+    if (const auto* next = after("channel"); next && isChannelIdShape(*next)) return byChannelId(*next);
+    if (const auto* next = after("c"); next && isHandleShape(*next)) return byHandle(*next);
+    if (const auto* next = after("user"); next && isHandleShape(*next)) return byHandle(*next);
     return std::nullopt;
 }
 
@@ -74,11 +51,11 @@ std::optional<FollowedChannel> parseOne(std::string_view entry) {
     }
     if (text.starts_with('@')) {
         const std::string rest = text.substr(1);
-        if (isHandle(rest)) return byHandle(rest);
+        if (isHandleShape(rest)) return byHandle(rest);
         return std::nullopt;
     }
-    if (isChannelId(text)) return byChannelId(text);
-    if (isHandle(text)) return byHandle(text);
+    if (isChannelIdShape(text)) return byChannelId(text);
+    if (isHandleShape(text)) return byHandle(text);
     return std::nullopt;
 }
 

@@ -4,7 +4,6 @@
 
 namespace telvane {
 
-SettingsStore StateDirectory::settings() const { return SettingsStore(fileURL(SettingsStore::filename)); }
 
 namespace {
 

@@ -26,10 +26,11 @@ struct SettingsOnDisk {
 // "settings.json": guarded like the roster and groups, written pretty with sorted keys.
 class SettingsStore {
 public:
-    static constexpr std::string_view filename = StateDirectory::settingsFile;
+    static constexpr std::string_view filename = "settings.json";
     static constexpr std::string_view corruptSuffix = ".corrupt-";
 
     explicit SettingsStore(fs::path fileURL) : fileURL(std::move(fileURL)) {}
+    explicit SettingsStore(const StateDirectory& directory) : SettingsStore(directory.fileURL(filename)) {}
 
     fs::path fileURL;
 

@@ -6,7 +6,6 @@
 
 namespace telvane {
 
-HistoryStore StateDirectory::history() const { return HistoryStore(fileURL(HistoryStore::filename)); }
 
 WatchHistory HistoryStore::load(Date now) const {
     auto bytes = readFileBytes(fileURL);

@@ -14,9 +14,10 @@ namespace fs = std::filesystem;
 // read entry by entry and pruned on load.
 class HistoryStore {
 public:
-    static constexpr std::string_view filename = StateDirectory::historyFile;
+    static constexpr std::string_view filename = "history.json";
 
     explicit HistoryStore(fs::path fileURL) : fileURL(std::move(fileURL)) {}
+    explicit HistoryStore(const StateDirectory& directory) : HistoryStore(directory.fileURL(filename)) {}
 
     fs::path fileURL;
 

@@ -4,8 +4,6 @@
 
 namespace telvane {
 
-SnapshotStore StateDirectory::snapshots() const { return SnapshotStore(fileURL(SnapshotStore::filename)); }
-StreamSetStore StateDirectory::streamSets() const { return StreamSetStore(fileURL(StreamSetStore::filename)); }
 
 StreamSetStore::Map StreamSetStore::load() const {
     Map sets = KeyedMapStore::load();

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "TelvaneCore/Model/TelvaneError.h"
+#include "TelvaneCore/Support/TelvaneError.h"
 
 namespace telvane {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "TelvaneCore/Model/ScheduleState.h"
-#include "TelvaneCore/Roster/YouTubeURL.h"
-#include "TelvaneCore/Tray/PhaseRule.h"
+#include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Tray/RowOrder.h"
 
 namespace telvane {

@@ -5,9 +5,9 @@
 
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
-#include "TelvaneCore/Model/MenuModel.h"
+#include "TelvaneCore/Tray/MenuModel.h"
 #include "TelvaneCore/Model/WatchHistory.h"
-#include "TelvaneCore/Roster/ChannelGroup.h"
+#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Support/Date.h"
 
 namespace telvane {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "TelvaneCore/Model/NoShowRows.h"
+#include "TelvaneCore/Tray/NoShowRows.h"
 #include "TelvaneCore/Support/LocalizedCompare.h"
-#include "TelvaneCore/Tray/PhaseRule.h"
+#include "TelvaneCore/Model/PhaseRule.h"
 
 namespace telvane {
 

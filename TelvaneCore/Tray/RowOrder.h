@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "TelvaneCore/Model/ChannelStatus.h"
-#include "TelvaneCore/Roster/GroupMode.h"
+#include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Support/Date.h"
 
 namespace telvane {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TelvaneCore/Model/ScheduleState.h"
-#include "TelvaneCore/Tray/CountdownPhrase.h"
+#include "TelvaneCore/Model/CountdownPhrase.h"
 
 using namespace telvane;
 

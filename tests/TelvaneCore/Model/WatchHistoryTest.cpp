@@ -2,7 +2,7 @@
 
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/WatchHistory.h"
-#include "TelvaneCore/Roster/ChannelGroup.h"
+#include "TelvaneCore/Model/ChannelGroup.h"
 
 using namespace telvane;
 using Kind = WatchHistory::Kind;

@@ -5,7 +5,7 @@
 
 #include "TestSupport.h"
 #include "TelvaneCore/Roster/ChannelAvatars.h"
-#include "TelvaneCore/Roster/YouTubeURL.h"
+#include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Support/TelLog.h"
 
 using namespace telvane;

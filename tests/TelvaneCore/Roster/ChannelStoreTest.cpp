@@ -12,7 +12,7 @@ using telvane::test::writeFile;
 
 TEST(ChannelStore, MissingFile) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path() / "state"}.channels();
+    const auto store = ChannelStore(StateDirectory{dir.path() / "state"});
     EXPECT_EQ(store.readRoster(Date{0}).kind, RosterOnDisk::Kind::absent);
     EXPECT_TRUE(store.load()->empty());
     ASSERT_TRUE(store.save({FollowedChannel("someone")}).has_value());
@@ -21,7 +21,7 @@ TEST(ChannelStore, MissingFile) {
 
 TEST(ChannelStore, EmptyArrayLoadsEmpty) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.channels();
+    const auto store = ChannelStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, "[]");
     const auto disk = store.readRoster(Date{0});
     EXPECT_EQ(disk.kind, RosterOnDisk::Kind::loaded);
@@ -38,7 +38,7 @@ TEST(ChannelStore, UnusableFilesAreSetAsideAndGuarded) {
     const Date now = fromCivilUTC(2026, 5, 6, 7, 8, 9);
     for (const auto& [name, bytes] : cases) {
         TempDir dir;
-        const auto store = StateDirectory{dir.path()}.channels();
+        const auto store = ChannelStore(StateDirectory{dir.path()});
         writeFile(store.fileURL, bytes);
         LogCapture capture;
 
@@ -64,7 +64,7 @@ TEST(ChannelStore, UnusableFilesAreSetAsideAndGuarded) {
 
 TEST(ChannelStore, SavesAsGivenAndReadsBackCompleted) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.channels();
+    const auto store = ChannelStore(StateDirectory{dir.path()});
     const auto& known = DefaultChannels::liveOne();
     const std::vector<FollowedChannel> roster{FollowedChannel("zeta"), FollowedChannel("alpha"), FollowedChannel("zeta"),
                                               FollowedChannel(known.handle)};
@@ -80,7 +80,7 @@ TEST(ChannelStore, SavesAsGivenAndReadsBackCompleted) {
 
 TEST(ChannelStore, EntriesWithoutAUsableHandleAreSkippedNotMerged) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.channels();
+    const auto store = ChannelStore(StateDirectory{dir.path()});
     const std::string id = "UCabcdefghijklmnopqrstuv";
     writeFile(store.fileURL, R"([{"handle":"bad handle!","channelId":")" + id + R"("},{"handle":"also bad!"},{"handle":"x!y"},{"handle":"good"}])");
     LogCapture capture;

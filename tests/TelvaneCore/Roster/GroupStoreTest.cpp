@@ -16,7 +16,7 @@ const Date kNow = fromCivilUTC(2026, 7, 8, 9, 10, 11);
 TEST(GroupStore, BlankAndMalformedFilesAreSetAside) {
     for (const char* bytes : {"  \n ", R"({"id":"live"})", R"([{"id":"x"}])"}) {
         TempDir dir;
-        const auto store = StateDirectory{dir.path()}.groups();
+        const auto store = GroupStore(StateDirectory{dir.path()});
         writeFile(store.fileURL, bytes);
         LogCapture capture;
         EXPECT_FALSE(store.save(ChannelGroup::defaults()).has_value()) << bytes;  // nothing set aside yet
@@ -32,7 +32,7 @@ TEST(GroupStore, BlankAndMalformedFilesAreSetAside) {
 
 TEST(GroupStore, EmptyListIsEmptyAndNotGuarded) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.groups();
+    const auto store = GroupStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, "[]");
     EXPECT_EQ(store.readGroups(kNow).kind, GroupsOnDisk::Kind::empty);
     EXPECT_EQ(store.load(), ChannelGroup::defaults());
@@ -42,7 +42,7 @@ TEST(GroupStore, EmptyListIsEmptyAndNotGuarded) {
 
 TEST(GroupStore, LoadedGroupsAreNormalised) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.groups();
+    const auto store = GroupStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, R"([{"id":"b","label":"B","alertsEnabled":true,"sortIndex":2,"mode":"shows"},
                                 {"id":"a","label":"A first","alertsEnabled":true,"sortIndex":1},
                                 {"id":"a","label":"A later","alertsEnabled":false,"sortIndex":3}])");
@@ -56,7 +56,7 @@ TEST(GroupStore, LoadedGroupsAreNormalised) {
 
 TEST(GroupStore, SavesPrettyWithSortedKeysInListOrder) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.groups();
+    const auto store = GroupStore(StateDirectory{dir.path()});
     const std::vector<ChannelGroup> groups{ChannelGroup("z", "Zed", true, 5, GroupMode::shorts),
                                            ChannelGroup("a", "Ay", false, 1, GroupMode::liveStreams)};
     ASSERT_TRUE(store.save(groups).has_value());

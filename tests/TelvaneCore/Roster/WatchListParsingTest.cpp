@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TelvaneCore/Roster/ChannelKey.h"
+#include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Roster/DefaultChannels.h"
+#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Roster/WatchList.h"
 
 using namespace telvane;
@@ -99,9 +100,9 @@ TEST(WatchListParse, AmbientRowByIdInAnyCaseMovesOutOfLive) {
 TEST(DefaultChannels, RowsAreWellFormed) {
     for (const FollowedChannel* row : {&DefaultChannels::liveOne(), &DefaultChannels::liveTwo(), &DefaultChannels::liveThree(),
                                        &DefaultChannels::ambientOne()}) {
-        EXPECT_TRUE(WatchList::isHandle(row->handle)) << row->handle;
+        EXPECT_TRUE(isHandleShape(row->handle)) << row->handle;
         ASSERT_TRUE(row->channelId.has_value()) << row->handle;
-        EXPECT_TRUE(WatchList::isChannelId(*row->channelId)) << row->handle;
+        EXPECT_TRUE(isChannelIdShape(*row->channelId)) << row->handle;
         EXPECT_TRUE(row->title && !row->title->empty());
         EXPECT_EQ(FollowedChannel(row->handle, row->channelId, row->title, row->weight, row->groupId), *row);
     }

@@ -15,7 +15,7 @@ const Date kNow = fromCivilUTC(2026, 1, 2, 3, 4, 5);
 
 TEST(SettingsStore, MissingFile) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path() / "state"}.settings();
+    const auto store = SettingsStore(StateDirectory{dir.path() / "state"});
     EXPECT_EQ(store.load(), AppSettings::defaults());
     EXPECT_EQ(store.readSettings(kNow).kind, SettingsOnDisk::Kind::absent);
     ASSERT_TRUE(store.save(AppSettings::defaults()).has_value());
@@ -27,7 +27,7 @@ TEST(SettingsStore, MissingFile) {
 
 TEST(SettingsStore, BlankFileIsEmptyAndOverwritten) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.settings();
+    const auto store = SettingsStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, " \n");
     EXPECT_EQ(store.readSettings(kNow).kind, SettingsOnDisk::Kind::empty);
     EXPECT_TRUE(store.save(AppSettings::defaults()).has_value());
@@ -37,7 +37,7 @@ TEST(SettingsStore, BlankFileIsEmptyAndOverwritten) {
 TEST(SettingsStore, DamagedFileIsSetAsideBeforeItCanBeReplaced) {
     for (const char* damaged : {"[1,2]", "{\"toastsEnabled\":"}) {
         TempDir dir;
-        const auto store = StateDirectory{dir.path()}.settings();
+        const auto store = SettingsStore(StateDirectory{dir.path()});
         writeFile(store.fileURL, damaged);
         LogCapture capture;
 
@@ -65,7 +65,7 @@ TEST(SettingsStore, DamagedFileIsSetAsideBeforeItCanBeReplaced) {
 
 TEST(SettingsStore, EmptyObjectLoadsDefaults) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.settings();
+    const auto store = SettingsStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, "{}");
     const auto disk = store.readSettings(kNow);
     EXPECT_EQ(disk.kind, SettingsOnDisk::Kind::loaded);

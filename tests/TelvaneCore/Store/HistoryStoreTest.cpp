@@ -33,7 +33,7 @@ TEST(HistoryStore, Loading) {
     };
     for (const auto& c : cases) {
         TempDir dir;
-        const auto store = StateDirectory{dir.path()}.history();
+        const auto store = HistoryStore(StateDirectory{dir.path()});
         if (c.bytes) writeFile(store.fileURL, *c.bytes);
         LogCapture capture;
         EXPECT_EQ(store.load(kNow).count(), c.count) << c.bytes.value_or("(none)");
@@ -43,7 +43,7 @@ TEST(HistoryStore, Loading) {
 
 TEST(HistoryStore, LoadsTheNewestTwoHundred) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.history();
+    const auto store = HistoryStore(StateDirectory{dir.path()});
     std::string list = "[";
     for (int i = 0; i < 250; ++i) list += (i ? "," : "") + item("v" + std::to_string(i), kNow - i);
     writeFile(store.fileURL, list + "]");
@@ -55,7 +55,7 @@ TEST(HistoryStore, LoadsTheNewestTwoHundred) {
 
 TEST(HistoryStore, SavesCompactSortedAndRoundTrips) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.history();
+    const auto store = HistoryStore(StateDirectory{dir.path()});
     ASSERT_TRUE(store.save(WatchHistory()).has_value());
     EXPECT_EQ(readFile(store.fileURL), "[]");
     WatchHistory h;

@@ -27,7 +27,7 @@ TEST(LiveStreamIdMemory, AgesOutByDateAndCount) {
 
 TEST(LiveStreamIdStore, LoadsTolerantlyAndAgesOut) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.liveStreamIds();
+    const auto store = LiveStreamIdStore(StateDirectory{dir.path()});
     writeFile(store.fileURL(), R"({"a":{"v1":"2026-12-01T00:00:00Z"},"b":{"v2":"2026-12-01T00:00:00.5Z"},)"
                                R"("c":{"v3":"2020-01-01T00:00:00Z"}})");
     LogCapture capture;

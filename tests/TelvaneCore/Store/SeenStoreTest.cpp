@@ -11,7 +11,7 @@ using telvane::test::writeFile;
 
 TEST(SeenStore, BareStringIsAMarkAndNumbersAreSkipped) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.seen();
+    const auto store = SeenStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, R"({"a":"vid123","b":42,"c":{"ids":["x"]}})");
     LogCapture capture;
     const auto seen = store.load();
@@ -22,7 +22,7 @@ TEST(SeenStore, BareStringIsAMarkAndNumbersAreSkipped) {
 
 TEST(SeenStore, DatesKeepTheirFractions) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.seen();
+    const auto store = SeenStore(StateDirectory{dir.path()});
     SeenRecord record;
     record.ids = {"v1"};
     record.seenAt["v1"] = Date{786240000.125};
@@ -32,7 +32,7 @@ TEST(SeenStore, DatesKeepTheirFractions) {
 
 TEST(EpisodeStore, IsoDatesAndTolerantEntries) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.episodes();
+    const auto store = EpisodeStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, R"({"a":{"channelHandle":"a","publishedAt":786240000},"b":{"channelHandle":"b","publishedAt":"2025-12-01T00:00:00Z"}})");
     LogCapture capture;
     auto episodes = store.load();
@@ -45,7 +45,7 @@ TEST(EpisodeStore, IsoDatesAndTolerantEntries) {
 
 TEST(EpisodeStore, ArrayFileIsUnreadable) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.episodes();
+    const auto store = EpisodeStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, "[]");
     LogCapture capture;
     EXPECT_TRUE(store.load().empty());

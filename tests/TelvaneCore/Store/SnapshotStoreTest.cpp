@@ -36,14 +36,14 @@ TEST(SnapshotStore, LoadsTolerantly) {
         const StateDirectory state{dir.path()};
         if (c.bytes) writeFile(dir / "snapshots.json", *c.bytes);
         LogCapture capture;
-        EXPECT_EQ(state.snapshots().load().size(), c.kept);
+        EXPECT_EQ(SnapshotStore(state).load().size(), c.kept);
         EXPECT_EQ(capture.messages("store"), c.logs);
     }
 }
 
 TEST(SnapshotStore, DatesComeBackAsWholeSeconds) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.snapshots();
+    const auto store = SnapshotStore(StateDirectory{dir.path()});
     LiveSnapshot s = snap("v");
     s.actualStart = Date{786240000.75};
     ASSERT_TRUE(store.save({{"h", s}}).has_value());
@@ -53,7 +53,7 @@ TEST(SnapshotStore, DatesComeBackAsWholeSeconds) {
 
 TEST(SnapshotStore, DeferredSaveSkipsUnchangedBytesSynchronousDoesNot) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.snapshots();
+    const auto store = SnapshotStore(StateDirectory{dir.path()});
     const SnapshotStore::Map map{{"h", snap("v")}};
     store.saveDeferred(map);
     FileWriteQueue::shared().flush();
@@ -67,7 +67,7 @@ TEST(SnapshotStore, DeferredSaveSkipsUnchangedBytesSynchronousDoesNot) {
 
 TEST(SnapshotStore, SaveAfterSkippedLoadKeepsSurvivors) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.snapshots();
+    const auto store = SnapshotStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, R"({"a":{"channelHandle":"a"},"b":{"channelHandle":7}})");
     LogCapture capture;
     ASSERT_TRUE(store.save(store.load()).has_value());
@@ -85,7 +85,7 @@ TEST(StreamSetStore, DedupesKeepingFirstPositionLastContent) {
 
 TEST(StreamSetStore, SkipsWholeSetsAndDedupesOnLoad) {
     TempDir dir;
-    const auto store = StateDirectory{dir.path()}.streamSets();
+    const auto store = StreamSetStore(StateDirectory{dir.path()});
     writeFile(store.fileURL,
               R"({"a":[{"channelHandle":"a","videoId":"v"},{"channelHandle":"a"},{"channelHandle":5}],)"
               R"("b":[{"channelHandle":"b","videoId":"v","title":"1"},{"channelHandle":"b","videoId":"v","title":"2"}]})");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "TelvaneCore/Store/HistoryStore.h"
+#include "TelvaneCore/Store/SeenStore.h"
+#include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Store/TelvaneSupport.h"
 #include "TelvaneCore/Support/TelLog.h"
@@ -47,10 +50,10 @@ TEST(TelvaneSupport, LookupsCreateNothing) {
     EXPECT_FALSE(fs::exists(home / "data"));
 }
 
-TEST(StateDirectory, NamesEveryFileInTheFolder) {
+TEST(StateDirectory, StoresNameTheirFilesInTheFolder) {
     const StateDirectory dir{"/x/Telvane"};
-    EXPECT_EQ(dir.fileURL(StateDirectory::snapshotsFile), fs::path("/x/Telvane/snapshots.json"));
-    EXPECT_EQ(dir.fileURL(StateDirectory::liveStreamIdsFile), fs::path("/x/Telvane/livestreamids.json"));
-    EXPECT_EQ(StateDirectory::streamSetsFile, "streamsets.json");
-    EXPECT_EQ(StateDirectory::pipMemoryFile, "pip.json");
+    EXPECT_EQ(SnapshotStore(dir).fileURL, fs::path("/x/Telvane/snapshots.json"));
+    EXPECT_EQ(StreamSetStore(dir).fileURL, fs::path("/x/Telvane/streamsets.json"));
+    EXPECT_EQ(SeenStore(dir).fileURL, fs::path("/x/Telvane/seen.json"));
+    EXPECT_EQ(HistoryStore(dir).fileURL, fs::path("/x/Telvane/history.json"));
 }

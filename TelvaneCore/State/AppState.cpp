@@ -1,0 +1,37 @@
+#include "TelvaneCore/State/AppState.h"
+
+#include "TelvaneCore/Roster/ChannelStore.h"
+#include "TelvaneCore/Roster/GroupStore.h"
+#include "TelvaneCore/Settings/SettingsStore.h"
+#include "TelvaneCore/Store/HistoryStore.h"
+#include "TelvaneCore/Store/SeenStore.h"
+#include "TelvaneCore/Store/SnapshotStore.h"
+
+namespace telvane {
+
+AppState AppState::load(const StateDirectory& directory, const std::optional<std::vector<FollowedChannel>>& channels) {
+    AppState state;
+    state.directory = directory;
+
+    if (channels) {
+        state.channels = *channels;
+    } else {
+        RosterOnDisk roster = ChannelStore(directory).readRoster(Date::now());
+        state.channels = std::move(roster.channels);
+        state.rosterUnreadable = roster.kind == RosterOnDisk::Kind::unreadable;
+    }
+
+    GroupsOnDisk groups = GroupStore(directory).readGroups(Date::now());
+    state.groups = groups.kind == GroupsOnDisk::Kind::loaded ? std::move(groups.groups) : ChannelGroup::defaults();
+
+    state.settings = SettingsStore(directory).load();
+    state.snapshots = SnapshotStore(directory).load();
+    state.streamSets = StreamSetStore(directory).load();
+    state.seen = SeenStore(directory).load();
+    state.liveStreamIds = LiveStreamIdStore(directory).load(Date::now());
+    state.episodeUploads = EpisodeStore(directory).load();
+    state.history = HistoryStore(directory).load(Date::now());
+    return state;
+}
+
+}  // namespace telvane

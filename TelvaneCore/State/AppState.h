@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TelvaneCore/Model/FollowedChannel.h"
+#include "TelvaneCore/Model/LiveSnapshot.h"
+#include "TelvaneCore/Model/SeenRecord.h"
+#include "TelvaneCore/Model/WatchHistory.h"
+#include "TelvaneCore/Polling/LiveStreamIdMemory.h"
+#include "TelvaneCore/Model/ChannelGroup.h"
+#include "TelvaneCore/Settings/AppSettings.h"
+#include "TelvaneCore/Store/StateDirectory.h"
+
+namespace telvane {
+
+// Everything kept in the state folder, loaded in one call at start-up.
+struct AppState {
+    StateDirectory directory;
+    std::vector<FollowedChannel> channels;
+    std::vector<ChannelGroup> groups;
+    AppSettings settings;
+    std::map<std::string, LiveSnapshot> snapshots;
+    std::map<std::string, std::vector<LiveSnapshot>> streamSets;
+    std::map<std::string, SeenRecord> seen;
+    LiveStreamIdMemory liveStreamIds;
+    std::map<std::string, LiveSnapshot> episodeUploads;
+    WatchHistory history;
+
+    // "channels.json" was present but could not be used. The roster is then
+    // empty only for want of reading it: whoever saves per-channel caches or
+    // prunes them by roster must leave them alone until a roster has been
+    // read or edited, or the user's seen records and caches would be lost.
+    bool rosterUnreadable = false;
+
+    // Never fails: a missing or damaged file gives its empty value or
+    // defaults. A roster passed in is used as it is, and "channels.json" is
+    // then not opened at all.
+    static AppState load(const StateDirectory& directory,
+                         const std::optional<std::vector<FollowedChannel>>& channels = std::nullopt);
+};
+
+}  // namespace telvane

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "TelvaneCore/Roster/ChannelStore.h"
+#include "TelvaneCore/Roster/GroupStore.h"
+#include "TelvaneCore/Settings/SettingsStore.h"
+#include "TelvaneCore/Store/HistoryStore.h"
+#include "TelvaneCore/Store/SeenStore.h"
+#include "TelvaneCore/Store/SnapshotStore.h"
+#include "TelvaneCore/State/AppState.h"
+#include "TelvaneCore/Support/TelLog.h"
+
+using namespace telvane;
+using telvane::test::readFile;
+using telvane::test::TempDir;
+
+namespace {
+
+// A copy of a fixture state folder: the load may set damaged files aside.
+void copyState(const std::string& name, const fs::path& to) {
+    fs::copy(test::fixture("state/" + name), to, fs::copy_options::recursive);
+}
+
+std::vector<std::string> folderNames(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+TEST(AppState, NewFolderGivesDefaultsAndWritesNothing) {
+    TempDir dir;
+    LogCapture capture;
+    const AppState state = AppState::load(StateDirectory{dir.path()});
+    EXPECT_TRUE(state.channels.empty());
+    EXPECT_FALSE(state.rosterUnreadable);
+    EXPECT_EQ(state.groups, ChannelGroup::defaults());
+    EXPECT_EQ(state.settings, AppSettings::defaults());
+    EXPECT_TRUE(state.snapshots.empty() && state.streamSets.empty() && state.seen.empty() && state.episodeUploads.empty());
+    EXPECT_TRUE(state.liveStreamIds.ids.empty());
+    EXPECT_TRUE(state.history.isEmpty());
+    EXPECT_TRUE(folderNames(dir.path()).empty());
+    EXPECT_TRUE(capture.records().empty());
+}
+
+TEST(AppState, LoadsAGoodFolderLosingOnlyWhatCannotBeRead) {
+    TempDir dir;
+    copyState("good", dir.path());
+    LogCapture capture;
+    const AppState state = AppState::load(StateDirectory{dir.path()});
+    ASSERT_EQ(state.channels.size(), 2u);
+    EXPECT_EQ(state.channels[0].channelId, "UCLA_DiR1FfKNvjuUpBHmylQ");  // completed by the built-in row
+    EXPECT_EQ(state.groups.size(), 3u);                               // idle added
+    EXPECT_EQ(state.settings.toastCorner, ScreenCorner::bottomLeft);
+    EXPECT_EQ(state.settings.listHeight, 512);
+    EXPECT_EQ(state.snapshots.size(), 1u);  // the number-dated snapshot is skipped
+    EXPECT_EQ(state.streamSets.at("nasa").size(), 1u);
+    EXPECT_EQ(state.seen.at("somechannel").mark, "markonly");
+    EXPECT_EQ(state.seen.at("nasa").seenAt.at("old1"), Date{786240000.5});
+    EXPECT_EQ(state.liveStreamIds.ids.at("nasa").size(), 1u);
+    EXPECT_EQ(state.episodeUploads.size(), 1u);
+    EXPECT_TRUE(capture.contains("snapshots.json: skipped 1 unreadable entry, kept 1"));
+    EXPECT_FALSE(state.rosterUnreadable);
+    // History pruning depends on the clock; only the stale entry can be gone.
+    EXPECT_FALSE(state.history.contains("expired"));
+}
+
+TEST(AppState, DamagedFolderLoadsAndSetsAsideOnlyTheGuardedFiles) {
+    TempDir dir;
+    copyState("damaged", dir.path());
+    const auto before = folderNames(dir.path());
+    const std::string cacheBytes = readFile(dir / "seen.json");
+    LogCapture capture;
+    const AppState state = AppState::load(StateDirectory{dir.path()});
+    EXPECT_TRUE(state.channels.empty());
+    EXPECT_TRUE(state.rosterUnreadable);
+    EXPECT_EQ(state.groups, ChannelGroup::defaults());
+    EXPECT_EQ(state.settings, AppSettings::defaults());
+    EXPECT_TRUE(state.snapshots.empty() && state.streamSets.empty() && state.seen.empty() && state.episodeUploads.empty());
+    EXPECT_TRUE(state.history.isEmpty());
+
+    auto after = folderNames(dir.path());
+    std::vector<std::string> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    ASSERT_EQ(added.size(), 2u);  // channels.json and settings.json; an empty group list is no damage
+    EXPECT_TRUE(added[0].starts_with("channels.json.corrupt-"));
+    EXPECT_TRUE(added[1].starts_with("settings.json.corrupt-"));
+    EXPECT_EQ(readFile(dir / "seen.json"), cacheBytes);  // caches are never touched by a load
+}
+
+TEST(AppState, APassedRosterIsUsedAndTheFileLeftAlone) {
+    TempDir dir;
+    copyState("damaged", dir.path());
+    const AppState state = AppState::load(StateDirectory{dir.path()}, std::vector<FollowedChannel>{});
+    EXPECT_TRUE(state.channels.empty());
+    EXPECT_FALSE(state.rosterUnreadable);
+    for (const auto& name : folderNames(dir.path())) EXPECT_FALSE(name.starts_with("channels.json.corrupt-")) << name;
+}
+
+TEST(AppState, EveryFileEmptyOrTheWrongType) {
+    for (const char* bytes : {"", "null", "\"text\"", "42", "{\"a\":"}) {
+        TempDir dir;
+        for (const char* name : {"channels.json", "groups.json", "settings.json", "snapshots.json", "streamsets.json",
+                                 "seen.json", "livestreamids.json", "episodes.json", "history.json"}) {
+            test::writeFile(dir / name, bytes);
+        }
+        LogCapture capture;
+        const AppState state = AppState::load(StateDirectory{dir.path()});
+        EXPECT_TRUE(state.channels.empty()) << bytes;
+        EXPECT_TRUE(state.rosterUnreadable) << bytes;
+        EXPECT_EQ(state.groups, ChannelGroup::defaults()) << bytes;
+        EXPECT_EQ(state.settings, AppSettings::defaults()) << bytes;
+        EXPECT_TRUE(state.history.isEmpty()) << bytes;
+    }
+}
+
+// Loading what was saved and saving it again writes the very same bytes.
+TEST(AppState, EveryStoreSavesStableBytes) {
+    TempDir dir;
+    copyState("good", dir.path());
+    const StateDirectory state{dir.path()};
+    auto saveAll = [&](const AppState& s) {
+        ASSERT_TRUE(ChannelStore(state).save(s.channels).has_value());
+        ASSERT_TRUE(GroupStore(state).save(s.groups).has_value());
+        ASSERT_TRUE(SettingsStore(state).save(s.settings).has_value());
+        ASSERT_TRUE(SnapshotStore(state).save(s.snapshots).has_value());
+        ASSERT_TRUE(StreamSetStore(state).save(s.streamSets).has_value());
+        ASSERT_TRUE(SeenStore(state).save(s.seen).has_value());
+        ASSERT_TRUE(LiveStreamIdStore(state).save(s.liveStreamIds).has_value());
+        ASSERT_TRUE(EpisodeStore(state).save(s.episodeUploads).has_value());
+        ASSERT_TRUE(HistoryStore(state).save(s.history).has_value());
+    };
+    auto snapshotBytes = [&] {
+        std::map<std::string, std::string> bytes;
+        for (const auto& name : folderNames(dir.path())) bytes[name] = readFile(dir / name);
+        return bytes;
+    };
+    LogCapture capture;
+    const AppState first = AppState::load(state);
+    saveAll(first);
+    const auto once = snapshotBytes();
+    const AppState second = AppState::load(state);
+    EXPECT_EQ(second.channels, first.channels);
+    EXPECT_EQ(second.settings, first.settings);
+    EXPECT_EQ(second.seen, first.seen);
+    saveAll(second);
+    EXPECT_EQ(snapshotBytes(), once);
+}

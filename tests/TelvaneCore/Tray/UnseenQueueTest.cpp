@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "TelvaneCore/Tray/UnseenQueue.h"
+
+using namespace telvane;
+using UnseenQueue::Order;
+
+namespace {
+
+const Date now{700000000};
+
+LiveSnapshot upload(std::optional<std::string> id, std::optional<double> age) {
+    LiveSnapshot s{"chan"};
+    s.videoId = std::move(id);
+    if (age) s.publishedAt = now - *age;
+    return s;
+}
+
+// Newest first, as the feed has them.
+const LiveSnapshot A = upload("AAAAAA", 100);
+const LiveSnapshot B = upload("BBBBBB", 200);
+const LiveSnapshot C = upload("CCCCCC", 300);
+const std::vector<LiveSnapshot> abc{A, B, C};
+
+using Ids = std::vector<std::string>;
+
+Ids ids(const std::vector<LiveSnapshot>& list) {
+    Ids out;
+    for (const auto& s : list) out.push_back(s.videoId.value_or("-"));
+    return out;
+}
+
+SeenRecord ticked(std::vector<std::string> list) { return SeenRecord{std::move(list), std::nullopt, {}}; }
+SeenRecord marked(std::string mark) { return SeenRecord{{}, std::move(mark), {}}; }
+
+}  // namespace
+
+TEST(UnseenQueue, WithSeenRecord) {
+    const LiveSnapshot sameInstantAsB = upload("SSSSSS", 200);
+    const LiveSnapshot undated = upload("UUUUUU", std::nullopt);
+    struct Case {
+        std::vector<LiveSnapshot> list;
+        SeenRecord seen;
+        Ids unseen;
+        std::optional<std::string> oldest, newest;
+        const char* what;
+    };
+    const Case cases[] = {
+        {abc, SeenRecord{}, {"AAAAAA", "BBBBBB", "CCCCCC"}, "CCCCCC", "AAAAAA", "nothing seen"},
+        {abc, ticked({"BBBBBB"}), {"AAAAAA", "CCCCCC"}, "CCCCCC", "AAAAAA", "a ticked id"},
+        {{A, sameInstantAsB, B, undated, C}, marked("BBBBBB"), {"AAAAAA"}, "AAAAAA", "AAAAAA",
+         "the mark covers itself, the same instant, earlier and undated videos"},
+        {abc, marked("ZZZZZZ"), {"AAAAAA", "BBBBBB", "CCCCCC"}, "CCCCCC", "AAAAAA", "a mark not in the list"},
+        {abc, ticked({"AAAAAA", "BBBBBB", "CCCCCC"}), {}, std::nullopt, std::nullopt, "all seen"},
+        {{}, SeenRecord{}, {}, std::nullopt, std::nullopt, "empty list"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ids(UnseenQueue::unseen(c.list, c.seen)), c.unseen) << c.what;
+        const auto oldest = UnseenQueue::next(c.list, c.seen, Order::oldestFirst);
+        const auto newest = UnseenQueue::next(c.list, c.seen, Order::newestFirst);
+        EXPECT_EQ(oldest ? oldest->videoId : std::nullopt, c.oldest) << c.what;
+        EXPECT_EQ(newest ? newest->videoId : std::nullopt, c.newest) << c.what;
+    }
+}
+
+TEST(UnseenQueue, FollowingWithSeenRecord) {
+    const SeenRecord seenB = ticked({"BBBBBB"});
+    const std::vector<LiveSnapshot> idless{upload(std::nullopt, 50), A};
+    struct Case {
+        const char* videoId;
+        std::vector<LiveSnapshot> list;
+        SeenRecord seen;
+        Order order;
+        std::optional<std::string> expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"CCCCCC", abc, seenB, Order::oldestFirst, "AAAAAA", "queue (C, A): after C comes A"},
+        {"AAAAAA", abc, seenB, Order::oldestFirst, std::nullopt, "the last of the queue"},
+        {"BBBBBB", abc, seenB, Order::oldestFirst, "CCCCCC", "a seen video: the next of the queue"},
+        {"AAAAAA", abc, seenB, Order::newestFirst, "CCCCCC", "queue (A, C)"},
+        {"BBBBBB", abc, seenB, Order::newestFirst, "AAAAAA", "a seen video, newest first"},
+        {"AAAAAA", idless, SeenRecord{}, Order::oldestFirst, std::nullopt, "the video after has no id"},
+        {"AAAAAA", abc, ticked({"AAAAAA", "BBBBBB", "CCCCCC"}), Order::oldestFirst, std::nullopt, "nothing queued"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnseenQueue::following(c.videoId, c.list, c.seen, c.order), c.expected) << c.what;
+    }
+}
+
+TEST(UnseenQueue, WithLastSeenVideo) {
+    const LiveSnapshot undated = upload("UUUUUU", std::nullopt);
+    const LiveSnapshot sameInstantAsB = upload("SSSSSS", 200);
+    const std::vector<LiveSnapshot> mixed{A, undated, sameInstantAsB, B, C};
+    struct Case {
+        std::vector<LiveSnapshot> list;
+        std::optional<std::string> lastSeen;
+        Ids unseen;
+        const char* what;
+    };
+    const Case cases[] = {
+        {abc, std::nullopt, {"AAAAAA", "BBBBBB", "CCCCCC"}, "no last video"},
+        {abc, "ZZZZZZ", {"AAAAAA", "BBBBBB", "CCCCCC"}, "last video not in the list"},
+        {mixed, "UUUUUU", {"AAAAAA", "UUUUUU", "SSSSSS", "BBBBBB", "CCCCCC"}, "last video undated"},
+        {mixed, "BBBBBB", {"AAAAAA"}, "strictly later only: same instant and undated left out"},
+        {abc, "CCCCCC", {"AAAAAA", "BBBBBB"}, "the oldest seen"},
+        {abc, "AAAAAA", {}, "the newest seen"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ids(UnseenQueue::unseen(c.list, c.lastSeen)), c.unseen) << c.what;
+
+    EXPECT_EQ(UnseenQueue::next(abc, std::optional<std::string>("CCCCCC"))->videoId, "BBBBBB");
+    EXPECT_EQ(UnseenQueue::next(abc, std::optional<std::string>{})->videoId, "CCCCCC");
+    EXPECT_FALSE(UnseenQueue::next(abc, std::optional<std::string>("AAAAAA")));
+
+    // Queue after C: (B, A).
+    const std::optional<std::string> lastC = "CCCCCC";
+    EXPECT_EQ(UnseenQueue::following("BBBBBB", abc, lastC), "AAAAAA");
+    EXPECT_EQ(UnseenQueue::following("AAAAAA", abc, lastC), std::nullopt);
+    EXPECT_EQ(UnseenQueue::following("CCCCCC", abc, lastC), "BBBBBB") << "not queued: the oldest unseen";
+    EXPECT_EQ(UnseenQueue::following("CCCCCC", abc, std::optional<std::string>("AAAAAA")), std::nullopt);
+}
+
+TEST(UnseenQueue, ShortsFromFeed) {
+    const Date t1 = now - 100, t2 = now - 200, t3 = now - 300;
+    UploadFeedParser::Feed feed{"Feed Title",
+                                {
+                                    {"short1-abc", t1, "First", true, "https://elsewhere.example/own.jpg"},
+                                    {"regular-xyz", t2, "Regular", false, std::nullopt},
+                                    {"short1-abc", t2, "Again", true, std::nullopt},
+                                    {"short2-abc", t3, "Second", true, std::nullopt},
+                                }};
+    FollowedChannel channel("someone");
+    const auto shorts = UnseenQueue::snapshots(feed, channel, "UCabcdefghijklmnopqrstuv");
+    ASSERT_EQ(shorts.size(), 2u);
+
+    LiveSnapshot first{"someone"};
+    first.channelId = "UCabcdefghijklmnopqrstuv";
+    first.channelTitle = "Feed Title";
+    first.videoId = "short1-abc";
+    first.title = "First";
+    first.thumbnailURL = "https://i.ytimg.com/vi/short1-abc/frame0.jpg";
+    first.publishedAt = t1;
+    EXPECT_EQ(shorts[0], first) << "the first entry of an id wins; the feed's own thumbnail is not used";
+    EXPECT_EQ(shorts[1].videoId, "short2-abc");
+
+    struct Case {
+        std::string handle;
+        std::optional<std::string> channelTitle, feedTitle;
+        std::string expectedHandle;
+        std::optional<std::string> expectedTitle;
+    };
+    const Case cases[] = {
+        {"@@twice", "Own", "Feed", "@twice", "Own"},
+        {"plain", std::nullopt, "Feed", "plain", "Feed"},
+        {"plain", std::nullopt, std::nullopt, "plain", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        FollowedChannel ch;
+        ch.handle = c.handle;  // set as stored, past normalisation
+        ch.title = c.channelTitle;
+        UploadFeedParser::Feed f{c.feedTitle, {{"short1-abc", t1, "x", true, std::nullopt}}};
+        const auto out = UnseenQueue::snapshots(f, ch, "UCabcdefghijklmnopqrstuv");
+        ASSERT_EQ(out.size(), 1u) << c.handle;
+        EXPECT_EQ(out[0].channelHandle, c.expectedHandle);
+        EXPECT_EQ(out[0].channelTitle, c.expectedTitle) << c.handle;
+    }
+
+    UploadFeedParser::Feed noShorts{"T", {{"regular-xyz", t1, "Regular", false, std::nullopt}}};
+    EXPECT_TRUE(UnseenQueue::snapshots(noShorts, channel, "UCabcdefghijklmnopqrstuv").empty());
+
+    UploadFeedParser::Feed oddId{"T", {{"../../evil", t1, "Odd", true, std::nullopt}}};
+    const auto odd = UnseenQueue::snapshots(oddId, channel, "UCabcdefghijklmnopqrstuv");
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_FALSE(odd[0].thumbnailURL) << "an id unsafe in a path gives no thumbnail";
+}
+
+TEST(UnseenQueue, CardThumbnail) {
+    struct Case {
+        const char* videoId;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"dQw4w9WgXcQ", "https://i.ytimg.com/vi/dQw4w9WgXcQ/frame0.jpg"},
+        {"a-b_c1", "https://i.ytimg.com/vi/a-b_c1/frame0.jpg"},
+        {"abcdefghijklmnopqrst", "https://i.ytimg.com/vi/abcdefghijklmnopqrst/frame0.jpg"},
+        {"abcde", std::nullopt},
+        {"abcdefghijklmnopqrstu", std::nullopt},
+        {"", std::nullopt},
+        {"../../x/evil", std::nullopt},
+        {"abc?x=1#y", std::nullopt},
+        {"abcd@evil.example", std::nullopt},
+        {"abc def", std::nullopt},
+        {"vidéo12", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UnseenQueue::cardThumbnail(c.videoId), c.expected) << c.videoId;
+}
+
+TEST(UnseenQueue, UnseenBadge) {
+    struct Case {
+        int count;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {{0, std::nullopt}, {-2, std::nullopt}, {1, "1 NEW"}, {3, "3 NEW"}, {120, "120 NEW"}};
+    for (const auto& c : cases) EXPECT_EQ(UnseenQueue::unseenBadge(c.count), c.expected) << c.count;
+}
