@@ -19,7 +19,8 @@ std::string body(const std::string& name) {
     std::ostringstream ss;
     ss << in.rdbuf();
     const std::string raw = ss.str();
-    if (name.ends_with(".mock.json")) return nlohmann::json::parse(raw).at("response").at("responseBody").get<std::string>();
+    if (name.ends_with(".mock.json"))
+        return nlohmann::json::parse(raw).at("response").at("responseBody").get<std::string>();
     return raw;
 }
 
@@ -40,14 +41,16 @@ const Date kNow = Date::fromUnix(1780574400);
 
 void BM_ChannelLiveTab_simdjson(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(InnertubeParser::parseChannelLiveTab(channelAnswer(), "h", "UCR-DXc1voovS8nhAvccRZhg", kNow));
+        benchmark::DoNotOptimize(
+            InnertubeParser::parseChannelLiveTab(channelAnswer(), "h", "UCR-DXc1voovS8nhAvccRZhg", kNow));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * channelAnswer().size()));
 }
 
 void BM_ChannelVideosTab_simdjson(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(InnertubeParser::parseChannelVideosTab(channelAnswer(), "h", "UCR-DXc1voovS8nhAvccRZhg", kNow));
+        benchmark::DoNotOptimize(
+            InnertubeParser::parseChannelVideosTab(channelAnswer(), "h", "UCR-DXc1voovS8nhAvccRZhg", kNow));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * channelAnswer().size()));
 }

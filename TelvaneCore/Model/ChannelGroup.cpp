@@ -84,9 +84,11 @@ bool ChannelGroup::isDeletableGroup(std::string_view id) { return id != idleId &
 
 bool ChannelGroup::isHistoryRow(const ChannelStatus& row) { return row.channel.groupId == todayId; }
 
-std::optional<int> ChannelGroup::groupDropIndex(std::string_view moving, int hover, const std::vector<std::string>& ids) {
+std::optional<int> ChannelGroup::groupDropIndex(std::string_view moving, int hover,
+                                                const std::vector<std::string>& ids) {
     if (!isMovableGroup(moving)) return std::nullopt;
-    const auto movable = std::count_if(ids.begin(), ids.end(), [](const std::string& id) { return isMovableGroup(id); });
+    const auto movable =
+        std::count_if(ids.begin(), ids.end(), [](const std::string& id) { return isMovableGroup(id); });
     if (movable == 0) return 0;
     return static_cast<int>(std::clamp<std::ptrdiff_t>(hover, 0, movable - 1));
 }

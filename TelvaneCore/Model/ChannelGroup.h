@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "TelvaneCore/Model/PipAspect.h"
 #include "TelvaneCore/Model/GroupMode.h"
+#include "TelvaneCore/Model/PipAspect.h"
 #include "TelvaneCore/Support/Json.h"
 
 namespace telvane {
@@ -28,7 +28,7 @@ struct ChannelGroup {
     static constexpr std::string_view todayId = "_today";
     static constexpr std::string_view importedLabel = "Imported";
 
-    std::string id;  // stored as given, never trimmed
+    std::string id;     // stored as given, never trimmed
     std::string label;  // always trimmed
     bool alertsEnabled = false;
     std::int64_t sortIndex = 0;

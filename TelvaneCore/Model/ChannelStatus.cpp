@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "TelvaneCore/Model/DailyUpload.h"
+#include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Model/ScheduleState.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
-#include "TelvaneCore/Model/PhaseRule.h"
 
 namespace telvane {
 
@@ -34,8 +34,8 @@ std::vector<LiveSnapshot> ChannelStatus::liveStreams(Date now) const {
 }
 
 std::size_t ChannelStatus::liveStreamCount(Date now) const {
-    return static_cast<std::size_t>(
-        std::count_if(streams.begin(), streams.end(), [&](const LiveSnapshot& s) { return classify(s, now) == StreamPhase::live; }));
+    return static_cast<std::size_t>(std::count_if(
+        streams.begin(), streams.end(), [&](const LiveSnapshot& s) { return classify(s, now) == StreamPhase::live; }));
 }
 
 namespace {

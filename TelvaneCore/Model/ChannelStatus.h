@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TelvaneCore/Model/FollowedChannel.h"
-#include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Model/GroupMode.h"
+#include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Support/Date.h"
 
 namespace telvane {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Model/SeenRecord.h"
-#include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Support/Date.h"
 
 namespace telvane {

@@ -70,7 +70,8 @@ namespace {
 // Stored integers are read at full width so a huge value is clamped rather
 // than failing the whole roster.
 int narrowed(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace

@@ -18,11 +18,11 @@ struct FollowedChannel {
     static constexpr int maxWeight = 5;
     static constexpr const char* defaultGroupId = "live";
 
-    std::string handle;  // without "@"; a handle-shaped text or empty
+    std::string handle;                    // without "@"; a handle-shaped text or empty
     std::optional<std::string> channelId;  // only with the channel-id shape
     std::optional<std::string> title;
-    int weight = 0;  // within minWeight...maxWeight
-    std::string groupId = defaultGroupId;  // never empty
+    int weight = 0;                              // within minWeight...maxWeight
+    std::string groupId = defaultGroupId;        // never empty
     std::optional<std::string> episodesGroupId;  // never empty, never groupId
     bool hidden = false;
     bool compact = false;
@@ -30,9 +30,10 @@ struct FollowedChannel {
 
     FollowedChannel() = default;
     explicit FollowedChannel(std::string_view handle, std::optional<std::string> channelId = std::nullopt,
-                    std::optional<std::string> title = std::nullopt, int weight = 0,
-                    std::string groupId = defaultGroupId, std::optional<std::string> episodesGroupId = std::nullopt,
-                    bool hidden = false, bool compact = false, int sortIndex = 0);
+                             std::optional<std::string> title = std::nullopt, int weight = 0,
+                             std::string groupId = defaultGroupId,
+                             std::optional<std::string> episodesGroupId = std::nullopt, bool hidden = false,
+                             bool compact = false, int sortIndex = 0);
 
     // The channel key of the handle: the record's identity.
     std::string id() const;

@@ -31,8 +31,7 @@ std::string_view title(GroupMode mode) {
 
 std::string_view explanation(GroupMode mode) {
     switch (mode) {
-        case GroupMode::liveStreams:
-            return "Watches for live and scheduled broadcasts.";
+        case GroupMode::liveStreams: return "Watches for live and scheduled broadcasts.";
         case GroupMode::dailyUploads:
             return "Watches for each channel's newest video instead. No live checks; a fresh upload gets a NEW chip "
                    "you tick off.";

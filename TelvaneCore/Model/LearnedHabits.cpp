@@ -76,8 +76,10 @@ std::string LearnedHabits::describe(const Standing& standing) {
     const int minutes = static_cast<int>(offHabitInterval / 60);
     switch (standing.kind) {
         case Standing::Kind::offHabit:
-            if (!standing.nextHabitual) return "off-habit, every " + std::to_string(minutes) + " min (no usual hour left)";
-            return "off-habit, every " + std::to_string(minutes) + " min until " + formatISO8601(*standing.nextHabitual);
+            if (!standing.nextHabitual)
+                return "off-habit, every " + std::to_string(minutes) + " min (no usual hour left)";
+            return "off-habit, every " + std::to_string(minutes) + " min until " +
+                   formatISO8601(*standing.nextHabitual);
         case Standing::Kind::learning: return "learning (not enough history, polled as before)";
         case Standing::Kind::recentlyLive: return "recently live (polled as before)";
         case Standing::Kind::habitual: return "usual hours (polled as before)";
@@ -87,7 +89,8 @@ std::string LearnedHabits::describe(const Standing& standing) {
 
 bool LearnedHabits::oftenMissesSchedules(const std::vector<ScheduleOutcome>& outcomes) {
     const auto window = std::min(outcomes.size(), scheduleRecordWindow);
-    const auto noShows = std::count(outcomes.begin(), outcomes.begin() + static_cast<long>(window), ScheduleOutcome::noShow);
+    const auto noShows =
+        std::count(outcomes.begin(), outcomes.begin() + static_cast<long>(window), ScheduleOutcome::noShow);
     return static_cast<std::size_t>(noShows) >= noShowsToDistrust;
 }
 

@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "TelvaneCore/Model/DailyUpload.h"
-#include "TelvaneCore/Model/WaitingRoom.h"
 #include "TelvaneCore/Model/CountdownPhrase.h"
+#include "TelvaneCore/Model/DailyUpload.h"
 #include "TelvaneCore/Model/PhaseRule.h"
+#include "TelvaneCore/Model/WaitingRoom.h"
 
 namespace telvane {
 

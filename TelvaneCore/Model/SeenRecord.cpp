@@ -13,7 +13,8 @@ bool SeenRecord::isSeen(const std::optional<std::string>& videoId, std::optional
     } else if (!mark) {
         return false;
     }
-    const auto marked = std::find_if(feed.begin(), feed.end(), [&](const LiveSnapshot& s) { return s.videoId == *mark; });
+    const auto marked =
+        std::find_if(feed.begin(), feed.end(), [&](const LiveSnapshot& s) { return s.videoId == *mark; });
     if (marked == feed.end() || !marked->publishedAt) return false;
     return publishedAt.value_or(Date::distantPast()) <= *marked->publishedAt;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
+#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/DailyUpload.h"
-#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Support/Text.h"
 
@@ -31,10 +31,10 @@ std::vector<WatchHistory::Entry> prune(std::vector<WatchHistory::Entry> entries,
 
 }  // namespace
 
-WatchHistory::Entry::Entry(std::string_view videoId, std::string_view channelHandle, std::optional<std::string> channelId,
-                           std::optional<std::string> channelName, std::optional<std::string> title,
-                           std::optional<std::string> thumbnailURL, Date tickedAt, Kind kind,
-                           std::optional<Date> publishedAt)
+WatchHistory::Entry::Entry(std::string_view videoId, std::string_view channelHandle,
+                           std::optional<std::string> channelId, std::optional<std::string> channelName,
+                           std::optional<std::string> title, std::optional<std::string> thumbnailURL, Date tickedAt,
+                           Kind kind, std::optional<Date> publishedAt)
     : videoId(text::trimmed(videoId)),
       channelHandle(text::trimmed(channelHandle)),
       channelId(std::move(channelId)),
@@ -95,9 +95,10 @@ void WatchHistory::record(Entry entry, Date now) {
     entries = prune(std::move(entries), now);
 }
 
-void WatchHistory::record(std::string_view videoId, std::string_view channelHandle, std::optional<std::string> channelId,
-                          std::optional<std::string> channelName, std::optional<std::string> title,
-                          std::optional<std::string> thumbnailURL, Kind kind, Date now) {
+void WatchHistory::record(std::string_view videoId, std::string_view channelHandle,
+                          std::optional<std::string> channelId, std::optional<std::string> channelName,
+                          std::optional<std::string> title, std::optional<std::string> thumbnailURL, Kind kind,
+                          Date now) {
     record(Entry(videoId, channelHandle, std::move(channelId), std::move(channelName), std::move(title),
                  std::move(thumbnailURL), now, kind, std::nullopt),
            now);

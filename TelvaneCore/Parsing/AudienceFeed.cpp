@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Support/Text.h"
 
@@ -45,7 +44,6 @@ std::optional<Object> findObject(std::string_view key, const std::optional<Objec
     if (!in) return std::nullopt;
     return findInObject(key, *in, 0);
 }
-
 
 struct CodePoint {
     char32_t value;

@@ -35,9 +35,7 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
-bool isHex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // Whether a text can stand as a URL as it is: printable ASCII without the
 // characters a URL may not hold unescaped, and well-formed percent escapes.
@@ -51,7 +49,6 @@ std::optional<std::string> urlText(const std::optional<std::string_view>& s) {
     }
     return std::string(*s);
 }
-
 
 std::optional<std::string> trimmedLabel(const Value& value) {
     const auto s = asString(value);

@@ -14,7 +14,7 @@ namespace telvane {
 struct VideoComment {
     std::string author;  // may be empty when `text` is not
     std::optional<std::string> authorAvatarURL;
-    std::string text;  // may be empty when `author` is not
+    std::string text;                           // may be empty when `author` is not
     std::optional<std::string> likeCountLabel;  // as the site displays it
     std::optional<std::string> publishedLabel;
     std::optional<std::int64_t> replyCount;  // only when 1 or more

@@ -36,7 +36,8 @@ LiveSnapshot baseSnapshot(const VideoItem& item, std::string_view handle, std::s
 }  // namespace
 
 std::optional<Array> InnertubeParser::selectedTabItems(const Document& answer) {
-    const auto tabs = objectArrayAt(objectPath(answer.rootObject(), {"contents", "twoColumnBrowseResultsRenderer"}), "tabs");
+    const auto tabs =
+        objectArrayAt(objectPath(answer.rootObject(), {"contents", "twoColumnBrowseResultsRenderer"}), "tabs");
     if (!tabs) return std::nullopt;
     for (const Element tab : *tabs) {
         const auto renderer = objectAt(asObject(tab), "tabRenderer");
@@ -82,7 +83,8 @@ std::vector<LiveSnapshot> InnertubeParser::parseChannelVideosTab(std::string_vie
         const auto item = videoItem(element);
         if (!item || !lockupDurationText(item->lockup)) continue;
         LiveSnapshot s = baseSnapshot(*item, handle, channelId);
-        if (const auto published = lockupPublishedText(item->lockup, now)) s.publishedAt = RelativeTime::date(*published, now);
+        if (const auto published = lockupPublishedText(item->lockup, now))
+            s.publishedAt = RelativeTime::date(*published, now);
         if (lockupIsMembersOnly(item->lockup)) s.membersOnly = true;
         result.push_back(std::move(s));
     }

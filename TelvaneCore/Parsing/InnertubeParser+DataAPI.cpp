@@ -16,9 +16,7 @@ std::string withoutAtSigns(std::string_view s) {
 }
 
 // The answer's "items" when it is an array of objects.
-std::optional<Array> items(const std::optional<Document>& doc) {
-    return objectArrayAt(objectRoot(doc), "items");
-}
+std::optional<Array> items(const std::optional<Document>& doc) { return objectArrayAt(objectRoot(doc), "items"); }
 
 }  // namespace
 
@@ -84,9 +82,9 @@ std::optional<LiveSnapshot> InnertubeParser::parseVideoListJSON(std::string_view
     return snapshotFromVideoItem(list->at(0).value_unsafe().get_object().value_unsafe(), handle);
 }
 
-InnertubeParser::VideoListBatch InnertubeParser::parseVideoListBatch(std::string_view data,
-                                                                     const std::vector<std::string>& requested,
-                                                                     const std::map<std::string, std::string>& handles) {
+InnertubeParser::VideoListBatch InnertubeParser::parseVideoListBatch(
+    std::string_view data, const std::vector<std::string>& requested,
+    const std::map<std::string, std::string>& handles) {
     const auto doc = Document::open(data);
     const auto list = items(doc);
     VideoListBatch batch;
@@ -97,7 +95,8 @@ InnertubeParser::VideoListBatch InnertubeParser::parseVideoListBatch(std::string
         if (!id) continue;
         const std::string key(*id);
         const auto handle = handles.find(key);
-        batch.snapshots.insert_or_assign(key, snapshotFromVideoItem(item, handle == handles.end() ? "" : handle->second));
+        batch.snapshots.insert_or_assign(key,
+                                         snapshotFromVideoItem(item, handle == handles.end() ? "" : handle->second));
     }
     for (const auto& id : requested) {
         if (!batch.snapshots.contains(id)) batch.missing.insert(id);

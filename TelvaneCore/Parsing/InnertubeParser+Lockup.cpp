@@ -15,9 +15,7 @@ constexpr std::string_view kDefaultStyle = "THUMBNAIL_OVERLAY_BADGE_STYLE_DEFAUL
 constexpr std::string_view kMembersOnlyStyle = "BADGE_MEMBERS_ONLY";
 constexpr std::int64_t kPreferredThumbnailWidth = 720;
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return text::lowercased(a) == text::lowercased(b);
-}
+bool equalsIgnoringCase(std::string_view a, std::string_view b) { return text::lowercased(a) == text::lowercased(b); }
 
 std::vector<Object> objects(const std::optional<Array>& array) {
     std::vector<Object> out;

@@ -35,7 +35,8 @@ bool isLineBreak(char32_t c) {
 }
 
 // Matches `pieces` at `pos`; on success answers the position after them.
-std::optional<std::size_t> matchPieces(std::string_view page, std::size_t pos, const std::vector<PatternPiece>& pieces) {
+std::optional<std::size_t> matchPieces(std::string_view page, std::size_t pos,
+                                       const std::vector<PatternPiece>& pieces) {
     for (const auto& piece : pieces) {
         if (piece.anyCharacter) {
             if (pos >= page.size()) return std::nullopt;
@@ -120,9 +121,8 @@ std::vector<LiveSnapshot> InnertubeParser::parseAllInitialData(std::string_view 
     if (!doc || !doc->rootObject()) return {};
     std::map<std::string, LiveSnapshot> byId;
     std::vector<std::string> order;
-    forEachObject(doc->root(), [&](const Object& object) {
-        recordVideoRenderer(object, handle, ownerChannelId, now, byId, order);
-    });
+    forEachObject(doc->root(),
+                  [&](const Object& object) { recordVideoRenderer(object, handle, ownerChannelId, now, byId, order); });
     std::vector<LiveSnapshot> result;
     result.reserve(order.size());
     for (const auto& id : order) result.push_back(byId.at(id));

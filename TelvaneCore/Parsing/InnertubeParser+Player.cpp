@@ -51,7 +51,8 @@ std::optional<Date> InnertubeParser::offlineSlateStart(const OptObject& playabil
     return Date::fromUnix(*secs);
 }
 
-std::optional<LiveSnapshot> InnertubeParser::parsePlayerResponse(const Object& root, std::string_view handle, Date now) {
+std::optional<LiveSnapshot> InnertubeParser::parsePlayerResponse(const Object& root, std::string_view handle,
+                                                                 Date now) {
     const OptObject rootObject = root;
     const auto videoDetails = objectAt(rootObject, "videoDetails");
     const auto microformat = objectPath(rootObject, {"microformat", "playerMicroformatRenderer"});
@@ -106,9 +107,7 @@ std::optional<LiveSnapshot> InnertubeParser::parsePlayerResponse(std::string_vie
     return parsePlayerResponse(*doc->rootObject(), handle, now);
 }
 
-bool InnertubeParser::isBotInterstitial(const Object& root) {
-    return playabilityStatus(root) == "LOGIN_REQUIRED";
-}
+bool InnertubeParser::isBotInterstitial(const Object& root) { return playabilityStatus(root) == "LOGIN_REQUIRED"; }
 
 bool InnertubeParser::isBotInterstitial(std::string_view json) {
     const auto doc = playerRoot(json);

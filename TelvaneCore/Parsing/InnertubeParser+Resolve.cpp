@@ -9,7 +9,8 @@ InnertubeParser::ResolveOutcome InnertubeParser::parseResolveURL(std::string_vie
     const auto endpoint = objectAt(objectRoot(doc), "endpoint");
     if (!endpoint) return ResolveOutcome::unusable();
     // The watch branch first; a malformed video id still lets a channel through.
-    if (const auto videoId = stringAt(objectAt(endpoint, "watchEndpoint"), "videoId"); videoId && hasVideoIdShape(*videoId)) {
+    if (const auto videoId = stringAt(objectAt(endpoint, "watchEndpoint"), "videoId");
+        videoId && hasVideoIdShape(*videoId)) {
         return ResolveOutcome::watch(std::string(*videoId));
     }
     if (const auto browseId = stringAt(objectAt(endpoint, "browseEndpoint"), "browseId");

@@ -84,7 +84,8 @@ void InnertubeParser::recordVideoRenderer(const Object& object, std::string_view
 
     LiveSnapshot snapshot;
     snapshot.channelHandle = std::string(handle);
-    snapshot.channelId = byline ? byline : (ownerChannelId ? std::optional<std::string>(*ownerChannelId) : std::nullopt);
+    snapshot.channelId =
+        byline ? byline : (ownerChannelId ? std::optional<std::string>(*ownerChannelId) : std::nullopt);
     snapshot.videoId = std::string(*videoId);
     snapshot.title = text(member(o, "title"));
 

@@ -21,17 +21,26 @@ bool isDecimalLiteral(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t mantissaDigits = 0;
-    while (i < s.size() && isDigit(s[i])) { ++i; ++mantissaDigits; }
+    while (i < s.size() && isDigit(s[i])) {
+        ++i;
+        ++mantissaDigits;
+    }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && isDigit(s[i])) { ++i; ++mantissaDigits; }
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++mantissaDigits;
+        }
     }
     if (mantissaDigits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
         std::size_t exponentDigits = 0;
-        while (i < s.size() && isDigit(s[i])) { ++i; ++exponentDigits; }
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++exponentDigits;
+        }
         if (exponentDigits == 0) return false;
     }
     return i == s.size();

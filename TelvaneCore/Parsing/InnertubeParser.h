@@ -16,11 +16,10 @@
 
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Parsing/SiteJSON.h"
-#include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Site/IdShape.h"
+#include "TelvaneCore/Support/Date.h"
 
 namespace telvane {
-
 
 // The JSON object a page's script assigns right after `marker`.
 std::optional<std::string> embeddedJSONObject(std::string_view marker, std::string_view page);

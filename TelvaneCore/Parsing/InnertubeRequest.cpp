@@ -4,9 +4,7 @@
 
 namespace telvane::innertube {
 
-std::string nextURL() {
-    return std::string(site::webOrigin) + "/youtubei/v1/next?prettyPrint=false";
-}
+std::string nextURL() { return std::string(site::webOrigin) + "/youtubei/v1/next?prettyPrint=false"; }
 
 std::string updatedMetadataURL() {
     return std::string(site::webOrigin) + "/youtubei/v1/updated_metadata?prettyPrint=false";

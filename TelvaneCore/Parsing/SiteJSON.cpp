@@ -13,18 +13,14 @@ std::optional<Document> Document::parse(const char* data, std::size_t size, bool
     return doc;
 }
 
-std::optional<Document> Document::open(std::string_view bytes) {
-    return parse(bytes.data(), bytes.size(), false);
-}
+std::optional<Document> Document::open(std::string_view bytes) { return parse(bytes.data(), bytes.size(), false); }
 
 std::optional<Document> Document::open(const std::string& bytes) {
     const bool padded = bytes.capacity() - bytes.size() >= simdjson::SIMDJSON_PADDING;
     return parse(bytes.data(), bytes.size(), padded);
 }
 
-std::optional<Object> Document::rootObject() const {
-    return asObject(root_);
-}
+std::optional<Object> Document::rootObject() const { return asObject(root_); }
 
 std::optional<Object> objectRoot(const std::optional<Document>& doc) {
     if (!doc) return std::nullopt;
@@ -98,9 +94,7 @@ std::optional<std::string> ownedStringAt(const std::optional<Object>& o, std::st
     return owned(stringAt(o, key));
 }
 
-bool hasMember(const std::optional<Object>& o, std::string_view key) {
-    return member(o, key).has_value();
-}
+bool hasMember(const std::optional<Object>& o, std::string_view key) { return member(o, key).has_value(); }
 
 std::optional<Object> objectPath(std::optional<Object> o, std::initializer_list<std::string_view> keys) {
     for (const auto key : keys) {

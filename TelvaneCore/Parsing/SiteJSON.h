@@ -74,11 +74,21 @@ inline Array arrayOf(const Element& e) {
 
 // Member reads.
 Value member(const std::optional<Object>& o, std::string_view key);
-inline std::optional<Object> objectAt(const std::optional<Object>& o, std::string_view key) { return asObject(member(o, key)); }
-inline std::optional<Array> arrayAt(const std::optional<Object>& o, std::string_view key) { return asArray(member(o, key)); }
-inline std::optional<Array> objectArrayAt(const std::optional<Object>& o, std::string_view key) { return asObjectArray(member(o, key)); }
-inline std::optional<std::string_view> stringAt(const std::optional<Object>& o, std::string_view key) { return asString(member(o, key)); }
-inline std::optional<bool> boolAt(const std::optional<Object>& o, std::string_view key) { return asBool(member(o, key)); }
+inline std::optional<Object> objectAt(const std::optional<Object>& o, std::string_view key) {
+    return asObject(member(o, key));
+}
+inline std::optional<Array> arrayAt(const std::optional<Object>& o, std::string_view key) {
+    return asArray(member(o, key));
+}
+inline std::optional<Array> objectArrayAt(const std::optional<Object>& o, std::string_view key) {
+    return asObjectArray(member(o, key));
+}
+inline std::optional<std::string_view> stringAt(const std::optional<Object>& o, std::string_view key) {
+    return asString(member(o, key));
+}
+inline std::optional<bool> boolAt(const std::optional<Object>& o, std::string_view key) {
+    return asBool(member(o, key));
+}
 // A flag: true only for JSON true.
 inline bool flagAt(const std::optional<Object>& o, std::string_view key) { return boolAt(o, key).value_or(false); }
 std::optional<std::string> ownedStringAt(const std::optional<Object>& o, std::string_view key);

@@ -91,9 +91,7 @@ void XMLCALL onStart(void* user, const XML_Char* name, const XML_Char** attrs) {
     static_cast<UploadFeedDelegate*>(user)->start(name, attrs);
 }
 
-void XMLCALL onEnd(void* user, const XML_Char* name) {
-    static_cast<UploadFeedDelegate*>(user)->end(name);
-}
+void XMLCALL onEnd(void* user, const XML_Char* name) { static_cast<UploadFeedDelegate*>(user)->end(name); }
 
 void XMLCALL onCharacters(void* user, const XML_Char* s, int len) {
     static_cast<UploadFeedDelegate*>(user)->characters(std::string_view(s, static_cast<std::size_t>(len)));
@@ -131,8 +129,6 @@ UploadFeedParser::Feed UploadFeedParser::parseFeed(std::string_view data) {
     return Feed{std::move(delegate.channelTitle), std::move(delegate.entries)};
 }
 
-std::vector<UploadFeedParser::Entry> UploadFeedParser::parse(std::string_view data) {
-    return parseFeed(data).entries;
-}
+std::vector<UploadFeedParser::Entry> UploadFeedParser::parse(std::string_view data) { return parseFeed(data).entries; }
 
 }  // namespace telvane

@@ -5,7 +5,6 @@
 
 namespace telvane {
 
-
 LiveStreamIdMemory::IdDates LiveStreamIdMemory::trimmed(const IdDates& map, Date now) {
     const Date cutoff = now - maxAge;
     std::vector<std::pair<std::string, Date>> kept;

@@ -4,12 +4,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "TelvaneCore/Support/TelvaneError.h"
-#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Roster/WatchList.h"
+#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Store/TelvaneSupport.h"
 #include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneCore/Support/TelvaneError.h"
 
 namespace telvane {
 

@@ -1,8 +1,8 @@
 #include "TelvaneCore/Roster/ChannelPick.h"
 
+#include "TelvaneCore/Roster/WatchList.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/IdShape.h"
-#include "TelvaneCore/Roster/WatchList.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
 
 namespace telvane {
@@ -24,7 +24,8 @@ FollowedChannel ChannelPick::followedChannel() const {
 }
 
 bool ChannelPick::isFollowed(const std::set<std::string>& keys) const {
-    return keys.contains(ChannelKey::normalize(followedChannel().handle)) || keys.contains(ChannelKey::normalize(channelId));
+    return keys.contains(ChannelKey::normalize(followedChannel().handle)) ||
+           keys.contains(ChannelKey::normalize(channelId));
 }
 
 std::set<std::string> ChannelPick::followedKeys(const std::vector<FollowedChannel>& roster) {

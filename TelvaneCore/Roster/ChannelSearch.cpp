@@ -4,8 +4,8 @@
 
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Parsing/SiteJSON.h"
-#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Roster/WatchList.h"
+#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Support/Text.h"
 #include "TelvaneCore/Support/URL.h"
 

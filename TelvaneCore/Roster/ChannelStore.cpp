@@ -5,7 +5,6 @@
 
 namespace telvane {
 
-
 namespace {
 
 JSONStateRead<std::vector<FollowedChannel>> readFile(const fs::path& file, Date now, bool quarantine) {
@@ -39,8 +38,8 @@ Result<std::vector<FollowedChannel>> ChannelStore::load() const {
 }
 
 std::string ChannelStore::encode(const std::vector<FollowedChannel>& channels) {
-    static constexpr const char* order[] = {"handle", "channelId", "title", "weight", "groupId",
-                                            "episodesGroupId", "hidden", "compact", "sortIndex"};
+    static constexpr const char* order[] = {"handle",          "channelId", "title",   "weight",   "groupId",
+                                            "episodesGroupId", "hidden",    "compact", "sortIndex"};
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& channel : channels) {
         const Json fields = channel.toJSON(DateForm::referenceSeconds);

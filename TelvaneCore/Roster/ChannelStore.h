@@ -18,7 +18,7 @@ struct RosterOnDisk {
 
     Kind kind = Kind::absent;
     std::vector<FollowedChannel> channels;  // loaded: completed by the built-in rows
-    std::optional<fs::path> quarantine;      // unreadable: the copy set aside, if any
+    std::optional<fs::path> quarantine;     // unreadable: the copy set aside, if any
 
     bool operator==(const RosterOnDisk&) const = default;
 };

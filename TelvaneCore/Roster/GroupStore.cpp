@@ -4,7 +4,6 @@
 
 namespace telvane {
 
-
 namespace {
 
 GroupsOnDisk read(const fs::path& file, Date now, bool quarantine) {
@@ -17,7 +16,8 @@ GroupsOnDisk read(const fs::path& file, Date now, bool quarantine) {
         case Kind::unreadable: return {GroupsOnDisk::Kind::unreadable, {}, std::move(r.quarantine)};
         case Kind::absent: return {GroupsOnDisk::Kind::absent, {}, std::nullopt};
         case Kind::blank:
-            return {GroupsOnDisk::Kind::unreadable, {},
+            return {GroupsOnDisk::Kind::unreadable,
+                    {},
                     quarantine ? quarantineUnreadableFile(file, GroupStore::corruptSuffix, now) : std::nullopt};
     }
     return {};

@@ -2,11 +2,11 @@
 
 #include <set>
 
-#include "TelvaneCore/Site/IdShape.h"
-#include "TelvaneCore/Support/Text.h"
-#include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Roster/DefaultChannels.h"
+#include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneCore/Support/Text.h"
 #include "TelvaneCore/Support/URL.h"
 
 namespace telvane::WatchList {
@@ -76,7 +76,8 @@ std::vector<FollowedChannel> mergingKnown(const std::vector<FollowedChannel>& ch
     for (const auto& c : channels) {
         const std::string key = ChannelKey::normalize(c.handle);
         const FollowedChannel* row = nullptr;
-        for (const FollowedChannel* live : {&DefaultChannels::liveOne(), &DefaultChannels::liveTwo(), &DefaultChannels::liveThree()}) {
+        for (const FollowedChannel* live :
+             {&DefaultChannels::liveOne(), &DefaultChannels::liveTwo(), &DefaultChannels::liveThree()}) {
             if (key == ChannelKey::normalize(live->handle)) {
                 row = live;
                 break;
@@ -92,8 +93,8 @@ std::vector<FollowedChannel> mergingKnown(const std::vector<FollowedChannel>& ch
         }
         std::string group = c.groupId;
         if (isAmbient && group == "live") group = "ambient";
-        out.emplace_back(row->handle, c.channelId ? c.channelId : row->channelId, c.title ? c.title : row->title, c.weight,
-                         std::move(group), c.episodesGroupId, c.hidden, c.compact, c.sortIndex);
+        out.emplace_back(row->handle, c.channelId ? c.channelId : row->channelId, c.title ? c.title : row->title,
+                         c.weight, std::move(group), c.episodesGroupId, c.hidden, c.compact, c.sortIndex);
     }
     return out;
 }

@@ -4,7 +4,6 @@
 
 namespace telvane {
 
-
 namespace {
 
 SettingsOnDisk fromRead(JSONStateRead<AppSettings> read) {

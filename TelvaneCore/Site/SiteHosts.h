@@ -9,14 +9,19 @@ namespace telvane::SiteHosts {
 inline constexpr std::string_view domain = "youtube.com";
 
 // Bare, www, mobile and music hosts; the short-link domain, bare and with www.
-inline constexpr std::array<std::string_view, 6> siteHosts{
-    "youtube.com", "www.youtube.com", "m.youtube.com", "music.youtube.com", "youtu.be", "www.youtu.be"};
+inline constexpr std::array<std::string_view, 6> siteHosts{"youtube.com",       "www.youtube.com", "m.youtube.com",
+                                                           "music.youtube.com", "youtu.be",        "www.youtu.be"};
 
 // Image hosts: the thumbnail host and its variants, the photo domain, and the
 // account provider's user-content hosts.
-inline constexpr std::array<std::string_view, 8> imageHosts{
-    "i.ytimg.com",       "i9.ytimg.com",       "s.ytimg.com",          "yt3.ggpht.com",
-    "yt4.ggpht.com",     "lh3.googleusercontent.com", "yt3.googleusercontent.com", "lh4.googleusercontent.com"};
+inline constexpr std::array<std::string_view, 8> imageHosts{"i.ytimg.com",
+                                                            "i9.ytimg.com",
+                                                            "s.ytimg.com",
+                                                            "yt3.ggpht.com",
+                                                            "yt4.ggpht.com",
+                                                            "lh3.googleusercontent.com",
+                                                            "yt3.googleusercontent.com",
+                                                            "lh4.googleusercontent.com"};
 
 template <std::size_t N>
 constexpr bool contains(const std::array<std::string_view, N>& hosts, std::string_view host) {
@@ -28,8 +33,8 @@ constexpr bool contains(const std::array<std::string_view, N>& hosts, std::strin
 
 // A lower-cased host that is the domain itself or lies under it.
 constexpr bool isUnderDomain(std::string_view host) {
-    return host == domain || (host.size() > domain.size() + 1 && host.ends_with(domain) &&
-                              host[host.size() - domain.size() - 1] == '.');
+    return host == domain ||
+           (host.size() > domain.size() + 1 && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.');
 }
 
 }  // namespace telvane::SiteHosts

@@ -1,7 +1,7 @@
 #include "TelvaneCore/Site/SiteHosts.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
-#include "TelvaneCore/Support/URL.h"
 #include "TelvaneCore/Support/Text.h"
+#include "TelvaneCore/Support/URL.h"
 
 namespace telvane::YouTubeURL {
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Model/SeenRecord.h"
 #include "TelvaneCore/Model/WatchHistory.h"
 #include "TelvaneCore/Polling/LiveStreamIdMemory.h"
-#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Settings/AppSettings.h"
 #include "TelvaneCore/Store/StateDirectory.h"
 

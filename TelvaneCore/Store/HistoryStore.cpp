@@ -6,7 +6,6 @@
 
 namespace telvane {
 
-
 WatchHistory HistoryStore::load(Date now) const {
     auto bytes = readFileBytes(fileURL);
     if (!bytes) return {};
@@ -18,7 +17,8 @@ WatchHistory HistoryStore::load(Date now) const {
     std::vector<WatchHistory::Entry> entries;
     entries.reserve(json->size());
     for (const Json& element : *json) {
-        if (auto entry = decodeJSON<WatchHistory::Entry>(element, DateForm::iso8601)) entries.push_back(std::move(*entry));
+        if (auto entry = decodeJSON<WatchHistory::Entry>(element, DateForm::iso8601))
+            entries.push_back(std::move(*entry));
     }
     if (entries.size() < json->size()) {
         TelLog::store().error("{}: skipped {} unreadable entries, kept {}", filename, json->size() - entries.size(),

@@ -46,7 +46,8 @@ std::optional<fs::path> quarantineUnreadableFile(const fs::path& file, std::stri
     return target;
 }
 
-std::expected<void, TelvaneError> refuseOverwriteUnreadable(const fs::path& file, bool unusable, std::string_view what) {
+std::expected<void, TelvaneError> refuseOverwriteUnreadable(const fs::path& file, bool unusable,
+                                                            std::string_view what) {
     if (!unusable) return {};
     const std::string name = file.filename().string();
     if (auto present = readFileBytes(file)) {
@@ -68,7 +69,8 @@ Result<void> writeStateBytes(const std::string& bytes, const fs::path& file) {
 }
 
 Result<void> guardedWrite(const fs::path& file, bool unusable, std::string_view what, const std::string& bytes) {
-    if (auto guard = refuseOverwriteUnreadable(file, unusable, what); !guard) return std::unexpected(Error::from(guard.error()));
+    if (auto guard = refuseOverwriteUnreadable(file, unusable, what); !guard)
+        return std::unexpected(Error::from(guard.error()));
     return writeStateBytes(bytes, file);
 }
 

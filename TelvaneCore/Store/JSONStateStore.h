@@ -28,11 +28,13 @@ struct JSONStateRead {
     enum class Kind { decoded, unreadable, absent, blank };
 
     Kind kind = Kind::absent;
-    std::optional<T> value;             // decoded
+    std::optional<T> value;              // decoded
     std::optional<fs::path> quarantine;  // unreadable: the copy set aside, if any
 
     static JSONStateRead decoded(T v) { return {Kind::decoded, std::move(v), std::nullopt}; }
-    static JSONStateRead unreadable(std::optional<fs::path> copy) { return {Kind::unreadable, std::nullopt, std::move(copy)}; }
+    static JSONStateRead unreadable(std::optional<fs::path> copy) {
+        return {Kind::unreadable, std::nullopt, std::move(copy)};
+    }
     static JSONStateRead absent() { return {Kind::absent, std::nullopt, std::nullopt}; }
     static JSONStateRead blank() { return {Kind::blank, std::nullopt, std::nullopt}; }
 };
@@ -71,21 +73,24 @@ JSONStateRead<T> readStateJSON(const fs::path& file, Date now, bool quarantine, 
         case detail::RawRead::absent: return JSONStateRead<T>::absent();
         case detail::RawRead::blank: return JSONStateRead<T>::blank();
         case detail::RawRead::unreadable:
-            return JSONStateRead<T>::unreadable(quarantine ? quarantineUnreadableFile(file, corruptSuffix, now) : std::nullopt);
+            return JSONStateRead<T>::unreadable(quarantine ? quarantineUnreadableFile(file, corruptSuffix, now)
+                                                           : std::nullopt);
         case detail::RawRead::bytes: break;
     }
     std::optional<Json> json = parseJSON(bytes);
     Decoded<T> value = json ? decode(*json) : Decoded<T>(decodeFailure("not JSON"));
     if (!value) {
         detail::logDidNotDecode(file);
-        return JSONStateRead<T>::unreadable(quarantine ? quarantineUnreadableFile(file, corruptSuffix, now) : std::nullopt);
+        return JSONStateRead<T>::unreadable(quarantine ? quarantineUnreadableFile(file, corruptSuffix, now)
+                                                       : std::nullopt);
     }
     return JSONStateRead<T>::decoded(std::move(*value));
 }
 
 template <class T>
 JSONStateRead<T> readStateJSON(const fs::path& file, Date now, bool quarantine) {
-    return readStateJSON<T>(file, now, quarantine, [](const Json& j) { return decodeJSON<T>(j, DateForm::referenceSeconds); });
+    return readStateJSON<T>(file, now, quarantine,
+                            [](const Json& j) { return decodeJSON<T>(j, DateForm::referenceSeconds); });
 }
 
 // Encodes with reference-date numbers; pretty means indented with sorted keys.

@@ -40,9 +40,8 @@ public:
 
     // Returns at once; the queue encodes a copy taken now and skips unchanged bytes.
     void saveDeferred(Map map) const {
-        FileWriteQueue::shared().write(fileURL, [store = *this, map = std::move(map)]() -> Result<std::string> {
-            return store.encode(map);
-        });
+        FileWriteQueue::shared().write(
+            fileURL, [store = *this, map = std::move(map)]() -> Result<std::string> { return store.encode(map); });
     }
 
 private:

@@ -1,6 +1,3 @@
 #include "TelvaneCore/Store/SeenStore.h"
 
-namespace telvane {
-
-
-}  // namespace telvane
+namespace telvane {}  // namespace telvane

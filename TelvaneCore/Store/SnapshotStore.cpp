@@ -4,7 +4,6 @@
 
 namespace telvane {
 
-
 StreamSetStore::Map StreamSetStore::load() const {
     Map sets = KeyedMapStore::load();
     for (auto& [key, set] : sets) set = deduped(set);

@@ -4,8 +4,6 @@
 
 namespace telvane {
 
-StateDirectory StateDirectory::resolvedDefault() {
-    return StateDirectory{TelvaneSupport::resolvedDirectory()};
-}
+StateDirectory StateDirectory::resolvedDefault() { return StateDirectory{TelvaneSupport::resolvedDirectory()}; }
 
 }  // namespace telvane

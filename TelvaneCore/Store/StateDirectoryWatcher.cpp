@@ -42,9 +42,7 @@ fs::path normalised(fs::path directory) {
     return absolute;
 }
 
-void logUnwatchable() {
-    TelLog::store().error("could not watch the state directory for other-machine edits");
-}
+void logUnwatchable() { TelLog::store().error("could not watch the state directory for other-machine edits"); }
 
 }  // namespace
 

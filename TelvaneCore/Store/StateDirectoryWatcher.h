@@ -78,8 +78,8 @@ private:
     // Touched only on the thread.
     int descriptor_ = -1;  // the inotify instance; -1 while not watching
     int directoryWatch_ = -1;
-    int ancestorWatch_ = -1;  // while the folder is missing: its nearest existing ancestor
-    std::string awaitedName_;  // the entry of that ancestor that leads to the folder
+    int ancestorWatch_ = -1;                    // while the folder is missing: its nearest existing ancestor
+    std::string awaitedName_;                   // the entry of that ancestor that leads to the folder
     std::optional<Clock::time_point> pending_;  // when the report is due
 
     std::thread thread_;

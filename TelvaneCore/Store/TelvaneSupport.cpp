@@ -8,9 +8,7 @@
 
 namespace telvane {
 
-fs::path TelvaneSupport::folder(const fs::path& in) {
-    return in / folderName;
-}
+fs::path TelvaneSupport::folder(const fs::path& in) { return in / folderName; }
 
 Result<fs::path> TelvaneSupport::createFolder(const fs::path& in) {
     fs::path target = folder(in);

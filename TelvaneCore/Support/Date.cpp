@@ -19,7 +19,10 @@ constexpr long long daysFromCivil(long long y, unsigned m, unsigned d) {
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
-struct YMD { long long y; unsigned m, d; };
+struct YMD {
+    long long y;
+    unsigned m, d;
+};
 
 constexpr YMD civilFromDays(long long z) {
     z += 719468;
@@ -66,9 +69,12 @@ CivilTime civilUTC(Date date) {
     const long long total = static_cast<long long>(unix);
     long long days = total / 86400;
     long long rem = total % 86400;
-    if (rem < 0) { rem += 86400; days -= 1; }
+    if (rem < 0) {
+        rem += 86400;
+        days -= 1;
+    }
     const YMD ymd = civilFromDays(days);
-    return {static_cast<int>(ymd.y), static_cast<int>(ymd.m), static_cast<int>(ymd.d),
+    return {static_cast<int>(ymd.y),      static_cast<int>(ymd.m),           static_cast<int>(ymd.d),
             static_cast<int>(rem / 3600), static_cast<int>(rem % 3600 / 60), static_cast<int>(rem % 60)};
 }
 
@@ -79,7 +85,8 @@ Date fromCivilUTC(int year, int month, int day, int hour, int minute, double sec
 
 std::string formatISO8601(Date date) {
     const CivilTime c = civilUTC(date);
-    return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}Z", c.year, c.month, c.day, c.hour, c.minute, c.second);
+    return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}Z", c.year, c.month, c.day, c.hour, c.minute,
+                       c.second);
 }
 
 std::string formatCompactStampUTC(Date date) {
@@ -95,8 +102,9 @@ std::optional<Date> parseISO8601(std::string_view text) {
         text[13] != ':' || !readDigits(text, 14, 2, minute) || text[16] != ':' || !readDigits(text, 17, 2, second)) {
         return std::nullopt;
     }
-    if (month < 1 || month > 12 || day < 1 || static_cast<unsigned>(day) > daysInMonth(year, static_cast<unsigned>(month)) ||
-        hour > 23 || minute > 59 || second > 59) {
+    if (month < 1 || month > 12 || day < 1 ||
+        static_cast<unsigned>(day) > daysInMonth(year, static_cast<unsigned>(month)) || hour > 23 || minute > 59 ||
+        second > 59) {
         return std::nullopt;
     }
     int offsetSeconds = 0;

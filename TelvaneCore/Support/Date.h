@@ -28,7 +28,10 @@ struct Date {
     constexpr Date operator+(double seconds) const { return Date{secondsSinceReferenceDate + seconds}; }
     constexpr Date operator-(double seconds) const { return Date{secondsSinceReferenceDate - seconds}; }
     constexpr double operator-(Date other) const { return secondsSinceReferenceDate - other.secondsSinceReferenceDate; }
-    Date& operator+=(double seconds) { secondsSinceReferenceDate += seconds; return *this; }
+    Date& operator+=(double seconds) {
+        secondsSinceReferenceDate += seconds;
+        return *this;
+    }
 
     constexpr auto operator<=>(const Date&) const = default;
 };

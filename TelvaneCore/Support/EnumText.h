@@ -16,7 +16,9 @@ template <class E>
 struct EnumText;  // static constexpr std::array<std::pair<E, std::string_view>, N> names{...};
 
 template <class E>
-concept NamedEnum = requires { EnumText<E>::names; };
+concept NamedEnum = requires {
+    EnumText<E>::names;
+};
 
 template <NamedEnum E>
 constexpr std::string_view textOf(E value) {

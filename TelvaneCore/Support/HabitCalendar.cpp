@@ -13,7 +13,8 @@ HabitCalendar HabitCalendar::current() {
 }
 
 HabitCalendar::HabitCalendar(const std::string& zoneId)
-    : zone_(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId))), mutex_(std::make_shared<std::mutex>()) {}
+    : zone_(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zoneId))),
+      mutex_(std::make_shared<std::mutex>()) {}
 
 std::optional<double> HabitCalendar::offsetSeconds(Date date) const {
     if (!zone_ || !std::isfinite(date.secondsSinceReferenceDate)) return std::nullopt;

@@ -38,9 +38,7 @@ std::int64_t cost(std::int64_t width, std::int64_t height) {
     return bytes;
 }
 
-std::int64_t cost(Size pixelSize) {
-    return cost(wholePixels(pixelSize.width), wholePixels(pixelSize.height));
-}
+std::int64_t cost(Size pixelSize) { return cost(wholePixels(pixelSize.width), wholePixels(pixelSize.height)); }
 
 Size targetPixelSize(Size points, double scale) {
     if (!(points.width > 0) || !(points.height > 0)) return {};

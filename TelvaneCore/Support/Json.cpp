@@ -8,12 +8,8 @@ std::optional<Json> parseJSON(std::string_view bytes) {
     return j;
 }
 
-std::string dumpCompact(const Json& j) {
-    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string dumpCompact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::string dumpPretty(const Json& j) {
-    return j.dump(2, ' ', false, Json::error_handler_t::replace);
-}
+std::string dumpPretty(const Json& j) { return j.dump(2, ' ', false, Json::error_handler_t::replace); }
 
 }  // namespace telvane

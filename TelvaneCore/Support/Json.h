@@ -71,7 +71,8 @@ struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
         if (j.is_number_integer()) {
             if (j.is_number_unsigned()) {
                 const auto u = j.get<std::uint64_t>();
-                if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max())) return decodeFailure("integer out of range");
+                if (u > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                    return decodeFailure("integer out of range");
                 return static_cast<T>(u);
             }
             const auto v = j.get<std::int64_t>();

@@ -33,8 +33,9 @@ int localizedCaseInsensitiveCompare(std::string_view a, std::string_view b) {
     thread_local const std::unique_ptr<icu::Collator> collator = makeCollator();
     if (collator) {
         UErrorCode status = U_ZERO_ERROR;
-        const UCollationResult r = collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                                                         icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+        const UCollationResult r =
+            collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                  icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
         if (U_SUCCESS(status)) return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
     }
     const std::string la = lowercased(a), lb = lowercased(b);

@@ -23,9 +23,7 @@ std::size_t markerEnd(std::string_view marker, std::string_view text) {
     return static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) + marker.size();
 }
 
-bool isSpaceByte(char c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20;
-}
+bool isSpaceByte(char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
 
 }  // namespace
 
@@ -55,7 +53,8 @@ std::optional<std::string> PageText::after(std::string_view marker, std::string_
     if (start == std::string_view::npos) return std::nullopt;
     if (limit <= 0 || start >= text.size()) return std::string();
     const std::size_t available = text.size() - start;
-    const std::size_t length = static_cast<std::uint64_t>(limit) < available ? static_cast<std::size_t>(limit) : available;
+    const std::size_t length =
+        static_cast<std::uint64_t>(limit) < available ? static_cast<std::size_t>(limit) : available;
     return decodeRepairing(text.substr(start, length));
 }
 

@@ -17,7 +17,7 @@ struct Unit {
 };
 
 constexpr Unit kUnits[] = {
-    {"second", 1}, {"minute", 60}, {"hour", 3600}, {"day", 86400},
+    {"second", 1},    {"minute", 60},     {"hour", 3600},     {"day", 86400},
     {"week", 604800}, {"month", 2592000}, {"year", 31536000},
 };
 

@@ -73,13 +73,9 @@ std::string_view logLevelName(LogLevel level) {
     return "default";
 }
 
-bool Logger::enabled(LogLevel level) const {
-    return level != LogLevel::debug;
-}
+bool Logger::enabled(LogLevel level) const { return level != LogLevel::debug; }
 
-void Logger::emit(LogLevel level, std::string_view message) const {
-    write(level, category_, message);
-}
+void Logger::emit(LogLevel level, std::string_view message) const { write(level, category_, message); }
 
 bool Signposter::enabled() const {
     static const bool on = [] {
@@ -106,10 +102,10 @@ void Signposter::Interval::end() {
     owner_ = nullptr;
 }
 
-#define TELVANE_LOGGER(name, text) \
-    const Logger& TelLog::name() {  \
+#define TELVANE_LOGGER(name, text)        \
+    const Logger& TelLog::name() {        \
         static const Logger logger(text); \
-        return logger;              \
+        return logger;                    \
     }
 TELVANE_LOGGER(store, "store")
 TELVANE_LOGGER(catalog, "catalog")

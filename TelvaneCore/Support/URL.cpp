@@ -68,7 +68,8 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     std::size_t pos = 0;
     while (pos < out.size()) {
         const std::size_t before = pos;
-        if (text::nextCodePoint(out, pos) == U'\uFFFD' && out.compare(before, 3, "\xEF\xBF\xBD") != 0) return std::nullopt;
+        if (text::nextCodePoint(out, pos) == U'\uFFFD' && out.compare(before, 3, "\xEF\xBF\xBD") != 0)
+            return std::nullopt;
     }
     return out;
 }

@@ -1,7 +1,7 @@
 #include "TelvaneCore/Tray/MenuModel.h"
 
-#include "TelvaneCore/Model/WaitingRoom.h"
 #include "TelvaneCore/Model/PhaseRule.h"
+#include "TelvaneCore/Model/WaitingRoom.h"
 
 namespace telvane {
 
@@ -35,8 +35,8 @@ MenuModel::MenuModel(StreamPhase overall, std::vector<ChannelStatus> rows, std::
 
 bool MenuModel::operator==(const MenuModel& other) const {
     // scheduleClock is left out on purpose; the codes stand in for it.
-    return overall == other.overall && rows == other.rows && sections == other.sections &&
-           headline == other.headline && scheduleKinds_ == other.scheduleKinds_;
+    return overall == other.overall && rows == other.rows && sections == other.sections && headline == other.headline &&
+           scheduleKinds_ == other.scheduleKinds_;
 }
 
 }  // namespace telvane

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
-#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Support/Date.h"
 
 namespace telvane {

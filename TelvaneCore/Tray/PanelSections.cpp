@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
+#include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Model/ScheduleState.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
-#include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Tray/RowOrder.h"
 
 namespace telvane {
@@ -113,15 +113,15 @@ std::optional<ChannelStatus> scheduledStreamRow(const ChannelStatus& row) {
 std::vector<MenuSection> makeSections(const std::vector<ChannelStatus>& rows, const std::vector<ChannelGroup>& groups,
                                       const WatchHistory& history, Date now) {
     const std::vector<ChannelGroup> normal = ChannelGroup::normalized(groups);
-    const auto idleIt = std::find_if(normal.begin(), normal.end(),
-                                     [](const ChannelGroup& g) { return g.isIdleBucket(); });
+    const auto idleIt =
+        std::find_if(normal.begin(), normal.end(), [](const ChannelGroup& g) { return g.isIdleBucket(); });
     const ChannelGroup idleGroup = idleIt != normal.end() ? *idleIt : ChannelGroup::idle();
     std::vector<ChannelGroup> sectionGroups;
     for (auto it = normal.begin(); it != normal.end(); ++it) {
         if (it != idleIt) sectionGroups.push_back(*it);
     }
 
-    std::map<std::string, std::vector<ChannelStatus>, std::less<>> active;  // by section id
+    std::map<std::string, std::vector<ChannelStatus>, std::less<>> active;    // by section id
     std::map<std::string, std::vector<ChannelStatus>, std::less<>> episodes;  // by episodes group id
     std::vector<ChannelStatus> quiet;
 
@@ -138,8 +138,8 @@ std::vector<MenuSection> makeSections(const std::vector<ChannelStatus>& rows, co
 
         if (!row.channel.episodesGroupId) continue;
         const std::string& episodesId = *row.channel.episodesGroupId;
-        const auto target = std::find_if(normal.begin(), normal.end(),
-                                         [&](const ChannelGroup& g) { return g.id == episodesId; });
+        const auto target =
+            std::find_if(normal.begin(), normal.end(), [&](const ChannelGroup& g) { return g.id == episodesId; });
         // A channel already shown in that section needs no second row there.
         if (target == normal.end() || target->mode == GroupMode::liveStreams || episodesId == section) continue;
         if (auto extra = scheduledStreamRow(row)) episodes[episodesId].push_back(std::move(*extra));

@@ -3,12 +3,12 @@
 #include <optional>
 #include <vector>
 
+#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
-#include "TelvaneCore/Tray/MenuModel.h"
 #include "TelvaneCore/Model/WatchHistory.h"
-#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Tray/MenuModel.h"
 
 namespace telvane {
 

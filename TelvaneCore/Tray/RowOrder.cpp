@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "TelvaneCore/Tray/NoShowRows.h"
-#include "TelvaneCore/Support/LocalizedCompare.h"
 #include "TelvaneCore/Model/PhaseRule.h"
+#include "TelvaneCore/Support/LocalizedCompare.h"
+#include "TelvaneCore/Tray/NoShowRows.h"
 
 namespace telvane {
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
-#include "TelvaneCore/Tray/UnseenQueue.h"
 #include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Tray/UnseenQueue.h"
 
 namespace telvane::ShowsQueue {
 
 namespace {
 
 bool isShowsChannel(const ChannelStatus& row, const std::vector<ChannelGroup>& groups) {
-    const auto group = std::find_if(groups.begin(), groups.end(),
-                                    [&](const ChannelGroup& g) { return g.id == row.channel.groupId; });
+    const auto group =
+        std::find_if(groups.begin(), groups.end(), [&](const ChannelGroup& g) { return g.id == row.channel.groupId; });
     return group != groups.end() && group->mode == GroupMode::shows;
 }
 
@@ -62,8 +62,8 @@ std::vector<Entry> scoped(const std::vector<Entry>& entries, const std::optional
 
 std::optional<std::size_t> position(const std::optional<std::string>& videoId, const std::vector<Entry>& entries) {
     if (!videoId) return std::nullopt;
-    const auto found = std::find_if(entries.begin(), entries.end(),
-                                    [&](const Entry& e) { return e.videoId() == *videoId; });
+    const auto found =
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.videoId() == *videoId; });
     if (found == entries.end()) return std::nullopt;
     return static_cast<std::size_t>(found - entries.begin());
 }

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Model/SeenRecord.h"
-#include "TelvaneCore/Model/ChannelGroup.h"
 
 namespace telvane {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "TelvaneCore/Tray/MenuModel.h"
 #include "TelvaneCore/Model/WatchEvent.h"
+#include "TelvaneCore/Tray/MenuModel.h"
 
 namespace telvane {
 

@@ -47,8 +47,8 @@ std::optional<std::string> following(std::string_view videoId, const std::vector
 std::vector<LiveSnapshot> unseen(const std::vector<LiveSnapshot>& list,
                                  const std::optional<std::string>& lastSeenVideoId) {
     if (!lastSeenVideoId) return list;
-    const auto last = std::find_if(list.begin(), list.end(),
-                                   [&](const LiveSnapshot& s) { return s.videoId == *lastSeenVideoId; });
+    const auto last =
+        std::find_if(list.begin(), list.end(), [&](const LiveSnapshot& s) { return s.videoId == *lastSeenVideoId; });
     if (last == list.end() || !last->publishedAt) return list;
     const Date cutoff = *last->publishedAt;
     std::vector<LiveSnapshot> out;

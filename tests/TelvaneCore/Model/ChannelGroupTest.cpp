@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
+#include "TelvaneCore/Model/ChannelStatus.h"
 
 using namespace telvane;
 
 namespace {
 
-ChannelGroup g(const char* id, std::int64_t sortIndex, GroupMode mode = GroupMode::liveStreams, const char* label = nullptr) {
+ChannelGroup g(const char* id, std::int64_t sortIndex, GroupMode mode = GroupMode::liveStreams,
+               const char* label = nullptr) {
     return ChannelGroup(id, label ? label : id, false, sortIndex, mode);
 }
 
@@ -89,7 +90,8 @@ TEST(ChannelGroup, JSONForm) {
         }
     }
     const ChannelGroup shows("s", "Shows", true, 4, GroupMode::shows);
-    EXPECT_EQ(dumpCompact(encodeJSON(shows)), R"({"alertsEnabled":true,"id":"s","label":"Shows","mode":"shows","sortIndex":4})");
+    EXPECT_EQ(dumpCompact(encodeJSON(shows)),
+              R"({"alertsEnabled":true,"id":"s","label":"Shows","mode":"shows","sortIndex":4})");
     EXPECT_EQ(decodeJSON<ChannelGroup>(encodeJSON(shows)), shows);
 }
 
@@ -142,7 +144,8 @@ TEST(ChannelGroup, DragOrder) {
 }
 
 TEST(ChannelGroup, Renumbered) {
-    const auto out = ChannelGroup::renumbered({g("live", 0), g("news", 1), g("music", 2), g("idle", 3)}, {"music", "live"});
+    const auto out =
+        ChannelGroup::renumbered({g("live", 0), g("news", 1), g("music", 2), g("idle", 3)}, {"music", "live"});
     EXPECT_EQ(idsOf(out), (Ids{"music", "live", "news", "idle"}));
     for (std::size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i].sortIndex, static_cast<std::int64_t>(i));
 }
@@ -168,8 +171,8 @@ TEST(ChannelGroup, Lookups) {
 }
 
 TEST(ChannelGroup, RowAndPlayerModes) {
-    const std::vector<ChannelGroup> groups{g("live", 0), g("shortsy", 1, GroupMode::shorts), g("eps", 2, GroupMode::shows),
-                                           g("alsoLive", 3)};
+    const std::vector<ChannelGroup> groups{g("live", 0), g("shortsy", 1, GroupMode::shorts),
+                                           g("eps", 2, GroupMode::shows), g("alsoLive", 3)};
     LiveSnapshot uploadSnap{"chan"};
     uploadSnap.publishedAt = Date{100};
     LiveSnapshot liveSnap{"chan"};
@@ -195,7 +198,8 @@ TEST(ChannelGroup, RowAndPlayerModes) {
     const FollowedChannel liveEpisodes("abc", {}, {}, 0, "live", "alsoLive");
     EXPECT_EQ(ChannelGroup::episodesGroup(liveEpisodes, groups), std::nullopt);
     EXPECT_EQ(ChannelGroup::rowMode(row(liveEpisodes, uploadSnap), groups), GroupMode::liveStreams);
-    EXPECT_EQ(ChannelGroup::modes(withShorts, groups), (std::set<GroupMode>{GroupMode::liveStreams, GroupMode::shorts}));
+    EXPECT_EQ(ChannelGroup::modes(withShorts, groups),
+              (std::set<GroupMode>{GroupMode::liveStreams, GroupMode::shorts}));
     EXPECT_EQ(ChannelGroup::modes(liveEpisodes, groups), (std::set<GroupMode>{GroupMode::liveStreams}));
 
     FollowedChannel history("abc");

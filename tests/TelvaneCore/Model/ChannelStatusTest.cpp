@@ -82,15 +82,25 @@ TEST(ChannelStatus, CardStreams) {
         {row(live("l"), {upcoming("p", 60), live("l")}), GroupMode::liveStreams, {"l", "p"}, "live then upcoming"},
         {row(live("l"), {live("l")}), GroupMode::liveStreams, {"l"}, "single live"},
         {row(upcoming("p", 60), {upcoming("p", 60)}), GroupMode::liveStreams, {}, "single upcoming"},
-        {row(upcoming("late", -3600), {upcoming("late", -3600), upcoming("due", 3600)}), GroupMode::liveStreams,
-         {"due", "late"}, "no-show after the punctual one"},
-        {row(upcoming("b", 60), {upcoming("b", 60), upcoming("a", 60)}), GroupMode::liveStreams, {"a", "b"},
+        {row(upcoming("late", -3600), {upcoming("late", -3600), upcoming("due", 3600)}),
+         GroupMode::liveStreams,
+         {"due", "late"},
+         "no-show after the punctual one"},
+        {row(upcoming("b", 60), {upcoming("b", 60), upcoming("a", 60)}),
+         GroupMode::liveStreams,
+         {"a", "b"},
          "same start: by video id"},
         {row(upload("u1", 10), {live("l"), upload("u1", 10), upload("u2", 20), upload("u3", 30)}),
-         GroupMode::dailyUploads, {"u1", "u2", "u3", "l"}, "upload row: uploads first"},
-        {row(live("l"), {live("l"), upload("u1", 10), upload("u2", 20), upload("u3", 30)}), GroupMode::dailyUploads,
-         {"l", "u1", "u2", "u3"}, "live row: live first"},
-        {row(upload("u1", 10), {upload("u1", 10), upload("u2", 20)}), GroupMode::shows, {"u1", "u2"},
+         GroupMode::dailyUploads,
+         {"u1", "u2", "u3", "l"},
+         "upload row: uploads first"},
+        {row(live("l"), {live("l"), upload("u1", 10), upload("u2", 20), upload("u3", 30)}),
+         GroupMode::dailyUploads,
+         {"l", "u1", "u2", "u3"},
+         "live row: live first"},
+        {row(upload("u1", 10), {upload("u1", 10), upload("u2", 20)}),
+         GroupMode::shows,
+         {"u1", "u2"},
          "nothing live or upcoming: pageable"},
     };
     for (const auto& c : cases) EXPECT_EQ(ids(c.status.cardStreams(c.mode, now)), c.expected) << c.what;
@@ -119,8 +129,8 @@ TEST(ChannelStatus, Titles) {
 }
 
 TEST(ChannelStatus, RowIDAndFocusing) {
-    const ChannelStatus offline(FollowedChannel(" @SomeChannel "), LiveSnapshot{"SomeChannel"}, StreamPhase::offline, 60,
-                                std::nullopt);
+    const ChannelStatus offline(FollowedChannel(" @SomeChannel "), LiveSnapshot{"SomeChannel"}, StreamPhase::offline,
+                                60, std::nullopt);
     EXPECT_EQ(offline.rowID(), "somechannel|-|offline");
     EXPECT_EQ(row(live("abc123")).rowID(), "somechannel|abc123|live");
 

@@ -41,8 +41,8 @@ TEST(FollowedChannel, HandleNormalisation) {
 }
 
 TEST(FollowedChannel, ChannelIdIsKeptOnlyWithItsShape) {
-    const std::string cases[] = {"UC0123456789abcdef.YZ_-9", validId.substr(0, 23), validId + "a",
-                                 " " + validId, "uc" + validId.substr(2)};
+    const std::string cases[] = {"UC0123456789abcdef.YZ_-9", validId.substr(0, 23), validId + "a", " " + validId,
+                                 "uc" + validId.substr(2)};
     for (const auto& bad : cases) EXPECT_EQ(FollowedChannel("abc", bad).channelId, std::nullopt) << bad;
     EXPECT_EQ(FollowedChannel("abc", validId).channelId, validId);
 }
@@ -61,11 +61,9 @@ TEST(FollowedChannel, WeightGroupAndEpisodesGroup) {
         std::optional<std::string> expected;
     };
     const Case cases[] = {
-        {"live", "  shows ", "shows"},
-        {"", "live", std::nullopt},  // the group became "live"
-        {"live", "Live", "Live"},    // case counts
-        {"live", "   ", std::nullopt},
-        {"live", std::nullopt, std::nullopt},
+        {"live", "  shows ", "shows"}, {"", "live", std::nullopt},  // the group became "live"
+        {"live", "Live", "Live"},                                   // case counts
+        {"live", "   ", std::nullopt}, {"live", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FollowedChannel("abc", {}, {}, 0, c.groupId, c.episodes).episodesGroupId, c.expected)

@@ -50,7 +50,8 @@ TEST(LearnedHabits, WeekdayHoursAndTheirNeighbours) {
         {fromCivilUTC(2026, 12, 9, 22, 0), Kind::offHabit},
         {fromCivilUTC(2026, 12, 12, 20, 0), Kind::offHabit},  // Saturday: a weekend slot
     };
-    for (const auto& c : cases) EXPECT_EQ(LearnedHabits::standing(obs, std::nullopt, c.at, utc).kind, c.kind) << formatISO8601(c.at);
+    for (const auto& c : cases)
+        EXPECT_EQ(LearnedHabits::standing(obs, std::nullopt, c.at, utc).kind, c.kind) << formatISO8601(c.at);
 
     // From Saturday 20:00 the next usual hour is Monday 19:00.
     const auto off = LearnedHabits::standing(obs, std::nullopt, fromCivilUTC(2026, 12, 12, 20, 15), utc);
@@ -61,7 +62,8 @@ TEST(LearnedHabits, WeekdayHoursAndTheirNeighbours) {
 TEST(LearnedHabits, WeightHalvesEveryThreeWeeks) {
     const Date seen = fromCivilUTC(2026, 11, 4, 15);  // Wednesday
     const auto at42 = LearnedHabits::slotWeights({seen}, seen + 42 * day, utc);
-    for (int h : {14, 15, 16}) EXPECT_TRUE(LearnedHabits::isHabitual(fromCivilUTC(2026, 12, 16, h, 30), at42, utc)) << h;
+    for (int h : {14, 15, 16})
+        EXPECT_TRUE(LearnedHabits::isHabitual(fromCivilUTC(2026, 12, 16, h, 30), at42, utc)) << h;
     EXPECT_FALSE(LearnedHabits::isHabitual(fromCivilUTC(2026, 12, 16, 17, 30), at42, utc));
     const auto at43 = LearnedHabits::slotWeights({seen}, seen + 43 * day, utc);
     EXPECT_FALSE(LearnedHabits::isHabitual(fromCivilUTC(2026, 12, 17, 15, 30), at43, utc));
@@ -72,25 +74,28 @@ TEST(LearnedHabits, WeightHalvesEveryThreeWeeks) {
 TEST(LearnedHabits, MidnightNeighboursCrossIntoTheWeekend) {
     const Date sundayHalfPast = fromCivilUTC(2026, 12, 13, 0, 30);
     const Date saturday23 = fromCivilUTC(2026, 12, 12, 23);
-    EXPECT_TRUE(LearnedHabits::isHabitual(sundayHalfPast, LearnedHabits::slotWeights({saturday23}, saturday23, utc), utc));
+    EXPECT_TRUE(
+        LearnedHabits::isHabitual(sundayHalfPast, LearnedHabits::slotWeights({saturday23}, saturday23, utc), utc));
     const Date mondayHalfPast = fromCivilUTC(2026, 12, 14, 0, 30);
     const Date sunday23 = fromCivilUTC(2026, 12, 13, 23);
     EXPECT_TRUE(LearnedHabits::isHabitual(mondayHalfPast, LearnedHabits::slotWeights({sunday23}, sunday23, utc), utc));
     const Date weekday1 = fromCivilUTC(2026, 12, 9, 1);
     EXPECT_TRUE(LearnedHabits::isHabitual(mondayHalfPast, LearnedHabits::slotWeights({weekday1}, weekday1, utc), utc));
     const Date saturday1 = fromCivilUTC(2026, 12, 12, 1);
-    EXPECT_FALSE(LearnedHabits::isHabitual(mondayHalfPast, LearnedHabits::slotWeights({saturday1}, saturday1, utc), utc));
+    EXPECT_FALSE(
+        LearnedHabits::isHabitual(mondayHalfPast, LearnedHabits::slotWeights({saturday1}, saturday1, utc), utc));
 }
 
 TEST(LearnedHabits, HalfHourZoneUsesLocalHours) {
-    const HabitCalendar kolkata("Asia/Kolkata");  // UTC+5:30
+    const HabitCalendar kolkata("Asia/Kolkata");       // UTC+5:30
     const Date t = fromCivilUTC(2026, 12, 9, 14, 10);  // 19:40 local
     EXPECT_EQ(kolkata.hour(t), 19);
     EXPECT_EQ(kolkata.startOfHour(t), fromCivilUTC(2026, 12, 9, 13, 30));
     EXPECT_EQ(kolkata.weekday(fromCivilUTC(2026, 12, 12, 19)), 1);  // 00:30 Sunday local, Saturday in UTC
     // The next usual hour starts on a local hour, i.e. at half past in UTC.
     std::vector<Date> obs;
-    for (int week = 0; week < 5; ++week) obs.push_back(fromCivilUTC(2026, 11, 2, 14, 45) + week * 7 * day);  // Mondays 20:15 local
+    for (int week = 0; week < 5; ++week)
+        obs.push_back(fromCivilUTC(2026, 11, 2, 14, 45) + week * 7 * day);  // Mondays 20:15 local
     const auto off = LearnedHabits::standing(obs, std::nullopt, fromCivilUTC(2026, 12, 9, 10, 0), kolkata);
     EXPECT_EQ(off.nextHabitual, fromCivilUTC(2026, 12, 9, 13, 30));  // 19:00 local
 }
@@ -101,8 +106,10 @@ TEST(LearnedHabits, HabitsFollowLocalTimeAcrossDaylightSaving) {
     std::vector<Date> obs;
     for (int week = 0; week < 5; ++week) obs.push_back(fromCivilUTC(2026, 2, 23, 19) + week * 7 * day);
     // 30 March is summer time (UTC+2): 20:00 local is 18:00 UTC.
-    EXPECT_EQ(LearnedHabits::standing(obs, std::nullopt, fromCivilUTC(2026, 3, 30, 18, 30), berlin).kind, Kind::habitual);
-    EXPECT_EQ(LearnedHabits::standing(obs, std::nullopt, fromCivilUTC(2026, 3, 30, 21, 0), berlin).kind, Kind::offHabit);
+    EXPECT_EQ(LearnedHabits::standing(obs, std::nullopt, fromCivilUTC(2026, 3, 30, 18, 30), berlin).kind,
+              Kind::habitual);
+    EXPECT_EQ(LearnedHabits::standing(obs, std::nullopt, fromCivilUTC(2026, 3, 30, 21, 0), berlin).kind,
+              Kind::offHabit);
     EXPECT_EQ(berlin.hour(fromCivilUTC(2026, 3, 30, 18, 30)), 20);
 }
 
@@ -126,7 +133,8 @@ TEST(LearnedHabits, AppliesAndDescriptions) {
     EXPECT_FALSE(LearnedHabits::applies(StreamPhase::live, false, true));
     EXPECT_EQ(LearnedHabits::describe(LearnedHabits::Standing::offHabit(std::nullopt)),
               "off-habit, every 5 min (no usual hour left)");
-    EXPECT_EQ(LearnedHabits::describe(LearnedHabits::Standing::learning()), "learning (not enough history, polled as before)");
+    EXPECT_EQ(LearnedHabits::describe(LearnedHabits::Standing::learning()),
+              "learning (not enough history, polled as before)");
     EXPECT_EQ(LearnedHabits::describe(LearnedHabits::Standing::recentlyLive()), "recently live (polled as before)");
     EXPECT_EQ(LearnedHabits::describe(LearnedHabits::Standing::habitual()), "usual hours (polled as before)");
 }

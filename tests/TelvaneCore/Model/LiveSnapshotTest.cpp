@@ -13,8 +13,12 @@ TEST(LiveSnapshot, HandleOnlyRoundTrips) {
 }
 
 TEST(LiveSnapshot, FullRoundTripInBothDateForms) {
-    LiveSnapshot s{"h", "UC0123456789012345678901", "T", "vid", "title", "https://i/x.jpg",
-                   Date{10}, Date{20}, Date{30}, Date{40}, true, Date{5}};
+    LiveSnapshot s{"h",      "UC0123456789012345678901",
+                   "T",      "vid",
+                   "title",  "https://i/x.jpg",
+                   Date{10}, Date{20},
+                   Date{30}, Date{40},
+                   true,     Date{5}};
     for (auto form : {DateForm::iso8601, DateForm::referenceSeconds}) {
         EXPECT_EQ(decodeJSON<LiveSnapshot>(encodeJSON(s, form), form), s);
     }
@@ -37,7 +41,8 @@ TEST(LiveSnapshot, ReadingRules) {
     for (const auto& c : cases) {
         EXPECT_EQ(decodeJSON<LiveSnapshot>(Json::parse(c.json), DateForm::iso8601).has_value(), c.ok) << c.json;
     }
-    auto absent = decodeJSON<LiveSnapshot>(Json::parse(R"({"channelHandle":"h","membersOnly":null})"), DateForm::iso8601);
+    auto absent =
+        decodeJSON<LiveSnapshot>(Json::parse(R"({"channelHandle":"h","membersOnly":null})"), DateForm::iso8601);
     auto no = decodeJSON<LiveSnapshot>(Json::parse(R"({"channelHandle":"h","membersOnly":false})"), DateForm::iso8601);
     EXPECT_FALSE(absent->membersOnly.has_value());
     EXPECT_EQ(no->membersOnly, false);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TelvaneCore/Model/ScheduleState.h"
 #include "TelvaneCore/Model/CountdownPhrase.h"
+#include "TelvaneCore/Model/ScheduleState.h"
 
 using namespace telvane;
 
@@ -20,7 +20,9 @@ LiveSnapshot scheduled(double overdue) {
 
 namespace telvane {
 void PrintTo(const ScheduleState& s, std::ostream* os) {
-    *os << (s.kind == ScheduleState::Kind::onTime ? "onTime" : s.kind == ScheduleState::Kind::late ? "late" : "noShow")
+    *os << (s.kind == ScheduleState::Kind::onTime ? "onTime"
+            : s.kind == ScheduleState::Kind::late ? "late"
+                                                  : "noShow")
         << "(" << s.overdue << ")";
 }
 }  // namespace telvane
@@ -31,12 +33,9 @@ TEST(ScheduleState, CodesAtTheMarks) {
         std::optional<ScheduleState> state;
     };
     const Case cases[] = {
-        {-600, ScheduleState::onTime()},
-        {899.9, ScheduleState::onTime()},
-        {900, ScheduleState::late(900)},
-        {3599.5, ScheduleState::late(3599.5)},
-        {3600, ScheduleState::noShow(3600)},
-        {90000, ScheduleState::noShow(90000)},
+        {-600, ScheduleState::onTime()},     {899.9, ScheduleState::onTime()},
+        {900, ScheduleState::late(900)},     {3599.5, ScheduleState::late(3599.5)},
+        {3600, ScheduleState::noShow(3600)}, {90000, ScheduleState::noShow(90000)},
     };
     for (const auto& c : cases) EXPECT_EQ(ScheduleState::of(scheduled(c.overdue), now), c.state) << c.overdue;
     EXPECT_EQ(ScheduleState::of(scheduled(3599.9), now)->kind, ScheduleState::Kind::late);
@@ -84,9 +83,9 @@ TEST(ScheduleState, LatePhrases) {
         const char* phrase;
     };
     const Case cases[] = {
-        {-30, "late · 0 min"}, {0, "late · 0 min"},    {59, "late · 0 min"},  {60, "late · 1 min"},
-        {3599, "late · 59 min"}, {3600, "late · 1h"}, {3660, "late · 1h 1m"}, {5400, "late · 1h 30m"},
-        {7200, "late · 2h"},
+        {-30, "late · 0 min"},  {0, "late · 0 min"},     {59, "late · 0 min"},
+        {60, "late · 1 min"},   {3599, "late · 59 min"}, {3600, "late · 1h"},
+        {3660, "late · 1h 1m"}, {5400, "late · 1h 30m"}, {7200, "late · 2h"},
     };
     for (const auto& c : cases) EXPECT_EQ(latePhrase(c.overdue), c.phrase) << c.overdue;
 }
@@ -105,11 +104,10 @@ TEST(CountdownPhrase, Boundaries) {
         const char* phrase;
     };
     const Case cases[] = {
-        {-5, "starting soon"}, {0, "starting soon"},   {0.4, "in 1s"},         {59.9, "in 59s"},
-        {60, "in 1 min"},      {119, "in 1 min"},      {120, "in 2 min"},      {3599, "in 59 min"},
-        {3600, "in 1h"},       {3659, "in 1h"},        {3660, "in 1h 1m"},     {7500, "in 2h 5m"},
-        {86399, "in 23h 59m"}, {86400, "in 1 day"},    {172799, "in 1 day"},   {172800, "in 2 days"},
-        {900000, "in 10 days"},
+        {-5, "starting soon"}, {0, "starting soon"},   {0.4, "in 1s"},        {59.9, "in 59s"},    {60, "in 1 min"},
+        {119, "in 1 min"},     {120, "in 2 min"},      {3599, "in 59 min"},   {3600, "in 1h"},     {3659, "in 1h"},
+        {3660, "in 1h 1m"},    {7500, "in 2h 5m"},     {86399, "in 23h 59m"}, {86400, "in 1 day"}, {172799, "in 1 day"},
+        {172800, "in 2 days"}, {900000, "in 10 days"},
     };
     for (const auto& c : cases) EXPECT_EQ(countdownPhrase(now + c.d, now), c.phrase) << c.d;
 }

@@ -66,14 +66,14 @@ TEST(WaitingRoom, Stamping) {
         if (it == memory.end()) return std::nullopt;
         return it->second;
     };
-    const std::vector<LiveSnapshot> in{stream("early", -100), stream("late", -100), stream(std::nullopt, -100),
-                                       stream("early", -100, -5), stream("x", -100, {}, 600), stream("early", {}),
-                                       stream("unknown", -100)};
+    const std::vector<LiveSnapshot> in{
+        stream("early", -100),      stream("late", -100), stream(std::nullopt, -100), stream("early", -100, -5),
+        stream("x", -100, {}, 600), stream("early", {}),  stream("unknown", -100)};
     const auto out = WaitingRoom::stamping(in, now, firstSeen);
     ASSERT_EQ(out.size(), in.size());
-    EXPECT_EQ(out[0].upcomingSince, now - 500);  // moved back to the first sighting
-    EXPECT_EQ(out[1].upcomingSince, now - 100);  // a later memory leaves it
-    EXPECT_EQ(out[2].upcomingSince, now - 100);  // no id: untouched
+    EXPECT_EQ(out[0].upcomingSince, now - 500);     // moved back to the first sighting
+    EXPECT_EQ(out[1].upcomingSince, now - 100);     // a later memory leaves it
+    EXPECT_EQ(out[2].upcomingSince, now - 100);     // no id: untouched
     EXPECT_EQ(out[3].upcomingSince, std::nullopt);  // started
     EXPECT_EQ(out[4].upcomingSince, std::nullopt);  // has an end, even ahead
     EXPECT_EQ(out[5].upcomingSince, std::nullopt);  // never gains a stamp

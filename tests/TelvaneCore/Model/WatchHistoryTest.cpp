@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/WatchHistory.h"
-#include "TelvaneCore/Model/ChannelGroup.h"
 
 using namespace telvane;
 using Kind = WatchHistory::Kind;
@@ -28,7 +28,8 @@ TEST(WatchHistory, PrunesAtTheWindowEdge) {
 }
 
 TEST(WatchHistory, OrdersNewestFirstThenByIdAndKeepsTheNewestOfAVideo) {
-    const WatchHistory h({entry("b", kNow - 10), entry("a", kNow - 10), entry("c", kNow - 5), entry("a", kNow - 1)}, kNow);
+    const WatchHistory h({entry("b", kNow - 10), entry("a", kNow - 10), entry("c", kNow - 5), entry("a", kNow - 1)},
+                         kNow);
     EXPECT_EQ(ids(h), (std::vector<std::string>{"a", "c", "b"}));
     EXPECT_EQ(h.entry("a")->tickedAt, kNow - 1);
 }
@@ -61,7 +62,7 @@ TEST(WatchHistory, CapsAtTwoHundredDroppingTheOldest) {
 
 TEST(WatchHistory, Badges) {
     const std::tuple<double, Kind, const char*> cases[] = {
-        {3599, Kind::upload, "JUST NOW"}, {3600, Kind::upload, "1H AGO"}, {7199, Kind::upload, "1H AGO"},
+        {3599, Kind::upload, "JUST NOW"}, {3600, Kind::upload, "1H AGO"},  {7199, Kind::upload, "1H AGO"},
         {7200, Kind::live, "2H AGO"},     {-60, Kind::upload, "JUST NOW"}, {3599, Kind::saved, "SAVED NOW"},
         {3600, Kind::saved, "SAVED 1H"},  {7199, Kind::saved, "SAVED 1H"}, {7200, Kind::saved, "SAVED 2H"},
     };
@@ -86,25 +87,30 @@ TEST(WatchHistory, KindOfRows) {
     upload.publishedAt = kNow;
     LiveSnapshot live = LiveSnapshot::offline("chan");
     live.actualStart = kNow;
-    EXPECT_EQ(WatchHistory::kindOf(ChannelStatus(channel, upload, StreamPhase::offline, 0, std::nullopt), groups), Kind::episode);
-    EXPECT_EQ(WatchHistory::kindOf(ChannelStatus(channel, live, StreamPhase::live, 0, std::nullopt), groups), Kind::live);
+    EXPECT_EQ(WatchHistory::kindOf(ChannelStatus(channel, upload, StreamPhase::offline, 0, std::nullopt), groups),
+              Kind::episode);
+    EXPECT_EQ(WatchHistory::kindOf(ChannelStatus(channel, live, StreamPhase::live, 0, std::nullopt), groups),
+              Kind::live);
     FollowedChannel lost("chan", std::nullopt, std::nullopt, 0, "nowhere");
     EXPECT_EQ(WatchHistory::kindOf(ChannelStatus(lost, live, StreamPhase::live, 0, std::nullopt), groups), Kind::live);
-    EXPECT_EQ(WatchHistory::kindOf(ChannelStatus(lost, upload, StreamPhase::offline, 0, std::nullopt), groups), Kind::upload);
+    EXPECT_EQ(WatchHistory::kindOf(ChannelStatus(lost, upload, StreamPhase::offline, 0, std::nullopt), groups),
+              Kind::upload);
     FollowedChannel shorts("chan", std::nullopt, std::nullopt, 0, "sh");
-    EXPECT_EQ(WatchHistory::kindOf(ChannelStatus(shorts, upload, StreamPhase::offline, 0, std::nullopt), groups), Kind::shortVideo);
+    EXPECT_EQ(WatchHistory::kindOf(ChannelStatus(shorts, upload, StreamPhase::offline, 0, std::nullopt), groups),
+              Kind::shortVideo);
 }
 
 TEST(WatchHistory, EntryJSON) {
-    auto unknownKind = decodeJSON<Entry>(Json::parse(R"({"videoId":" v ","tickedAt":"2026-12-12T11:00:00Z","kind":"podcast"})"),
-                                         DateForm::iso8601);
+    auto unknownKind = decodeJSON<Entry>(
+        Json::parse(R"({"videoId":" v ","tickedAt":"2026-12-12T11:00:00Z","kind":"podcast"})"), DateForm::iso8601);
     ASSERT_TRUE(unknownKind.has_value());
     EXPECT_EQ(unknownKind->kind, Kind::upload);
     EXPECT_EQ(unknownKind->videoId, "v");
     EXPECT_EQ(unknownKind->channelHandle, "");
     EXPECT_FALSE(decodeJSON<Entry>(Json::parse(R"({"videoId":"v"})"), DateForm::iso8601).has_value());
     EXPECT_FALSE(decodeJSON<Entry>(Json::parse(R"({"videoId":"v","tickedAt":"2026-12-12T11:00:00Z","title":5})"),
-                                   DateForm::iso8601).has_value());
+                                   DateForm::iso8601)
+                     .has_value());
 
     Entry live = entry("l", kNow, Kind::live);
     EXPECT_EQ(live.rowPublishedAt(), std::nullopt);

@@ -12,7 +12,8 @@ using Viewers = AudienceReading::Viewers;
 std::optional<AudienceReading> parse(const std::string& s) { return AudienceFeed::parse(s); }
 
 std::optional<Viewers> viewersOf(const std::string& renderer) {
-    const auto r = parse(R"({"contents":{"videoPrimaryInfoRenderer":{"viewCount":{"videoViewCountRenderer":)" + renderer + "}}}}");
+    const auto r =
+        parse(R"({"contents":{"videoPrimaryInfoRenderer":{"viewCount":{"videoViewCountRenderer":)" + renderer + "}}}}");
     if (!r) return std::nullopt;
     return r->viewers;
 }
@@ -22,8 +23,10 @@ TEST(AudienceFeedTest, Viewers) {
         const char* renderer;
         std::optional<Viewers> expected;
     } cases[] = {
-        {R"({"viewCount":{"runs":[{"text":"21,468"},{"text":" watching now"}]},"isLive":true})", Viewers::watching(21468)},
-        {R"({"viewCount":{"simpleText":"1.2K watching"},"isLive":true,"originalViewCount":"1234"})", Viewers::watching(1234)},
+        {R"({"viewCount":{"runs":[{"text":"21,468"},{"text":" watching now"}]},"isLive":true})",
+         Viewers::watching(21468)},
+        {R"({"viewCount":{"simpleText":"1.2K watching"},"isLive":true,"originalViewCount":"1234"})",
+         Viewers::watching(1234)},
         {R"({"viewCount":{"simpleText":"1.2K watching"},"isLive":true,"originalViewCount":"0"})", std::nullopt},
         {R"({"viewCount":{"simpleText":"5 WATCHING"},"isLive":false})", Viewers::watching(5)},
         {R"({"viewCount":{"simpleText":"142,650 views"},"isLive":false})", Viewers::notLive()},

@@ -25,7 +25,8 @@ std::string lockup(const std::string& id, const std::string& badges, const std::
            R"(","contentImage":{"thumbnailViewModel":{"image":{"sources":[{"url":"u-)" + id +
            R"(","width":720}]},"overlays":[{"thumbnailBottomOverlayViewModel":{"badges":[)" + badges +
            R"(]}}]}},"metadata":{"lockupMetadataViewModel":{"title":{"content":"t-)" + id + R"("}, "metadata":
-           {"contentMetadataViewModel":{"metadataRows":[)" + extra + "]}}}}}}}}";
+           {"contentMetadataViewModel":{"metadataRows":[)" +
+           extra + "]}}}}}}}}";
 }
 
 std::string answer(const std::vector<std::string>& items, bool selected = true) {
@@ -78,13 +79,15 @@ TEST(LockupTest, ThumbnailChoice) {
         {R"([{"url":"a","width":-9223372036854775807}])", "a"},
     };
     for (const auto& c : cases) {
-        JsonLiteral lit(std::string(R"({"contentImage":{"thumbnailViewModel":{"image":{"sources":)") + c.sources + "}}}}");
+        JsonLiteral lit(std::string(R"({"contentImage":{"thumbnailViewModel":{"image":{"sources":)") + c.sources +
+                        "}}}}");
         EXPECT_EQ(InnertubeParser::lockupThumbnailURL(lit.object()), c.expected) << c.sources;
     }
 }
 
 TEST(LockupTest, DurationTexts) {
-    for (const char* yes : {"4:05", "12:34", "1:02:03", "100:00"}) EXPECT_TRUE(InnertubeParser::isDurationText(yes)) << yes;
+    for (const char* yes : {"4:05", "12:34", "1:02:03", "100:00"})
+        EXPECT_TRUE(InnertubeParser::isDurationText(yes)) << yes;
     for (const char* no : {"LIVE", "123", "1:2", "1:02:3", "1:02:03:04", " 4:05", "4:05 ", "", ":05", "4:0a"}) {
         EXPECT_FALSE(InnertubeParser::isDurationText(no)) << no;
     }
@@ -128,10 +131,11 @@ TEST(ChannelTabsTest, LiveTab) {
     EXPECT_EQ((*list)[1].actualStart, std::nullopt);
     EXPECT_EQ((*list)[1].upcomingSince, kNow);
 
-    EXPECT_EQ(ids(*read(answer({lockup("past0000001", ""), lockup("live0000001", kLive)}))), std::vector<std::string>{});
-    EXPECT_EQ(ids(*read(answer({lockup("abcdefghijk", kLive, "", "LOCKUP_CONTENT_TYPE_PLAYLIST"), lockup("abcde", kLive),
-                                lockup("abcdefghijklmnopqrstu", kLive), lockup("live0000001", kLive),
-                                R"({"continuationItemRenderer":{}})"}))),
+    EXPECT_EQ(ids(*read(answer({lockup("past0000001", ""), lockup("live0000001", kLive)}))),
+              std::vector<std::string>{});
+    EXPECT_EQ(ids(*read(answer({lockup("abcdefghijk", kLive, "", "LOCKUP_CONTENT_TYPE_PLAYLIST"),
+                                lockup("abcde", kLive), lockup("abcdefghijklmnopqrstu", kLive),
+                                lockup("live0000001", kLive), R"({"continuationItemRenderer":{}})"}))),
               std::vector<std::string>{"live0000001"});
     EXPECT_EQ(read(answer({})), std::vector<LiveSnapshot>{});
     EXPECT_EQ(read(answer({lockup("live0000001", kLive)}, false)), std::nullopt);
@@ -169,7 +173,8 @@ TEST(ChannelTabsTest, RealAnswers) {
     ASSERT_TRUE(live);
     EXPECT_TRUE(live->empty());
     // Read as a videos grid, every past stream has a duration.
-    const auto videos = InnertubeParser::parseChannelVideosTab(streams, "JeffGeerling", "UCR-DXc1voovS8nhAvccRZhg", kNow);
+    const auto videos =
+        InnertubeParser::parseChannelVideosTab(streams, "JeffGeerling", "UCR-DXc1voovS8nhAvccRZhg", kNow);
     ASSERT_EQ(videos.size(), 30u);  // 30 lockups and the continuation item
     EXPECT_EQ(videos[0].videoId, "27J-wwgZydE");
     EXPECT_TRUE(videos[0].title.has_value());
@@ -177,12 +182,13 @@ TEST(ChannelTabsTest, RealAnswers) {
     EXPECT_TRUE(videos[0].thumbnailURL && videos[0].thumbnailURL->find("27J-wwgZydE") != std::string::npos);
 
     // A continuation page has no tabs; the 2024 grid layout has no lockups.
-    EXPECT_EQ(InnertubeParser::parseChannelLiveTab(
-                  fixtureBody("browse/np_browse_streams-tab_continuation_JeffGeerling_2026-05.mock.json"), "h", "UCa", kNow),
-              std::nullopt);
+    EXPECT_EQ(
+        InnertubeParser::parseChannelLiveTab(
+            fixtureBody("browse/np_browse_streams-tab_continuation_JeffGeerling_2026-05.mock.json"), "h", "UCa", kNow),
+        std::nullopt);
     EXPECT_TRUE(InnertubeParser::parseChannelVideosTab(
-                    fixtureBody("browse/np_browse_videos-tab_with-upcoming_UC-9-kyTW8ZkZNDHQJ6FgpwQ_2024-07.mock.json"), "h",
-                    "UCa", kNow)
+                    fixtureBody("browse/np_browse_videos-tab_with-upcoming_UC-9-kyTW8ZkZNDHQJ6FgpwQ_2024-07.mock.json"),
+                    "h", "UCa", kNow)
                     .empty());
     // A removed channel and a refused id are unreadable, never "offline".
     EXPECT_EQ(InnertubeParser::parseChannelLiveTab(

@@ -57,10 +57,12 @@ TEST(CommentsFeedTest, FirstPageWithHeaderThreadsAndToken) {
     EXPECT_EQ(page->continuation, "NEXT");
     ASSERT_EQ(page->comments.size(), 2u);
     EXPECT_EQ(page->comments[0], (VideoComment{"Ann", "https://x/176", "ab", "1.2K", "2 days ago ", 1234, true, true}));
-    EXPECT_EQ(page->comments[1], (VideoComment{"Bob", "https://x/a", "", std::nullopt, std::nullopt, std::nullopt, false, false}));
+    EXPECT_EQ(page->comments[1],
+              (VideoComment{"Bob", "https://x/a", "", std::nullopt, std::nullopt, std::nullopt, false, false}));
 
-    const auto append = parse(R"({"onResponseReceivedEndpoints":[{"appendContinuationItemsAction":{"continuationItems":[)" +
-                              kRendererThread + "]}}]}");
+    const auto append =
+        parse(R"({"onResponseReceivedEndpoints":[{"appendContinuationItemsAction":{"continuationItems":[)" +
+              kRendererThread + "]}}]}");
     ASSERT_TRUE(append);
     EXPECT_EQ(append->countLabel, std::nullopt);
     EXPECT_EQ(append->comments.size(), 1u);
@@ -81,8 +83,10 @@ TEST(CommentsFeedTest, ViewModelThreadsReadTheirEntities) {
           {"entityKey":"bad","payload":{}}]}}})");
     ASSERT_TRUE(page);
     ASSERT_EQ(page->comments.size(), 2u);
-    EXPECT_EQ(page->comments[0], (VideoComment{"@ann", std::nullopt, "Hello", "12", "3 hours ago", std::nullopt, true, true}));
-    EXPECT_EQ(page->comments[1], (VideoComment{"@me", "https://x/me", "Mine", std::nullopt, std::nullopt, 3, true, false}));
+    EXPECT_EQ(page->comments[0],
+              (VideoComment{"@ann", std::nullopt, "Hello", "12", "3 hours ago", std::nullopt, true, true}));
+    EXPECT_EQ(page->comments[1],
+              (VideoComment{"@me", "https://x/me", "Mine", std::nullopt, std::nullopt, 3, true, false}));
 }
 
 TEST(CommentsFeedTest, ItemSectionContinuation) {

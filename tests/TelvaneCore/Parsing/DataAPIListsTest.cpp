@@ -18,7 +18,8 @@ TEST(DataAPIListsTest, ChannelLists) {
         std::string body;
         std::optional<Entry> expected;
     } cases[] = {
-        {"at sign dropped", R"({"items":[{"id":"UCa","snippet":{"title":"T","customUrl":"@a@b"}}]})", Entry{"UCa", "T", "ab"}},
+        {"at sign dropped", R"({"items":[{"id":"UCa","snippet":{"title":"T","customUrl":"@a@b"}}]})",
+         Entry{"UCa", "T", "ab"}},
         {"no custom url", R"({"items":[{"id":"UCa","snippet":{"title":"T"}}]})", Entry{"UCa", "T", std::nullopt}},
         {"no snippet", R"({"items":[{"id":"UCa"}]})", Entry{"UCa", "", std::nullopt}},
         {"numeric first id", R"({"items":[{"id":5},{"id":"UCb"}]})", std::nullopt},
@@ -29,7 +30,8 @@ TEST(DataAPIListsTest, ChannelLists) {
     };
     for (const auto& c : cases) EXPECT_EQ(InnertubeParser::parseChannelListJSON(c.body), c.expected) << c.name;
     EXPECT_EQ(InnertubeParser::parseChannelListJSON(
-                  fixtureBody("dataapi/ha_channels-list_GoogleForDevelopers_with-uploads-playlist.json"))->channelId,
+                  fixtureBody("dataapi/ha_channels-list_GoogleForDevelopers_with-uploads-playlist.json"))
+                  ->channelId,
               "UC_x5XG1OV2P6uZZ5FSM9Ttw");
 }
 
@@ -41,7 +43,8 @@ TEST(DataAPIListsTest, SearchLists) {
     EXPECT_EQ(list[0], (InnertubeParser::SearchListEntry{"v1", "A", "h"}));
     EXPECT_EQ(list[1], (InnertubeParser::SearchListEntry{"v3", "", std::nullopt}));
 
-    const auto live = InnertubeParser::parseSearchListAllJSON(fixtureBody("dataapi/sns_search-list_eventType-live_2020.json"));
+    const auto live =
+        InnertubeParser::parseSearchListAllJSON(fixtureBody("dataapi/sns_search-list_eventType-live_2020.json"));
     EXPECT_EQ(live.size(), 25u);
     const auto one = InnertubeParser::parseSearchListAllJSON(
         fixtureBody("dataapi/gc_search-list_eventType-live_maxResults1_2018.json"));
@@ -65,13 +68,15 @@ TEST(DataAPIListsTest, VideoLists) {
     EXPECT_EQ(upcoming->scheduledStart, utc(2018, 2, 6, 8));
     EXPECT_EQ(upcoming->actualStart, std::nullopt);
 
-    const auto plain = InnertubeParser::parseVideoListJSON(fixtureBody("dataapi/sns_videos-list_single_video.json"), "h");
+    const auto plain =
+        InnertubeParser::parseVideoListJSON(fixtureBody("dataapi/sns_videos-list_single_video.json"), "h");
     ASSERT_TRUE(plain);
     EXPECT_TRUE(plain->channelId.has_value());
     EXPECT_EQ(plain->scheduledStart, std::nullopt);
 
     const auto odd = InnertubeParser::parseVideoListJSON(
-        R"({"items":[{"id":"v","liveStreamingDetails":{"actualStartTime":"bad","actualEndTime":"2024-01-01T00:00:00Z"}}]})", "h");
+        R"({"items":[{"id":"v","liveStreamingDetails":{"actualStartTime":"bad","actualEndTime":"2024-01-01T00:00:00Z"}}]})",
+        "h");
     ASSERT_TRUE(odd);
     EXPECT_EQ(odd->actualStart, std::nullopt);
     EXPECT_EQ(odd->actualEnd, utc(2024, 1, 1));
@@ -95,7 +100,8 @@ TEST(DataAPIListsTest, Batches) {
     EXPECT_TRUE(batch.parsed);
     EXPECT_EQ(batch.missing.size(), 3u);
     for (const char* unreadable : {"", "{}", "[]", R"({"items":[1]})"}) {
-        EXPECT_EQ(InnertubeParser::parseVideoListBatch(unreadable, requested, handles), InnertubeParser::VideoListBatch{})
+        EXPECT_EQ(InnertubeParser::parseVideoListBatch(unreadable, requested, handles),
+                  InnertubeParser::VideoListBatch{})
             << unreadable;
     }
 }

@@ -15,7 +15,9 @@ TEST(PageJSONHelpersTest, IdShapes) {
     EXPECT_TRUE(hasVideoIdShape("a-_9Z0"));
     EXPECT_TRUE(hasVideoIdShape("abcdefghijklmnopqrst"));
     EXPECT_FALSE(hasVideoIdShape("abcdefghijklmnopqrstu"));
-    EXPECT_FALSE(hasVideoIdShape("abcd\xC3\xA9" "f"));
+    EXPECT_FALSE(
+        hasVideoIdShape("abcd\xC3\xA9"
+                        "f"));
     EXPECT_FALSE(hasVideoIdShape("abc def"));
     EXPECT_TRUE(isChannelIdShape("UCR-DXc1voovS8nhAvccRZhg"));
     EXPECT_FALSE(isChannelIdShape("UCR-DXc1voovS8nhAvccRZh"));

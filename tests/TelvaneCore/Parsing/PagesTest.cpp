@@ -43,14 +43,21 @@ TEST(PagesTest, PlayerResponseDecidesBeforeInitialData) {
         std::optional<std::string> owner;
         Ids expected;
     } cases[] = {
-        {"error hides the listed streams", page(R"({"playabilityStatus":{"status":"ERROR"}})", kDataWithLive), kOwner, {}},
+        {"error hides the listed streams",
+         page(R"({"playabilityStatus":{"status":"ERROR"}})", kDataWithLive),
+         kOwner,
+         {}},
         {"another channel's live stream", page(kOtherChannelPlayer, kDataWithLive), kOwner, {}},
         {"owner's live stream", page(kLivePlayer, kDataWithLive), kOwner, {"livevideo01"}},
         {"no owner known: as read", page(kOtherChannelPlayer, ""), std::nullopt, {"livevideo01"}},
         {"bot wall falls through",
-         page(R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"}})", kDataWithLive), kOwner, {"fromdata001"}},
+         page(R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"}})", kDataWithLive),
+         kOwner,
+         {"fromdata001"}},
         {"plain video ends the read",
-         page(R"({"playabilityStatus":{"status":"OK"},"videoDetails":{"videoId":"plainvideo1"}})", kDataWithLive), kOwner, {}},
+         page(R"({"playabilityStatus":{"status":"OK"},"videoDetails":{"videoId":"plainvideo1"}})", kDataWithLive),
+         kOwner,
+         {}},
         {"unreadable player with videoDetails", page(R"({"videoDetails": nope})", kDataWithLive), kOwner, {}},
         {"unreadable player without it", page(R"({"x": nope})", kDataWithLive), kOwner, {"fromdata001"}},
         {"no player response", page("", kDataWithLive), kOwner, {"fromdata001"}},
@@ -64,7 +71,8 @@ TEST(PagesTest, PlayerResponseDecidesBeforeInitialData) {
 
 TEST(PagesTest, FallbackMarkerAndShortOwner) {
     const std::string p = "<script>window.ytInitialPlayerResponse = " + kLivePlayer + ";</script>";
-    EXPECT_EQ(ids(InnertubeParser::parseAllLivePage(p, "mlb", kOwner, kNow)), (std::vector<std::optional<std::string>>{"livevideo01"}));
+    EXPECT_EQ(ids(InnertubeParser::parseAllLivePage(p, "mlb", kOwner, kNow)),
+              (std::vector<std::optional<std::string>>{"livevideo01"}));
     // An owner of another shape keeps only readings without a video.
     EXPECT_TRUE(InnertubeParser::parseAllLivePage(page(kLivePlayer, ""), "mlb", "UCshort", kNow).empty());
 }
@@ -76,10 +84,13 @@ TEST(PagesTest, OwnerIdLookup) {
     EXPECT_EQ(InnertubeParser::externalChannelId("no marker"), std::nullopt);
 
     EXPECT_EQ(InnertubeParser::pageOwnerChannelId(R"(<meta itemprop="channelId" content="UCmeta123">)"), "UCmeta123");
-    EXPECT_EQ(InnertubeParser::pageOwnerChannelId(R"({"channelUrl":"https://www.youtube.com/channel/UCurl1234"})"), "UCurl1234");
+    EXPECT_EQ(InnertubeParser::pageOwnerChannelId(R"({"channelUrl":"https://www.youtube.com/channel/UCurl1234"})"),
+              "UCurl1234");
     // The host's dots stand for any one character, as in the pattern.
-    EXPECT_EQ(InnertubeParser::pageOwnerChannelId(R"({"channelUrl":"https://wwwXyoutube-com/channel/UCdots"})"), "UCdots");
-    EXPECT_EQ(InnertubeParser::pageOwnerChannelId(R"({"channelUrl":"https://www.youtube.com/channel/UC"})"), std::nullopt);
+    EXPECT_EQ(InnertubeParser::pageOwnerChannelId(R"({"channelUrl":"https://wwwXyoutube-com/channel/UCdots"})"),
+              "UCdots");
+    EXPECT_EQ(InnertubeParser::pageOwnerChannelId(R"({"channelUrl":"https://www.youtube.com/channel/UC"})"),
+              std::nullopt);
     // A match with nothing after "UC" is skipped for the next one.
     EXPECT_EQ(InnertubeParser::pageOwnerChannelId(
                   R"(itemprop="channelId" content="UC" itemprop="channelId" content="UCsecond")"),

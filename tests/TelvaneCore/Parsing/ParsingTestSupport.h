@@ -30,8 +30,6 @@ struct JsonLiteral {
     sitejson::Value value() const { return doc->root(); }
 };
 
-inline Date utc(int y, int mo, int d, int h = 0, int mi = 0, double s = 0) {
-    return fromCivilUTC(y, mo, d, h, mi, s);
-}
+inline Date utc(int y, int mo, int d, int h = 0, int mi = 0, double s = 0) { return fromCivilUTC(y, mo, d, h, mi, s); }
 
 }  // namespace telvane::test

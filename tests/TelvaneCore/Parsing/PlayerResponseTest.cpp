@@ -36,7 +36,8 @@ TEST(PlayerResponseTest, RealAnswersReadAsTheirPhase) {
     EXPECT_EQ(visionos->scheduledStart, std::nullopt);
     EXPECT_EQ(visionos->actualStart, kNow);
 
-    const auto trimmed = read(fixtureBody("player/np_player_live_WEB-fields-microformat_X4VbdwhkE10_2026-06.mock.json"));
+    const auto trimmed =
+        read(fixtureBody("player/np_player_live_WEB-fields-microformat_X4VbdwhkE10_2026-06.mock.json"));
     ASSERT_TRUE(trimmed);
     EXPECT_EQ(trimmed->videoId, "X4VbdwhkE10");
     EXPECT_EQ(trimmed->actualStart, utc(2026, 6, 4, 6, 53, 18));
@@ -67,35 +68,61 @@ TEST(PlayerResponseTest, RuleCases) {
         {"error beats complete details",
          R"({"playabilityStatus":{"status":"ERROR"},"videoDetails":{"videoId":"abcdefghijk","isLive":true},
             "microformat":{"playerMicroformatRenderer":{"liveBroadcastDetails":{"isLiveNow":true}}}})",
-         false, {}, {}, {}},
+         false,
+         {},
+         {},
+         {}},
         {"no details at all", R"({"playabilityStatus":{"status":"OK"}})", false, {}, {}, {}},
-        {"plain video", R"({"playabilityStatus":{"status":"OK"},"videoDetails":{"videoId":"abcdefghijk"}})", false, {}, {}, {}},
+        {"plain video",
+         R"({"playabilityStatus":{"status":"OK"},"videoDetails":{"videoId":"abcdefghijk"}})",
+         false,
+         {},
+         {},
+         {}},
         {"bot wall still reads live",
-         R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"},"videoDetails":{"videoId":"abcdefghijk","isLive":true}})", true,
-         {}, kNow, {}},
+         R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"},"videoDetails":{"videoId":"abcdefghijk","isLive":true}})",
+         true,
+         {},
+         kNow,
+         {}},
         {"isLiveNow alone is live",
          R"({"videoDetails":{"videoId":"abcdefghijk","isLive":false},"microformat":{"playerMicroformatRenderer":
             {"liveBroadcastDetails":{"isLiveNow":true,"startTimestamp":"2024-01-01T00:00:00Z"}}}})",
-         true, utc(2024, 1, 1), utc(2024, 1, 1), {}},
+         true,
+         utc(2024, 1, 1),
+         utc(2024, 1, 1),
+         {}},
         {"ended without a start",
          R"({"videoDetails":{"videoId":"abcdefghijk"},"microformat":{"playerMicroformatRenderer":
             {"liveBroadcastDetails":{"endTimestamp":"2024-01-01T02:00:00Z"}}}})",
-         true, {}, {}, utc(2024, 1, 1, 2)},
+         true,
+         {},
+         {},
+         utc(2024, 1, 1, 2)},
         {"slate time as text",
          R"({"playabilityStatus":{"status":"LIVE_STREAM_OFFLINE","liveStreamability":{"liveStreamabilityRenderer":
             {"offlineSlate":{"liveStreamOfflineSlateRenderer":{"scheduledStartTime":"1677592800"}}}}},
             "videoDetails":{"videoId":"abcdefghijk","isUpcoming":true}})",
-         true, Date::fromUnix(1677592800), {}, {}},
+         true,
+         Date::fromUnix(1677592800),
+         {},
+         {}},
         {"slate time as number",
          R"({"playabilityStatus":{"status":"LIVE_STREAM_OFFLINE","liveStreamability":{"liveStreamabilityRenderer":
             {"offlineSlate":{"liveStreamOfflineSlateRenderer":{"scheduledStartTime":1677592800}}}}},
             "videoDetails":{"videoId":"abcdefghijk","isUpcoming":true}})",
-         true, Date::fromUnix(1677592800), {}, {}},
+         true,
+         Date::fromUnix(1677592800),
+         {},
+         {}},
         {"slate time nan reads as none",
          R"({"playabilityStatus":{"status":"LIVE_STREAM_OFFLINE","liveStreamability":{"liveStreamabilityRenderer":
             {"offlineSlate":{"liveStreamOfflineSlateRenderer":{"scheduledStartTime":"nan"}}}}},
             "videoDetails":{"videoId":"abcdefghijk","isUpcoming":true}})",
-         true, {}, {}, {}},
+         true,
+         {},
+         {},
+         {}},
     };
     for (const auto& c : cases) {
         const auto s = read(c.json);
@@ -122,18 +149,19 @@ TEST(PlayerResponseTest, BroadcastWithoutVideoDetailsAndHandleOnlyReading) {
 }
 
 TEST(PlayerResponseTest, WallsAndThumbnails) {
-    EXPECT_TRUE(InnertubeParser::isBotInterstitial(std::string_view(R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"}})")));
+    EXPECT_TRUE(
+        InnertubeParser::isBotInterstitial(std::string_view(R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"}})")));
     EXPECT_FALSE(InnertubeParser::isBotInterstitial(std::string_view("not json")));
     EXPECT_TRUE(InnertubeParser::isMembersOnly(std::string_view(
         R"({"playabilityStatus":{"status":"UNPLAYABLE","reason":"Join this channel to get access to members-only content"}})")));
     EXPECT_TRUE(InnertubeParser::isMembersOnly(std::string_view(
         R"({"playabilityStatus":{"status":"UNPLAYABLE","reason":"Available to this CHANNEL'S MEMBERS on level: x"}})")));
-    EXPECT_FALSE(InnertubeParser::isMembersOnly(std::string_view(
-        R"({"playabilityStatus":{"status":"LOGIN_REQUIRED","reason":"members only"}})")));
+    EXPECT_FALSE(InnertubeParser::isMembersOnly(
+        std::string_view(R"({"playabilityStatus":{"status":"LOGIN_REQUIRED","reason":"members only"}})")));
     EXPECT_TRUE(InnertubeParser::isMembersOnly(std::string_view(
         R"({"playabilityStatus":{"status":"UNPLAYABLE","errorScreen":{"playerLegacyDesktopYpcOfferRenderer":{}}}})")));
-    EXPECT_FALSE(InnertubeParser::isMembersOnly(std::string_view(
-        fixtureBody("player/np_player_ended-stream-processing_WEB_5qap5aO4i9A_2022-08.mock.json"))));
+    EXPECT_FALSE(InnertubeParser::isMembersOnly(
+        std::string_view(fixtureBody("player/np_player_ended-stream-processing_WEB_5qap5aO4i9A_2022-08.mock.json"))));
     EXPECT_TRUE(InnertubeParser::isUnavailablePlayer(std::string_view(R"({"playabilityStatus":{"status":"ERROR"}})")));
     EXPECT_FALSE(InnertubeParser::isUnavailablePlayer(std::string_view("[]")));
 

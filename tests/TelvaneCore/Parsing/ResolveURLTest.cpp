@@ -19,7 +19,8 @@ TEST(ResolveURLTest, Cases) {
         {"bad watch id lets the channel through",
          R"({"endpoint":{"watchEndpoint":{"videoId":"abcdefghijklmnopqrstu"},"browseEndpoint":{"browseId":"UCwWhs_6x42TyRM4Wstoq8HA"}}})",
          Outcome::channel("UCwWhs_6x42TyRM4Wstoq8HA")},
-        {"browse id of another shape", R"({"endpoint":{"browseEndpoint":{"browseId":"FEwhat_to_watch"}}})", Outcome::unusable()},
+        {"browse id of another shape", R"({"endpoint":{"browseEndpoint":{"browseId":"FEwhat_to_watch"}}})",
+         Outcome::unusable()},
         {"empty", "", Outcome::unusable()},
         {"array", "[]", Outcome::unusable()},
         {"no endpoint", R"({"responseContext":{}})", Outcome::unusable()},
@@ -27,7 +28,8 @@ TEST(ResolveURLTest, Cases) {
          Outcome::channel("UCwWhs_6x42TyRM4Wstoq8HA")},
         {"c path", test::fixtureBody("resolve_url/np_resolve_url_c-path_JeffGeerling_2026-05.mock.json"),
          Outcome::channel("UCR-DXc1voovS8nhAvccRZhg")},
-        {"404", test::fixtureBody("resolve_url/np_resolve_url_unknown-handle_404_2026-01.mock.json"), Outcome::unusable()},
+        {"404", test::fixtureBody("resolve_url/np_resolve_url_unknown-handle_404_2026-01.mock.json"),
+         Outcome::unusable()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(InnertubeParser::parseResolveURL(c.body), c.expected) << c.name;

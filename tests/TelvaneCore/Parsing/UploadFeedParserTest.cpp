@@ -21,22 +21,23 @@ std::string feed(const std::string& body, const std::string& author = "<author><
 }
 
 TEST(UploadFeedParserTest, EntryRules) {
-    const auto f = UploadFeedParser::parseFeed(feed(
-        entry("short000001", R"(<link rel="alternate" href="https://www.youtube.com/shorts/short000001"/>)") +
-        entry("watch000001", R"(<link rel="alternate" href="https://www.youtube.com/watch?v=watch000001"/>
+    const auto f = UploadFeedParser::parseFeed(
+        feed(entry("short000001", R"(<link rel="alternate" href="https://www.youtube.com/shorts/short000001"/>)") +
+             entry("watch000001", R"(<link rel="alternate" href="https://www.youtube.com/watch?v=watch000001"/>
                                <link rel="self" href="https://www.youtube.com/shorts/x"/>)") +
-        entry("thumbs00001", R"(<media:group><media:thumbnail width="1"/><media:thumbnail url="first"/>
+             entry("thumbs00001", R"(<media:group><media:thumbnail width="1"/><media:thumbnail url="first"/>
                                <media:thumbnail url="second"/></media:group>)") +
-        entry("abcde") + entry("abcdef") + entry("abcdefghijklmnopqrst") + entry("abcdefghijklmnopqrstu") +
-        entry("abc.def") + entry("baddate0001", "", "yesterday") +
-        entry("titled00001", "<title>\n  Tom &amp; Jerry <![CDATA[<live>]]> \n</title><media:title>no</media:title>"
-                             "<author><name>Someone else</name></author>") +
-        entry("short000001")));
+             entry("abcde") + entry("abcdef") + entry("abcdefghijklmnopqrst") + entry("abcdefghijklmnopqrstu") +
+             entry("abc.def") + entry("baddate0001", "", "yesterday") +
+             entry("titled00001",
+                   "<title>\n  Tom &amp; Jerry <![CDATA[<live>]]> \n</title><media:title>no</media:title>"
+                   "<author><name>Someone else</name></author>") +
+             entry("short000001")));
     EXPECT_EQ(f.channelTitle, "Chan");
     std::vector<std::string> ids;
     for (const auto& e : f.entries) ids.push_back(e.videoId);
-    EXPECT_EQ(ids, (std::vector<std::string>{"short000001", "watch000001", "thumbs00001", "abcdef", "abcdefghijklmnopqrst",
-                                             "titled00001", "short000001"}));
+    EXPECT_EQ(ids, (std::vector<std::string>{"short000001", "watch000001", "thumbs00001", "abcdef",
+                                             "abcdefghijklmnopqrst", "titled00001", "short000001"}));
     EXPECT_TRUE(f.entries[0].isShort);
     EXPECT_FALSE(f.entries[1].isShort);
     EXPECT_EQ(f.entries[2].thumbnailURL, "first");
@@ -69,7 +70,8 @@ TEST(UploadFeedParserTest, FeedURL) {
 }
 
 TEST(UploadFeedParserTest, RealFeeds) {
-    const auto f = UploadFeedParser::parseFeed(test::fixtureBody("feed/np_feed_videos-xml_user-Kurzgesagt_2026-01.mock.json"));
+    const auto f =
+        UploadFeedParser::parseFeed(test::fixtureBody("feed/np_feed_videos-xml_user-Kurzgesagt_2026-01.mock.json"));
     EXPECT_EQ(f.channelTitle, "Kurzgesagt \xE2\x80\x93 In a Nutshell");
     ASSERT_EQ(f.entries.size(), 15u);
     EXPECT_EQ(f.entries[0].videoId, "zg40FHOAqC0");
@@ -81,7 +83,8 @@ TEST(UploadFeedParserTest, RealFeeds) {
     EXPECT_FALSE(f.entries[1].isShort);
 
     // A removed channel's feed is an HTML error page.
-    EXPECT_TRUE(UploadFeedParser::parse(test::fixtureBody("feed/np_feed_videos-xml_channel_id_404_2026-01.mock.json")).empty());
+    EXPECT_TRUE(
+        UploadFeedParser::parse(test::fixtureBody("feed/np_feed_videos-xml_channel_id_404_2026-01.mock.json")).empty());
 }
 
 }  // namespace

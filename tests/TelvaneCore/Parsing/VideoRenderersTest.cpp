@@ -38,15 +38,18 @@ TEST(VideoRenderersTest, ScheduledEventsAndOverlays) {
         std::string body;
         int expected;  // 0 none, 1 live, 2 upcoming
     } cases[] = {
-        {"start time a word", R"("upcomingEventData":{"startTime":"soon"},"thumbnailOverlays":[{"s":{"style":"UPCOMING"}}])", 2},
+        {"start time a word",
+         R"("upcomingEventData":{"startTime":"soon"},"thumbnailOverlays":[{"s":{"style":"UPCOMING"}}])", 2},
         {"no start time", R"("upcomingEventData":{},"thumbnailOverlays":[{"s":{"style":"UPCOMING"}}])", 2},
         {"live style", R"("thumbnailOverlays":[{"s":{"style":"LIVE"}}])", 1},
         {"live label", R"("thumbnailOverlays":[{"s":{"label":"LIVE NOW"}}])", 1},
         {"live and upcoming", R"("thumbnailOverlays":[{"s":{"style":"LIVE"}},{"t":{"style":"UPCOMING"}}])", 2},
         {"premiere", R"("badges":[{"metadataBadgeRenderer":{"label":"PREMIERE"}}])", 2},
         {"badges say live", R"("badges":[{"metadataBadgeRenderer":{"style":"BADGE_STYLE_TYPE_LIVE_NOW"}}])", 1},
-        {"badges beside wordless overlays", R"("thumbnailOverlays":[{"b":{"icon":"WATCH_LATER"}}],"badges":[{"m":{"label":"LIVE"}}])", 1},
-        {"overlays win over badges", R"("thumbnailOverlays":[{"s":{"style":"UPCOMING"}}],"badges":[{"m":{"label":"LIVE"}}])", 2},
+        {"badges beside wordless overlays",
+         R"("thumbnailOverlays":[{"b":{"icon":"WATCH_LATER"}}],"badges":[{"m":{"label":"LIVE"}}])", 1},
+        {"overlays win over badges",
+         R"("thumbnailOverlays":[{"s":{"style":"UPCOMING"}}],"badges":[{"m":{"label":"LIVE"}}])", 2},
         {"word in a key", R"("thumbnailOverlays":[{"LIVE":{}}])", 1},
         {"no words", R"("thumbnailOverlays":[{"s":{"style":"DEFAULT"}}])", 0},
         {"nothing to read", R"("title":"x")", 0},
@@ -68,7 +71,8 @@ TEST(VideoRenderersTest, ScheduledEventsAndOverlays) {
 }
 
 TEST(VideoRenderersTest, OwnerFilterAndBylines) {
-    const std::string other = renderer(R"("channelId":"UCxxxxxxxxxxxxxxxxxxxxxx","thumbnailOverlays":[{"s":{"style":"LIVE"}}])");
+    const std::string other =
+        renderer(R"("channelId":"UCxxxxxxxxxxxxxxxxxxxxxx","thumbnailOverlays":[{"s":{"style":"LIVE"}}])");
     const std::string none = renderer(R"("thumbnailOverlays":[{"s":{"style":"LIVE"}}])");
     EXPECT_TRUE(walk(other, kOwner).empty());
     EXPECT_TRUE(walk(none, kOwner).empty());
@@ -108,7 +112,8 @@ TEST(VideoRenderersTest, OneSnapshotPerVideoAtItsFirstPlace) {
 TEST(VideoRenderersTest, RealGrids) {
     // 2024 topic channel's videos tab listing another channel's two
     // scheduled streams: they belong to that channel, not to the topic.
-    const std::string topic = fixtureBody("browse/np_browse_videos-tab_with-upcoming_UC-9-kyTW8ZkZNDHQJ6FgpwQ_2024-07.mock.json");
+    const std::string topic =
+        fixtureBody("browse/np_browse_videos-tab_with-upcoming_UC-9-kyTW8ZkZNDHQJ6FgpwQ_2024-07.mock.json");
     EXPECT_TRUE(walk(topic, "UC-9-kyTW8ZkZNDHQJ6FgpwQ").empty());
     const auto upcoming = walk(topic, "UCsN8M73DMWa8SPp5o_0IAQQ");
     ASSERT_EQ(upcoming.size(), 2u);
@@ -121,7 +126,8 @@ TEST(VideoRenderersTest, RealGrids) {
     EXPECT_EQ(upcoming[1].actualStart, std::nullopt);
 
     // A grid of other channels' live streams: kept only without an owner.
-    const std::string liveNow = fixtureBody("browse/np_browse_channel_with-LIVE_NOW-badges_UCQvWX73GQygcwXOTSf_VDVg_2024-11.mock.json");
+    const std::string liveNow =
+        fixtureBody("browse/np_browse_channel_with-LIVE_NOW-badges_UCQvWX73GQygcwXOTSf_VDVg_2024-11.mock.json");
     const auto all = walk(liveNow);
     EXPECT_EQ(all.size(), 12u);
     for (const auto& s : all) {

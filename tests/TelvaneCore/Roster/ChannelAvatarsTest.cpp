@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Roster/ChannelAvatars.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::readFile;

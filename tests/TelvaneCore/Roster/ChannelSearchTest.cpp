@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Roster/ChannelSearch.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using Plan = ChannelSearch::Plan;
@@ -52,7 +52,9 @@ TEST(ChannelSearch, TakesAtMostEightDistinctWellFormedPicks) {
         if (!items.empty()) items += ",";
         items += channelObject(id, "Channel " + std::to_string(i));
         if (i == 1) items += "," + channelObject(id, "Duplicate");
-        if (i == 2) items += "," + channelObject(id.substr(0, 23), "Short id") + "," + channelObject("UCzzzzzzzzzzzzzzzzzzzzzz", "  ");
+        if (i == 2)
+            items += "," + channelObject(id.substr(0, 23), "Short id") + "," +
+                     channelObject("UCzzzzzzzzzzzzzzzzzzzzzz", "  ");
     }
     auto picks = ChannelSearch::parse(R"({"contents":[)" + items + "]}");
     ASSERT_TRUE(picks.has_value());
@@ -76,9 +78,9 @@ TEST(ChannelSearch, ReadsOnePicksFields) {
     EXPECT_EQ(p.handle, "Café");
     EXPECT_EQ(p.displayHandle(), "@Café");
 
-    const std::string offHost =
-        R"(,"thumbnail":{"thumbnails":[{"url":"https://evil.example/x.jpg"}]},)"
-        R"("navigationEndpoint":{"browseEndpoint":{"canonicalBaseUrl":"/channel/)" + kId + R"("}})";
+    const std::string offHost = R"(,"thumbnail":{"thumbnails":[{"url":"https://evil.example/x.jpg"}]},)"
+                                R"("navigationEndpoint":{"browseEndpoint":{"canonicalBaseUrl":"/channel/)" +
+                                kId + R"("}})";
     auto other = ChannelSearch::parse(R"({"contents":)" + channelObject(kId, "X", offHost) + "}");
     EXPECT_FALSE(other->front().avatarURL.has_value());
     EXPECT_FALSE(other->front().handle.has_value());

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Roster/DefaultChannels.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::readFile;
@@ -16,7 +16,8 @@ TEST(ChannelStore, MissingFile) {
     EXPECT_EQ(store.readRoster(Date{0}).kind, RosterOnDisk::Kind::absent);
     EXPECT_TRUE(store.load()->empty());
     ASSERT_TRUE(store.save({FollowedChannel("someone")}).has_value());
-    EXPECT_EQ(readFile(store.fileURL), R"([{"handle":"someone","weight":0,"groupId":"live","hidden":false,"compact":false,"sortIndex":0}])");
+    EXPECT_EQ(readFile(store.fileURL),
+              R"([{"handle":"someone","weight":0,"groupId":"live","hidden":false,"compact":false,"sortIndex":0}])");
 }
 
 TEST(ChannelStore, EmptyArrayLoadsEmpty) {
@@ -44,8 +45,9 @@ TEST(ChannelStore, UnusableFilesAreSetAsideAndGuarded) {
 
         auto refused = store.save({FollowedChannel("replacement")});
         ASSERT_FALSE(refused.has_value()) << name;
-        EXPECT_EQ(refused.error().model->text, "channels.json is present but not readable as a channel roster, and no copy "
-                                               "of it has been taken; refusing to overwrite it");
+        EXPECT_EQ(refused.error().model->text,
+                  "channels.json is present but not readable as a channel roster, and no copy "
+                  "of it has been taken; refusing to overwrite it");
         EXPECT_EQ(readFile(store.fileURL), bytes) << name;
 
         const auto disk = store.readRoster(now);
@@ -66,8 +68,8 @@ TEST(ChannelStore, SavesAsGivenAndReadsBackCompleted) {
     TempDir dir;
     const auto store = ChannelStore(StateDirectory{dir.path()});
     const auto& known = DefaultChannels::liveOne();
-    const std::vector<FollowedChannel> roster{FollowedChannel("zeta"), FollowedChannel("alpha"), FollowedChannel("zeta"),
-                                              FollowedChannel(known.handle)};
+    const std::vector<FollowedChannel> roster{FollowedChannel("zeta"), FollowedChannel("alpha"),
+                                              FollowedChannel("zeta"), FollowedChannel(known.handle)};
     ASSERT_TRUE(store.save(roster).has_value());
     EXPECT_EQ(readFile(store.fileURL).find('\n'), std::string::npos);
     const auto back = store.load();
@@ -82,7 +84,8 @@ TEST(ChannelStore, EntriesWithoutAUsableHandleAreSkippedNotMerged) {
     TempDir dir;
     const auto store = ChannelStore(StateDirectory{dir.path()});
     const std::string id = "UCabcdefghijklmnopqrstuv";
-    writeFile(store.fileURL, R"([{"handle":"bad handle!","channelId":")" + id + R"("},{"handle":"also bad!"},{"handle":"x!y"},{"handle":"good"}])");
+    writeFile(store.fileURL, R"([{"handle":"bad handle!","channelId":")" + id +
+                                 R"("},{"handle":"also bad!"},{"handle":"x!y"},{"handle":"good"}])");
     LogCapture capture;
     const auto disk = store.readRoster(Date{0});
     ASSERT_EQ(disk.kind, RosterOnDisk::Kind::loaded);

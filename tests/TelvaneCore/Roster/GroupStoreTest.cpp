@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Roster/GroupStore.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::readFile;
@@ -61,8 +61,9 @@ TEST(GroupStore, SavesPrettyWithSortedKeysInListOrder) {
                                            ChannelGroup("a", "Ay", false, 1, GroupMode::liveStreams)};
     ASSERT_TRUE(store.save(groups).has_value());
     const std::string saved = readFile(store.fileURL);
-    EXPECT_TRUE(saved.starts_with("[\n  {\n    \"alertsEnabled\": true,\n    \"id\": \"z\",\n    \"label\": \"Zed\",\n    "
-                                  "\"mode\": \"shorts\",\n    \"sortIndex\": 5\n  },"))
+    EXPECT_TRUE(
+        saved.starts_with("[\n  {\n    \"alertsEnabled\": true,\n    \"id\": \"z\",\n    \"label\": \"Zed\",\n    "
+                          "\"mode\": \"shorts\",\n    \"sortIndex\": 5\n  },"))
         << saved;
     EXPECT_LT(saved.find("\"z\""), saved.find("\"a\""));
 }

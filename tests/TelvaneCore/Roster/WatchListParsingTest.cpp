@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Roster/DefaultChannels.h"
-#include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Roster/WatchList.h"
+#include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Site/IdShape.h"
 
 using namespace telvane;
 
@@ -32,7 +32,7 @@ TEST(WatchListParse, OneEntry) {
         {"ftp://WWW.YouTube.com/channel/" + kId, kId, kId},  // the scheme is not examined; hosts compare lower-cased
         {"https://www.youtube.com/@Handle/streams", "Handle", std::nullopt},
         {"https://www.youtube.com/@Caf%C3%A9Live", "CaféLive", std::nullopt},  // escapes decoded
-        {"https://www.youtube.com/@x/@Second", std::nullopt, std::nullopt},   // the first "@" component decides
+        {"https://www.youtube.com/@x/@Second", std::nullopt, std::nullopt},    // the first "@" component decides
         {"https://www.youtube.com/c/LegacyName/live", "LegacyName", std::nullopt},
         {"https://www.youtube.com/user/olduser", "olduser", std::nullopt},
         {"https://www.youtube.com/Channel/" + kId, std::nullopt, std::nullopt},  // components compare exactly
@@ -66,7 +66,8 @@ TEST(WatchListParse, ListKeepsFirstFormPerKey) {
 
 TEST(WatchListParse, MergingKnownCompletesBuiltInRows) {
     const auto& one = DefaultChannels::liveOne();
-    FollowedChannel typed(ChannelKey::normalize(one.handle), std::nullopt, std::nullopt, 3, "news", std::nullopt, true, true, 7);
+    FollowedChannel typed(ChannelKey::normalize(one.handle), std::nullopt, std::nullopt, 3, "news", std::nullopt, true,
+                          true, 7);
     FollowedChannel unknown("someoneelse");
     const auto merged = WatchList::mergingKnown({typed, unknown});
     ASSERT_EQ(merged.size(), 2u);
@@ -87,7 +88,8 @@ TEST(WatchListParse, AmbientRowByIdInAnyCaseMovesOutOfLive) {
     const auto& ambient = DefaultChannels::ambientOne();
     std::string lowerId = *ambient.channelId;
     for (char& ch : lowerId) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    const auto merged = WatchList::mergingKnown({FollowedChannel(lowerId), FollowedChannel(lowerId, std::nullopt, std::nullopt, 0, "music")});
+    const auto merged = WatchList::mergingKnown(
+        {FollowedChannel(lowerId), FollowedChannel(lowerId, std::nullopt, std::nullopt, 0, "music")});
     EXPECT_EQ(merged[0].handle, ambient.handle);
     EXPECT_EQ(merged[0].groupId, "ambient");
     EXPECT_EQ(merged[0].channelId, ambient.channelId);
@@ -98,8 +100,8 @@ TEST(WatchListParse, AmbientRowByIdInAnyCaseMovesOutOfLive) {
 }
 
 TEST(DefaultChannels, RowsAreWellFormed) {
-    for (const FollowedChannel* row : {&DefaultChannels::liveOne(), &DefaultChannels::liveTwo(), &DefaultChannels::liveThree(),
-                                       &DefaultChannels::ambientOne()}) {
+    for (const FollowedChannel* row : {&DefaultChannels::liveOne(), &DefaultChannels::liveTwo(),
+                                       &DefaultChannels::liveThree(), &DefaultChannels::ambientOne()}) {
         EXPECT_TRUE(isHandleShape(row->handle)) << row->handle;
         ASSERT_TRUE(row->channelId.has_value()) << row->handle;
         EXPECT_TRUE(isChannelIdShape(*row->channelId)) << row->handle;

@@ -37,7 +37,8 @@ TEST(AppSettings, EachKeyFallsBackOnItsOwn) {
         {R"({"listHeight":"tall"})", [](auto& s) { return s.listHeight == 420; }},
         {R"({"tweetTemplate":" \n "})", [](auto& s) { return s.tweetTemplate == AppSettings::liveTemplate; }},
         {R"({"tweetTemplate":"  {title}  "})", [](auto& s) { return s.tweetTemplate == "  {title}  "; }},
-        {R"({"historyTweetTemplate":""})", [](auto& s) { return s.historyTweetTemplate == AppSettings::historyTemplate; }},
+        {R"({"historyTweetTemplate":""})",
+         [](auto& s) { return s.historyTweetTemplate == AppSettings::historyTemplate; }},
         {R"({"ytDlpPath":"  /usr/bin/yt-dlp \n"})", [](auto& s) { return s.ytDlpPath == "/usr/bin/yt-dlp"; }},
         {R"({"ytDlpPath":"   "})", [](auto& s) { return !s.ytDlpPath; }},
         {R"({"ytDlpCookiesBrowser":" Chrome "})", [](auto& s) { return s.ytDlpCookiesBrowser == "chrome"; }},
@@ -60,12 +61,15 @@ TEST(AppSettings, EachKeyFallsBackOnItsOwn) {
         {R"({"apiKeyCheck":{"verdict":"working","at":10}})", [](auto& s) { return !s.apiKeyCheck; }},
         {R"({"apiKeyCheck":{"verdict":"fine","at":10,"last4":"abcd"}})", [](auto& s) { return !s.apiKeyCheck; }},
         {R"({"plugins":{"enabled":["clock"],"options":5}})",
-         [](auto& s) { return s.plugins.enabledIDs == std::vector<std::string>{"clock"} && s.plugins.options.empty(); }},
+         [](auto& s) {
+             return s.plugins.enabledIDs == std::vector<std::string>{"clock"} && s.plugins.options.empty();
+         }},
         {R"({"plugins":[1]})", [](auto& s) { return s.plugins == PluginSettings{}; }},
         {R"({"liveRejoin":"after2m","chatView":"top","nameStyle":"uppercase","trayLayout":"dense","pipBar":"clean"})",
          [](auto& s) {
              return s.liveRejoin == LiveRejoinMode::after2m && s.chatView == ChatView::top &&
-                    s.nameStyle == NameStyle::uppercase && s.trayLayout == TrayLayout::dense && s.pipBar == PipBarStyle::clean;
+                    s.nameStyle == NameStyle::uppercase && s.trayLayout == TrayLayout::dense &&
+                    s.pipBar == PipBarStyle::clean;
          }},
         {R"({"upcomingAlerts":"never"})", [](auto& s) { return s.upcomingAlerts == UpcomingAlertMode::beforeStart; }},
     };
@@ -95,7 +99,8 @@ TEST(AppSettings, BuiltRecordsRoundTrip) {
 
 TEST(AppSettings, AbsentOptionalsHaveNoKey) {
     const Json j = encodeJSON(AppSettings::defaults());
-    for (const char* key : {"apiKeyCheck", "ytDlpPath", "downloadsPath", "ytDlpCookiesBrowser"}) EXPECT_FALSE(j.contains(key));
+    for (const char* key : {"apiKeyCheck", "ytDlpPath", "downloadsPath", "ytDlpCookiesBrowser"})
+        EXPECT_FALSE(j.contains(key));
     EXPECT_EQ(j.size(), 26u);  // 29 settings and the legacy key, less the four absent ones
     EXPECT_EQ(j["preferH264InPips"], j["hardwareDecodeOnly"]);
 }

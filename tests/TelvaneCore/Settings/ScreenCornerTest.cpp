@@ -32,7 +32,8 @@ TEST(ScreenCorner, CasesInOrderWithStoredTextsAndTitles) {
 }
 
 TEST(ScreenCorner, FromRawAcceptsOnlyExactStoredTexts) {
-    for (const char* text : {"bottomright", "BottomRight", "TopLeft", "top-left", "top left", " topLeft", "topLeft ", ""}) {
+    for (const char* text :
+         {"bottomright", "BottomRight", "TopLeft", "top-left", "top left", " topLeft", "topLeft ", ""}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ScreenCorner::fromRaw(text), std::nullopt);
     }

@@ -17,10 +17,10 @@ TEST(SettingsPane, CasesInOrderWithIdentifiersAndTitles) {
         std::string title;
     };
     const std::vector<Row> rows = {
-        {SettingsPane::channels, "channels", "Channels"},    {SettingsPane::account, "account", "Account"},
-        {SettingsPane::alerts, "alerts", "Alerts"},          {SettingsPane::player, "player", "Player"},
-        {SettingsPane::saves, "saves", "Saves"},             {SettingsPane::appearance, "appearance", "Appearance"},
-        {SettingsPane::plugins, "plugins", "Plugins"},       {SettingsPane::advanced, "advanced", "Advanced"},
+        {SettingsPane::channels, "channels", "Channels"}, {SettingsPane::account, "account", "Account"},
+        {SettingsPane::alerts, "alerts", "Alerts"},       {SettingsPane::player, "player", "Player"},
+        {SettingsPane::saves, "saves", "Saves"},          {SettingsPane::appearance, "appearance", "Appearance"},
+        {SettingsPane::plugins, "plugins", "Plugins"},    {SettingsPane::advanced, "advanced", "Advanced"},
         {SettingsPane::about, "about", "About"},
     };
     ASSERT_EQ(SettingsPane::allCases.size(), rows.size());

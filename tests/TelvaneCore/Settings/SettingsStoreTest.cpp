@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Settings/SettingsStore.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::readFile;
@@ -43,8 +43,9 @@ TEST(SettingsStore, DamagedFileIsSetAsideBeforeItCanBeReplaced) {
 
         auto refused = store.save(AppSettings::defaults());
         ASSERT_FALSE(refused.has_value());
-        EXPECT_EQ(refused.error().model, TelvaneError::parse("settings.json is present but not readable as settings, and no "
-                                                             "copy of it has been taken; refusing to overwrite it"));
+        EXPECT_EQ(refused.error().model,
+                  TelvaneError::parse("settings.json is present but not readable as settings, and no "
+                                      "copy of it has been taken; refusing to overwrite it"));
         EXPECT_EQ(readFile(store.fileURL), damaged);
 
         const SettingsOnDisk first = store.readSettings(kNow);

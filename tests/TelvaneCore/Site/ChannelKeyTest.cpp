@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "TelvaneCore/Roster/WatchList.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/ChannelPageURL.h"
 #include "TelvaneCore/Site/IdShape.h"
-#include "TelvaneCore/Roster/WatchList.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
 
 using namespace telvane;
@@ -57,8 +57,13 @@ TEST(WatchList, HandleShape) {
         {"a.b_c-d", true},
         {"\xD0\xBA\xD0\xBE\xD1\x82", true},              // Cyrillic "кот"
         {"\xE3\x81\xAD\xE3\x81\x93\xE3\x81\xAD", true},  // Japanese "ねこね"
-        {"e\xCC\x81" "e\xCC\x81", false},                // two characters, four scalars
-        {"e\xCC\x81" "e\xCC\x81" "e\xCC\x81", true},     // marks count
+        {"e\xCC\x81"
+         "e\xCC\x81",
+         false},  // two characters, four scalars
+        {"e\xCC\x81"
+         "e\xCC\x81"
+         "e\xCC\x81",
+         true},  // marks count
         {"@abc", false},
         {"abc!", false},
         {"ab\xFF", false},  // ill-formed bytes
@@ -80,7 +85,10 @@ TEST(ChannelKey, Normalize) {
         {"@", ""},
         {"@ Name", " name"},  // the blank after "@" stays: "@" goes after trimming
         {"na@me", "na@me"},
-        {"\xC3\x89" "COLE", "\xC3\xA9" "cole"},  // full lower-casing
+        {"\xC3\x89"
+         "COLE",
+         "\xC3\xA9"
+         "cole"},  // full lower-casing
     };
     for (const auto& c : cases) EXPECT_EQ(ChannelKey::normalize(c.text), c.key) << c.text;
 
@@ -97,7 +105,7 @@ TEST(ChannelPageURL, BuildsOnlyFromChannelIds) {
     EXPECT_EQ(ChannelPageURL::id(validId, "a b"), page + "/a%20b");
 
     for (const std::string& bad : {"uc" + validId.substr(2), validId.substr(0, 23), validId + "x",
-                                  validId.substr(0, 23) + "!", std::string("somehandle")}) {
+                                   validId.substr(0, 23) + "!", std::string("somehandle")}) {
         EXPECT_EQ(ChannelPageURL::id(bad), std::nullopt) << bad;
         EXPECT_EQ(ChannelPageURL::id(bad, "live"), std::nullopt) << bad;
     }
@@ -109,8 +117,8 @@ TEST(ChannelPageURL, BuildsOnlyFromChannelIds) {
 TEST(YouTubeURL, WatchURLNeedsAVideoIdShape) {
     EXPECT_EQ(YouTubeURL::watchURL("abc-_9"), "https://www.youtube.com/watch?v=abc-_9");
     EXPECT_EQ(YouTubeURL::watchURL(std::string(20, 'a')), "https://www.youtube.com/watch?v=" + std::string(20, 'a'));
-    for (const std::string& bad : {std::string("abcde"), std::string(21, 'a'), std::string("abc de"), std::string("abc&x=1"),
-                                  std::string("")}) {
+    for (const std::string& bad :
+         {std::string("abcde"), std::string(21, 'a'), std::string("abc de"), std::string("abc&x=1"), std::string("")}) {
         EXPECT_EQ(YouTubeURL::watchURL(bad), std::nullopt) << bad;
     }
 }

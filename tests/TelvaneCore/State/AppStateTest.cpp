@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Roster/GroupStore.h"
 #include "TelvaneCore/Settings/SettingsStore.h"
+#include "TelvaneCore/State/AppState.h"
 #include "TelvaneCore/Store/HistoryStore.h"
 #include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
-#include "TelvaneCore/State/AppState.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::readFile;
@@ -38,7 +38,8 @@ TEST(AppState, NewFolderGivesDefaultsAndWritesNothing) {
     EXPECT_FALSE(state.rosterUnreadable);
     EXPECT_EQ(state.groups, ChannelGroup::defaults());
     EXPECT_EQ(state.settings, AppSettings::defaults());
-    EXPECT_TRUE(state.snapshots.empty() && state.streamSets.empty() && state.seen.empty() && state.episodeUploads.empty());
+    EXPECT_TRUE(state.snapshots.empty() && state.streamSets.empty() && state.seen.empty() &&
+                state.episodeUploads.empty());
     EXPECT_TRUE(state.liveStreamIds.ids.empty());
     EXPECT_TRUE(state.history.isEmpty());
     EXPECT_TRUE(folderNames(dir.path()).empty());
@@ -52,7 +53,7 @@ TEST(AppState, LoadsAGoodFolderLosingOnlyWhatCannotBeRead) {
     const AppState state = AppState::load(StateDirectory{dir.path()});
     ASSERT_EQ(state.channels.size(), 2u);
     EXPECT_EQ(state.channels[0].channelId, "UCLA_DiR1FfKNvjuUpBHmylQ");  // completed by the built-in row
-    EXPECT_EQ(state.groups.size(), 3u);                               // idle added
+    EXPECT_EQ(state.groups.size(), 3u);                                  // idle added
     EXPECT_EQ(state.settings.toastCorner, ScreenCorner::bottomLeft);
     EXPECT_EQ(state.settings.listHeight, 512);
     EXPECT_EQ(state.snapshots.size(), 1u);  // the number-dated snapshot is skipped
@@ -78,7 +79,8 @@ TEST(AppState, DamagedFolderLoadsAndSetsAsideOnlyTheGuardedFiles) {
     EXPECT_TRUE(state.rosterUnreadable);
     EXPECT_EQ(state.groups, ChannelGroup::defaults());
     EXPECT_EQ(state.settings, AppSettings::defaults());
-    EXPECT_TRUE(state.snapshots.empty() && state.streamSets.empty() && state.seen.empty() && state.episodeUploads.empty());
+    EXPECT_TRUE(state.snapshots.empty() && state.streamSets.empty() && state.seen.empty() &&
+                state.episodeUploads.empty());
     EXPECT_TRUE(state.history.isEmpty());
 
     auto after = folderNames(dir.path());

@@ -4,11 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneCore/Store/Persist.h"
 #include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::readFile;
@@ -30,7 +30,10 @@ TEST(FileWriteQueue, EncodedWritesWithEqualBytesWriteOnce) {
     FileWriteQueue queue;
     const fs::path file = dir / "seen.json";
     int encodes = 0;
-    auto encode = [&]() -> Result<std::string> { ++encodes; return std::string("same"); };
+    auto encode = [&]() -> Result<std::string> {
+        ++encodes;
+        return std::string("same");
+    };
     queue.write(file, encode);
     queue.flush();
     fs::remove(file);  // a second write would recreate it
@@ -93,7 +96,8 @@ TEST(FileWriteQueue, FailingEncodeCountsAndWritesNothing) {
 TEST(FileWriteQueue, FlushWaitsForEveryEarlierWrite) {
     TempDir dir;
     FileWriteQueue queue;
-    for (int i = 0; i < 50; ++i) queue.write(std::string(1000, static_cast<char>('a' + i % 26)), dir / ("f" + std::to_string(i)));
+    for (int i = 0; i < 50; ++i)
+        queue.write(std::string(1000, static_cast<char>('a' + i % 26)), dir / ("f" + std::to_string(i)));
     queue.flush();
     for (int i = 0; i < 50; ++i) EXPECT_EQ(readFile(dir / ("f" + std::to_string(i))).size(), 1000u);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Store/HistoryStore.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::readFile;
@@ -26,7 +26,8 @@ TEST(HistoryStore, Loading) {
         {std::nullopt, 0, {}},
         {"[]", 0, {}},
         {"{}", 0, {"history.json: unreadable, starting empty"}},
-        {"[" + item("a", kNow - 10) + R"(,{"videoId":"b"},)" + item("c", kNow - 20) + "]", 2,
+        {"[" + item("a", kNow - 10) + R"(,{"videoId":"b"},)" + item("c", kNow - 20) + "]",
+         2,
          {"history.json: skipped 1 unreadable entries, kept 2"}},
         {"[" + item("a", kNow - 10) + R"(,{"videoId":"b","tickedAt":"2026-12-12T10:00:00Z","kind":"weird"}])", 2, {}},
         {"[" + item("expired", kNow - 90000) + "]", 0, {}},
@@ -61,7 +62,8 @@ TEST(HistoryStore, SavesCompactSortedAndRoundTrips) {
     WatchHistory h;
     h.record("vid", "@chan", "UCabcdefghijklmnopqrstuv", "Chan", "Title", std::nullopt, WatchHistory::Kind::live, kNow);
     ASSERT_TRUE(store.save(h).has_value());
-    EXPECT_EQ(readFile(store.fileURL), R"([{"channelHandle":"@chan","channelId":"UCabcdefghijklmnopqrstuv","channelName":"Chan",)"
-                                       R"("kind":"live","tickedAt":"2026-12-12T12:00:00Z","title":"Title","videoId":"vid"}])");
+    EXPECT_EQ(readFile(store.fileURL),
+              R"([{"channelHandle":"@chan","channelId":"UCabcdefghijklmnopqrstuv","channelName":"Chan",)"
+              R"("kind":"live","tickedAt":"2026-12-12T12:00:00Z","title":"Title","videoId":"vid"}])");
     EXPECT_EQ(store.load(kNow + 10), h);
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Store/JSONStateStore.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::readFile;
@@ -114,8 +114,9 @@ TEST(GuardedWrite, RefusesUntilAnIdenticalCopyExists) {
     writeFile(dir / "settings.json.corrupt-20200101-000000", "garbage v1");
     auto refused = refuseOverwriteUnreadable(file, true, "settings");
     ASSERT_FALSE(refused.has_value());
-    EXPECT_EQ(refused.error(), TelvaneError::parse("settings.json is present but not readable as settings, and no copy of "
-                                                   "it has been taken; refusing to overwrite it"));
+    EXPECT_EQ(refused.error(),
+              TelvaneError::parse("settings.json is present but not readable as settings, and no copy of "
+                                  "it has been taken; refusing to overwrite it"));
     writeFile(dir / "settings.json.corrupt-anything", "garbage v2");
     EXPECT_TRUE(refuseOverwriteUnreadable(file, true, "settings").has_value());
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Polling/LiveStreamIdMemory.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::TempDir;
@@ -34,7 +34,8 @@ TEST(LiveStreamIdStore, LoadsTolerantlyAndAgesOut) {
     const auto memory = store.load(kNow);
     EXPECT_EQ(memory.ids.size(), 1u);
     EXPECT_TRUE(memory.ids.contains("a"));
-    EXPECT_EQ(capture.messages("store"), std::vector<std::string>{"livestreamids.json: skipped 1 unreadable entry, kept 2"});
+    EXPECT_EQ(capture.messages("store"),
+              std::vector<std::string>{"livestreamids.json: skipped 1 unreadable entry, kept 2"});
     ASSERT_TRUE(store.save(memory).has_value());
     EXPECT_EQ(test::readFile(store.fileURL()), R"({"a":{"v1":"2026-12-01T00:00:00Z"}})");
 }

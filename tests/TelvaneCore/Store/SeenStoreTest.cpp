@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::readFile;
@@ -33,7 +33,9 @@ TEST(SeenStore, DatesKeepTheirFractions) {
 TEST(EpisodeStore, IsoDatesAndTolerantEntries) {
     TempDir dir;
     const auto store = EpisodeStore(StateDirectory{dir.path()});
-    writeFile(store.fileURL, R"({"a":{"channelHandle":"a","publishedAt":786240000},"b":{"channelHandle":"b","publishedAt":"2025-12-01T00:00:00Z"}})");
+    writeFile(
+        store.fileURL,
+        R"({"a":{"channelHandle":"a","publishedAt":786240000},"b":{"channelHandle":"b","publishedAt":"2025-12-01T00:00:00Z"}})");
     LogCapture capture;
     auto episodes = store.load();
     ASSERT_EQ(episodes.size(), 1u);

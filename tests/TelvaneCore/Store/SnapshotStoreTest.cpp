@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using telvane::test::readFile;
@@ -28,7 +28,8 @@ TEST(SnapshotStore, LoadsTolerantly) {
         {std::nullopt, 0, {}},
         {"{}", 0, {}},
         {"[]", 0, {"snapshots.json: unreadable, starting empty"}},
-        {R"({"a":{"channelHandle":"a"},"b":{"title":"no handle"},"c":{"channelHandle":"c","actualStart":786240000}})", 1,
+        {R"({"a":{"channelHandle":"a"},"b":{"title":"no handle"},"c":{"channelHandle":"c","actualStart":786240000}})",
+         1,
          {"snapshots.json: skipped 2 unreadable entries, kept 1"}},
     };
     for (const auto& c : cases) {
@@ -47,7 +48,8 @@ TEST(SnapshotStore, DatesComeBackAsWholeSeconds) {
     LiveSnapshot s = snap("v");
     s.actualStart = Date{786240000.75};
     ASSERT_TRUE(store.save({{"h", s}}).has_value());
-    EXPECT_EQ(readFile(store.fileURL), R"({"h":{"actualStart":"2025-12-01T00:00:00Z","channelHandle":"h","title":"t","videoId":"v"}})");
+    EXPECT_EQ(readFile(store.fileURL),
+              R"({"h":{"actualStart":"2025-12-01T00:00:00Z","channelHandle":"h","title":"t","videoId":"v"}})");
     EXPECT_EQ(store.load().at("h").actualStart, Date{786240000});
 }
 
@@ -76,7 +78,7 @@ TEST(SnapshotStore, SaveAfterSkippedLoadKeepsSurvivors) {
 
 TEST(StreamSetStore, DedupesKeepingFirstPositionLastContent) {
     const auto out = StreamSetStore::deduped({snap("x", "A"), snap("y", "B"), snap("x", "C"), snap(std::nullopt, "D"),
-                                             snap(std::nullopt, "E"), snap("", "F"), snap("", "G")});
+                                              snap(std::nullopt, "E"), snap("", "F"), snap("", "G")});
     std::vector<std::string> titles;
     for (const auto& s : out) titles.push_back(*s.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"C", "B", "D", "E", "G"}));
@@ -86,13 +88,15 @@ TEST(StreamSetStore, DedupesKeepingFirstPositionLastContent) {
 TEST(StreamSetStore, SkipsWholeSetsAndDedupesOnLoad) {
     TempDir dir;
     const auto store = StreamSetStore(StateDirectory{dir.path()});
-    writeFile(store.fileURL,
-              R"({"a":[{"channelHandle":"a","videoId":"v"},{"channelHandle":"a"},{"channelHandle":5}],)"
-              R"("b":[{"channelHandle":"b","videoId":"v","title":"1"},{"channelHandle":"b","videoId":"v","title":"2"}]})");
+    writeFile(
+        store.fileURL,
+        R"({"a":[{"channelHandle":"a","videoId":"v"},{"channelHandle":"a"},{"channelHandle":5}],)"
+        R"("b":[{"channelHandle":"b","videoId":"v","title":"1"},{"channelHandle":"b","videoId":"v","title":"2"}]})");
     LogCapture capture;
     const auto sets = store.load();
     ASSERT_EQ(sets.size(), 1u);
     ASSERT_EQ(sets.at("b").size(), 1u);
     EXPECT_EQ(sets.at("b")[0].title, "2");
-    EXPECT_EQ(capture.messages("store"), std::vector<std::string>{"streamsets.json: skipped 1 unreadable entry, kept 1"});
+    EXPECT_EQ(capture.messages("store"),
+              std::vector<std::string>{"streamsets.json: skipped 1 unreadable entry, kept 1"});
 }

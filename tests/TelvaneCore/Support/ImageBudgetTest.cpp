@@ -45,12 +45,9 @@ TEST(ImageBudget, TargetPixelSize) {
         Size expected;
     };
     const std::vector<Case> cases = {
-        {{120.3, 67.5}, 2, {241, 135}},
-        {{120.3, 67.5}, 0.5, {121, 68}},  // a scale below 1 counts as 1
-        {{120, 67}, 1, {120, 67}},
-        {{0, 67.5}, 2, {0, 0}},
-        {{120, -1}, 2, {0, 0}},
-        {{100.0 / 3.0, 10}, 3, {100, 30}},  // binary noise above a whole number
+        {{120.3, 67.5}, 2, {241, 135}}, {{120.3, 67.5}, 0.5, {121, 68}},  // a scale below 1 counts as 1
+        {{120, 67}, 1, {120, 67}},      {{0, 67.5}, 2, {0, 0}},
+        {{120, -1}, 2, {0, 0}},         {{100.0 / 3.0, 10}, 3, {100, 30}},  // binary noise above a whole number
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.points) + " @" + std::to_string(c.scale));
@@ -85,8 +82,8 @@ TEST(ImageBudget, FittedPixelSize) {
 TEST(ImageBudget, FittedPixelSizeHitsTheTargetSideExactly) {
     for (int source = 2; source <= 600; ++source) {
         for (int target = 1; target < source; ++target) {
-            const Size fitted = ImageBudget::fittedPixelSize(Size{double(source), double(source * 2)},
-                                                             Size{double(target), 1});
+            const Size fitted =
+                ImageBudget::fittedPixelSize(Size{double(source), double(source * 2)}, Size{double(target), 1});
             ASSERT_EQ(fitted.width, target) << source << " into " << target;
         }
     }

@@ -44,7 +44,7 @@ TEST(Json, StrictFieldRules) {
         {R"({"name":1})", false},                          // wrong type
         {R"({"name":"a","count":true})", false},           // a boolean is not an integer
         {R"({"name":"a","count":2.5})", false},
-        {R"({"name":"a","flag":1})", false},               // an integer is not a boolean
+        {R"({"name":"a","flag":1})", false},  // an integer is not a boolean
         {R"({"name":"a","flag":"true"})", false},
         {R"({"name":"a","at":"2024-01-01T00:00:00Z"})", false},  // reference-number form expected
         {R"(["name"])", false},

@@ -33,7 +33,11 @@ TEST_F(LineBufferTest, SplitsChunksIntoLines) {
         {"empty chunks and blank lines", {"", "\n\n", "", "z\n"}, {"z"}},
         {"character split across chunks", {"caf\xC3", "\xA9\n"}, {"caf\xC3\xA9"}},
         {"four-byte character in single bytes", {"\xF0", "\x9F", "\x98", "\x80", "!\n"}, {"\xF0\x9F\x98\x80!"}},
-        {"invalid byte", {"a\xFF" "b\n"}, {"a\xEF\xBF\xBD" "b"}},
+        {"invalid byte",
+         {"a\xFF"
+          "b\n"},
+         {"a\xEF\xBF\xBD"
+          "b"}},
         {"truncated sequence before separator", {"a\xE2\x82\n"}, {"a\xEF\xBF\xBD"}},
         {"spaces kept", {"   \n"}, {"   "}},
         {"progress updates", {"10%\r20%\r", "30%\r"}, {"10%", "20%", "30%"}},

@@ -24,7 +24,12 @@ TEST(PageTextTest, AfterTakesBoundedBytesAfterTheFirstMarker) {
         {"id=", "id=abc", 0, ""},
         {"id=", "id=abc", -5, ""},
         {"id=", "id=ab\xC3\xA9z", 3, "ab\xEF\xBF\xBD"},  // the limit cuts the two-byte é
-        {"id=", "id=a\xFF" "b", 5, "a\xEF\xBF\xBD" "b"},
+        {"id=",
+         "id=a\xFF"
+         "b",
+         5,
+         "a\xEF\xBF\xBD"
+         "b"},
     };
     for (const auto& c : cases) EXPECT_EQ(PageText::after(c.marker, c.text, c.limit), c.expected) << c.text;
 }
@@ -70,7 +75,10 @@ TEST(PageTextTest, CutObjectLeavesPaddingInItsCapacity) {
 }
 
 TEST(PageTextTest, RepairReplacesEachIllFormedSequence) {
-    EXPECT_EQ(PageText::decodeRepairing("a\xE2\x82" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(PageText::decodeRepairing("a\xE2\x82"
+                                        "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(PageText::decodeRepairing("\xEF\xBF\xBD ok"), "\xEF\xBF\xBD ok");
     EXPECT_EQ(PageText::decodeRepairing("\xC0\xAF"), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }

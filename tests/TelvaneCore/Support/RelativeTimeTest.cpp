@@ -41,9 +41,9 @@ TEST(RelativeTimeTest, ReadsAgesAgainstNow) {
 }
 
 TEST(RelativeTimeTest, CountsOutOfRangeGiveNoDate) {
-    for (const char* text : {"300000000000 years ago", "9223372036854775807 seconds ago",
-                             "9223372036854775808 seconds ago", "99999999999999999999 days ago",
-                             "100000000000 years ago"}) {
+    for (const char* text :
+         {"300000000000 years ago", "9223372036854775807 seconds ago", "9223372036854775808 seconds ago",
+          "99999999999999999999 days ago", "100000000000 years ago"}) {
         EXPECT_EQ(RelativeTime::date(text, kNow), std::nullopt) << text;
     }
     // A large count that still lands on a real day reads.

@@ -8,9 +8,9 @@ TEST(Text, TrimsEveryKindOfWhiteSpaceAndLineBreak) {
     const std::pair<std::string, std::string> cases[] = {
         {"  abc  ", "abc"},
         {"\t\n\r\v\fabc\n", "abc"},
-        {"\u0085abc\u2028", "abc"},          // next line, line separator
+        {"\u0085abc\u2028", "abc"},              // next line, line separator
         {"\u2029\u00A0abc\u202F\u3000", "abc"},  // paragraph separator, no-break spaces, ideographic space
-        {"a b", "a b"},                      // inner spaces stay
+        {"a b", "a b"},                          // inner spaces stay
         {"   ", ""},
         {"", ""},
         {"\u200Babc", "\u200Babc"},  // zero-width space is a format character, not white space
@@ -22,7 +22,7 @@ TEST(Text, LowerCasesFullUnicode) {
     EXPECT_EQ(text::lowercased("ABC-xyz_09"), "abc-xyz_09");
     EXPECT_EQ(text::lowercased("ÀÉÎ"), "àéî");
     EXPECT_EQ(text::lowercased("ΣΟΦΙΑ"), "σοφια");  // root locale: no final-sigma context rule needed here
-    EXPECT_EQ(text::lowercased("İ"), "i\u0307");   // full mapping, not the simple one
+    EXPECT_EQ(text::lowercased("İ"), "i\u0307");    // full mapping, not the simple one
 }
 
 TEST(Text, ClassifiesLettersMarksNumbers) {
@@ -39,9 +39,9 @@ TEST(Text, ClassifiesLettersMarksNumbers) {
 TEST(Text, CountsGraphemes) {
     EXPECT_EQ(text::graphemeCount(""), 0u);
     EXPECT_EQ(text::graphemeCount("abc"), 3u);
-    EXPECT_EQ(text::graphemeCount("e\u0301"), 1u);  // e + combining acute
-    EXPECT_EQ(text::graphemeCount("👍🏽"), 1u);      // emoji with skin tone
-    EXPECT_EQ(text::graphemeCount("🇬🇧🇫🇷"), 2u);    // two flags
+    EXPECT_EQ(text::graphemeCount("e\u0301"), 1u);   // e + combining acute
+    EXPECT_EQ(text::graphemeCount("👍🏽"), 1u);  // emoji with skin tone
+    EXPECT_EQ(text::graphemeCount("🇬🇧🇫🇷"), 2u);      // two flags
 }
 
 TEST(Text, DecodesIllFormedUTF8AsReplacement) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TelvaneCore/Support/TelvaneError.h"
 #include "TelvaneCore/Tray/MenuModel.h"
 #include "TelvaneCore/Tray/NoShowRows.h"
-#include "TelvaneCore/Support/TelvaneError.h"
 #include "TelvaneCore/Tray/TickResult.h"
 
 using namespace telvane;

@@ -54,13 +54,17 @@ TEST(StreamChoice, BestSnapshot) {
     const Case cases[] = {
         {{upcomingAt("up", now + hour), liveAt("live", now - hour)}, "live", "live beats upcoming"},
         {{liveAt("late", now - 60), liveAt("early", now - hour)}, "early", "earlier live start"},
-        {{upcomingAt("noshow", now - 1.5 * hour), upcomingAt("tomorrow", now + 24 * hour)}, "tomorrow",
+        {{upcomingAt("noshow", now - 1.5 * hour), upcomingAt("tomorrow", now + 24 * hour)},
+         "tomorrow",
          "no-show ranks below an on-time upcoming"},
-        {{endedAt("ended", now - 2 * hour), upcomingAt("noshow", now - 1.5 * hour)}, "noshow",
+        {{endedAt("ended", now - 2 * hour), upcomingAt("noshow", now - 1.5 * hour)},
+         "noshow",
          "a no-show still beats an ended stream"},
         {{snap("off"), endedAt("ended", now - hour)}, "ended", "ended beats offline"},
         {{upcomingAt("bbbbbb", now + hour), upcomingAt("aaaaaa", now + hour)}, "aaaaaa", "smaller id at equal starts"},
-        {{upcomingAt("aaaaaa", now + hour), upcomingAt(std::nullopt, now + hour)}, std::nullopt, "no id counts as empty"},
+        {{upcomingAt("aaaaaa", now + hour), upcomingAt(std::nullopt, now + hour)},
+         std::nullopt,
+         "no id counts as empty"},
         {{snap("zzz"), snap("aaa")}, "aaa", "offline without start: by id"},
         {{liveAt("started", now - hour), upcomingAt("sched", now - 2 * hour)}, "started", "rank before start"},
     };
@@ -196,7 +200,10 @@ ChannelStatus rowOf(const char* handle, const char* groupId, StreamPhase phase,
     switch (phase) {
         case StreamPhase::live: s.actualStart = now - 60; break;
         case StreamPhase::upcoming: s.scheduledStart = now + hour; break;
-        case StreamPhase::ended: s.actualStart = now - hour; s.actualEnd = now - 60; break;
+        case StreamPhase::ended:
+            s.actualStart = now - hour;
+            s.actualEnd = now - 60;
+            break;
         case StreamPhase::offline: s.videoId.reset(); break;
     }
     return ChannelStatus(channel, s, phase, 60, std::nullopt);
@@ -250,23 +257,30 @@ TEST(MakeSections, Placement) {
         const char* what;
     };
     const Case cases[] = {
-        {{}, ChannelGroup::defaults(), {{"live", {}}, {"ambient", {}}, {"webcam", {}}, {"idle", {}}},
+        {{},
+         ChannelGroup::defaults(),
+         {{"live", {}}, {"ambient", {}}, {"webcam", {}}, {"idle", {}}},
          "default groups give four sections without rows"},
         {{rowOf("hider", "live", StreamPhase::live, std::nullopt, true), rowOf("newsoff", "news", StreamPhase::offline),
           rowOf("newslive", "news", StreamPhase::live), rowOf("lost", "gone", StreamPhase::upcoming),
           rowOf("over", "news", StreamPhase::ended)},
          withGroups({news}),
-         {{"live", {}}, {"ambient", {}}, {"webcam", {}}, {"news", {"newslive:live"}},
+         {{"live", {}},
+          {"ambient", {}},
+          {"webcam", {}},
+          {"news", {"newslive:live"}},
           {"idle", {"lost:upcoming", "newsoff:offline", "over:ended"}}},
          "hidden in no section; quiet rows idle; missing group idle"},
         {{rowOf("blank", "", StreamPhase::live), rowOf("idler", "idle", StreamPhase::upcoming)},
          ChannelGroup::defaults(),
          {{"live", {"blank:live", "idler:upcoming"}}, {"ambient", {}}, {"webcam", {}}, {"idle", {}}},
          "empty and idle group ids go to live"},
-        {{uploadRowOf("series", "live", "shows")}, withGroups({shows}),
+        {{uploadRowOf("series", "live", "shows")},
+         withGroups({shows}),
          {{"live", {}}, {"ambient", {}}, {"webcam", {}}, {"shows", {"series:upcoming"}}, {"idle", {"series:offline"}}},
          "an upload adds an upcoming row to the episodes group"},
-        {{uploadRowOf("series", "live", "streams")}, withGroups({streams}),
+        {{uploadRowOf("series", "live", "streams")},
+         withGroups({streams}),
          {{"live", {}}, {"ambient", {}}, {"webcam", {}}, {"streams", {}}, {"idle", {"series:offline"}}},
          "no episode row for a live-streams episodes group"},
         {{uploadRowOf("series", "idle", "live", StreamPhase::live)},
@@ -277,11 +291,13 @@ TEST(MakeSections, Placement) {
          {ChannelGroup::live(), ChannelGroup::ambient(), ChannelGroup::webcam(), idleAsShows},
          {{"live", {"series:live"}}, {"ambient", {}}, {"webcam", {}}, {"idle", {}}},
          "episode rows for the idle bucket are not shown"},
-        {{uploadRowOf("series", "live", "ghost")}, ChannelGroup::defaults(),
+        {{uploadRowOf("series", "live", "ghost")},
+         ChannelGroup::defaults(),
          {{"live", {}}, {"ambient", {}}, {"webcam", {}}, {"idle", {"series:offline"}}},
          "an episodes group that does not exist adds nothing"},
     };
-    for (const auto& c : cases) EXPECT_EQ(layout(makeSections(c.rows, c.groups, WatchHistory{}, now)), c.expected) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(layout(makeSections(c.rows, c.groups, WatchHistory{}, now)), c.expected) << c.what;
 }
 
 TEST(MakeSections, SectionsSortByTheirMode) {

@@ -14,7 +14,10 @@ ChannelStatus row(const char* handle, StreamPhase phase, int sortIndex = 0) {
     switch (phase) {
         case StreamPhase::live: s.actualStart = now - 60; break;
         case StreamPhase::upcoming: s.scheduledStart = now + 600; break;
-        case StreamPhase::ended: s.actualStart = now - 600; s.actualEnd = now - 60; break;
+        case StreamPhase::ended:
+            s.actualStart = now - 600;
+            s.actualEnd = now - 60;
+            break;
         case StreamPhase::offline: s.videoId.reset(); break;
     }
     return ChannelStatus(FollowedChannel(handle, {}, {}, 0, "live", {}, false, false, sortIndex), s, phase, 60,
@@ -57,10 +60,13 @@ TEST(RowOrder, Arranged) {
         {{row("five", StreamPhase::live, 5), row("two", StreamPhase::offline, 2)}, {"two", "five"}, "placement first"},
         {{row("off", StreamPhase::offline), row("end", StreamPhase::ended), upcomingAt("later", 900),
           upcomingAt("sooner", 300), row("liv", StreamPhase::live), row("two", StreamPhase::offline, 2)},
-         {"two", "liv", "sooner", "later", "end", "off"}, "unplaced by phase, upcoming by start"},
-        {{row("zero", StreamPhase::offline, 0), row("minus", StreamPhase::offline, -1)}, {"minus", "zero"},
+         {"two", "liv", "sooner", "later", "end", "off"},
+         "unplaced by phase, upcoming by start"},
+        {{row("zero", StreamPhase::offline, 0), row("minus", StreamPhase::offline, -1)},
+         {"minus", "zero"},
          "raw sortIndex among unplaced"},
-        {{row("Beta", StreamPhase::offline, 3), row("alpha", StreamPhase::offline, 3)}, {"alpha", "Beta"},
+        {{row("Beta", StreamPhase::offline, 3), row("alpha", StreamPhase::offline, 3)},
+         {"alpha", "Beta"},
          "handle ignoring case"},
         {{}, {}, "empty"},
     };
@@ -79,7 +85,8 @@ TEST(RowOrder, LiveStreamsGroupSinksNoShows) {
     // Placed in this order: no-show, live, offline, upcoming, ended.
     ChannelStatus noShow = upcomingAt("noshow", -4000);
     noShow.channel.sortIndex = 1;
-    const std::vector<ChannelStatus> in{noShow, row("live", StreamPhase::live, 2), row("offline", StreamPhase::offline, 3),
+    const std::vector<ChannelStatus> in{noShow, row("live", StreamPhase::live, 2),
+                                        row("offline", StreamPhase::offline, 3),
                                         row("upcoming", StreamPhase::upcoming, 4), row("ended", StreamPhase::ended, 5)};
     EXPECT_EQ(handles(sortedRows(in, GroupMode::liveStreams, now)),
               (Names{"live", "offline", "upcoming", "noshow", "ended"}));
@@ -89,9 +96,13 @@ TEST(RowOrder, UploadGroups) {
     ChannelStatus storedLiveUpload = uploadRow("liveupload", 7200, StreamPhase::live);
     ChannelStatus storedLiveEnded = row("nowended", StreamPhase::ended);
     storedLiveEnded.phase = StreamPhase::live;
-    const std::vector<ChannelStatus> in{uploadRow("old", 9000),     upcomingAt("sched", 600),  uploadRow("newest", 60),
-                                        storedLiveUpload,            row("broadcast", StreamPhase::live),
-                                        uploadRow("undatedB", std::nullopt), uploadRow("undatedA", std::nullopt),
+    const std::vector<ChannelStatus> in{uploadRow("old", 9000),
+                                        upcomingAt("sched", 600),
+                                        uploadRow("newest", 60),
+                                        storedLiveUpload,
+                                        row("broadcast", StreamPhase::live),
+                                        uploadRow("undatedB", std::nullopt),
+                                        uploadRow("undatedA", std::nullopt),
                                         storedLiveEnded};
     for (auto mode : {GroupMode::dailyUploads, GroupMode::shows, GroupMode::shorts}) {
         EXPECT_EQ(handles(sortedRows(in, mode, now)),

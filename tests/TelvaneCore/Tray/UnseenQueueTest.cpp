@@ -48,7 +48,11 @@ TEST(UnseenQueue, WithSeenRecord) {
     const Case cases[] = {
         {abc, SeenRecord{}, {"AAAAAA", "BBBBBB", "CCCCCC"}, "CCCCCC", "AAAAAA", "nothing seen"},
         {abc, ticked({"BBBBBB"}), {"AAAAAA", "CCCCCC"}, "CCCCCC", "AAAAAA", "a ticked id"},
-        {{A, sameInstantAsB, B, undated, C}, marked("BBBBBB"), {"AAAAAA"}, "AAAAAA", "AAAAAA",
+        {{A, sameInstantAsB, B, undated, C},
+         marked("BBBBBB"),
+         {"AAAAAA"},
+         "AAAAAA",
+         "AAAAAA",
          "the mark covers itself, the same instant, earlier and undated videos"},
         {abc, marked("ZZZZZZ"), {"AAAAAA", "BBBBBB", "CCCCCC"}, "CCCCCC", "AAAAAA", "a mark not in the list"},
         {abc, ticked({"AAAAAA", "BBBBBB", "CCCCCC"}), {}, std::nullopt, std::nullopt, "all seen"},
