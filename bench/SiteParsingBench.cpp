@@ -44,7 +44,7 @@ void BM_ChannelLiveTab_simdjson(benchmark::State& state) {
         benchmark::DoNotOptimize(
             InnertubeParser::parseChannelLiveTab(channelAnswer(), "h", "UCR-DXc1voovS8nhAvccRZhg", kNow));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * channelAnswer().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(channelAnswer().size()));
 }
 
 void BM_ChannelVideosTab_simdjson(benchmark::State& state) {
@@ -52,38 +52,38 @@ void BM_ChannelVideosTab_simdjson(benchmark::State& state) {
         benchmark::DoNotOptimize(
             InnertubeParser::parseChannelVideosTab(channelAnswer(), "h", "UCR-DXc1voovS8nhAvccRZhg", kNow));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * channelAnswer().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(channelAnswer().size()));
 }
 
 void BM_ChannelAnswer_nlohmann(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(channelAnswer()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * channelAnswer().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(channelAnswer().size()));
 }
 
 void BM_ChannelPage_simdjson(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(InnertubeParser::parseAllLivePage(channelPage(), "MLB", std::nullopt, kNow));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * channelPage().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(channelPage().size()));
 }
 
 void BM_ChannelPage_nlohmann(benchmark::State& state) {
     // The baseline gets the cut-out object for free; it only parses it.
     const std::string data = *embeddedJSONObject("var ytInitialData = ", channelPage());
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(data));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * channelPage().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(channelPage().size()));
 }
 
 void BM_PlayerAnswer_simdjson(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(InnertubeParser::parsePlayerResponse(std::string_view(playerAnswer()), "h", kNow));
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * playerAnswer().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(playerAnswer().size()));
 }
 
 void BM_PlayerAnswer_nlohmann(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(playerAnswer()));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * playerAnswer().size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(playerAnswer().size()));
 }
 
 BENCHMARK(BM_ChannelLiveTab_simdjson);

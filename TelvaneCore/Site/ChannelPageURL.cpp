@@ -39,7 +39,8 @@ bool allowedInPath(unsigned char c) {
 std::string escapedPath(std::string_view path) {
     std::string out;
     out.reserve(path.size());
-    for (unsigned char c : path) {
+    for (const char byte : path) {
+        const auto c = static_cast<unsigned char>(byte);
         if (allowedInPath(c)) {
             out.push_back(static_cast<char>(c));
         } else {

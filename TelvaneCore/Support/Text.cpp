@@ -19,15 +19,28 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
 }
 
 void appendUTF8(std::string& out, char32_t c) {
-    uint8_t buf[4];
-    int32_t len = 0;
-    UBool error = false;
-    U8_APPEND(buf, len, 4, static_cast<UChar32>(c), error);
-    if (error) {
+    const auto byte = [&](char32_t bits) { out.push_back(static_cast<char>(static_cast<unsigned char>(bits))); };
+    if (c < 0x80) {
+        byte(c);
+    } else if (c < 0x800) {
+        byte(0xC0 | c >> 6);
+        byte(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        if (c >= 0xD800 && c <= 0xDFFF) {  // a lone surrogate has no UTF-8 form
+            out += "\xEF\xBF\xBD";
+            return;
+        }
+        byte(0xE0 | c >> 12);
+        byte(0x80 | (c >> 6 & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    } else if (c <= 0x10FFFF) {
+        byte(0xF0 | c >> 18);
+        byte(0x80 | (c >> 12 & 0x3F));
+        byte(0x80 | (c >> 6 & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    } else {
         out += "\xEF\xBF\xBD";
-        return;
     }
-    out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(len));
 }
 
 std::optional<std::int64_t> wholeNumber(std::string_view s) {

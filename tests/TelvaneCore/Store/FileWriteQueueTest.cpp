@@ -131,7 +131,7 @@ TEST(AtomicWrite, InterruptedWritesNeverLeaveAPartialFile) {
         if (child == 0) {
             for (int i = 0;; ++i) (void)writeFileAtomically(file, i % 2 ? a : b);
         }
-        ::usleep(20000 + round * 15000);
+        ::usleep(static_cast<useconds_t>(20000 + round * 15000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
