@@ -17,7 +17,7 @@ struct APIKeyCheckMemo {
     std::string last4;
 
     // All three keys are required.
-    static Decoded<APIKeyCheckMemo> fromJSON(const Json& j, DateForm form);
+    [[nodiscard]] static Decoded<APIKeyCheckMemo> fromJSON(const Json& j, DateForm form);
     Json toJSON(DateForm form) const;
 
     bool operator==(const APIKeyCheckMemo&) const = default;

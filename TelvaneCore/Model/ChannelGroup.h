@@ -60,7 +60,8 @@ struct ChannelGroup {
     // Header drags. `hover` is a position among the movable headers (every id
     // but "idle" and "_today"); the drop index and the reorder both count in
     // that space, so the buckets never shift a drop.
-    static std::optional<int> groupDropIndex(std::string_view moving, int hover, const std::vector<std::string>& ids);
+    [[nodiscard]] static std::optional<int> groupDropIndex(std::string_view moving, int hover,
+                                                           const std::vector<std::string>& ids);
     static std::vector<std::string> groupOrder(const std::vector<std::string>& ids, std::string_view moving, int hover);
     // The groups in the order of `ids` (unlisted ones after), renumbered 0, 1, …,
     // with "idle" last.
@@ -76,15 +77,15 @@ struct ChannelGroup {
     static std::string sectionId(std::string_view channelGroupId, const std::vector<ChannelGroup>& groups);
     static ChannelGroup group(std::string_view id, const std::vector<ChannelGroup>& groups);
     static GroupMode modeFor(std::string_view channelGroupId, const std::vector<ChannelGroup>& groups);
-    static std::optional<ChannelGroup> episodesGroup(const FollowedChannel& channel,
-                                                     const std::vector<ChannelGroup>& groups);
+    [[nodiscard]] static std::optional<ChannelGroup> episodesGroup(const FollowedChannel& channel,
+                                                                   const std::vector<ChannelGroup>& groups);
     static std::set<GroupMode> modes(const FollowedChannel& channel, const std::vector<ChannelGroup>& groups);
     static GroupMode rowMode(const ChannelStatus& row, const std::vector<ChannelGroup>& groups);
     static PipAspect pipAspect(const ChannelStatus& row, const std::vector<ChannelGroup>& groups);
     static GroupMode pipMode(const ChannelStatus& row, const std::vector<ChannelGroup>& groups);
 
     // An unknown or missing mode reads as liveStreams; id and label are required.
-    static Decoded<ChannelGroup> fromJSON(const Json& j, DateForm form);
+    [[nodiscard]] static Decoded<ChannelGroup> fromJSON(const Json& j, DateForm form);
     Json toJSON(DateForm form) const;
 
     bool operator==(const ChannelGroup&) const = default;

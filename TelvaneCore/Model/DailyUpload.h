@@ -25,13 +25,13 @@ bool isFresh(std::optional<Date> publishedAt, GroupMode mode, Date now);
 
 // Card badge: nothing without a publish date, "MEMBERS" for members-only,
 // else the age badge.
-std::optional<std::string> badge(const LiveSnapshot& snapshot, GroupMode mode, Date now);
+[[nodiscard]] std::optional<std::string> badge(const LiveSnapshot& snapshot, GroupMode mode, Date now);
 // Hour-based in daily-uploads groups, day-based elsewhere.
-std::optional<std::string> badge(std::optional<Date> publishedAt, GroupMode mode, Date now);
+[[nodiscard]] std::optional<std::string> badge(std::optional<Date> publishedAt, GroupMode mode, Date now);
 std::string showsBadge(Date publishedAt, Date now);
 
 // Toast badge: like the card badge, with "NEW" under an hour.
-std::optional<std::string> toastBadge(const LiveSnapshot& snapshot, GroupMode mode, Date now);
+[[nodiscard]] std::optional<std::string> toastBadge(const LiveSnapshot& snapshot, GroupMode mode, Date now);
 std::optional<std::string> toastBadge(std::optional<Date> publishedAt, GroupMode mode, Date now);
 
 std::string bannerTitle(GroupMode mode, std::string_view channelName);
@@ -43,8 +43,8 @@ StreamPhase phase(std::optional<Date> publishedAt, const std::optional<std::stri
 
 // Which upload a channel holds after a fetch; a fetch never replaces a video
 // with an older one.
-std::optional<LiveSnapshot> keepNewer(const std::optional<LiveSnapshot>& held,
-                                      const std::optional<LiveSnapshot>& fetched);
+[[nodiscard]] std::optional<LiveSnapshot> keepNewer(const std::optional<LiveSnapshot>& held,
+                                                    const std::optional<LiveSnapshot>& fetched);
 
 }  // namespace DailyUpload
 

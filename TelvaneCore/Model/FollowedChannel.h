@@ -49,7 +49,7 @@ struct FollowedChannel {
     // Reads one roster entry and normalises it. A stored handle that fails the
     // handle test falls back to a valid channel id; without one the handle is
     // empty (see decodeRoster).
-    static Decoded<FollowedChannel> fromJSON(const Json& j, DateForm form);
+    [[nodiscard]] static Decoded<FollowedChannel> fromJSON(const Json& j, DateForm form);
     // Writes the fields as they are.
     Json toJSON(DateForm form) const;
 
@@ -62,6 +62,6 @@ private:
 // Reads a roster array as a whole (one malformed element fails it all), then
 // leaves out, with a log line, entries that have neither a usable handle nor
 // a channel id: they would otherwise all share the empty key.
-Decoded<std::vector<FollowedChannel>> decodeRoster(const Json& array, DateForm form);
+[[nodiscard]] Decoded<std::vector<FollowedChannel>> decodeRoster(const Json& array, DateForm form);
 
 }  // namespace telvane

@@ -20,7 +20,7 @@ inline constexpr std::array<GroupMode, 4> allCases{GroupMode::liveStreams, Group
 // The stored text, which is also the mode's id.
 std::string_view rawValue(GroupMode mode);
 // Exact text only: "Shows" or "episodes" give nothing.
-std::optional<GroupMode> fromRaw(std::string_view text);
+[[nodiscard]] std::optional<GroupMode> fromRaw(std::string_view text);
 
 std::string_view title(GroupMode mode);
 std::string_view explanation(GroupMode mode);
@@ -34,7 +34,7 @@ PipAspect pipAspect(GroupMode mode);
 // On its own a mode reads strictly; a group record reads it tolerantly.
 template <>
 struct JsonCodec<GroupMode> {
-    static Decoded<GroupMode> decode(const Json& j, DateForm) {
+    [[nodiscard]] static Decoded<GroupMode> decode(const Json& j, DateForm) {
         if (j.is_string()) {
             if (auto mode = GroupModes::fromRaw(j.get_ref<const std::string&>())) return *mode;
         }

@@ -52,7 +52,7 @@ struct LearnedHabits {
     // Newest first: two no-shows among the first three outcomes.
     static bool oftenMissesSchedules(const std::vector<ScheduleOutcome>& outcomes);
 
-    static std::optional<Slot> slot(Date date, const HabitCalendar& calendar);
+    [[nodiscard]] static std::optional<Slot> slot(Date date, const HabitCalendar& calendar);
     static std::map<Slot, double> slotWeights(const std::vector<Date>& observations, Date now,
                                               const HabitCalendar& calendar);
     static bool isHabitual(Date date, const std::map<Slot, double>& weights, const HabitCalendar& calendar);

@@ -29,7 +29,7 @@ struct LiveSnapshot {
     static LiveSnapshot offline(std::string handle, std::optional<std::string> channelId = std::nullopt,
                                 std::optional<std::string> title = std::nullopt);
 
-    static Decoded<LiveSnapshot> fromJSON(const Json& j, DateForm form);
+    [[nodiscard]] static Decoded<LiveSnapshot> fromJSON(const Json& j, DateForm form);
     Json toJSON(DateForm form) const;
 
     bool operator==(const LiveSnapshot&) const = default;
@@ -38,11 +38,11 @@ struct LiveSnapshot {
 enum class StreamPhase { offline, upcoming, live, ended };
 
 std::string_view rawValue(StreamPhase phase);
-std::optional<StreamPhase> streamPhaseFromRaw(std::string_view text);
+[[nodiscard]] std::optional<StreamPhase> streamPhaseFromRaw(std::string_view text);
 
 template <>
 struct JsonCodec<StreamPhase> {
-    static Decoded<StreamPhase> decode(const Json& j, DateForm) {
+    [[nodiscard]] static Decoded<StreamPhase> decode(const Json& j, DateForm) {
         if (j.is_string()) {
             if (auto phase = streamPhaseFromRaw(j.get_ref<const std::string&>())) return *phase;
         }

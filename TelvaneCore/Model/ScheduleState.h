@@ -25,9 +25,9 @@ struct ScheduleState {
 
     // None unless the snapshot is upcoming at `now`, not an upload, not an
     // undated waiting-room placeholder, and has a scheduled start.
-    static std::optional<ScheduleState> of(const LiveSnapshot& snapshot, Date now);
+    [[nodiscard]] static std::optional<ScheduleState> of(const LiveSnapshot& snapshot, Date now);
     // The case is decided at the menu model's clock; only the amount follows `now`.
-    static std::optional<ScheduleState> shown(const LiveSnapshot& snapshot, Date scheduleClock, Date now);
+    [[nodiscard]] static std::optional<ScheduleState> shown(const LiveSnapshot& snapshot, Date scheduleClock, Date now);
     // Late and no-show states re-measured from `start` (never below zero).
     ScheduleState rebased(std::optional<Date> start, Date now) const;
 
@@ -38,7 +38,7 @@ struct ScheduleState {
 std::string latePhrase(double overdue);
 
 // The late phrase for a late state, else the countdown to the start.
-std::optional<std::string> upcomingPhrase(std::optional<Date> start, const std::optional<ScheduleState>& state,
-                                          Date now);
+[[nodiscard]] std::optional<std::string> upcomingPhrase(std::optional<Date> start,
+                                                        const std::optional<ScheduleState>& state, Date now);
 
 }  // namespace telvane

@@ -33,7 +33,7 @@ struct SeenRecord {
 
     // A bare string reads as a mark. "seenAt" is forgiving: anything
     // unreadable under it gives an empty map rather than losing the record.
-    static Decoded<SeenRecord> fromJSON(const Json& j, DateForm form);
+    [[nodiscard]] static Decoded<SeenRecord> fromJSON(const Json& j, DateForm form);
     Json toJSON(DateForm form) const;
 
     bool operator==(const SeenRecord&) const = default;

@@ -19,7 +19,7 @@ inline constexpr double undatedGrace = 5400;
 enum class Expiry { aged, superseded };
 
 std::string_view rawValue(Expiry expiry);
-std::optional<Expiry> expiryFromRaw(std::string_view text);
+[[nodiscard]] std::optional<Expiry> expiryFromRaw(std::string_view text);
 
 // Stamped, and neither started nor ended (the schedule is not consulted).
 bool isUndated(const LiveSnapshot& snapshot);
@@ -30,7 +30,8 @@ std::vector<LiveSnapshot> stamping(const std::vector<LiveSnapshot>& snapshots, D
                                    const std::function<std::optional<Date>(std::string_view videoId)>& firstSeen);
 
 // Superseded (another stream started after the stamp) wins over aged.
-std::optional<Expiry> expiry(const LiveSnapshot& snapshot, const std::vector<LiveSnapshot>& streams, Date now);
+[[nodiscard]] std::optional<Expiry> expiry(const LiveSnapshot& snapshot, const std::vector<LiveSnapshot>& streams,
+                                           Date now);
 
 }  // namespace WaitingRoom
 

@@ -42,10 +42,10 @@ struct WatchHistory {
         const std::string& id() const { return videoId; }
         std::string channelKey() const;
         // Its publication, else its tick — except a live entry, which has none then.
-        std::optional<Date> rowPublishedAt() const;
+        [[nodiscard]] std::optional<Date> rowPublishedAt() const;
 
         // "kind" never fails (anything unknown reads as an upload).
-        static Decoded<Entry> fromJSON(const Json& j, DateForm form);
+        [[nodiscard]] static Decoded<Entry> fromJSON(const Json& j, DateForm form);
         Json toJSON(DateForm form) const;
 
         bool operator==(const Entry&) const = default;

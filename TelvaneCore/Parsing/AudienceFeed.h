@@ -14,14 +14,14 @@ struct AudienceFeed {
     AudienceFeed() = delete;
 
     // Nothing for an id without the video-id shape.
-    static std::optional<InnertubeRequest> nextRequest(std::string_view videoId);
+    [[nodiscard]] static std::optional<InnertubeRequest> nextRequest(std::string_view videoId);
     static std::optional<InnertubeRequest> refreshRequest(std::string_view videoId);
 
     // Nothing when the answer gives none of the three values.
-    static std::optional<AudienceReading> parse(std::string_view data);
+    [[nodiscard]] static std::optional<AudienceReading> parse(std::string_view data);
 
     // The whole number at the start of a text ("21,468 watching" → 21468).
-    static std::optional<std::int64_t> leadingCount(std::string_view text);
+    [[nodiscard]] static std::optional<std::int64_t> leadingCount(std::string_view text);
 };
 
 }  // namespace telvane

@@ -36,11 +36,11 @@ struct CommentsFeed {
     CommentsFeed() = delete;
 
     // The first page's token; nothing for an id without the video-id shape.
-    static std::optional<std::string> initialContinuation(std::string_view videoId);
+    [[nodiscard]] static std::optional<std::string> initialContinuation(std::string_view videoId);
     // The POST for one token; nothing for an empty token.
-    static std::optional<InnertubeRequest> request(std::string_view continuation);
+    [[nodiscard]] static std::optional<InnertubeRequest> request(std::string_view continuation);
     // Nothing when the answer is not a readable comments answer.
-    static std::optional<CommentsPage> parse(std::string_view data);
+    [[nodiscard]] static std::optional<CommentsPage> parse(std::string_view data);
 };
 
 }  // namespace telvane

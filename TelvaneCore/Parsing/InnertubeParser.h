@@ -22,9 +22,9 @@
 namespace telvane {
 
 // The JSON object a page's script assigns right after `marker`.
-std::optional<std::string> embeddedJSONObject(std::string_view marker, std::string_view page);
+[[nodiscard]] std::optional<std::string> embeddedJSONObject(std::string_view marker, std::string_view page);
 // Up to `limit` bytes of the page after the first `marker`.
-std::optional<std::string> textAfter(std::string_view marker, std::string_view page, std::int64_t limit);
+[[nodiscard]] std::optional<std::string> textAfter(std::string_view marker, std::string_view page, std::int64_t limit);
 
 struct InnertubeParser {
     InnertubeParser() = delete;
@@ -37,24 +37,25 @@ struct InnertubeParser {
 
     // The channel picture of a browse answer: the widest source at most 176
     // wide, else the narrowest; only https addresses on the site's hosts.
-    static std::optional<std::string> channelAvatarURL(std::string_view browse);
+    [[nodiscard]] static std::optional<std::string> channelAvatarURL(std::string_view browse);
 
     // ---- Shared readers -------------------------------------------------
 
     // A site text: a plain string, {"simpleText"}, or {"runs":[{"text"}]}.
-    static std::optional<std::string> text(const Value& value);
+    [[nodiscard]] static std::optional<std::string> text(const Value& value);
     // Seconds since 1970: a number, or a string that is wholly a decimal
     // floating-point literal. Non-finite values and hexadecimal read as absent.
-    static std::optional<double> seconds(const Value& value);
+    [[nodiscard]] static std::optional<double> seconds(const Value& value);
     // A string member read as an ISO 8601 internet date-time.
-    static std::optional<Date> isoDate(const Value& value);
+    [[nodiscard]] static std::optional<Date> isoDate(const Value& value);
 
     // ---- Player answer --------------------------------------------------
 
     // The answer opened, when its top level is an object.
-    static std::optional<sitejson::Document> playerRoot(std::string_view data);
+    [[nodiscard]] static std::optional<sitejson::Document> playerRoot(std::string_view data);
     static std::optional<LiveSnapshot> parsePlayerResponse(const Object& root, std::string_view handle, Date now);
-    static std::optional<LiveSnapshot> parsePlayerResponse(std::string_view json, std::string_view handle, Date now);
+    [[nodiscard]] static std::optional<LiveSnapshot> parsePlayerResponse(std::string_view json, std::string_view handle,
+                                                                         Date now);
     static std::optional<std::string> playabilityStatus(const Object& root);
     // The site's bot wall: status "LOGIN_REQUIRED".
     static bool isBotInterstitial(const Object& root);
@@ -63,19 +64,20 @@ struct InnertubeParser {
     static bool isMembersOnly(std::string_view json);
     static bool isUnavailablePlayer(std::string_view json);
     // The last thumbnail's url, else the first's.
-    static std::optional<std::string> thumbnailURL(const OptObject& holder);
+    [[nodiscard]] static std::optional<std::string> thumbnailURL(const OptObject& holder);
     static std::optional<Date> offlineSlateStart(const OptObject& playabilityStatus);
 
     // ---- Watch, live and channel pages -----------------------------------
 
     static std::vector<LiveSnapshot> parseAllLivePage(std::string_view page, std::string_view handle,
                                                       std::optional<std::string_view> ownerChannelId, Date now);
-    static std::optional<LiveSnapshot> parseLivePage(std::string_view page, std::string_view handle,
-                                                     std::optional<std::string_view> ownerChannelId, Date now);
+    [[nodiscard]] static std::optional<LiveSnapshot> parseLivePage(std::string_view page, std::string_view handle,
+                                                                   std::optional<std::string_view> ownerChannelId,
+                                                                   Date now);
     // The initial-data object's text (not a page).
     static std::vector<LiveSnapshot> parseAllInitialData(std::string_view json, std::string_view handle,
                                                          std::optional<std::string_view> ownerChannelId, Date now);
-    static std::optional<std::string> pageOwnerChannelId(std::string_view page);
+    [[nodiscard]] static std::optional<std::string> pageOwnerChannelId(std::string_view page);
     static std::optional<std::string> externalChannelId(std::string_view page);
     static bool watchPageIsUnavailable(std::string_view page);
 
@@ -92,7 +94,7 @@ struct InnertubeParser {
         bool operator==(const ResolveOutcome&) const = default;
     };
     static ResolveOutcome parseResolveURL(std::string_view data);
-    static std::optional<std::string> parseResolveURLVideoId(std::string_view data);
+    [[nodiscard]] static std::optional<std::string> parseResolveURLVideoId(std::string_view data);
 
     // ---- Data API lists -----------------------------------------------------
 
@@ -114,16 +116,16 @@ struct InnertubeParser {
         bool parsed = false;
         bool operator==(const VideoListBatch&) const = default;
     };
-    static std::optional<ChannelListEntry> parseChannelListJSON(std::string_view data);
+    [[nodiscard]] static std::optional<ChannelListEntry> parseChannelListJSON(std::string_view data);
     static std::vector<SearchListEntry> parseSearchListAllJSON(std::string_view data);
-    static std::optional<LiveSnapshot> parseVideoListJSON(std::string_view data, std::string_view handle);
+    [[nodiscard]] static std::optional<LiveSnapshot> parseVideoListJSON(std::string_view data, std::string_view handle);
     static VideoListBatch parseVideoListBatch(std::string_view data, const std::vector<std::string>& requested,
                                               const std::map<std::string, std::string>& handles);
     static LiveSnapshot snapshotFromVideoItem(const Object& item, std::string_view handle);
     // Whether a parsed stream is the owner's own; without proof of
     // ownership only a reading without a video is kept.
     static bool belongs(const LiveSnapshot& snapshot, std::optional<std::string_view> ownerChannelId);
-    static std::optional<std::string> dataAPIThumbnailURL(const OptObject& thumbnails);
+    [[nodiscard]] static std::optional<std::string> dataAPIThumbnailURL(const OptObject& thumbnails);
 
     // ---- Lockup view models -------------------------------------------------
 
@@ -132,11 +134,11 @@ struct InnertubeParser {
     static std::vector<Object> lockupBadges(const Object& lockup);
     static LockupBadge lockupLiveBadge(const Object& lockup);
     static OptObject lockupMetadataViewModel(const Object& lockup);
-    static std::optional<std::string> lockupTitle(const Object& lockup);
+    [[nodiscard]] static std::optional<std::string> lockupTitle(const Object& lockup);
     static std::optional<std::string> lockupThumbnailURL(const Object& lockup);
-    static std::optional<std::string> lockupDurationText(const Object& lockup);
+    [[nodiscard]] static std::optional<std::string> lockupDurationText(const Object& lockup);
     static std::vector<Object> lockupMetadataRows(const Object& lockup);
-    static std::optional<std::string> lockupPublishedText(const Object& lockup, Date now);
+    [[nodiscard]] static std::optional<std::string> lockupPublishedText(const Object& lockup, Date now);
     static bool lockupIsMembersOnly(const Object& lockup);
     // Minutes and seconds, or hours, minutes and seconds: "4:05", "1:02:03".
     static bool isDurationText(std::string_view text);
@@ -144,11 +146,13 @@ struct InnertubeParser {
     // ---- Channel live and videos tabs -----------------------------------------
 
     // Nothing when the answer has no readable selected grid.
-    static std::optional<std::vector<LiveSnapshot>> parseChannelLiveTab(std::string_view data, std::string_view handle,
-                                                                        std::string_view channelId, Date now);
+    [[nodiscard]] static std::optional<std::vector<LiveSnapshot>> parseChannelLiveTab(std::string_view data,
+                                                                                      std::string_view handle,
+                                                                                      std::string_view channelId,
+                                                                                      Date now);
     static std::vector<LiveSnapshot> parseChannelVideosTab(std::string_view data, std::string_view handle,
                                                            std::string_view channelId, Date now);
-    static std::optional<sitejson::Array> selectedTabItems(const sitejson::Document& answer);
+    [[nodiscard]] static std::optional<sitejson::Array> selectedTabItems(const sitejson::Document& answer);
 
     // ---- Video renderers and bylines -------------------------------------------
 
@@ -170,11 +174,11 @@ struct InnertubeParser {
     static void recordVideoRenderer(const Object& object, std::string_view handle,
                                     std::optional<std::string_view> ownerChannelId, Date now,
                                     std::map<std::string, LiveSnapshot>& byId, std::vector<std::string>& order);
-    static std::optional<std::string> bylineChannelId(const Object& renderer);
+    [[nodiscard]] static std::optional<std::string> bylineChannelId(const Object& renderer);
     static std::optional<std::string> channelIdInByline(const Value& value);
 
 private:
-    static std::optional<std::string> channelIdInByline(const Value& value, int depth);
+    [[nodiscard]] static std::optional<std::string> channelIdInByline(const Value& value, int depth);
 };
 
 }  // namespace telvane

@@ -31,33 +31,33 @@ inline constexpr int maxWalkDepth = 256;
 class Document {
 public:
     // Any JSON text; nothing when it does not parse.
-    static std::optional<Document> open(std::string_view bytes);
+    [[nodiscard]] static std::optional<Document> open(std::string_view bytes);
     // Same, reading in place when the string keeps simdjson's padding spare
     // in its capacity (the page cutters leave it).
-    static std::optional<Document> open(const std::string& bytes);
+    [[nodiscard]] static std::optional<Document> open(const std::string& bytes);
 
     Element root() const { return root_; }
     // The top level when it is an object.
-    std::optional<Object> rootObject() const;
+    [[nodiscard]] std::optional<Object> rootObject() const;
 
 private:
-    static std::optional<Document> parse(const char* data, std::size_t size, bool padded);
+    [[nodiscard]] static std::optional<Document> parse(const char* data, std::size_t size, bool padded);
     std::unique_ptr<simdjson::dom::parser> parser_;
     Element root_;
 };
 
 // Opens `bytes` and answers the top-level object, or nothing.
-std::optional<Object> objectRoot(const std::optional<Document>& doc);
+[[nodiscard]] std::optional<Object> objectRoot(const std::optional<Document>& doc);
 
 // Typed views of a value.
-std::optional<Object> asObject(const Value& v);
+[[nodiscard]] std::optional<Object> asObject(const Value& v);
 std::optional<Array> asArray(const Value& v);
 // An array whose every element is an object; one stray element spoils it.
-std::optional<Array> asObjectArray(const Value& v);
+[[nodiscard]] std::optional<Array> asObjectArray(const Value& v);
 std::optional<std::string_view> asString(const Value& v);
-std::optional<bool> asBool(const Value& v);
+[[nodiscard]] std::optional<bool> asBool(const Value& v);
 // An integer number (signed or unsigned) that fits int64.
-std::optional<std::int64_t> asInteger(const Value& v);
+[[nodiscard]] std::optional<std::int64_t> asInteger(const Value& v);
 
 // The object or array an element is known to hold (checked by the caller),
 // returned by value so that no temporary result is referenced.
@@ -74,34 +74,34 @@ inline Array arrayOf(const Element& e) {
 
 // Member reads.
 Value member(const std::optional<Object>& o, std::string_view key);
-inline std::optional<Object> objectAt(const std::optional<Object>& o, std::string_view key) {
+[[nodiscard]] inline std::optional<Object> objectAt(const std::optional<Object>& o, std::string_view key) {
     return asObject(member(o, key));
 }
-inline std::optional<Array> arrayAt(const std::optional<Object>& o, std::string_view key) {
+[[nodiscard]] inline std::optional<Array> arrayAt(const std::optional<Object>& o, std::string_view key) {
     return asArray(member(o, key));
 }
-inline std::optional<Array> objectArrayAt(const std::optional<Object>& o, std::string_view key) {
+[[nodiscard]] inline std::optional<Array> objectArrayAt(const std::optional<Object>& o, std::string_view key) {
     return asObjectArray(member(o, key));
 }
-inline std::optional<std::string_view> stringAt(const std::optional<Object>& o, std::string_view key) {
+[[nodiscard]] inline std::optional<std::string_view> stringAt(const std::optional<Object>& o, std::string_view key) {
     return asString(member(o, key));
 }
-inline std::optional<bool> boolAt(const std::optional<Object>& o, std::string_view key) {
+[[nodiscard]] inline std::optional<bool> boolAt(const std::optional<Object>& o, std::string_view key) {
     return asBool(member(o, key));
 }
 // A flag: true only for JSON true.
 inline bool flagAt(const std::optional<Object>& o, std::string_view key) { return boolAt(o, key).value_or(false); }
-std::optional<std::string> ownedStringAt(const std::optional<Object>& o, std::string_view key);
+[[nodiscard]] std::optional<std::string> ownedStringAt(const std::optional<Object>& o, std::string_view key);
 bool hasMember(const std::optional<Object>& o, std::string_view key);
 
 // Follows a chain of object members.
-std::optional<Object> objectPath(std::optional<Object> o, std::initializer_list<std::string_view> keys);
+[[nodiscard]] std::optional<Object> objectPath(std::optional<Object> o, std::initializer_list<std::string_view> keys);
 
 // A site text read runs first ({"runs":[{"text"}]} joined), else
 // {"simpleText"}; never an empty text.
-std::optional<std::string> runsFirstText(const Value& value);
+[[nodiscard]] std::optional<std::string> runsFirstText(const Value& value);
 
-inline std::optional<std::string> owned(const std::optional<std::string_view>& s) {
+[[nodiscard]] inline std::optional<std::string> owned(const std::optional<std::string_view>& s) {
     if (!s) return std::nullopt;
     return std::string(*s);
 }

@@ -31,7 +31,7 @@ struct UploadFeedParser {
 
     // "https://www.youtube.com/feeds/videos.xml?channel_id=<id>"; nothing
     // unless the id, untrimmed, has the channel-id shape.
-    static std::optional<std::string> feedURL(std::string_view channelId);
+    [[nodiscard]] static std::optional<std::string> feedURL(std::string_view channelId);
 
     // Never fails: unreadable input gives what was read before the fault.
     static Feed parseFeed(std::string_view data);

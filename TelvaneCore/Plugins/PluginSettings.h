@@ -16,7 +16,7 @@ struct PluginSettings {
     static const PluginSettings& defaultSettings();
 
     // Each key is optional; a missing or unreadable one counts as empty.
-    static Decoded<PluginSettings> fromJSON(const Json& j, DateForm form);
+    [[nodiscard]] static Decoded<PluginSettings> fromJSON(const Json& j, DateForm form);
     Json toJSON(DateForm form) const;
 
     bool operator==(const PluginSettings&) const = default;

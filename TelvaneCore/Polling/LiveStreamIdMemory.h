@@ -43,7 +43,7 @@ public:
 
     // Read entry by entry, then aged out at `now`; empty without a readable file.
     LiveStreamIdMemory load(Date now) const;
-    Result<void> save(const LiveStreamIdMemory& memory) const { return store_.save(memory.ids); }
+    [[nodiscard]] Result<void> save(const LiveStreamIdMemory& memory) const { return store_.save(memory.ids); }
     void saveDeferred(const LiveStreamIdMemory& memory) const { store_.saveDeferred(memory.ids); }
 
 private:

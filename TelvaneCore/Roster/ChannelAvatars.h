@@ -35,7 +35,7 @@ public:
     const fs::path& directory() const { return directory_; }
 
     // The channel's picture file ("jpg", then "png", then "webp"), if any.
-    std::optional<fs::path> fileURL(std::string_view channelId) const;
+    [[nodiscard]] std::optional<fs::path> fileURL(std::string_view channelId) const;
 
     // True when the caller should fetch now; records the claim.
     bool claimRefresh(const std::string& channelId, Date now);
@@ -44,7 +44,7 @@ public:
     void store(const std::string& channelId, const std::string& url, Date now, const Fetch& fetch);
 
     // "jpg", "png" or "webp" by the leading bytes; nothing for anything else.
-    static std::optional<std::string_view> imageKind(std::string_view bytes);
+    [[nodiscard]] static std::optional<std::string_view> imageKind(std::string_view bytes);
 
 private:
     fs::path directory_;

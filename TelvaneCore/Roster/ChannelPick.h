@@ -23,7 +23,7 @@ struct ChannelPick {
                 std::optional<std::string> avatarURL, std::optional<std::string> detail);
 
     const std::string& id() const { return channelId; }
-    std::optional<std::string> displayHandle() const;
+    [[nodiscard]] std::optional<std::string> displayHandle() const;
     FollowedChannel followedChannel() const;
     bool isFollowed(const std::set<std::string>& keys) const;
     static std::set<std::string> followedKeys(const std::vector<FollowedChannel>& roster);

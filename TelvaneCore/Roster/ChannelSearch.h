@@ -33,7 +33,7 @@ struct Plan {
 Plan plan(std::string_view typed);
 
 // Nothing when the bytes are not a JSON object with "contents".
-std::optional<std::vector<ChannelPick>> parse(std::string_view bytes);
+[[nodiscard]] std::optional<std::vector<ChannelPick>> parse(std::string_view bytes);
 
 }  // namespace ChannelSearch
 

@@ -37,9 +37,9 @@ public:
     // Never fails; an unusable (or blank) file is set aside.
     RosterOnDisk readRoster(Date now) const;
     // The roster, empty when there is none; TelvaneError::parse when unreadable.
-    Result<std::vector<FollowedChannel>> load() const;
+    [[nodiscard]] Result<std::vector<FollowedChannel>> load() const;
     // Writes the list as given; refuses to replace an unusable file that has no copy.
-    Result<void> save(const std::vector<FollowedChannel>& channels) const;
+    [[nodiscard]] Result<void> save(const std::vector<FollowedChannel>& channels) const;
 
     // The file's bytes for a roster: one compact array, keys in field order.
     static std::string encode(const std::vector<FollowedChannel>& channels);

@@ -39,7 +39,7 @@ public:
     // The groups to use: the file's, else the built-in defaults.
     std::vector<ChannelGroup> load() const;
     // Writes the list as given; refuses to replace an unusable file that has no copy.
-    Result<void> save(const std::vector<ChannelGroup>& groups) const;
+    [[nodiscard]] Result<void> save(const std::vector<ChannelGroup>& groups) const;
 };
 
 }  // namespace telvane

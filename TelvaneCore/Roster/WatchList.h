@@ -15,7 +15,7 @@ namespace WatchList {
 
 // One typed or pasted entry: "@handle", a handle, a channel id, or a channel
 // address on the site. Nothing for anything else.
-std::optional<FollowedChannel> parseOne(std::string_view entry);
+[[nodiscard]] std::optional<FollowedChannel> parseOne(std::string_view entry);
 
 // Entries already split by the caller; one channel per key, first form wins.
 std::vector<FollowedChannel> parse(const std::vector<std::string>& entries);
@@ -24,7 +24,7 @@ std::vector<FollowedChannel> parse(const std::vector<std::string>& entries);
 std::vector<FollowedChannel> mergingKnown(const std::vector<FollowedChannel>& channels);
 
 // The group mode a pasted channel address suggests: its "shorts" or "videos" page.
-std::optional<GroupMode> modeHint(std::string_view pasted);
+[[nodiscard]] std::optional<GroupMode> modeHint(std::string_view pasted);
 
 }  // namespace WatchList
 

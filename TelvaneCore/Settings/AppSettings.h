@@ -68,10 +68,10 @@ struct AppSettings {
     void setAlertStyle(AlertStyle style);
 
     // The reminder lead handed to the watcher: minutes × 60 while reminders come before the start.
-    std::optional<double> upcomingReminderLeadSeconds() const;
+    [[nodiscard]] std::optional<double> upcomingReminderLeadSeconds() const;
 
     // Tolerant per key: only a value that is not an object fails.
-    static Decoded<AppSettings> fromJSON(const Json& j, DateForm form);
+    [[nodiscard]] static Decoded<AppSettings> fromJSON(const Json& j, DateForm form);
     Json toJSON(DateForm form) const;
 
     bool operator==(const AppSettings&) const = default;

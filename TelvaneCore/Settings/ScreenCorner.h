@@ -22,7 +22,7 @@ public:
     static const std::array<ScreenCorner, 4> allCases;
 
     // Exact match of a stored text only: no case folding, no "top-left".
-    static std::optional<ScreenCorner> fromRaw(std::string_view text);
+    [[nodiscard]] static std::optional<ScreenCorner> fromRaw(std::string_view text);
 
     std::string_view rawValue() const;
     std::string_view title() const;
@@ -36,7 +36,7 @@ private:
 
 template <>
 struct JsonCodec<ScreenCorner> {
-    static Decoded<ScreenCorner> decode(const Json& j, DateForm) {
+    [[nodiscard]] static Decoded<ScreenCorner> decode(const Json& j, DateForm) {
         if (j.is_string()) {
             if (auto corner = ScreenCorner::fromRaw(j.get_ref<const std::string&>())) return *corner;
         }

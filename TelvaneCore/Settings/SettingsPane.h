@@ -33,7 +33,7 @@ public:
     static const std::array<SettingsPane, 9> allCases;
 
     // Exact match of a stored identifier only.
-    static std::optional<SettingsPane> fromRaw(std::string_view text);
+    [[nodiscard]] static std::optional<SettingsPane> fromRaw(std::string_view text);
 
     std::string_view rawValue() const;
     std::string_view id() const { return rawValue(); }
@@ -45,7 +45,7 @@ public:
 
     // The pane to reopen from a remembered identifier: only panes that have a
     // sidebar row qualify, so "saves" (reached only by request) gives none.
-    static std::optional<SettingsPane> stored(const std::optional<std::string>& text);
+    [[nodiscard]] static std::optional<SettingsPane> stored(const std::optional<std::string>& text);
 
     constexpr bool operator==(const SettingsPane&) const = default;
     constexpr bool operator==(Value value) const { return value_ == value; }

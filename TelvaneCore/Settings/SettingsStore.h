@@ -38,7 +38,7 @@ public:
     AppSettings load() const;
     SettingsOnDisk readSettings(Date now) const;
     // Refuses (TelvaneError::parse) to replace an unusable file that has no copy beside it.
-    Result<void> save(const AppSettings& settings) const;
+    [[nodiscard]] Result<void> save(const AppSettings& settings) const;
 };
 
 }  // namespace telvane

@@ -21,11 +21,11 @@ inline constexpr std::string_view shortLinkHost = "youtu.be";
 bool videoIdIsValid(std::string_view videoId);
 
 // "https://<web host>/watch?v=<id>", or nothing for an id of the wrong shape.
-std::optional<std::string> watchURL(std::string_view videoId);
+[[nodiscard]] std::optional<std::string> watchURL(std::string_view videoId);
 
 // The address unchanged when it is https on one of the site's page or image
 // hosts (or under its domain); nothing otherwise. Guards every picture shown.
-std::optional<std::string> sanitizeMediaURL(std::string_view url);
+[[nodiscard]] std::optional<std::string> sanitizeMediaURL(std::string_view url);
 
 }  // namespace YouTubeURL
 

@@ -31,7 +31,7 @@ public:
 
     // Writes before returning (after everything queued earlier); always
     // writes. Must not be called from work running on the queue.
-    Result<void> writeNow(const std::string& bytes, const fs::path& file);
+    [[nodiscard]] Result<void> writeNow(const std::string& bytes, const fs::path& file);
 
     // Encodes on the queue, then writes unless the bytes are unchanged.
     // Failures are reported through Persist under the file's name.

@@ -22,7 +22,7 @@ public:
     fs::path fileURL;
 
     WatchHistory load(Date now) const;
-    Result<void> save(const WatchHistory& history) const;
+    [[nodiscard]] Result<void> save(const WatchHistory& history) const;
 
     static std::string encode(const WatchHistory& history);
 };

@@ -44,18 +44,20 @@ bool isBlankStateBytes(std::string_view bytes);
 
 // Copies the file beside itself as "<name>.corrupt-yyyyMMdd-HHmmss" (UTC).
 // When that name is taken already it returns it without copying. Never throws.
-std::optional<fs::path> quarantineUnreadableFile(const fs::path& file, std::string_view suffix, Date now);
+[[nodiscard]] std::optional<fs::path> quarantineUnreadableFile(const fs::path& file, std::string_view suffix, Date now);
 
 // Succeeds when the write may go ahead: the file was not found unusable, or a
 // byte-identical copy of it lies beside it under "<name>.corrupt-…".
-std::expected<void, TelvaneError> refuseOverwriteUnreadable(const fs::path& file, bool unusable, std::string_view what);
+[[nodiscard]] std::expected<void, TelvaneError> refuseOverwriteUnreadable(const fs::path& file, bool unusable,
+                                                                          std::string_view what);
 
 // Creates the folder, then replaces the file atomically with the bytes.
-Result<void> writeStateBytes(const std::string& bytes, const fs::path& file);
+[[nodiscard]] Result<void> writeStateBytes(const std::string& bytes, const fs::path& file);
 
 // A guarded store's save: the guard first (a refusal comes back as the
 // model's parse error), then the atomic write.
-Result<void> guardedWrite(const fs::path& file, bool unusable, std::string_view what, const std::string& bytes);
+[[nodiscard]] Result<void> guardedWrite(const fs::path& file, bool unusable, std::string_view what,
+                                        const std::string& bytes);
 
 namespace detail {
 // Outcome of the byte-level steps shared by every read, before decoding.
@@ -101,7 +103,7 @@ std::string encodeStateJSON(const T& value, bool pretty) {
 }
 
 template <class T>
-Result<void> writeStateJSON(const T& value, const fs::path& file, bool pretty) {
+[[nodiscard]] Result<void> writeStateJSON(const T& value, const fs::path& file, bool pretty) {
     return writeStateBytes(encodeStateJSON(value, pretty), file);
 }
 

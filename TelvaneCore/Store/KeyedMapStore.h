@@ -36,7 +36,9 @@ public:
     std::string encode(const Map& map) const { return dumpCompact(encodeJSON(map, form_)); }
 
     // Writes before returning; always writes.
-    Result<void> save(const Map& map) const { return FileWriteQueue::shared().writeNow(encode(map), fileURL); }
+    [[nodiscard]] Result<void> save(const Map& map) const {
+        return FileWriteQueue::shared().writeNow(encode(map), fileURL);
+    }
 
     // Returns at once; the queue encodes a copy taken now and skips unchanged bytes.
     void saveDeferred(Map map) const {

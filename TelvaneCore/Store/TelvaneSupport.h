@@ -17,21 +17,21 @@ struct TelvaneSupport {
     // `folder` with "Telvane" appended.
     static fs::path folder(const fs::path& in);
     // folder(in), created with any missing parents; an existing folder is no error.
-    static Result<fs::path> createFolder(const fs::path& in);
+    [[nodiscard]] static Result<fs::path> createFolder(const fs::path& in);
     // Looks up the data folder (creating it), then creates "Telvane" in it.
-    static Result<fs::path> directory();
+    [[nodiscard]] static Result<fs::path> directory();
     // The state folder's path; creates nothing.
-    static Result<fs::path> directoryPath();
+    [[nodiscard]] static Result<fs::path> directoryPath();
     // A file in the state folder; creates nothing.
-    static Result<fs::path> url(std::string_view fileName);
+    [[nodiscard]] static Result<fs::path> url(std::string_view fileName);
     // The state folder as the rest of the system uses it; never fails. When the
     // lookup or the creation fails, ~/.local/share/Telvane (not created here).
     static fs::path resolvedDirectory();
 
     // The user's data folder: $XDG_DATA_HOME when absolute, else ~/.local/share.
-    static Result<fs::path> dataHome(bool create);
+    [[nodiscard]] static Result<fs::path> dataHome(bool create);
     // The home folder: $HOME, else the password database.
-    static Result<fs::path> homeFolder();
+    [[nodiscard]] static Result<fs::path> homeFolder();
 };
 
 }  // namespace telvane

@@ -44,7 +44,7 @@ std::string formatISO8601(Date date);
 
 // Strict internet date-time: "yyyy-MM-ddTHH:mm:ss" then "Z" or an offset
 // "+HH:MM" / "-HH:MM". No fractions, no spaces, every field in range.
-std::optional<Date> parseISO8601(std::string_view text);
+[[nodiscard]] std::optional<Date> parseISO8601(std::string_view text);
 
 // Civil UTC fields of an instant (proleptic Gregorian).
 struct CivilTime {

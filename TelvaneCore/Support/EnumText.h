@@ -30,7 +30,7 @@ constexpr std::string_view textOf(E value) {
 
 // The case whose name equals the text exactly (case counts), else nothing.
 template <NamedEnum E>
-constexpr std::optional<E> enumFromText(std::string_view text) {
+[[nodiscard]] constexpr std::optional<E> enumFromText(std::string_view text) {
     for (const auto& [e, name] : EnumText<E>::names) {
         if (name == text) return e;
     }
@@ -47,7 +47,7 @@ constexpr auto allCases() {
 
 template <NamedEnum E>
 struct JsonCodec<E> {
-    static Decoded<E> decode(const Json& j, DateForm) {
+    [[nodiscard]] static Decoded<E> decode(const Json& j, DateForm) {
         if (j.is_string()) {
             if (auto e = enumFromText<E>(j.get_ref<const std::string&>())) return *e;
         }

@@ -25,13 +25,13 @@ public:
     explicit HabitCalendar(const std::string& zoneId);
 
     // 1 = Sunday … 7 = Saturday.
-    std::optional<int> weekday(Date date) const;
+    [[nodiscard]] std::optional<int> weekday(Date date) const;
     std::optional<int> hour(Date date) const;
-    std::optional<Date> startOfHour(Date date) const;
+    [[nodiscard]] std::optional<Date> startOfHour(Date date) const;
     std::optional<Date> addingHours(Date date, int hours) const;
 
     // Seconds east of UTC at the instant.
-    std::optional<double> offsetSeconds(Date date) const;
+    [[nodiscard]] std::optional<double> offsetSeconds(Date date) const;
 
 private:
     std::shared_ptr<const icu::TimeZone> zone_;

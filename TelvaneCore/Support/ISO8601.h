@@ -14,7 +14,7 @@ struct ISO8601 {
 
     // "2024-05-01T12:34:56.789Z" first, then "2024-05-01T12:34:56+02:00".
     // Nothing when neither form reads; never throws.
-    static std::optional<Date> parse(std::string_view text);
+    [[nodiscard]] static std::optional<Date> parse(std::string_view text);
 };
 
 }  // namespace telvane

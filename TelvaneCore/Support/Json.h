@@ -43,13 +43,13 @@ inline std::unexpected<DecodeError> decodeFailure(std::string message) {
 // `Json toJSON(DateForm) const` is picked up by the generic case.
 template <class T, class Enable = void>
 struct JsonCodec {
-    static Decoded<T> decode(const Json& j, DateForm form) { return T::fromJSON(j, form); }
+    [[nodiscard]] static Decoded<T> decode(const Json& j, DateForm form) { return T::fromJSON(j, form); }
     static Json encode(const T& value, DateForm form) { return value.toJSON(form); }
 };
 
 template <>
 struct JsonCodec<std::string> {
-    static Decoded<std::string> decode(const Json& j, DateForm) {
+    [[nodiscard]] static Decoded<std::string> decode(const Json& j, DateForm) {
         if (!j.is_string()) return decodeFailure("expected a string");
         return j.get<std::string>();
     }
@@ -58,7 +58,7 @@ struct JsonCodec<std::string> {
 
 template <>
 struct JsonCodec<bool> {
-    static Decoded<bool> decode(const Json& j, DateForm) {
+    [[nodiscard]] static Decoded<bool> decode(const Json& j, DateForm) {
         if (!j.is_boolean()) return decodeFailure("expected a boolean");
         return j.get<bool>();
     }
@@ -67,7 +67,7 @@ struct JsonCodec<bool> {
 
 template <class T>
 struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static Decoded<T> decode(const Json& j, DateForm) {
+    [[nodiscard]] static Decoded<T> decode(const Json& j, DateForm) {
         if (j.is_number_integer()) {
             if (j.is_number_unsigned()) {
                 const auto u = j.get<std::uint64_t>();
@@ -98,7 +98,7 @@ struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
 
 template <>
 struct JsonCodec<double> {
-    static Decoded<double> decode(const Json& j, DateForm) {
+    [[nodiscard]] static Decoded<double> decode(const Json& j, DateForm) {
         if (!j.is_number()) return decodeFailure("expected a number");
         const double d = j.get<double>();
         if (!std::isfinite(d)) return decodeFailure("expected a finite number");
@@ -109,7 +109,7 @@ struct JsonCodec<double> {
 
 template <>
 struct JsonCodec<Date> {
-    static Decoded<Date> decode(const Json& j, DateForm form) {
+    [[nodiscard]] static Decoded<Date> decode(const Json& j, DateForm form) {
         if (form == DateForm::iso8601) {
             if (!j.is_string()) return decodeFailure("expected an ISO 8601 date");
             auto parsed = parseISO8601(j.get_ref<const std::string&>());
@@ -128,13 +128,13 @@ struct JsonCodec<Date> {
 
 template <>
 struct JsonCodec<Json> {
-    static Decoded<Json> decode(const Json& j, DateForm) { return j; }
+    [[nodiscard]] static Decoded<Json> decode(const Json& j, DateForm) { return j; }
     static Json encode(const Json& v, DateForm) { return v; }
 };
 
 template <class T>
 struct JsonCodec<std::vector<T>> {
-    static Decoded<std::vector<T>> decode(const Json& j, DateForm form) {
+    [[nodiscard]] static Decoded<std::vector<T>> decode(const Json& j, DateForm form) {
         if (!j.is_array()) return decodeFailure("expected an array");
         std::vector<T> out;
         out.reserve(j.size());
@@ -154,7 +154,7 @@ struct JsonCodec<std::vector<T>> {
 
 template <class T>
 struct JsonCodec<std::map<std::string, T>> {
-    static Decoded<std::map<std::string, T>> decode(const Json& j, DateForm form) {
+    [[nodiscard]] static Decoded<std::map<std::string, T>> decode(const Json& j, DateForm form) {
         if (!j.is_object()) return decodeFailure("expected an object");
         std::map<std::string, T> out;
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -172,7 +172,7 @@ struct JsonCodec<std::map<std::string, T>> {
 };
 
 template <class T>
-Decoded<T> decodeJSON(const Json& j, DateForm form = DateForm::referenceSeconds) {
+[[nodiscard]] Decoded<T> decodeJSON(const Json& j, DateForm form = DateForm::referenceSeconds) {
     return JsonCodec<T>::decode(j, form);
 }
 
@@ -219,7 +219,7 @@ public:
 
     // Missing or null: absent. Present with the wrong type: failure.
     template <class T>
-    std::optional<T> optional(std::string_view key) {
+    [[nodiscard]] std::optional<T> optional(std::string_view key) {
         if (error_) return std::nullopt;
         auto it = object_.find(key);
         if (it == object_.end() || it->is_null()) return std::nullopt;
@@ -280,7 +280,7 @@ private:
 };
 
 // Parses bytes as JSON without throwing; nullopt when they are not JSON.
-std::optional<Json> parseJSON(std::string_view bytes);
+[[nodiscard]] std::optional<Json> parseJSON(std::string_view bytes);
 
 // Compact text; keys sorted (the map is ordered).
 std::string dumpCompact(const Json& j);

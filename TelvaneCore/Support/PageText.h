@@ -21,14 +21,15 @@ struct PageText {
     static constexpr std::size_t resultPadding = 64;
 
     // Up to `limit` bytes that follow the first occurrence of `marker`.
-    static std::optional<std::string> after(std::string_view marker, std::string_view text, std::int64_t limit);
+    [[nodiscard]] static std::optional<std::string> after(std::string_view marker, std::string_view text,
+                                                          std::int64_t limit);
     static std::optional<std::string> after(std::span<const std::uint8_t> marker, std::span<const std::uint8_t> utf8,
                                             std::int64_t limit);
 
     // The brace-balanced object right after the first occurrence of `marker`
     // (white space allowed before the brace). Strings and their escapes are
     // honoured; the object is not validated as JSON.
-    static std::optional<std::string> jsonObject(std::string_view marker, std::string_view text);
+    [[nodiscard]] static std::optional<std::string> jsonObject(std::string_view marker, std::string_view text);
     static std::optional<std::string> jsonObject(std::span<const std::uint8_t> marker,
                                                  std::span<const std::uint8_t> utf8);
 

@@ -16,7 +16,7 @@ struct RelativeTime {
 
     // The instant `text` means, counted back from `now`; nothing for any
     // other text or for a count or result out of range.
-    static std::optional<Date> date(std::string_view text, Date now);
+    [[nodiscard]] static std::optional<Date> date(std::string_view text, Date now);
 };
 
 }  // namespace telvane

@@ -39,6 +39,6 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos);
 void appendUTF8(std::string& out, char32_t c);
 
 // An optional sign then decimal digits only, fitting a signed 64-bit integer.
-std::optional<std::int64_t> wholeNumber(std::string_view s);
+[[nodiscard]] std::optional<std::int64_t> wholeNumber(std::string_view s);
 
 }  // namespace telvane::text

@@ -15,7 +15,7 @@ struct ParsedURL {
     std::string path;  // percent escapes decoded
     std::optional<std::string> query;
 
-    static std::optional<ParsedURL> parse(std::string_view text);
+    [[nodiscard]] static std::optional<ParsedURL> parse(std::string_view text);
 
     // The path's non-empty components, split at "/".
     std::vector<std::string> pathComponents() const;
@@ -23,6 +23,6 @@ struct ParsedURL {
 
 // Undoes percent escapes; nothing when an escape is malformed or the result
 // is not valid UTF-8.
-std::optional<std::string> percentDecoded(std::string_view text);
+[[nodiscard]] std::optional<std::string> percentDecoded(std::string_view text);
 
 }  // namespace telvane

@@ -40,7 +40,7 @@ std::vector<ChannelStatus> historyRows(const WatchHistory& history);
 
 // The upcoming row a channel's newest upload adds to its episodes group;
 // none without a dated stream that has a video id.
-std::optional<ChannelStatus> scheduledStreamRow(const ChannelStatus& row);
+[[nodiscard]] std::optional<ChannelStatus> scheduledStreamRow(const ChannelStatus& row);
 
 // The panel's sections: "Last 24h" first when the history gives rows, one
 // section per group in group order, and the idle bucket last.

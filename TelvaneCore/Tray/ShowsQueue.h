@@ -35,10 +35,11 @@ std::vector<Entry> queue(const std::vector<ChannelStatus>& rows, const std::vect
 // The entries of one group; none without a group.
 std::vector<Entry> scoped(const std::vector<Entry>& entries, const std::optional<std::string>& groupId);
 
-std::optional<std::size_t> position(const std::optional<std::string>& videoId, const std::vector<Entry>& entries);
+[[nodiscard]] std::optional<std::size_t> position(const std::optional<std::string>& videoId,
+                                                  const std::vector<Entry>& entries);
 
 // The entry after `videoId`; the first entry when it is not queued.
-std::optional<Entry> following(std::string_view videoId, const std::vector<Entry>& entries);
+[[nodiscard]] std::optional<Entry> following(std::string_view videoId, const std::vector<Entry>& entries);
 
 }  // namespace ShowsQueue
 

@@ -27,20 +27,21 @@ inline constexpr std::string_view badgeSuffix = " NEW";
 
 // With the channel's seen record (the list is its own feed for the mark).
 std::vector<LiveSnapshot> unseen(const std::vector<LiveSnapshot>& list, const SeenRecord& seen);
-std::optional<LiveSnapshot> next(const std::vector<LiveSnapshot>& list, const SeenRecord& seen, Order order);
+[[nodiscard]] std::optional<LiveSnapshot> next(const std::vector<LiveSnapshot>& list, const SeenRecord& seen,
+                                               Order order);
 // The video after `videoId` in the queue; when it is not queued (say, just
 // marked seen) the queue's next video.
-std::optional<std::string> following(std::string_view videoId, const std::vector<LiveSnapshot>& list,
-                                     const SeenRecord& seen, Order order);
+[[nodiscard]] std::optional<std::string> following(std::string_view videoId, const std::vector<LiveSnapshot>& list,
+                                                   const SeenRecord& seen, Order order);
 
 // With the id of the last seen video: everything published strictly after
 // it, oldest first. An unknown or undated last video leaves the whole list.
 std::vector<LiveSnapshot> unseen(const std::vector<LiveSnapshot>& list,
                                  const std::optional<std::string>& lastSeenVideoId);
-std::optional<LiveSnapshot> next(const std::vector<LiveSnapshot>& list,
-                                 const std::optional<std::string>& lastSeenVideoId);
-std::optional<std::string> following(std::string_view videoId, const std::vector<LiveSnapshot>& list,
-                                     const std::optional<std::string>& lastSeenVideoId);
+[[nodiscard]] std::optional<LiveSnapshot> next(const std::vector<LiveSnapshot>& list,
+                                               const std::optional<std::string>& lastSeenVideoId);
+[[nodiscard]] std::optional<std::string> following(std::string_view videoId, const std::vector<LiveSnapshot>& list,
+                                                   const std::optional<std::string>& lastSeenVideoId);
 
 // The shorts of an uploads feed, one snapshot per video id, in feed order.
 std::vector<LiveSnapshot> snapshots(const UploadFeedParser::Feed& feed, const FollowedChannel& channel,
@@ -48,10 +49,10 @@ std::vector<LiveSnapshot> snapshots(const UploadFeedParser::Feed& feed, const Fo
 
 // "https://i.ytimg.com/vi/<id>/frame0.jpg". The id goes into the path
 // unescaped, so only ids of the watch-address shape give an address.
-std::optional<std::string> cardThumbnail(std::string_view videoId);
+[[nodiscard]] std::optional<std::string> cardThumbnail(std::string_view videoId);
 
 // "3 NEW"; nothing below 1.
-std::optional<std::string> unseenBadge(int count);
+[[nodiscard]] std::optional<std::string> unseenBadge(int count);
 
 }  // namespace UnseenQueue
 
