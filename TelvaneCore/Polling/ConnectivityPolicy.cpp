@@ -19,7 +19,9 @@ bool shouldForceRefresh(std::optional<bool> previousOnline, bool nowOnline) {
 }
 
 bool reconnectMayScrape(std::optional<Date> lastScrape, Date now) {
-    return !lastScrape || PollPolicy::hasElapsed(reconnectScrapeInterval, *lastScrape, now);
+    // A last scrape dated after now (the clock went back) holds off: the
+    // regular ticks still poll, so only the extra reconnect scrape waits.
+    return !lastScrape || now - *lastScrape >= reconnectScrapeInterval;
 }
 
 }  // namespace telvane::ConnectivityPolicy

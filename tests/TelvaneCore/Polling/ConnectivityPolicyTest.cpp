@@ -50,9 +50,9 @@ TEST(ConnectivityPolicy, ReconnectMayScrape) {
         std::optional<double> sinceLast;
         bool expected;
     };
-    // A last scrape after now means the clock was set back: scraping is not
-    // held off until the clock catches up.
-    const Case cases[] = {{std::nullopt, true}, {1799, false}, {1800, true}, {0, false}, {-1, true}, {-86400, true}};
+    // A last scrape after now means the clock was set back: the reconnect
+    // scrape waits, the regular ticks do not.
+    const Case cases[] = {{std::nullopt, true}, {1799, false}, {1800, true}, {0, false}, {-1, false}, {-86400, false}};
     for (const auto& c : cases) {
         const std::optional<Date> last = c.sinceLast ? std::optional(now - *c.sinceLast) : std::nullopt;
         EXPECT_EQ(ConnectivityPolicy::reconnectMayScrape(last, now), c.expected) << c.sinceLast.value_or(-1e9);
