@@ -53,10 +53,11 @@ std::string ChannelStore::encode(const std::vector<FollowedChannel>& channels) {
 }
 
 Result<void> ChannelStore::save(const std::vector<FollowedChannel>& channels) const {
-    const auto read = readFile(fileURL, Date::now(), /*quarantine=*/false);
-    using Kind = decltype(read)::Kind;
-    const bool unusable = read.kind == Kind::unreadable || read.kind == Kind::blank;
-    return guardedWrite(fileURL, unusable, "a channel roster", encode(channels));
+    return guardedWrite(fileURL, "a channel roster", encode(channels), [this] {
+        const auto read = readFile(fileURL, Date::now(), /*quarantine=*/false);
+        using Kind = decltype(read)::Kind;
+        return read.kind == Kind::unreadable || read.kind == Kind::blank;
+    });
 }
 
 }  // namespace telvane

@@ -34,9 +34,10 @@ std::vector<ChannelGroup> GroupStore::load() const {
 }
 
 Result<void> GroupStore::save(const std::vector<ChannelGroup>& groups) const {
-    const GroupsOnDisk disk = read(fileURL, Date::now(), /*quarantine=*/false);
-    return guardedWrite(fileURL, disk.kind == GroupsOnDisk::Kind::unreadable, "a group list",
-                        encodeStateJSON(groups, /*pretty=*/true));
+    return guardedWrite(fileURL, "a group list", encodeStateJSON(groups, /*pretty=*/true), [this] {
+        const GroupsOnDisk disk = read(fileURL, Date::now(), /*quarantine=*/false);
+        return disk.kind == GroupsOnDisk::Kind::unreadable;
+    });
 }
 
 }  // namespace telvane

@@ -30,9 +30,10 @@ AppSettings SettingsStore::load() const {
 }
 
 Result<void> SettingsStore::save(const AppSettings& settings) const {
-    const SettingsOnDisk disk = fromRead(readStateJSON<AppSettings>(fileURL, Date::now(), /*quarantine=*/false));
-    return guardedWrite(fileURL, disk.kind == SettingsOnDisk::Kind::unreadable, "settings",
-                        encodeStateJSON(settings, /*pretty=*/true));
+    return guardedWrite(fileURL, "settings", encodeStateJSON(settings, /*pretty=*/true), [this] {
+        const SettingsOnDisk disk = fromRead(readStateJSON<AppSettings>(fileURL, Date::now(), /*quarantine=*/false));
+        return disk.kind == SettingsOnDisk::Kind::unreadable;
+    });
 }
 
 }  // namespace telvane

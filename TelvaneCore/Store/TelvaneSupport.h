@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/Result.h"
 
 namespace telvane {
@@ -18,7 +19,8 @@ struct TelvaneSupport {
     static fs::path folder(const fs::path& in);
     // folder(in), created with any missing parents; an existing folder is no error.
     [[nodiscard]] static Result<fs::path> createFolder(const fs::path& in);
-    // Looks up the data folder (creating it), then creates "Telvane" in it.
+    // Looks up the data folder (creating it), then creates "Telvane" in it and
+    // clears it of stale temporary files.
     [[nodiscard]] static Result<fs::path> directory();
     // The state folder's path; creates nothing.
     [[nodiscard]] static Result<fs::path> directoryPath();
@@ -27,6 +29,15 @@ struct TelvaneSupport {
     // The state folder as the rest of the system uses it; never fails. When the
     // lookup or the creation fails, ~/.local/share/Telvane (not created here).
     static fs::path resolvedDirectory();
+
+    // A temporary file younger than this may belong to a save still running
+    // (another instance's); older ones were left by saves killed part-way.
+    static constexpr double staleTemporaryAge = 60;
+    // Removes the temporary files of killed saves from the folder: regular
+    // files named as the atomic writes name them for a state file
+    // (".<name>.json.tmp-XXXXXX", a set-aside copy's too), last modified at
+    // least staleTemporaryAge before `now`. Nothing else is touched.
+    static void removeStaleTemporaryFiles(const fs::path& folder, Date now);
 
     // The user's data folder: $XDG_DATA_HOME when absolute, else ~/.local/share.
     [[nodiscard]] static Result<fs::path> dataHome(bool create);

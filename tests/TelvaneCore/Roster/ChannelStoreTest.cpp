@@ -94,3 +94,36 @@ TEST(ChannelStore, EntriesWithoutAUsableHandleAreSkippedNotMerged) {
     EXPECT_EQ(disk.channels[1].handle, "good");
     EXPECT_FALSE(capture.records().empty());
 }
+
+// A roster kept elsewhere through a link: read through it, saved through it,
+// and a link to nothing is no roster yet (nothing set aside, saves not refused).
+TEST(ChannelStore, LinkedRosterIsReadAndSavedThroughTheLink) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> target;  // the linked file's bytes; nullopt: not there
+        RosterOnDisk::Kind kind;
+    };
+    const Case cases[] = {
+        {"linked file", R"([{"handle":"first"}])", RosterOnDisk::Kind::loaded},
+        {"dangling", std::nullopt, RosterOnDisk::Kind::absent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path kept = dir / "synced" / "channels.json";
+        fs::create_directories(kept.parent_path());
+        if (c.target) writeFile(kept, *c.target);
+        const auto store = ChannelStore(StateDirectory{dir / "state"});
+        fs::create_directories(store.fileURL.parent_path());
+        fs::create_symlink("../synced/channels.json", store.fileURL);
+
+        LogCapture capture;
+        const auto disk = store.readRoster(fromCivilUTC(2026, 1, 2));
+        EXPECT_EQ(disk.kind, c.kind);
+        EXPECT_FALSE(disk.quarantine.has_value());
+        ASSERT_TRUE(store.save({FollowedChannel("second")}).has_value());
+        EXPECT_TRUE(fs::is_symlink(store.fileURL));
+        EXPECT_EQ(readFile(kept), ChannelStore::encode({FollowedChannel("second")}));
+        EXPECT_EQ(std::distance(fs::directory_iterator(store.fileURL.parent_path()), fs::directory_iterator()), 1);
+    }
+}
