@@ -25,7 +25,7 @@ TEST(GroupStore, BlankAndMalformedFilesAreSetAside) {
         EXPECT_EQ(disk.kind, GroupsOnDisk::Kind::unreadable) << bytes;
         ASSERT_TRUE(disk.quarantine.has_value()) << bytes;
         EXPECT_EQ(disk.quarantine->filename(), "groups.json.corrupt-20260708-091011");
-        EXPECT_EQ(store.load(), ChannelGroup::defaults());
+        EXPECT_EQ(store.load(kNow), ChannelGroup::defaults());
         EXPECT_TRUE(store.save(ChannelGroup::defaults()).has_value()) << bytes;
     }
 }
@@ -35,7 +35,7 @@ TEST(GroupStore, EmptyListIsEmptyAndNotGuarded) {
     const auto store = GroupStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, "[]");
     EXPECT_EQ(store.readGroups(kNow).kind, GroupsOnDisk::Kind::empty);
-    EXPECT_EQ(store.load(), ChannelGroup::defaults());
+    EXPECT_EQ(store.load(kNow), ChannelGroup::defaults());
     EXPECT_TRUE(store.save(ChannelGroup::defaults()).has_value());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
