@@ -279,7 +279,9 @@ private:
     Json object_ = Json::object();
 };
 
-// Parses bytes as JSON without throwing; nullopt when they are not JSON.
+// Parses bytes as JSON without throwing; nullopt when they are not JSON. A
+// number beyond the double range reads as an infinity, which every decoder
+// refuses, so it spoils only the record or key that holds it.
 [[nodiscard]] std::optional<Json> parseJSON(std::string_view bytes);
 
 // Compact text; keys sorted (the map is ordered).

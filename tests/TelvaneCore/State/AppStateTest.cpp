@@ -53,6 +53,24 @@ void saveAll(const StateDirectory& state, const AppState& s) {
     for (const auto file : stateFiles) ASSERT_TRUE(saveFile(state, s, file).has_value()) << file;
 }
 
+void expectSameState(const AppState& a, const AppState& b, const std::string& label) {
+    EXPECT_EQ(a.channels, b.channels) << label;
+    EXPECT_EQ(a.rosterUnreadable, b.rosterUnreadable) << label;
+    EXPECT_EQ(a.groups, b.groups) << label;
+    EXPECT_EQ(a.settings, b.settings) << label;
+    EXPECT_EQ(a.snapshots, b.snapshots) << label;
+    EXPECT_EQ(a.streamSets, b.streamSets) << label;
+    EXPECT_EQ(a.seen, b.seen) << label;
+    EXPECT_EQ(a.liveStreamIds, b.liveStreamIds) << label;
+    EXPECT_EQ(a.episodeUploads, b.episodeUploads) << label;
+    EXPECT_EQ(a.history, b.history) << label;
+}
+
+std::string replaced(std::string text, std::string_view mark, std::string_view with) {
+    text.replace(text.find(mark), mark.size(), with);
+    return text;
+}
+
 }  // namespace
 
 TEST(AppState, NewFolderGivesDefaultsAndWritesNothing) {
@@ -161,4 +179,99 @@ TEST(AppState, EveryStoreSavesStableBytes) {
     EXPECT_EQ(second.seen, first.seen);
     saveAll(state, second);
     EXPECT_EQ(snapshotBytes(), once);
+}
+
+// A number beyond the double range reads as a bad value of its key: each file
+// loads just as with a value of the wrong type in that place. The caches lose
+// only that entry and the settings only that key; the roster and the groups,
+// read whole, are set aside as for any other bad value. A save afterwards
+// keeps every other record.
+TEST(AppState, ANumberBeyondTheDoubleRangeIsABadValueOfItsKey) {
+    struct Case {
+        const char* file;
+        const char* bytes;  // "%N" stands for the number
+        std::function<void(const AppState&)> kept;
+    };
+    const std::vector<Case> cases = {
+        {"seen.json", R"({"a":{"ids":[%N]},"b":{"ids":["v2"],"seenAt":{"v2":786240000.5}}})",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.seen.contains("a"));
+             EXPECT_EQ(s.seen.at("b").seenAt.at("v2"), Date{786240000.5});
+         }},
+        {"seen.json", R"({"a":{"ids":["v1"],"seenAt":{"v1":%N}},"b":"m"})",
+         [](const AppState& s) {
+             EXPECT_EQ(s.seen.at("a").ids, std::vector<std::string>{"v1"});
+             EXPECT_EQ(s.seen.at("b").mark, "m");
+         }},
+        {"snapshots.json", R"({"a":{"channelHandle":"a","title":%N},"b":{"channelHandle":"b","videoId":"v"}})",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.snapshots.contains("a"));
+             EXPECT_EQ(s.snapshots.at("b").videoId, "v");
+         }},
+        {"streamsets.json", R"({"a":[{"channelHandle":"a","title":%N}],"b":[{"channelHandle":"b","videoId":"v"}]})",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.streamSets.contains("a"));
+             EXPECT_EQ(s.streamSets.at("b").size(), 1u);
+         }},
+        {"episodes.json", R"({"a":{"channelHandle":"a","membersOnly":%N},"b":{"channelHandle":"b","videoId":"v"}})",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.episodeUploads.contains("a"));
+             EXPECT_EQ(s.episodeUploads.at("b").videoId, "v");
+         }},
+        {"livestreamids.json", R"({"a":{"x":%N},"b":{"y":"2026-12-01T00:00:00Z"}})",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.liveStreamIds.ids.contains("a"));
+             EXPECT_EQ(s.liveStreamIds.ids.at("b").at("y"), fromCivilUTC(2026, 12, 1));
+         }},
+        {"history.json", R"([{"videoId":"x","tickedAt":%N},{"videoId":"y","tickedAt":"2026-12-12T11:00:00Z"}])",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.history.contains("x"));
+             EXPECT_TRUE(s.history.contains("y"));
+         }},
+        {"settings.json", R"({"listHeight":%N,"toastCorner":"bottomLeft","showPlaybackStats":true})",
+         [](const AppState& s) {
+             EXPECT_EQ(s.settings.listHeight, AppSettings::defaults().listHeight);
+             EXPECT_EQ(s.settings.toastCorner, ScreenCorner::bottomLeft);
+             EXPECT_TRUE(s.settings.showPlaybackStats);
+         }},
+        {"groups.json", R"([{"id":"a","label":"A","sortIndex":%N},{"id":"b","label":"B","sortIndex":1}])",
+         [](const AppState& s) { EXPECT_EQ(s.groups, ChannelGroup::defaults()); }},
+        {"channels.json", R"([{"handle":"first","sortIndex":%N},{"handle":"second"}])",
+         [](const AppState& s) {
+             EXPECT_TRUE(s.rosterUnreadable);
+             EXPECT_TRUE(s.channels.empty());
+         }},
+    };
+    const std::string hugeInteger = "1" + std::string(400, '0');
+    LogCapture capture;
+    for (const auto& c : cases) {
+        // The same place holding a value of the wrong type: what the number must match.
+        TempDir referenceDir;
+        test::writeFile(referenceDir / c.file, replaced(c.bytes, "%N", "{}"));
+        const AppState reference = AppState::load(StateDirectory{referenceDir.path()}, kNow);
+
+        for (const std::string& number : {std::string("1e400"), std::string("-1e400"), hugeInteger}) {
+            const std::string label = std::string(c.file) + " with " + number.substr(0, 8);
+            const std::string bytes = replaced(c.bytes, "%N", number);
+            TempDir dir;
+            const StateDirectory state{dir.path()};
+            test::writeFile(dir / c.file, bytes);
+            const AppState loaded = AppState::load(state, kNow);
+            expectSameState(loaded, reference, label);
+            c.kept(loaded);
+
+            const auto copies = folderNames(dir.path());
+            const bool guarded =
+                std::string_view(c.file) == "channels.json" || std::string_view(c.file) == "groups.json";
+            if (guarded) {
+                ASSERT_EQ(copies.size(), 2u) << label;
+                EXPECT_EQ(readFile(dir / copies[1]), bytes) << label;  // "<file>.corrupt-…": nothing is lost
+                continue;
+            }
+            ASSERT_TRUE(saveFile(state, loaded, c.file).has_value()) << label;
+            const AppState again = AppState::load(state, kNow);
+            expectSameState(again, loaded, label + ", saved and loaded again");
+            c.kept(again);
+        }
+    }
 }
