@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/IdShape.h"
@@ -12,8 +11,9 @@
 namespace telvane {
 
 FollowedChannel::FollowedChannel(std::string_view handle, std::optional<std::string> channelId,
-                                 std::optional<std::string> title, int weight, std::string groupId,
-                                 std::optional<std::string> episodesGroupId, bool hidden, bool compact, int sortIndex)
+                                 std::optional<std::string> title, std::int64_t weight, std::string groupId,
+                                 std::optional<std::string> episodesGroupId, bool hidden, bool compact,
+                                 std::int64_t sortIndex)
     : handle(handle),
       channelId(std::move(channelId)),
       title(std::move(title)),
@@ -63,18 +63,7 @@ std::string FollowedChannel::displayLabel() const {
     return handle;
 }
 
-int FollowedChannel::clampWeight(int weight) { return std::clamp(weight, minWeight, maxWeight); }
-
-namespace {
-
-// Stored integers are read at full width so a huge value is clamped rather
-// than failing the whole roster.
-int narrowed(std::int64_t v) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-}  // namespace
+std::int64_t FollowedChannel::clampWeight(std::int64_t weight) { return std::clamp(weight, minWeight, maxWeight); }
 
 Decoded<FollowedChannel> FollowedChannel::fromJSON(const Json& j, DateForm form) {
     JsonFields f(j, form);
@@ -82,12 +71,12 @@ Decoded<FollowedChannel> FollowedChannel::fromJSON(const Json& j, DateForm form)
     c.handle = f.required<std::string>("handle");
     c.channelId = f.optional<std::string>("channelId");
     c.title = f.optional<std::string>("title");
-    c.weight = narrowed(f.value<std::int64_t>("weight", 0));
+    c.weight = f.value<std::int64_t>("weight", 0);
     c.groupId = f.value<std::string>("groupId", defaultGroupId);
     c.episodesGroupId = f.optional<std::string>("episodesGroupId");
     c.hidden = f.value<bool>("hidden", false);
     c.compact = f.value<bool>("compact", false);
-    c.sortIndex = narrowed(f.value<std::int64_t>("sortIndex", 0));
+    c.sortIndex = f.value<std::int64_t>("sortIndex", 0);
     if (!f) return f.failure();
     c.normalize();
     if (c.handle.empty() && c.channelId) c.handle = *c.channelId;

@@ -83,10 +83,14 @@ struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
             return static_cast<T>(v);
         }
         if (j.is_number_float()) {
-            // 3.0 is an integer written with a fraction; 3.5 is not.
+            // 3.0 is an integer written with a fraction; 3.5 is not. From 2^53
+            // on a double may be the rounding of another integer (an integer
+            // beyond 64 bits reads as one), so it names none for sure.
             const double d = j.get<double>();
-            if (!std::isfinite(d) || std::trunc(d) != d || d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d >= static_cast<double>(std::numeric_limits<T>::max())) {
+            constexpr double exactBelow = 9007199254740992.0;
+            if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) >= exactBelow ||
+                d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                d > static_cast<double>(std::numeric_limits<T>::max())) {
                 return decodeFailure("expected an integer");
             }
             return static_cast<T>(d);

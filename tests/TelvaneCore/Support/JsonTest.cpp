@@ -147,3 +147,39 @@ TEST(Json, EveryDecoderRefusesAnInfiniteNumber) {
     EXPECT_FALSE(decodeJSON<Sample>(*parseJSON(R"({"name":"a","count":1e400})")).has_value());
     EXPECT_FALSE(decodeJSON<Sample>(*parseJSON(R"({"name":"a","at":-1e400})")).has_value());
 }
+
+// Integers keep their type's full range; anything a double cannot pin to one
+// integer is refused rather than rounded into range.
+TEST(Json, IntegerRanges) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> asInt64;
+        std::optional<int> asInt;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", INT64_MAX, std::nullopt},
+        {"-9223372036854775808", INT64_MIN, std::nullopt},
+        {"9223372036854775808", std::nullopt, std::nullopt},
+        {"-9223372036854775809", std::nullopt, std::nullopt},  // reads as the double -2^63
+        {"18446744073709551616", std::nullopt, std::nullopt},
+        {"4294967296", std::int64_t{4294967296}, std::nullopt},
+        {"2147483647", 2147483647, 2147483647},
+        {"2147483647.0", 2147483647, 2147483647},
+        {"-2147483648.0", -2147483648LL, -2147483647 - 1},
+        {"2147483648.0", std::int64_t{2147483648}, std::nullopt},
+        {"1e12", std::int64_t{1000000000000}, std::nullopt},
+        {"9007199254740991.0", std::int64_t{9007199254740991}, std::nullopt},
+        {"9007199254740992.0", std::nullopt, std::nullopt},
+        {"9.2e18", std::nullopt, std::nullopt},
+        {"1e400", std::nullopt, std::nullopt},
+        {"2.5", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto j = parseJSON(c.text);
+        ASSERT_TRUE(j) << c.text;
+        const auto wide = decodeJSON<std::int64_t>(*j);
+        EXPECT_EQ(wide ? std::optional(*wide) : std::nullopt, c.asInt64) << c.text;
+        const auto narrow = decodeJSON<int>(*j);
+        EXPECT_EQ(narrow ? std::optional(*narrow) : std::nullopt, c.asInt) << c.text;
+    }
+}
