@@ -66,35 +66,18 @@ std::string FollowedChannel::displayLabel() const {
 std::int64_t FollowedChannel::clampWeight(std::int64_t weight) { return std::clamp(weight, minWeight, maxWeight); }
 
 Decoded<FollowedChannel> FollowedChannel::fromJSON(const Json& j, DateForm form) {
-    JsonFields f(j, form);
-    FollowedChannel c;
-    c.handle = f.required<std::string>("handle");
-    c.channelId = f.optional<std::string>("channelId");
-    c.title = f.optional<std::string>("title");
-    c.weight = f.value<std::int64_t>("weight", 0);
-    c.groupId = f.value<std::string>("groupId", defaultGroupId);
-    c.episodesGroupId = f.optional<std::string>("episodesGroupId");
-    c.hidden = f.value<bool>("hidden", false);
-    c.compact = f.value<bool>("compact", false);
-    c.sortIndex = f.value<std::int64_t>("sortIndex", 0);
-    if (!f) return f.failure();
+    auto read = readStoredFields(j, form, storedFields());
+    if (!read) return read;
+    FollowedChannel& c = *read;
     c.normalize();
     if (c.handle.empty() && c.channelId) c.handle = *c.channelId;
-    return c;
+    return read;
 }
 
 Json FollowedChannel::toJSON(DateForm form) const {
-    return JsonObjectWriter(form)
-        .set("handle", handle)
-        .set("channelId", channelId)
-        .set("title", title)
-        .set("weight", weight)
-        .set("groupId", groupId)
-        .set("episodesGroupId", episodesGroupId)
-        .set("hidden", hidden)
-        .set("compact", compact)
-        .set("sortIndex", sortIndex)
-        .take();
+    Json out = Json::object();
+    writeFields(form, [&](std::string_view key, Json value) { out[std::string(key)] = std::move(value); });
+    return out;
 }
 
 Decoded<std::vector<FollowedChannel>> decodeRoster(const Json& array, DateForm form) {

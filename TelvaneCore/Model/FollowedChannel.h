@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TelvaneCore/Support/Date.h"
@@ -47,12 +48,33 @@ struct FollowedChannel {
 
     static std::int64_t clampWeight(std::int64_t weight);
 
+    // The stored fields in file order; reading, writing and the roster file all
+    // walk this one table. A new member goes here too, or it is never saved.
+    static constexpr auto storedFields() {
+        return std::tuple{
+            requiredField("handle", &FollowedChannel::handle),
+            storedField("channelId", &FollowedChannel::channelId),
+            storedField("title", &FollowedChannel::title),
+            storedField("weight", &FollowedChannel::weight),
+            storedField("groupId", &FollowedChannel::groupId),
+            storedField("episodesGroupId", &FollowedChannel::episodesGroupId),
+            storedField("hidden", &FollowedChannel::hidden),
+            storedField("compact", &FollowedChannel::compact),
+            storedField("sortIndex", &FollowedChannel::sortIndex),
+        };
+    }
+
     // Reads one roster entry and normalises it. A stored handle that fails the
     // handle test falls back to a valid channel id; without one the handle is
     // empty (see decodeRoster). An integer beyond 64 bits is a bad value.
     [[nodiscard]] static Decoded<FollowedChannel> fromJSON(const Json& j, DateForm form);
     // Writes the fields as they are.
     Json toJSON(DateForm form) const;
+    // Calls emit(key, value) for the stored fields in file order.
+    template <class Emit>
+    void writeFields(DateForm form, Emit&& emit) const {
+        writeStoredFields(*this, form, storedFields(), std::forward<Emit>(emit));
+    }
 
     bool operator==(const FollowedChannel&) const = default;
 

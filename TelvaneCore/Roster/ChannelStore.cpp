@@ -35,15 +35,11 @@ Result<std::vector<FollowedChannel>> ChannelStore::load(Date now) const {
 }
 
 std::string ChannelStore::encode(const std::vector<FollowedChannel>& channels) {
-    static constexpr const char* order[] = {"handle",          "channelId", "title",   "weight",   "groupId",
-                                            "episodesGroupId", "hidden",    "compact", "sortIndex"};
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& channel : channels) {
-        const Json fields = channel.toJSON(DateForm::referenceSeconds);
         nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-        for (const char* key : order) {
-            if (auto it = fields.find(key); it != fields.end()) entry[key] = *it;
-        }
+        channel.writeFields(DateForm::referenceSeconds,
+                            [&](std::string_view key, const Json& value) { entry[std::string(key)] = value; });
         out.push_back(std::move(entry));
     }
     return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

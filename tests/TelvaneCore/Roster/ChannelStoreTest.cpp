@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <tuple>
 
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Roster/DefaultChannels.h"
@@ -95,6 +97,36 @@ TEST(ChannelStore, EntriesWithoutAUsableHandleAreSkippedNotMerged) {
     EXPECT_EQ(disk.channels[0].handle, id);  // the id stands in for the bad handle
     EXPECT_EQ(disk.channels[1].handle, "good");
     EXPECT_FALSE(capture.records().empty());
+}
+
+// Every field of the record, each away from its default, survives a save and
+// a load; a second save writes the very same bytes.
+TEST(ChannelStore, SavesEveryFieldOfTheRecord) {
+    TempDir dir;
+    const auto store = ChannelStore(StateDirectory{dir.path()});
+    FollowedChannel every("everyfield", "UCabcdefghijklmnopqrstuv", "Every Field", 3, "news", "shows", true, true,
+                          std::int64_t{1} << 40);
+    const std::vector<FollowedChannel> roster{
+        every,
+        FollowedChannel("lowest", {}, {}, 0, "live", {}, false, false, INT64_MIN),
+        FollowedChannel("highest", {}, {}, 5, "live", {}, false, false, INT64_MAX),
+    };
+    ASSERT_NE(every, FollowedChannel("everyfield"));
+    ASSERT_TRUE(store.save(roster).has_value());
+    const std::string once = readFile(store.fileURL);
+    const auto back = store.load(Date{0});
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, roster);
+    ASSERT_TRUE(store.save(*back).has_value());
+    EXPECT_EQ(readFile(store.fileURL), once);
+
+    // The file holds each stored field once, in the record's own order.
+    const auto entry = nlohmann::ordered_json::parse(once).at(0);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : entry.items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"handle", "channelId", "title", "weight", "groupId", "episodesGroupId",
+                                              "hidden", "compact", "sortIndex"}));
+    EXPECT_EQ(keys.size(), std::tuple_size_v<decltype(FollowedChannel::storedFields())>);
 }
 
 // Loading stamps the set-aside copy with the time it is given, so a read and
