@@ -100,6 +100,17 @@ JSONStateRead<T> readStateJSON(const fs::path& file, Date now, bool quarantine) 
                             [](const Json& j) { return decodeJSON<T>(j, DateForm::referenceSeconds); });
 }
 
+// The same read for a save's guard: it never sets a copy aside, so needs no time.
+template <class T, class Decode>
+JSONStateRead<T> peekStateJSON(const fs::path& file, Decode&& decode) {
+    return readStateJSON<T>(file, Date{}, /*quarantine=*/false, std::forward<Decode>(decode));
+}
+
+template <class T>
+JSONStateRead<T> peekStateJSON(const fs::path& file) {
+    return readStateJSON<T>(file, Date{}, /*quarantine=*/false);
+}
+
 // Encodes with reference-date numbers; pretty means indented with sorted keys.
 template <class T>
 std::string encodeStateJSON(const T& value, bool pretty) {
