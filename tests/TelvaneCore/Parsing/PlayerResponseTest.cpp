@@ -115,6 +115,21 @@ TEST(PlayerResponseTest, RuleCases) {
          Date::fromUnix(1677592800),
          {},
          {}},
+        {"slate time past year 9999 reads as none",
+         R"({"playabilityStatus":{"status":"LIVE_STREAM_OFFLINE","liveStreamability":{"liveStreamabilityRenderer":
+            {"offlineSlate":{"liveStreamOfflineSlateRenderer":{"scheduledStartTime":"1e300"}}}}},
+            "videoDetails":{"videoId":"abcdefghijk","isUpcoming":true}})",
+         true,
+         {},
+         {},
+         {}},
+        {"broadcast start in year 0 reads as none",
+         R"({"videoDetails":{"videoId":"abcdefghijk","isUpcoming":true},"microformat":{"playerMicroformatRenderer":
+            {"liveBroadcastDetails":{"startTimestamp":"0000-06-01T00:00:00Z"}}}})",
+         true,
+         {},
+         {},
+         {}},
         {"slate time nan reads as none",
          R"({"playabilityStatus":{"status":"LIVE_STREAM_OFFLINE","liveStreamability":{"liveStreamabilityRenderer":
             {"offlineSlate":{"liveStreamOfflineSlateRenderer":{"scheduledStartTime":"nan"}}}}},
