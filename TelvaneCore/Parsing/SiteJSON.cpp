@@ -11,8 +11,9 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Two spares cover a document read while another is still open.
 constexpr std::size_t kSpareParsers = 2;
 // A parser grown for a text longer than this is freed after use rather than
-// kept: its buffers take about 14 bytes per byte of text.
-constexpr std::size_t kLargestKeptCapacity = std::size_t{8} << 20;
+// kept: its buffers take about 15 bytes per byte of text. The site's largest
+// answers are around a megabyte.
+constexpr std::size_t kLargestKeptCapacity = std::size_t{4} << 20;
 
 // Constant-initialised, so still readable while the thread's objects are
 // destroyed: a document outliving the stock frees its parser itself.
@@ -53,8 +54,9 @@ Document::Parser Document::takeParser() {
         return parser;
     }
     auto parser = std::make_unique<simdjson::dom::parser>();
-    if (parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, maxDocumentDepth) != simdjson::SUCCESS)
-        return nullptr;
+    // Small at first: parsing grows it to the text, keeping this depth.
+    const auto error = parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, maxDocumentDepth);
+    if (error != simdjson::SUCCESS) return nullptr;
     return Parser(parser.release());
 }
 

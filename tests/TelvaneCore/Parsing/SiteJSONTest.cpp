@@ -111,5 +111,15 @@ TEST(SiteJSONTest, DocumentsKeptOpenSurviveLaterReads) {
     EXPECT_EQ(arrayAt(moved->rootObject(), "list")->size(), 3u);
 }
 
+TEST(SiteJSONTest, DepthLimitHoldsOnGrownParsers) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    // A long text first, so the thread's parser has grown before the deep ones.
+    ASSERT_TRUE(Document::open(std::string_view("[\"" + std::string(std::size_t{1} << 20, 'x') + "\"]")));
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(Document::open(std::string_view(nested(maxDocumentDepth - 1))).has_value());
+        EXPECT_FALSE(Document::open(std::string_view(nested(maxDocumentDepth + 1))).has_value());
+    }
+}
+
 }  // namespace
 }  // namespace telvane
