@@ -97,30 +97,28 @@ struct TickAnswer {
     void (*read)(const std::string&);
 };
 
+void readPlayer(const std::string& s) {
+    benchmark::DoNotOptimize(InnertubeParser::parsePlayerResponse(std::string_view(s), "h", kNow));
+}
+void readLiveTab(const std::string& s) {
+    benchmark::DoNotOptimize(InnertubeParser::parseChannelLiveTab(s, "h", "UCR-DXc1voovS8nhAvccRZhg", kNow));
+}
+void readPage(const std::string& s) {
+    benchmark::DoNotOptimize(InnertubeParser::parseAllLivePage(s, "MLB", std::nullopt, kNow));
+}
+void readVideosTab(const std::string& s) {
+    benchmark::DoNotOptimize(InnertubeParser::parseChannelVideosTab(s, "h", "UC-9-kyTW8ZkZNDHQJ6FgpwQ", kNow));
+}
+void readAudience(const std::string& s) { benchmark::DoNotOptimize(AudienceFeed::parse(s)); }
+
 const std::vector<TickAnswer>& tickAnswers() {
     static const std::vector<TickAnswer> answers = {
-        {body("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json"),
-         [](const std::string& s) {
-             benchmark::DoNotOptimize(InnertubeParser::parsePlayerResponse(std::string_view(s), "h", kNow));
-         }},
-        {body("browse/np_browse_streams-tab_JeffGeerling_2026-05.mock.json"),
-         [](const std::string& s) {
-             benchmark::DoNotOptimize(InnertubeParser::parseChannelLiveTab(s, "h", "UCR-DXc1voovS8nhAvccRZhg", kNow));
-         }},
-        {body("html/pt_channel-page_streams-tab_@MLB_2023-03.html"),
-         [](const std::string& s) {
-             benchmark::DoNotOptimize(InnertubeParser::parseAllLivePage(s, "MLB", std::nullopt, kNow));
-         }},
-        {body("player/np_player_ended-stream-processing_WEB_5qap5aO4i9A_2022-08.mock.json"),
-         [](const std::string& s) {
-             benchmark::DoNotOptimize(InnertubeParser::parsePlayerResponse(std::string_view(s), "h", kNow));
-         }},
-        {body("browse/np_browse_videos-tab_with-upcoming_UC-9-kyTW8ZkZNDHQJ6FgpwQ_2024-07.mock.json"),
-         [](const std::string& s) {
-             benchmark::DoNotOptimize(InnertubeParser::parseChannelVideosTab(s, "h", "UC-9-kyTW8ZkZNDHQJ6FgpwQ", kNow));
-         }},
-        {body("next/np_next_live_WEB_jfKfPfyJRdk_2024-11.mock.json"),
-         [](const std::string& s) { benchmark::DoNotOptimize(AudienceFeed::parse(s)); }},
+        {body("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json"), readPlayer},
+        {body("browse/np_browse_streams-tab_JeffGeerling_2026-05.mock.json"), readLiveTab},
+        {body("html/pt_channel-page_streams-tab_@MLB_2023-03.html"), readPage},
+        {body("player/np_player_ended-stream-processing_WEB_5qap5aO4i9A_2022-08.mock.json"), readPlayer},
+        {body("browse/np_browse_videos-tab_with-upcoming_UC-9-kyTW8ZkZNDHQJ6FgpwQ_2024-07.mock.json"), readVideosTab},
+        {body("next/np_next_live_WEB_jfKfPfyJRdk_2024-11.mock.json"), readAudience},
     };
     return answers;
 }
