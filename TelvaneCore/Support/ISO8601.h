@@ -13,7 +13,8 @@ struct ISO8601 {
     ISO8601() = delete;
 
     // "2024-05-01T12:34:56.789Z" first, then "2024-05-01T12:34:56+02:00".
-    // Nothing when neither form reads; never throws.
+    // Nothing when neither form reads or the instant falls outside years 1
+    // to 9999; never throws.
     [[nodiscard]] static std::optional<Date> parse(std::string_view text);
 };
 
