@@ -50,6 +50,13 @@ class LoopbackSite {
 public:
     LoopbackSite() {
         server_.set_keep_alive_max_count(1000000);
+        // As the site's own servers do: without it a small header write and
+        // the client's delayed acknowledgement cost 40 ms an answer.
+        server_.set_socket_options([](socket_t sock) {
+            httplib::default_socket_options(sock);
+            int yes = 1;
+            ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        });
         server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             record(req);
             return httplib::Server::HandlerResponse::Unhandled;

@@ -217,6 +217,8 @@ struct Transfer {
             stoppedForSize = true;
             return false;
         }
+        // One allocation for the whole body instead of a copy at every doubling.
+        if (blockLength) response.body.reserve(static_cast<std::size_t>(*blockLength));
         return true;
     }
 
