@@ -100,17 +100,17 @@ std::optional<std::string> DataAPIClient::url(std::string_view path, DataAPIURL:
 
 // The server may echo the key in its message, in a form the key masking does
 // not know; no error that leaves here carries it.
-RequestError DataAPIClient::withoutKey(RequestError error) const {
-    if (!apiKey_) return error;
-    const std::string masked = DataAPIKeyForm::masked(*apiKey_);
-    const std::string_view replacement = masked != *apiKey_ ? std::string_view(masked) : std::string_view("\u2026");
+RequestError DataAPIClient::withoutKey(RequestError error, const std::string& key) {
+    if (key.empty()) return error;
+    const std::string masked = DataAPIKeyForm::masked(key);
+    const std::string_view replacement = masked != key ? std::string_view(masked) : std::string_view("\u2026");
     std::visit(
         [&](auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, URLLoadingError>) {
-                e.description = replacingAll(std::move(e.description), *apiKey_, replacement);
+                e.description = replacingAll(std::move(e.description), key, replacement);
             } else {
-                e.text = replacingAll(std::move(e.text), *apiKey_, replacement);
+                e.text = replacingAll(std::move(e.text), key, replacement);
             }
         },
         error.value);
@@ -130,7 +130,22 @@ RequestResult<std::string> DataAPIClient::dataAPIGet(const std::string& url, Dat
         return body;
     }
     if (countsFailure(body.error())) quota_->record(call, clock_());
-    return std::unexpected(withoutKey(std::move(body.error())));
+    RequestError error = std::move(body.error());
+    if (apiKey_) error = withoutKey(std::move(error), *apiKey_);
+    // The key this address carries, as sent and as decoded.
+    const auto parts = URLTextParts::split(url);
+    std::string_view query = parts.query.value_or("");
+    while (!query.empty()) {
+        const auto end = query.find('&');
+        const std::string_view item = query.substr(0, end);
+        if (item.starts_with("key=")) {
+            const std::string_view sent = item.substr(4);
+            if (const auto decoded = percentDecoded(sent)) error = withoutKey(std::move(error), *decoded);
+            error = withoutKey(std::move(error), std::string(sent));
+        }
+        query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    }
+    return std::unexpected(std::move(error));
 }
 
 APIKeyVerdict DataAPIClient::verdict(const RequestError& error) {
@@ -164,7 +179,7 @@ RequestResult<std::optional<FollowedChannel>> DataAPIClient::resolveViaDataAPI(c
         url(channelsPath, {{"part", "id,snippet"}, {"forHandle", withoutLeadingAt(channel.handle)}}, apiKey);
     if (!address) return std::optional<FollowedChannel>{};
     auto body = dataAPIGet(*address, DataAPICall::channels, requestTimeout, std::move(stop));
-    if (!body) return std::unexpected(std::move(body.error()));
+    if (!body) return std::unexpected(withoutKey(std::move(body.error()), apiKey));
     const auto item = InnertubeParser::parseChannelListJSON(*body);
     if (!item || item->channelId.empty()) return std::optional<FollowedChannel>{};
 
@@ -191,7 +206,7 @@ RequestResult<std::vector<LiveSnapshot>> DataAPIClient::searchStreams(const Foll
                              apiKey);
     if (!address) return std::vector<LiveSnapshot>{};
     auto body = dataAPIGet(*address, DataAPICall::search, requestTimeout, std::move(stop));
-    if (!body) return std::unexpected(std::move(body.error()));
+    if (!body) return std::unexpected(withoutKey(std::move(body.error()), apiKey));
 
     std::vector<LiveSnapshot> out;
     for (const auto& entry : InnertubeParser::parseSearchListAllJSON(*body)) {
@@ -225,7 +240,7 @@ RequestResult<InnertubeParser::VideoListBatch> DataAPIClient::videoDetails(
     const auto address = url(videosPath, {{"part", "snippet,liveStreamingDetails"}, {"id", joined}}, apiKey);
     if (!address) return InnertubeParser::VideoListBatch{};
     auto body = dataAPIGet(*address, DataAPICall::videos, requestTimeout, std::move(stop));
-    if (!body) return std::unexpected(std::move(body.error()));
+    if (!body) return std::unexpected(withoutKey(std::move(body.error()), apiKey));
     return InnertubeParser::parseVideoListBatch(*body, ids, handles);
 }
 

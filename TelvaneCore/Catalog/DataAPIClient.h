@@ -89,7 +89,7 @@ public:
 
 private:
     std::optional<std::string> url(std::string_view path, DataAPIURL::QueryItems items, const std::string& key) const;
-    RequestError withoutKey(RequestError error) const;
+    static RequestError withoutKey(RequestError error, const std::string& key);
 
     std::optional<std::string> apiKey_;
     CatalogTransport transport_;

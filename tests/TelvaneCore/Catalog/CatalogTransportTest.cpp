@@ -279,6 +279,17 @@ TEST(CatalogTransport, GetTextReplacesInvalidBytes) {
     EXPECT_EQ(CatalogTransport::decodedUTF8("plain"), "plain");
 }
 
+TEST(CatalogTransport, TheContentTypeIsTheParsersConcern) {
+    LoopbackSite site;
+    site.server().Get("/feed", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"items":[]})", "image/png");
+    });
+    site.start();
+    auto body = transportFor(site.origin()).get(site.origin() + "/feed", 20);
+    ASSERT_TRUE(body);
+    EXPECT_EQ(*body, R"({"items":[]})");
+}
+
 TEST(CatalogTransport, NoAnswerIsAURLLoadingErrorNotATelvaneError) {
     LoopbackSite site;
     site.server().Get("/silent", [&](const httplib::Request&, httplib::Response& res) {

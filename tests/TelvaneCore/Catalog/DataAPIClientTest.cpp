@@ -456,6 +456,11 @@ TEST(DataAPIClient, TheKeyNeverLeaves) {
         for (const auto& origin : {echo.origin(), silent.origin(), resets.origin(), truncates.origin()}) {
             auto quota = std::make_shared<DataAPIQuota>(1800, std::nullopt);
             DataAPIClient client(secret, Harness::transportFor(origin), quota, [] { return tenAM; });
+            // A client without a key of its own, handed the key per request.
+            DataAPIClient keyless(std::nullopt, Harness::transportFor(origin), quota, [] { return tenAM; });
+            collect(keyless.searchStreams(channel(), "upcoming", secret, 10));
+            collect(keyless.dataAPIGet(*DataAPIURL::make(origin, "/youtube/v3/channels", {{"key", secret}}),
+                                       DataAPICall::channels, 20));
             const auto verdict = client.verifyKey();
             texts.push_back(verdict.message);
             collect(client.resolveViaDataAPI(channel(), secret));
@@ -466,7 +471,7 @@ TEST(DataAPIClient, TheKeyNeverLeaves) {
             EXPECT_FALSE(client.enumerateLiveStreams(channel(), {}));
         }
 
-        EXPECT_GE(texts.size(), 16u);
+        EXPECT_GE(texts.size(), 24u);
         bool leaked = false;
         for (const auto& t : texts) leaked = leaked || t.find(secret) != std::string::npos;
         for (const auto& r : log.records()) leaked = leaked || r.message.find(secret) != std::string::npos;
