@@ -292,10 +292,12 @@ TEST(CatalogTransport, TheContentTypeIsTheParsersConcern) {
 
 TEST(CatalogTransport, NoAnswerIsAURLLoadingErrorNotATelvaneError) {
     LoopbackSite site;
-    site.server().Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
+    auto silent = [&](const httplib::Request&, httplib::Response& res) {
         site.pause(30s);
         res.set_content("late", "text/plain");
-    });
+    };
+    site.server().Get("/silent", silent);
+    site.server().Post("/silent", silent);
     site.start();
     RawLoopbackServer reset([](RawLoopbackServer&, int fd) { RawLoopbackServer::reset(fd); });
     RawLoopbackServer truncated([](RawLoopbackServer&, int fd) {
@@ -311,7 +313,7 @@ TEST(CatalogTransport, NoAnswerIsAURLLoadingErrorNotATelvaneError) {
     const auto patientTransport = transportFor(site.origin(), {30, 60, 4});
     std::stop_source stop;
     std::thread canceller([&] {
-        while (site.requestCount() == 0) std::this_thread::sleep_for(1ms);
+        while (site.requestCount() < 2) std::this_thread::sleep_for(1ms);  // the POST has arrived
         stop.request_stop();
     });
     auto cancelled = patientTransport.postJSON(site.origin() + "/silent", Json::object(), stop.get_token());
