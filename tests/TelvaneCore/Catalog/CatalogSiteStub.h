@@ -44,6 +44,8 @@ public:
             res.status = a.status;
             res.set_content(a.body, a.type);
         };
+        // Enough server threads that only the client limits how many requests run at once.
+        site.server().new_task_queue = [] { return new httplib::ThreadPool(24); };
         site.server().Get(".*", handler);
         site.server().Post(".*", handler);
         site.start();

@@ -586,19 +586,19 @@ TEST(LiveDiscoveryTest, SearchBranch) {
 TEST(SettleCandidatesTest, AtMostFourRefreshesAndCandidateOrder) {
     CatalogSite site;
     const std::vector<std::string> videos = {"video01", "video02", "video03", "video04", "video05"};
-    // The first answer is held back until the fifth request has arrived, so it
-    // finishes last; the others finish as they come.
+    // Every answer waits until four requests have arrived, so four must run
+    // together; the first is held back until the fifth has arrived, so it
+    // finishes last.
     std::mutex mutex;
-    std::condition_variable fifthArrived;
-    bool fifth = false;
+    std::condition_variable arrived;
+    int arrivals = 0;
     site.on("/youtubei/v1/player", [&](const httplib::Request& req) -> SiteAnswer {
         const auto id = nlohmann::json::parse(req.body).value("videoId", "");
         std::unique_lock lock(mutex);
-        if (id == "video05") {
-            fifth = true;
-            fifthArrived.notify_all();
-        }
-        if (id == "video01") fifthArrived.wait_for(lock, std::chrono::seconds(4), [&] { return fifth; });
+        ++arrivals;
+        arrived.notify_all();
+        const int needed = id == "video01" ? 5 : 4;
+        arrived.wait_for(lock, std::chrono::seconds(4), [&] { return arrivals >= needed; });
         return {200, liveJSON(id, kLofiId)};
     });
     std::vector<LiveSnapshot> candidates;
@@ -606,13 +606,14 @@ TEST(SettleCandidatesTest, AtMostFourRefreshesAndCandidateOrder) {
     auto catalog = site.catalog(kNow);
     const auto settled = catalog.settleCandidates(candidates, lofi(), kNow, false);
     EXPECT_EQ(ids(settled), (std::vector<std::optional<std::string>>(videos.begin(), videos.end())));
-    EXPECT_EQ(site.maxPlayersInFlight(), 4);
+    EXPECT_EQ(site.maxPlayersInFlight(), 4) << testing::PrintToString(site.playerEvents());
     const auto events = site.playerEvents();
     const auto startFifth = std::find(events.begin(), events.end(), "start video05");
     const auto firstEnd =
         std::find_if(events.begin(), events.end(), [](const std::string& e) { return e.starts_with("end"); });
     EXPECT_LT(firstEnd, startFifth);
-    EXPECT_EQ(events.back(), "end video01");
+    // The first candidate's refresh finished after others, yet it leads the answer.
+    EXPECT_LT(firstEnd, std::find(events.begin(), events.end(), "end video01"));
 }
 
 TEST(SettleCandidatesTest, CandidatesWithoutFreshReading) {
