@@ -563,11 +563,10 @@ TEST(LiveDiscoveryTest, SearchBranch) {
     auto catalog = site.catalog(kNow, false, std::string("AIzaTestKey"), quota);
     const auto all = catalog.discoverAll(lofi(), true);
     ASSERT_TRUE(all);
-    if (ids(*all) == std::vector<std::optional<std::string>>{"liveone01"}) {
-        // A current search hit asks for no upcoming search and is refreshed first.
-        EXPECT_EQ(site.count("/youtube/v3/search"), 1u);
-        EXPECT_EQ(site.count("/youtube/v3/videos"), 1u);
-    }
+    EXPECT_EQ(ids(*all), (std::vector<std::optional<std::string>>{"liveone01"}));
+    // A current search hit asks for no upcoming search and is refreshed (by the Data API) first.
+    EXPECT_EQ(site.count("/youtube/v3/search"), 1u) << testing::PrintToString(site.paths());
+    EXPECT_EQ(site.count("/youtube/v3/videos"), 1u);
 
     // A quota refusal marks searches exhausted and falls back to the probe.
     site.answer("/youtube/v3/search",
