@@ -276,6 +276,57 @@ TEST(PlayerProbeTest, WalledProbeWithoutChannelIdCannotConfirm) {
     EXPECT_EQ(site.count("/youtubei/v1/browse"), 0u);
 }
 
+std::string liveTab(const std::string& id, const std::string& badgeStyle, const std::string& badgeText) {
+    return R"({"contents":{"twoColumnBrowseResultsRenderer":{"tabs":[{"tabRenderer":{"selected":true,"content":{"richGridRenderer":{"contents":[)"
+           R"({"richItemRenderer":{"content":{"lockupViewModel":{"contentType":"LOCKUP_CONTENT_TYPE_VIDEO","contentId":")" +
+           id +
+           R"(","contentImage":{"thumbnailViewModel":{"image":{"sources":[{"url":"https://i.ytimg.com/vi/x/a.jpg","width":720}]},"overlays":[{"thumbnailBottomOverlayViewModel":{"badges":[{"thumbnailBadgeViewModel":{"badgeStyle":")" +
+           badgeStyle + R"(","text":")" + badgeText +
+           R"("}}]}}]}},"metadata":{"lockupMetadataViewModel":{"title":{"content":"t"}}}}}}}]}}}}]}}})";
+}
+
+TEST(PlayerProbeTest, WalledProbeConfirmedByTheLiveTab) {
+    struct Case {
+        const char* name;
+        std::string tabId;
+        std::string style;
+        std::string text;
+        YouTubeCatalog::ProbeOutcome::Kind kind;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"listed live", "walledvid", "THUMBNAIL_OVERLAY_BADGE_STYLE_LIVE", "LIVE",
+         YouTubeCatalog::ProbeOutcome::Kind::current,
+         "live tab: confirmed walledvid for lofigirl after a walled probe"},
+        {"another video live", "othervid1", "THUMBNAIL_OVERLAY_BADGE_STYLE_LIVE", "LIVE",
+         YouTubeCatalog::ProbeOutcome::Kind::unusable,
+         "live tab: could not confirm walledvid for lofigirl after a walled probe"},
+    };
+    for (const auto& c : cases) {
+        CatalogSite site;
+        site.answer("/youtubei/v1/navigation/resolve_url", resolvesToVideo("walledvid"));
+        site.answer("/youtubei/v1/player", {200, R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"}})"});
+        site.answer("/youtubei/v1/browse", {200, liveTab(c.tabId, c.style, c.text)});
+        LogCapture logs;
+        auto catalog = site.catalog(kNow);
+        const auto outcome = catalog.probe(lofi());
+        EXPECT_EQ(outcome.kind, c.kind) << c.name;
+        if (outcome.kind == YouTubeCatalog::ProbeOutcome::Kind::current) {
+            EXPECT_EQ(outcome.streams.at(0).videoId, "walledvid");
+        }
+        EXPECT_TRUE(logs.contains(c.message)) << c.name;
+        EXPECT_TRUE(catalog.refreshFanOutIsWalled(kNow + 1)) << c.name;
+    }
+}
+
+TEST(LiveDiscoveryTest, UnusableHandleWithoutIdCannotTell) {
+    CatalogSite site;
+    FollowedChannel channel = lofi(std::nullopt);
+    channel.handle = "a";
+    EXPECT_EQ(site.catalog(kNow).discoverAll(channel, true).error(), TelvaneError::probeUnavailable());
+    EXPECT_EQ(site.site.requestCount(), 0u);
+}
+
 // ---- Per-video refresh ----------------------------------------------------------------
 
 TEST(RefreshTest, PageDiscoveryPaths) {
@@ -369,6 +420,8 @@ TEST(FreeEnumerationTest, ReadsTheLiveTab) {
     EXPECT_EQ(bodies[0]["params"], "EgdzdHJlYW1z8gYECgJ6AA==");
     EXPECT_EQ(bodies[0]["browseId"], "UCR-DXc1voovS8nhAvccRZhg");
     EXPECT_EQ(bodies[0]["context"]["client"]["gl"], "US");
+    // Without an avatar store no picture is fetched.
+    EXPECT_EQ(site.site.requestCount(), 1u);
 
     site.answer("/youtubei/v1/browse",
                 {400, test::mockBody("browse/np_browse_invalid-browseId_400_2026-01.mock.json")});
