@@ -211,6 +211,29 @@ TEST(LatestEpisodesTest, WindowSortAndReuse) {
     EXPECT_EQ(site.count(kFeedPath), 1u);
 }
 
+TEST(LatestEpisodesTest, BroadcastInTheFeedIsScreenedOnce) {
+    CatalogSite site;
+    site.answer(kFeedPath, feed({{"hiddenvid01", "2026-01-25T09:00:00+00:00"},
+                                 {"upload00001", "2026-01-24T08:00:00+00:00"},
+                                 {"undated0001", "2026-01-23T08:00:00+00:00"}}));
+    site.answer(kBrowsePath,
+                videosTab({lockup("upload00001", ""), lockup("undated0001", ""), lockup("noday00001", "")}));
+    site.answer(kPlayerPath, broadcastPlayer("hiddenvid01"));
+    auto catalog = site.catalog(kNow);
+    const auto first = catalog.latestEpisodes(channel());
+    ASSERT_TRUE(first);
+    // Items without an age take the feed's time; one with neither is left out.
+    ASSERT_EQ(first->size(), 2u);
+    EXPECT_EQ((*first)[0].videoId, "upload00001");
+    EXPECT_EQ((*first)[0].publishedAt, fromCivilUTC(2026, 1, 24, 8));
+    EXPECT_EQ((*first)[1].videoId, "undated0001");
+    EXPECT_EQ(site.count(kPlayerPath), 1u);
+    // The broadcast is settled: the held list is reused without browse or player.
+    EXPECT_EQ(catalog.latestEpisodes(channel()), first);
+    EXPECT_EQ(site.count(kBrowsePath), 1u);
+    EXPECT_EQ(site.count(kPlayerPath), 1u);
+}
+
 TEST(LatestEpisodesTest, LoggedFailures) {
     struct Case {
         const char* name;
