@@ -85,7 +85,9 @@ TEST(SnapshotFetch, BoundsTheFetchesInFlight) {
         // Items start in list order.
         std::vector<std::string> expectedOrder;
         for (const auto& item : items) expectedOrder.push_back(item.videoId);
-        if (c.expectedMax == 1) EXPECT_EQ(recorder.started(), expectedOrder);
+        if (c.expectedMax == 1) {
+            EXPECT_EQ(recorder.started(), expectedOrder);
+        }
         pool.join();
     }
 }

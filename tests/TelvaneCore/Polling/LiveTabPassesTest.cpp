@@ -207,7 +207,9 @@ TEST(LiveTabPasses, ReconcileReturnsTheTabWhenItShowsSomethingOn) {
         LogCapture capture;
         const auto result = reconcileOffline(pool, liveTab, c.skip, {}, catalog, ownChannel(), now);
         ASSERT_EQ(result.has_value(), c.result.has_value()) << c.name;
-        if (result) EXPECT_EQ(videoIds(*result), *c.result) << c.name;
+        if (result) {
+            EXPECT_EQ(videoIds(*result), *c.result) << c.name;
+        }
         const std::vector<std::string> lines =
             c.result
                 ? std::vector<std::string>{"reconcile: the probe called somechan offline; the live tab says otherwise"}
