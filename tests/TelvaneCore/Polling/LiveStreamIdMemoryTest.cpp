@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "TelvaneCore/Polling/LiveStreamIdMemory.h"
+#include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 
@@ -110,4 +112,29 @@ TEST(LiveStreamIdMemory, FirstSeenDatesOfAChannel) {
     auto dates = memory.firstSeenDates("chan");
     std::sort(dates.begin(), dates.end());
     EXPECT_EQ(dates, (std::vector<Date>{now - 100, now}));
+}
+
+TEST(LiveStreamIdStore, LogLinesNameTheStateFileWhereverItLies) {
+    test::TempDir dir;
+    const LiveStreamIdStore store(dir.path() / "copy.json");
+    const struct {
+        const char* bytes;
+        std::vector<std::string> lines;
+        std::size_t kept;
+    } cases[] = {
+        {"not json", {"livestreamids.json: unreadable, starting empty"}, 0},
+        {R"({"a":{"v1":"2026-01-30T00:00:00Z"},"b":{"v2":"2026-01-30T00:00:00.250Z"}})",
+         {"livestreamids.json: skipped 1 unreadable entry, kept 1"},
+         1},
+    };
+    for (const auto& c : cases) {
+        test::writeFile(store.fileURL(), c.bytes);
+        LogCapture capture;
+        EXPECT_EQ(store.load(now).ids.size(), c.kept) << c.bytes;
+        EXPECT_EQ(capture.messages("store"), c.lines) << c.bytes;
+    }
+    // No file: empty, silently.
+    LogCapture capture;
+    EXPECT_TRUE(LiveStreamIdStore(dir.path() / "missing.json").load(now).ids.empty());
+    EXPECT_TRUE(capture.records().empty());
 }
