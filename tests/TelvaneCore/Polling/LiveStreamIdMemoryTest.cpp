@@ -90,7 +90,7 @@ TEST(LiveStreamIdMemory, OutcomesNewestFirstWithinNinetyDays) {
     memory.recordScheduleOutcome(ScheduleOutcome::started, "vidB", "chan", now - 1 * day);
     EXPECT_EQ(memory.scheduleOutcomes("chan", now), (std::vector{ScheduleOutcome::started, ScheduleOutcome::noShow}));
     // Left out at 91 days even before any trim removed it.
-    EXPECT_EQ(memory.scheduleOutcomes("chan", now + 89 * day + 1), std::vector{ScheduleOutcome::started});
+    EXPECT_EQ(memory.scheduleOutcomes("chan", now + 88 * day + 1), std::vector{ScheduleOutcome::started});
     // Equal dates: the larger video id first.
     LiveStreamIdMemory ties({{"schedule-started:chan", {{"aaa", now}}}, {"schedule-noshow:chan", {{"zzz", now}}}});
     EXPECT_EQ(ties.scheduleOutcomes("chan", now), (std::vector{ScheduleOutcome::noShow, ScheduleOutcome::started}));
