@@ -5,7 +5,7 @@
 
 #include "TelvaneCore/Catalog/CatalogErrors.h"
 #include "TelvaneCore/Catalog/SnapshotLists.h"
-#include "TelvaneCore/Model/BestSnapshot.h"
+#include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Site/IdShape.h"

@@ -15,32 +15,7 @@ namespace {
 
 bool isActive(StreamPhase phase) { return phase == StreamPhase::upcoming || phase == StreamPhase::live; }
 
-// Another video went live after this one started waiting: the wait is over.
-bool isSuperseded(const LiveSnapshot& waiting, const std::vector<LiveSnapshot>& streams) {
-    if (!waiting.upcomingSince) return false;
-    return std::any_of(streams.begin(), streams.end(), [&](const LiveSnapshot& other) {
-        return other.videoId != waiting.videoId && other.actualStart && *other.actualStart > *waiting.upcomingSince;
-    });
-}
-
 }  // namespace
-
-std::vector<LiveSnapshot> compactPollStreams(const std::vector<LiveSnapshot>& streams, Date now) {
-    if (streams.empty()) return {};
-    std::vector<LiveSnapshot> kept;
-    for (const auto& s : streams) {
-        switch (classify(s, now)) {
-            case StreamPhase::live: kept.push_back(s); break;
-            case StreamPhase::upcoming:
-                if (!isExpiredUpcoming(s, now) && !isSuperseded(s, streams)) kept.push_back(s);
-                break;
-            case StreamPhase::ended:
-            case StreamPhase::offline: break;
-        }
-    }
-    if (kept.empty()) kept.push_back(displaySnapshot(bestSnapshot(streams, now), now));
-    return kept;
-}
 
 std::vector<ChannelStatus> historyRows(const WatchHistory& history) {
     std::vector<ChannelStatus> rows;

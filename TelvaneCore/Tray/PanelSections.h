@@ -3,20 +3,15 @@
 #include <optional>
 #include <vector>
 
-#include "TelvaneCore/Model/BestSnapshot.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
+#include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Model/WatchHistory.h"
 #include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Tray/MenuModel.h"
 
 namespace telvane {
-
-// The streams still worth polling: live ones and upcoming ones neither
-// expired nor overtaken by another video going live. Never empty for a
-// non-empty list: with nothing kept, the displayed best snapshot stands in.
-std::vector<LiveSnapshot> compactPollStreams(const std::vector<LiveSnapshot>& streams, Date now);
 
 // One ended row per history entry (newest first) in the "_today" group;
 // entries without a video id give none.

@@ -1,4 +1,4 @@
-#include "TelvaneCore/Model/BestSnapshot.h"
+#include "TelvaneCore/Model/StreamChoice.h"
 
 #include <algorithm>
 #include <string>
@@ -29,6 +29,14 @@ Date startOf(const LiveSnapshot& s) {
     return Date::distantFuture();
 }
 
+// Another video went live after this one started waiting: the wait is over.
+bool isSuperseded(const LiveSnapshot& waiting, const std::vector<LiveSnapshot>& streams) {
+    if (!waiting.upcomingSince) return false;
+    return std::any_of(streams.begin(), streams.end(), [&](const LiveSnapshot& other) {
+        return other.videoId != waiting.videoId && other.actualStart && *other.actualStart > *waiting.upcomingSince;
+    });
+}
+
 }  // namespace
 
 LiveSnapshot bestSnapshot(const std::vector<LiveSnapshot>& streams, Date now) {
@@ -49,6 +57,23 @@ LiveSnapshot bestSnapshot(const std::vector<LiveSnapshot>& streams, Date now) {
         return a.snapshot->videoId.value_or(noId) < b.snapshot->videoId.value_or(noId);
     });
     return *best->snapshot;
+}
+
+std::vector<LiveSnapshot> compactPollStreams(const std::vector<LiveSnapshot>& streams, Date now) {
+    if (streams.empty()) return {};
+    std::vector<LiveSnapshot> kept;
+    for (const auto& s : streams) {
+        switch (classify(s, now)) {
+            case StreamPhase::live: kept.push_back(s); break;
+            case StreamPhase::upcoming:
+                if (!isExpiredUpcoming(s, now) && !isSuperseded(s, streams)) kept.push_back(s);
+                break;
+            case StreamPhase::ended:
+            case StreamPhase::offline: break;
+        }
+    }
+    if (kept.empty()) kept.push_back(displaySnapshot(bestSnapshot(streams, now), now));
+    return kept;
 }
 
 }  // namespace telvane

@@ -24,4 +24,9 @@ double of(const LiveSnapshot& snapshot, Date now);
 // offline; ties by video id. An empty list gives a blank snapshot.
 LiveSnapshot bestSnapshot(const std::vector<LiveSnapshot>& streams, Date now);
 
+// The streams still worth polling: live ones and upcoming ones neither
+// expired nor overtaken by another video going live. Never empty for a
+// non-empty list: with nothing kept, the displayed best snapshot stands in.
+std::vector<LiveSnapshot> compactPollStreams(const std::vector<LiveSnapshot>& streams, Date now);
+
 }  // namespace telvane
