@@ -1,7 +1,6 @@
 // Channel resolution and live discovery.
 
-#include <atomic>
-#include <thread>
+#include <numeric>
 
 #include "TelvaneCore/Catalog/CatalogErrors.h"
 #include "TelvaneCore/Catalog/SnapshotLists.h"
@@ -12,6 +11,7 @@
 #include "TelvaneCore/Site/ChannelPageURL.h"
 #include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneCore/Support/BoundedMap.h"
 #include "TelvaneCore/Support/TelLog.h"
 
 namespace telvane {
@@ -36,19 +36,19 @@ bool needsCheck(const LiveSnapshot& candidate, Date now, bool force) {
     return force || classify(candidate, now) == StreamPhase::live || upcomingNeedsCheck(candidate, now);
 }
 
-// Runs work(0) … work(count − 1) with at most `limit` at once; each worker
-// takes the next index in order as soon as it is free.
+// Runs work(0) … work(count − 1) on the shared pool, at most `limit` at once,
+// taken in index order.
 template <class Work>
 void forEachBounded(std::size_t count, std::size_t limit, Work&& work) {
-    std::atomic<std::size_t> next{0};
-    std::vector<std::jthread> workers;
-    const std::size_t width = std::min(count, limit);
-    workers.reserve(width);
-    for (std::size_t w = 0; w < width; ++w) {
-        workers.emplace_back([&] {
-            for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) work(i);
-        });
-    }
+    std::vector<std::size_t> indices(count);
+    std::iota(indices.begin(), indices.end(), std::size_t{0});
+    boundedMap<std::size_t, bool>(
+        sharedWorkerPool(), indices,
+        [&](const std::size_t& i) {
+            work(i);
+            return true;
+        },
+        static_cast<int>(limit), [](std::size_t, bool) {});
 }
 
 }  // namespace

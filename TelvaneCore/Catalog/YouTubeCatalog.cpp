@@ -1,15 +1,15 @@
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
 
-#include <thread>
 #include <utility>
 
 #include "TelvaneCore/Catalog/CatalogErrors.h"
 #include "TelvaneCore/Catalog/SnapshotLists.h"
-#include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Model/PhaseRule.h"
+#include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneCore/Support/BoundedMap.h"
 #include "TelvaneCore/Support/TelLog.h"
 
 namespace telvane {
@@ -101,15 +101,11 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::livePageStreams(const s
                                                                          const FollowedChannel& channel) const {
     if (urls.empty()) return std::nullopt;
     if (urls.size() == 1) return livePageStreams(urls.front(), channel);
-    // Each reader writes only its own slot; the join keeps the URL order.
+    // Answers go to their own slots, so the join keeps the URL order.
     std::vector<std::optional<std::vector<LiveSnapshot>>> answers(urls.size());
-    {
-        std::vector<std::jthread> readers;
-        readers.reserve(urls.size());
-        for (std::size_t i = 0; i < urls.size(); ++i) {
-            readers.emplace_back([&, i] { answers[i] = livePageStreams(urls[i], channel); });
-        }
-    }
+    boundedMap<std::string, std::optional<std::vector<LiveSnapshot>>>(
+        sharedWorkerPool(), urls, [&](const std::string& url) { return livePageStreams(url, channel); },
+        static_cast<int>(urls.size()), [&](std::size_t i, auto answer) { answers[i] = std::move(answer); });
     std::optional<std::vector<LiveSnapshot>> joined;
     for (auto& answer : answers) {
         if (!answer) continue;
