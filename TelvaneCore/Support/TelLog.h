@@ -16,11 +16,22 @@
 
 #include <fmt/format.h>
 
+#include "TelvaneCore/Support/EnumText.h"
+
 namespace telvane {
 
 enum class LogLevel { debug, info, notice /* the platform's "default" level */, error, fault };
 
-std::string_view logLevelName(LogLevel level);
+template <>
+struct EnumText<LogLevel> {
+    static constexpr std::array<std::pair<LogLevel, std::string_view>, 5> names{{
+        {LogLevel::debug, "debug"},
+        {LogLevel::info, "info"},
+        {LogLevel::notice, "default"},
+        {LogLevel::error, "error"},
+        {LogLevel::fault, "fault"},
+    }};
+};
 
 template <class T>
 struct Private {
