@@ -9,12 +9,12 @@ namespace telvane {
 
 // Absolute timestamps of the site and the Data API: internet date-times,
 // with or without fractional seconds.
-struct ISO8601 {
-    ISO8601() = delete;
+namespace ISO8601 {
 
-    // "2024-05-01T12:34:56.789Z" first, then "2024-05-01T12:34:56+02:00".
-    // Nothing when neither form reads; never throws.
-    [[nodiscard]] static std::optional<Date> parse(std::string_view text);
-};
+// "2024-05-01T12:34:56.789Z" first, then "2024-05-01T12:34:56+02:00".
+// Nothing when neither form reads; never throws.
+[[nodiscard]] std::optional<Date> parse(std::string_view text);
+
+}  // namespace ISO8601
 
 }  // namespace telvane
