@@ -22,7 +22,9 @@ AppState AppState::load(const StateDirectory& directory, const std::optional<std
     }
 
     GroupsOnDisk groups = GroupStore(directory).readGroups(Date::now());
-    state.groups = groups.kind == GroupsOnDisk::Kind::loaded ? std::move(groups.groups) : ChannelGroup::defaults();
+    // A copy of the defaults, so both branches are values and the read groups move.
+    state.groups = groups.kind == GroupsOnDisk::Kind::loaded ? std::move(groups.groups)
+                                                             : std::vector<ChannelGroup>(ChannelGroup::defaults());
 
     state.settings = SettingsStore(directory).load();
     state.snapshots = SnapshotStore(directory).load();
