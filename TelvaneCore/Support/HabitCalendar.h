@@ -26,9 +26,9 @@ public:
 
     // 1 = Sunday … 7 = Saturday.
     [[nodiscard]] std::optional<int> weekday(Date date) const;
-    std::optional<int> hour(Date date) const;
+    [[nodiscard]] std::optional<int> hour(Date date) const;
     [[nodiscard]] std::optional<Date> startOfHour(Date date) const;
-    std::optional<Date> addingHours(Date date, int hours) const;
+    [[nodiscard]] std::optional<Date> addingHours(Date date, int hours) const;
 
     // Seconds east of UTC at the instant.
     [[nodiscard]] std::optional<double> offsetSeconds(Date date) const;

@@ -21,14 +21,15 @@ inline constexpr std::size_t resultPadding = 64;
 
 // Up to `limit` bytes that follow the first occurrence of `marker`.
 [[nodiscard]] std::optional<std::string> after(std::string_view marker, std::string_view text, std::int64_t limit);
-std::optional<std::string> after(std::span<const std::uint8_t> marker, std::span<const std::uint8_t> utf8,
-                                 std::int64_t limit);
+[[nodiscard]] std::optional<std::string> after(std::span<const std::uint8_t> marker, std::span<const std::uint8_t> utf8,
+                                               std::int64_t limit);
 
 // The brace-balanced object right after the first occurrence of `marker`
 // (white space allowed before the brace). Strings and their escapes are
 // honoured; the object is not validated as JSON.
 [[nodiscard]] std::optional<std::string> jsonObject(std::string_view marker, std::string_view text);
-std::optional<std::string> jsonObject(std::span<const std::uint8_t> marker, std::span<const std::uint8_t> utf8);
+[[nodiscard]] std::optional<std::string> jsonObject(std::span<const std::uint8_t> marker,
+                                                    std::span<const std::uint8_t> utf8);
 
 // `bytes` as UTF-8, every ill-formed sequence replaced by one U+FFFD.
 std::string decodeRepairing(std::string_view bytes, std::size_t extraCapacity = 0);
