@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/IdShape.h"
@@ -12,8 +11,9 @@
 namespace telvane {
 
 FollowedChannel::FollowedChannel(std::string_view handle, std::optional<std::string> channelId,
-                                 std::optional<std::string> title, int weight, std::string groupId,
-                                 std::optional<std::string> episodesGroupId, bool hidden, bool compact, int sortIndex)
+                                 std::optional<std::string> title, std::int64_t weight, std::string groupId,
+                                 std::optional<std::string> episodesGroupId, bool hidden, bool compact,
+                                 std::int64_t sortIndex)
     : handle(handle),
       channelId(std::move(channelId)),
       title(std::move(title)),
@@ -63,49 +63,21 @@ std::string FollowedChannel::displayLabel() const {
     return handle;
 }
 
-int FollowedChannel::clampWeight(int weight) { return std::clamp(weight, minWeight, maxWeight); }
-
-namespace {
-
-// Stored integers are read at full width so a huge value is clamped rather
-// than failing the whole roster.
-int narrowed(std::int64_t v) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-}  // namespace
+std::int64_t FollowedChannel::clampWeight(std::int64_t weight) { return std::clamp(weight, minWeight, maxWeight); }
 
 Decoded<FollowedChannel> FollowedChannel::fromJSON(const Json& j, DateForm form) {
-    JsonFields f(j, form);
-    FollowedChannel c;
-    c.handle = f.required<std::string>("handle");
-    c.channelId = f.optional<std::string>("channelId");
-    c.title = f.optional<std::string>("title");
-    c.weight = narrowed(f.value<std::int64_t>("weight", 0));
-    c.groupId = f.value<std::string>("groupId", defaultGroupId);
-    c.episodesGroupId = f.optional<std::string>("episodesGroupId");
-    c.hidden = f.value<bool>("hidden", false);
-    c.compact = f.value<bool>("compact", false);
-    c.sortIndex = narrowed(f.value<std::int64_t>("sortIndex", 0));
-    if (!f) return f.failure();
+    auto read = readStoredFields(j, form, storedFields());
+    if (!read) return read;
+    FollowedChannel& c = *read;
     c.normalize();
     if (c.handle.empty() && c.channelId) c.handle = *c.channelId;
-    return c;
+    return read;
 }
 
 Json FollowedChannel::toJSON(DateForm form) const {
-    return JsonObjectWriter(form)
-        .set("handle", handle)
-        .set("channelId", channelId)
-        .set("title", title)
-        .set("weight", weight)
-        .set("groupId", groupId)
-        .set("episodesGroupId", episodesGroupId)
-        .set("hidden", hidden)
-        .set("compact", compact)
-        .set("sortIndex", sortIndex)
-        .take();
+    Json out = Json::object();
+    writeFields(form, [&](std::string_view key, Json value) { out[std::string(key)] = std::move(value); });
+    return out;
 }
 
 Decoded<std::vector<FollowedChannel>> decodeRoster(const Json& array, DateForm form) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TelvaneCore/Support/Date.h"
@@ -14,26 +16,26 @@ namespace telvane {
 // channel meet as one entry. Fields set directly afterwards are not
 // normalised again.
 struct FollowedChannel {
-    static constexpr int minWeight = 0;
-    static constexpr int maxWeight = 5;
+    static constexpr std::int64_t minWeight = 0;
+    static constexpr std::int64_t maxWeight = 5;
     static constexpr const char* defaultGroupId = "live";
 
     std::string handle;                    // without "@"; a handle-shaped text or empty
     std::optional<std::string> channelId;  // only with the channel-id shape
     std::optional<std::string> title;
-    int weight = 0;                              // within minWeight...maxWeight
+    std::int64_t weight = 0;                     // within minWeight...maxWeight
     std::string groupId = defaultGroupId;        // never empty
     std::optional<std::string> episodesGroupId;  // never empty, never groupId
     bool hidden = false;
     bool compact = false;
-    int sortIndex = 0;
+    std::int64_t sortIndex = 0;  // stored at full width, so a save gives back what was read
 
     FollowedChannel() = default;
     explicit FollowedChannel(std::string_view handle, std::optional<std::string> channelId = std::nullopt,
-                             std::optional<std::string> title = std::nullopt, int weight = 0,
+                             std::optional<std::string> title = std::nullopt, std::int64_t weight = 0,
                              std::string groupId = defaultGroupId,
                              std::optional<std::string> episodesGroupId = std::nullopt, bool hidden = false,
-                             bool compact = false, int sortIndex = 0);
+                             bool compact = false, std::int64_t sortIndex = 0);
 
     // The channel key of the handle: the record's identity.
     std::string id() const;
@@ -44,14 +46,35 @@ struct FollowedChannel {
     // The title for id-shaped or empty handles (when usable), else the handle.
     std::string displayLabel() const;
 
-    static int clampWeight(int weight);
+    static std::int64_t clampWeight(std::int64_t weight);
+
+    // The stored fields in file order; reading, writing and the roster file all
+    // walk this one table. A new member goes here too, or it is never saved.
+    static constexpr auto storedFields() {
+        return std::tuple{
+            requiredField("handle", &FollowedChannel::handle),
+            storedField("channelId", &FollowedChannel::channelId),
+            storedField("title", &FollowedChannel::title),
+            storedField("weight", &FollowedChannel::weight),
+            storedField("groupId", &FollowedChannel::groupId),
+            storedField("episodesGroupId", &FollowedChannel::episodesGroupId),
+            storedField("hidden", &FollowedChannel::hidden),
+            storedField("compact", &FollowedChannel::compact),
+            storedField("sortIndex", &FollowedChannel::sortIndex),
+        };
+    }
 
     // Reads one roster entry and normalises it. A stored handle that fails the
     // handle test falls back to a valid channel id; without one the handle is
-    // empty (see decodeRoster).
+    // empty (see decodeRoster). An integer beyond 64 bits is a bad value.
     [[nodiscard]] static Decoded<FollowedChannel> fromJSON(const Json& j, DateForm form);
     // Writes the fields as they are.
     Json toJSON(DateForm form) const;
+    // Calls emit(key, value) for the stored fields in file order.
+    template <class Emit>
+    void writeFields(DateForm form, Emit&& emit) const {
+        writeStoredFields(*this, form, storedFields(), std::forward<Emit>(emit));
+    }
 
     bool operator==(const FollowedChannel&) const = default;
 

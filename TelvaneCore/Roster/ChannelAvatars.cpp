@@ -17,12 +17,6 @@ namespace {
 
 constexpr std::string_view kinds[] = {"jpg", "png", "webp"};
 
-std::optional<Date> modificationDate(const fs::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return std::nullopt;
-    return Date::fromUnix(static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9);
-}
-
 void setModificationDate(const fs::path& file, Date when) {
     const double unix = when.unixSeconds();
     timespec times[2];

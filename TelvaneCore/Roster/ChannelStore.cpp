@@ -7,15 +7,12 @@ namespace telvane {
 
 namespace {
 
-JSONStateRead<std::vector<FollowedChannel>> readFile(const fs::path& file, Date now, bool quarantine) {
-    return readStateJSON<std::vector<FollowedChannel>>(
-        file, now, quarantine, [](const Json& j) { return decodeRoster(j, DateForm::referenceSeconds); });
-}
+Decoded<std::vector<FollowedChannel>> decode(const Json& j) { return decodeRoster(j, DateForm::referenceSeconds); }
 
 }  // namespace
 
 RosterOnDisk ChannelStore::readRoster(Date now) const {
-    auto read = readFile(fileURL, now, /*quarantine=*/true);
+    auto read = readStateJSON<std::vector<FollowedChannel>>(fileURL, now, /*quarantine=*/true, decode);
     using Kind = decltype(read)::Kind;
     switch (read.kind) {
         case Kind::decoded: return {RosterOnDisk::Kind::loaded, WatchList::mergingKnown(*read.value), std::nullopt};
@@ -28,8 +25,8 @@ RosterOnDisk ChannelStore::readRoster(Date now) const {
     return {};
 }
 
-Result<std::vector<FollowedChannel>> ChannelStore::load() const {
-    RosterOnDisk disk = readRoster(Date::now());
+Result<std::vector<FollowedChannel>> ChannelStore::load(Date now) const {
+    RosterOnDisk disk = readRoster(now);
     if (disk.kind == RosterOnDisk::Kind::unreadable) {
         return std::unexpected(
             Error::from(TelvaneError::parse(fileURL.filename().string() + " is not readable as a channel roster")));
@@ -38,25 +35,22 @@ Result<std::vector<FollowedChannel>> ChannelStore::load() const {
 }
 
 std::string ChannelStore::encode(const std::vector<FollowedChannel>& channels) {
-    static constexpr const char* order[] = {"handle",          "channelId", "title",   "weight",   "groupId",
-                                            "episodesGroupId", "hidden",    "compact", "sortIndex"};
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& channel : channels) {
-        const Json fields = channel.toJSON(DateForm::referenceSeconds);
         nlohmann::ordered_json entry = nlohmann::ordered_json::object();
-        for (const char* key : order) {
-            if (auto it = fields.find(key); it != fields.end()) entry[key] = *it;
-        }
+        channel.writeFields(DateForm::referenceSeconds,
+                            [&](std::string_view key, const Json& value) { entry[std::string(key)] = value; });
         out.push_back(std::move(entry));
     }
     return out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 Result<void> ChannelStore::save(const std::vector<FollowedChannel>& channels) const {
-    const auto read = readFile(fileURL, Date::now(), /*quarantine=*/false);
-    using Kind = decltype(read)::Kind;
-    const bool unusable = read.kind == Kind::unreadable || read.kind == Kind::blank;
-    return guardedWrite(fileURL, unusable, "a channel roster", encode(channels));
+    return guardedWrite(fileURL, "a channel roster", encode(channels), [this] {
+        const auto read = peekStateJSON<std::vector<FollowedChannel>>(fileURL, decode);
+        using Kind = decltype(read)::Kind;
+        return read.kind == Kind::unreadable || read.kind == Kind::blank;
+    });
 }
 
 }  // namespace telvane

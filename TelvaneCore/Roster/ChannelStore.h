@@ -34,10 +34,10 @@ public:
 
     fs::path fileURL;
 
-    // Never fails; an unusable (or blank) file is set aside.
+    // Never fails; an unusable (or blank) file is set aside, stamped with `now`.
     RosterOnDisk readRoster(Date now) const;
     // The roster, empty when there is none; TelvaneError::parse when unreadable.
-    [[nodiscard]] Result<std::vector<FollowedChannel>> load() const;
+    [[nodiscard]] Result<std::vector<FollowedChannel>> load(Date now) const;
     // Writes the list as given; refuses to replace an unusable file that has no copy.
     [[nodiscard]] Result<void> save(const std::vector<FollowedChannel>& channels) const;
 

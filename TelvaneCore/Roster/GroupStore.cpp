@@ -27,16 +27,18 @@ GroupsOnDisk read(const fs::path& file, Date now, bool quarantine) {
 
 GroupsOnDisk GroupStore::readGroups(Date now) const { return read(fileURL, now, /*quarantine=*/true); }
 
-std::vector<ChannelGroup> GroupStore::load() const {
-    GroupsOnDisk disk = readGroups(Date::now());
+std::vector<ChannelGroup> GroupStore::load(Date now) const {
+    GroupsOnDisk disk = readGroups(now);
     if (disk.kind == GroupsOnDisk::Kind::loaded) return std::move(disk.groups);
     return ChannelGroup::defaults();
 }
 
 Result<void> GroupStore::save(const std::vector<ChannelGroup>& groups) const {
-    const GroupsOnDisk disk = read(fileURL, Date::now(), /*quarantine=*/false);
-    return guardedWrite(fileURL, disk.kind == GroupsOnDisk::Kind::unreadable, "a group list",
-                        encodeStateJSON(groups, /*pretty=*/true));
+    return guardedWrite(fileURL, "a group list", encodeStateJSON(groups, /*pretty=*/true), [this] {
+        const auto disk = peekStateJSON<std::vector<ChannelGroup>>(fileURL);
+        using Kind = decltype(disk)::Kind;
+        return disk.kind == Kind::unreadable || disk.kind == Kind::blank;
+    });
 }
 
 }  // namespace telvane

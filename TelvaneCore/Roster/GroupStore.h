@@ -37,7 +37,7 @@ public:
 
     GroupsOnDisk readGroups(Date now) const;
     // The groups to use: the file's, else the built-in defaults.
-    std::vector<ChannelGroup> load() const;
+    std::vector<ChannelGroup> load(Date now) const;
     // Writes the list as given; refuses to replace an unusable file that has no copy.
     [[nodiscard]] Result<void> save(const std::vector<ChannelGroup>& groups) const;
 };

@@ -23,16 +23,16 @@ SettingsOnDisk SettingsStore::readSettings(Date now) const {
     return fromRead(readStateJSON<AppSettings>(fileURL, now, /*quarantine=*/true));
 }
 
-AppSettings SettingsStore::load() const {
-    SettingsOnDisk disk = readSettings(Date::now());
+AppSettings SettingsStore::load(Date now) const {
+    SettingsOnDisk disk = readSettings(now);
     if (disk.kind == SettingsOnDisk::Kind::loaded) return std::move(*disk.settings);
     return AppSettings::defaults();
 }
 
 Result<void> SettingsStore::save(const AppSettings& settings) const {
-    const SettingsOnDisk disk = fromRead(readStateJSON<AppSettings>(fileURL, Date::now(), /*quarantine=*/false));
-    return guardedWrite(fileURL, disk.kind == SettingsOnDisk::Kind::unreadable, "settings",
-                        encodeStateJSON(settings, /*pretty=*/true));
+    return guardedWrite(fileURL, "settings", encodeStateJSON(settings, /*pretty=*/true), [this] {
+        return fromRead(peekStateJSON<AppSettings>(fileURL)).kind == SettingsOnDisk::Kind::unreadable;
+    });
 }
 
 }  // namespace telvane

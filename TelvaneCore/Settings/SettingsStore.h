@@ -35,7 +35,7 @@ public:
     fs::path fileURL;
 
     // Always usable settings; an unusable file is set aside and the defaults used.
-    AppSettings load() const;
+    AppSettings load(Date now) const;
     SettingsOnDisk readSettings(Date now) const;
     // Refuses (TelvaneError::parse) to replace an unusable file that has no copy beside it.
     [[nodiscard]] Result<void> save(const AppSettings& settings) const;

@@ -8,6 +8,12 @@ namespace telvane::SiteHosts {
 // The site's own domain; every host under it belongs to the site.
 inline constexpr std::string_view domain = "youtube.com";
 
+// The web host (pages, internal API, feeds, live chat), the thumbnail host and
+// the thumbnail host's domain.
+inline constexpr std::string_view webHost = "www.youtube.com";
+inline constexpr std::string_view imageHost = "i.ytimg.com";
+inline constexpr std::string_view imageDomain = "ytimg.com";
+
 // Bare, www, mobile and music hosts; the short-link domain, bare and with www.
 inline constexpr std::array<std::string_view, 6> siteHosts{"youtube.com",       "www.youtube.com", "m.youtube.com",
                                                            "music.youtube.com", "youtu.be",        "www.youtu.be"};

@@ -3,12 +3,34 @@
 #include <string>
 #include <string_view>
 
-#include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneCore/Site/SiteHosts.h"
 
-namespace telvane::site {
+namespace telvane {
+
+namespace site {
 
 // The site's fixed addresses, as far as the parsers and request bodies need them.
-inline constexpr std::string_view webHost = YouTubeURL::watchHost;
+inline constexpr std::string_view webHost = SiteHosts::webHost;
 inline constexpr std::string_view webOrigin = "https://www.youtube.com";
+inline constexpr std::string_view imageOrigin = "https://i.ytimg.com";
+inline constexpr std::string_view dataAPIOrigin = "https://www.googleapis.com";
 
-}  // namespace telvane::site
+}  // namespace site
+
+// Where requests go: scheme, host and port of the site's web pages and
+// internal API, of its thumbnails, and of the Data API. The defaults are the
+// real ones; tests point a client at a loopback server instead.
+struct SiteOrigins {
+    std::string web = std::string(site::webOrigin);
+    std::string image = std::string(site::imageOrigin);
+    std::string dataAPI = std::string(site::dataAPIOrigin);
+
+    static const SiteOrigins& standard() {
+        static const SiteOrigins origins;
+        return origins;
+    }
+
+    bool operator==(const SiteOrigins&) const = default;
+};
+
+}  // namespace telvane

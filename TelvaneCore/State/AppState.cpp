@@ -9,30 +9,31 @@
 
 namespace telvane {
 
-AppState AppState::load(const StateDirectory& directory, const std::optional<std::vector<FollowedChannel>>& channels) {
+AppState AppState::load(const StateDirectory& directory, Date now,
+                        const std::optional<std::vector<FollowedChannel>>& channels) {
     AppState state;
     state.directory = directory;
 
     if (channels) {
         state.channels = *channels;
     } else {
-        RosterOnDisk roster = ChannelStore(directory).readRoster(Date::now());
+        RosterOnDisk roster = ChannelStore(directory).readRoster(now);
         state.channels = std::move(roster.channels);
         state.rosterUnreadable = roster.kind == RosterOnDisk::Kind::unreadable;
     }
 
-    GroupsOnDisk groups = GroupStore(directory).readGroups(Date::now());
+    GroupsOnDisk groups = GroupStore(directory).readGroups(now);
     // A copy of the defaults, so both branches are values and the read groups move.
     state.groups = groups.kind == GroupsOnDisk::Kind::loaded ? std::move(groups.groups)
                                                              : std::vector<ChannelGroup>(ChannelGroup::defaults());
 
-    state.settings = SettingsStore(directory).load();
+    state.settings = SettingsStore(directory).load(now);
     state.snapshots = SnapshotStore(directory).load();
     state.streamSets = StreamSetStore(directory).load();
     state.seen = SeenStore(directory).load();
-    state.liveStreamIds = LiveStreamIdStore(directory).load(Date::now());
+    state.liveStreamIds = LiveStreamIdStore(directory).load(now);
     state.episodeUploads = EpisodeStore(directory).load();
-    state.history = HistoryStore(directory).load(Date::now());
+    state.history = HistoryStore(directory).load(now);
     return state;
 }
 

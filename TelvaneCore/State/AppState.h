@@ -37,8 +37,9 @@ struct AppState {
 
     // Never fails: a missing or damaged file gives its empty value or
     // defaults. A roster passed in is used as it is, and "channels.json" is
-    // then not opened at all.
-    static AppState load(const StateDirectory& directory,
+    // then not opened at all. `now` prunes the history and stream ids and
+    // stamps the copies of damaged files set aside.
+    static AppState load(const StateDirectory& directory, Date now,
                          const std::optional<std::vector<FollowedChannel>>& channels = std::nullopt);
 };
 

@@ -48,12 +48,19 @@ void FileWriteQueue::forgetIfStill(const std::string& path, const std::string& b
     if (auto it = lastWritten_.find(path); it != lastWritten_.end() && it->second == bytes) lastWritten_.erase(it);
 }
 
-Result<void> FileWriteQueue::writeNow(const std::string& bytes, const fs::path& file) {
+Result<void> FileWriteQueue::writeNow(const std::string& bytes, const fs::path& file,
+                                      const std::function<Result<void>()>& guard) {
     std::promise<Result<void>> done;
     auto outcome = done.get_future();
     {
-        std::lock_guard guard(lock_);
-        enqueueLocked([this, &bytes, &file, &done] {
+        std::lock_guard locked(lock_);
+        enqueueLocked([this, &bytes, &file, &guard, &done] {
+            if (guard) {
+                if (Result<void> allowed = guard(); !allowed) {
+                    done.set_value(std::move(allowed));
+                    return;
+                }
+            }
             const std::string path = file.string();
             {
                 std::lock_guard inner(lock_);

@@ -30,8 +30,11 @@ public:
     static FileWriteQueue& shared();
 
     // Writes before returning (after everything queued earlier); always
-    // writes. Must not be called from work running on the queue.
-    [[nodiscard]] Result<void> writeNow(const std::string& bytes, const fs::path& file);
+    // writes, unless the guard, run on the queue just before the write, fails:
+    // then nothing is written and its error comes back. Must not be called
+    // from work running on the queue.
+    [[nodiscard]] Result<void> writeNow(const std::string& bytes, const fs::path& file,
+                                        const std::function<Result<void>()>& guard = {});
 
     // Encodes on the queue, then writes unless the bytes are unchanged.
     // Failures are reported through Persist under the file's name.

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "TelvaneCore/Store/FileWriteQueue.h"
+
 namespace telvane {
 
 bool isBlankStateBytes(std::string_view bytes) {
@@ -17,6 +19,9 @@ RawRead readStateBytes(const fs::path& file, std::string& bytes) {
     std::error_code ec;
     const auto status = fs::symlink_status(file, ec);
     if (status.type() == fs::file_type::not_found) return RawRead::absent;
+    // A link to nothing holds none of the user's data; a save writes through it.
+    if (status.type() == fs::file_type::symlink && fs::status(file, ec).type() == fs::file_type::not_found)
+        return RawRead::absent;
     auto read = readFileBytes(file);
     if (!read) {
         TelLog::store().error("{} is present but could not be read; leaving the file alone", file.filename().string());
@@ -37,9 +42,21 @@ std::optional<fs::path> quarantineUnreadableFile(const fs::path& file, std::stri
     const fs::path target = file.parent_path() / (name + std::string(suffix) + formatCompactStampUTC(now));
     std::error_code ec;
     if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return target;
-    fs::copy_file(file, target, fs::copy_options::none, ec);
-    if (ec) {
-        TelLog::store().error("could not copy the unreadable {} aside: {}", name, ec.message());
+    // Written aside and renamed into place: a copy cut short (a full disk)
+    // must never lie under the name, where a later read would report it as the copy.
+    Result<void> copied;
+    if (auto bytes = readFileBytes(file)) {
+        // The copy is as private as the file.
+        const fs::file_status status = fs::status(file, ec);
+        const fs::perms permissions = ec ? fs::perms::owner_read | fs::perms::owner_write : status.permissions();
+        copied = createFileAtomically(target, *bytes, permissions);
+    } else {
+        copied = std::unexpected(bytes.error());
+    }
+    if (!copied) {
+        // A failed copy leaves nothing under the name: anything there now was put there meanwhile.
+        if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) return target;
+        TelLog::store().error("could not copy the unreadable {} aside: {}", name, copied.error().description);
         return std::nullopt;
     }
     TelLog::store().error("kept a copy of the unreadable {} at {}", name, target.filename().string());
@@ -65,13 +82,16 @@ std::expected<void, TelvaneError> refuseOverwriteUnreadable(const fs::path& file
 }
 
 Result<void> writeStateBytes(const std::string& bytes, const fs::path& file) {
-    return writeFileAtomically(file, bytes);
+    return FileWriteQueue::shared().writeNow(bytes, file);
 }
 
-Result<void> guardedWrite(const fs::path& file, bool unusable, std::string_view what, const std::string& bytes) {
-    if (auto guard = refuseOverwriteUnreadable(file, unusable, what); !guard)
-        return std::unexpected(Error::from(guard.error()));
-    return writeStateBytes(bytes, file);
+Result<void> guardedWrite(const fs::path& file, std::string_view what, const std::string& bytes,
+                          const std::function<bool()>& unusable) {
+    return FileWriteQueue::shared().writeNow(bytes, file, [&]() -> Result<void> {
+        if (auto guard = refuseOverwriteUnreadable(file, unusable(), what); !guard)
+            return std::unexpected(Error::from(guard.error()));
+        return {};
+    });
 }
 
 }  // namespace telvane

@@ -7,6 +7,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,8 +43,9 @@ struct JSONStateRead {
 // Bytes that are empty or only space, tab, line feed and carriage return.
 bool isBlankStateBytes(std::string_view bytes);
 
-// Copies the file beside itself as "<name>.corrupt-yyyyMMdd-HHmmss" (UTC).
-// When that name is taken already it returns it without copying. Never throws.
+// Copies the file beside itself as "<name>.corrupt-yyyyMMdd-HHmmss" (UTC),
+// whole or not at all. When that name is taken already it returns it without
+// copying; nothing when no copy could be made. Never throws.
 [[nodiscard]] std::optional<fs::path> quarantineUnreadableFile(const fs::path& file, std::string_view suffix, Date now);
 
 // Succeeds when the write may go ahead: the file was not found unusable, or a
@@ -51,13 +53,16 @@ bool isBlankStateBytes(std::string_view bytes);
 [[nodiscard]] std::expected<void, TelvaneError> refuseOverwriteUnreadable(const fs::path& file, bool unusable,
                                                                           std::string_view what);
 
-// Creates the folder, then replaces the file atomically with the bytes.
+// Creates the folder, then replaces the file atomically with the bytes, on the
+// shared write queue.
 [[nodiscard]] Result<void> writeStateBytes(const std::string& bytes, const fs::path& file);
 
-// A guarded store's save: the guard first (a refusal comes back as the
-// model's parse error), then the atomic write.
-[[nodiscard]] Result<void> guardedWrite(const fs::path& file, bool unusable, std::string_view what,
-                                        const std::string& bytes);
+// A guarded store's save, as one job on the shared write queue so no other
+// write of the file comes between the check and the write: `unusable` reads
+// the file, the guard refuses (as the model's parse error) or the atomic write
+// follows.
+[[nodiscard]] Result<void> guardedWrite(const fs::path& file, std::string_view what, const std::string& bytes,
+                                        const std::function<bool()>& unusable);
 
 namespace detail {
 // Outcome of the byte-level steps shared by every read, before decoding.
@@ -93,6 +98,17 @@ template <class T>
 JSONStateRead<T> readStateJSON(const fs::path& file, Date now, bool quarantine) {
     return readStateJSON<T>(file, now, quarantine,
                             [](const Json& j) { return decodeJSON<T>(j, DateForm::referenceSeconds); });
+}
+
+// The same read for a save's guard: it never sets a copy aside, so needs no time.
+template <class T, class Decode>
+JSONStateRead<T> peekStateJSON(const fs::path& file, Decode&& decode) {
+    return readStateJSON<T>(file, Date{}, /*quarantine=*/false, std::forward<Decode>(decode));
+}
+
+template <class T>
+JSONStateRead<T> peekStateJSON(const fs::path& file) {
+    return readStateJSON<T>(file, Date{}, /*quarantine=*/false);
 }
 
 // Encodes with reference-date numbers; pretty means indented with sorted keys.

@@ -26,6 +26,9 @@ constexpr std::uint32_t directoryMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | 
 // What brings a missing folder back, and what takes the ancestor itself away.
 constexpr std::uint32_t ancestorMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr std::uint32_t goneMask = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+// Walks up and down again while folders come back under the walk; a tree that
+// keeps changing still ends it, and its events start the next.
+constexpr int maxWalks = 64;
 
 // The serial queue's label would be the bundle identifier + ".statewatch";
 // a thread name holds 15 bytes, so the thread carries the last part.
@@ -77,6 +80,10 @@ bool StateDirectoryWatcher::start() {
 
 void StateDirectoryWatcher::stop() {
     perform([&] { stopOnThread(); });
+}
+
+void StateDirectoryWatcher::setWalkStepForTesting(WalkStep step) {
+    perform([&] { walkStep_ = std::move(step); });
 }
 
 // Runs `work` on the watcher's thread and waits for it; inline when already there.
@@ -218,9 +225,15 @@ bool StateDirectoryWatcher::rearm() {
         ::inotify_rm_watch(descriptor_, directoryWatch_);
         directoryWatch_ = -1;
     }
-    if (watchDirectory()) return true;
-    watchNearestAncestor();
-    // The folder may have appeared before the ancestor was watched.
+    // Up to the nearest folder there is, and down again while the entry awaited
+    // there exists already: made before its parent was watched, its creation
+    // is never reported, and nothing else would lead back to the folder.
+    for (int walk = 0; walk < maxWalks; ++walk) {
+        if (watchDirectory()) return true;
+        const std::optional<fs::path> awaited = watchNearestAncestor();
+        std::error_code ec;
+        if (!awaited || !fs::is_directory(*awaited, ec)) return false;
+    }
     return watchDirectory();
 }
 
@@ -232,7 +245,8 @@ bool StateDirectoryWatcher::watchDirectory() {
     return true;
 }
 
-void StateDirectoryWatcher::watchNearestAncestor() {
+// Watches the nearest existing ancestor; returns the entry in it that leads to the folder.
+std::optional<fs::path> StateDirectoryWatcher::watchNearestAncestor() {
     dropAncestorWatch();
     fs::path child = directory_;
     while (child.has_parent_path() && child != child.root_path()) {
@@ -241,11 +255,13 @@ void StateDirectoryWatcher::watchNearestAncestor() {
         if (watch >= 0) {
             ancestorWatch_ = watch;
             awaitedName_ = child.filename().string();
-            return;
+            return child;
         }
+        if (walkStep_) walkStep_(ancestor);
         child = ancestor;
     }
     logUnwatchable();  // nothing on the way can be watched: changes go unseen until the next start()
+    return std::nullopt;
 }
 
 void StateDirectoryWatcher::dropAncestorWatch() {

@@ -51,6 +51,12 @@ public:
     const fs::path& directory() const { return directory_; }
     double interval() const { return interval_; }
 
+    // For tests: called on the watcher's thread whenever the walk up from the
+    // missing folder cannot watch `folder` (it is missing too), before it
+    // tries the folder above, so a test can change the tree at that moment.
+    using WalkStep = std::function<void(const fs::path& folder)>;
+    void setWalkStepForTesting(WalkStep step);
+
 private:
     using Clock = std::chrono::steady_clock;
 
@@ -61,7 +67,7 @@ private:
     void readEvents();
     bool rearm();
     bool watchDirectory();
-    void watchNearestAncestor();
+    [[nodiscard]] std::optional<fs::path> watchNearestAncestor();
     void dropAncestorWatch();
     void noteChange();
 
@@ -81,6 +87,7 @@ private:
     int ancestorWatch_ = -1;                    // while the folder is missing: its nearest existing ancestor
     std::string awaitedName_;                   // the entry of that ancestor that leads to the folder
     std::optional<Clock::time_point> pending_;  // when the report is due
+    WalkStep walkStep_;
 
     std::thread thread_;
 };

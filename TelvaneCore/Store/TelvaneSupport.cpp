@@ -4,7 +4,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "TelvaneCore/Store/JSONStateStore.h"
 #include "TelvaneCore/Support/FileIO.h"
+#include "TelvaneCore/Support/TelLog.h"
 
 namespace telvane {
 
@@ -43,7 +45,27 @@ Result<fs::path> TelvaneSupport::dataHome(bool create) {
 Result<fs::path> TelvaneSupport::directory() {
     auto base = dataHome(true);
     if (!base) return base;
-    return createFolder(*base);
+    auto made = createFolder(*base);
+    if (made) removeStaleTemporaryFiles(*made, Date::now());
+    return made;
+}
+
+void TelvaneSupport::removeStaleTemporaryFiles(const fs::path& folder, Date now) {
+    const std::string copyMark = ".json" + std::string(corruptSuffix);
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto target = atomicWriteTarget(name);
+        if (!target || !(target->ends_with(".json") || target->find(copyMark) != std::string_view::npos)) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        const auto modified = modificationDate(it->path());
+        if (!modified || now - *modified < staleTemporaryAge) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) {
+            TelLog::store().notice("removed {}, left by a save that did not finish", name);
+        }
+    }
 }
 
 Result<fs::path> TelvaneSupport::directoryPath() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/Result.h"
 
 namespace telvane {
@@ -19,7 +20,8 @@ inline constexpr std::string_view folderName = "Telvane";
 fs::path folder(const fs::path& in);
 // folder(in), created with any missing parents; an existing folder is no error.
 [[nodiscard]] Result<fs::path> createFolder(const fs::path& in);
-// Looks up the data folder (creating it), then creates "Telvane" in it.
+// Looks up the data folder (creating it), then creates "Telvane" in it and
+// clears it of stale temporary files.
 [[nodiscard]] Result<fs::path> directory();
 // The state folder's path; creates nothing.
 [[nodiscard]] Result<fs::path> directoryPath();
@@ -28,6 +30,15 @@ fs::path folder(const fs::path& in);
 // The state folder as the rest of the system uses it; never fails. When the
 // lookup or the creation fails, ~/.local/share/Telvane (not created here).
 fs::path resolvedDirectory();
+
+// A temporary file younger than this may belong to a save still running
+// (another instance's); older ones were left by saves killed part-way.
+inline constexpr double staleTemporaryAge = 60;
+// Removes the temporary files of killed saves from the folder: regular
+// files named as the atomic writes name them for a state file
+// (".<name>.json.tmp-XXXXXX", a set-aside copy's too), last modified at
+// least staleTemporaryAge before `now`. Nothing else is touched.
+void removeStaleTemporaryFiles(const fs::path& folder, Date now);
 
 // The user's data folder: $XDG_DATA_HOME when absolute, else ~/.local/share.
 [[nodiscard]] Result<fs::path> dataHome(bool create);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/Result.h"
 
 namespace telvane {
@@ -16,8 +18,27 @@ namespace fs = std::filesystem;
 // Creates the parent folder (with its parents), then replaces the file in one
 // step: the bytes go to a temporary file in the same folder, are flushed to
 // disk and renamed over the target, so a reader sees the old file or the new
-// one, never a part. An existing file keeps its permission bits.
+// one, never a part. An existing file keeps its permission bits. A symbolic
+// link at the path (or a chain of them) is written through: the file it leads
+// to is replaced, in that file's folder, and the link stays.
 [[nodiscard]] Result<void> writeFileAtomically(const fs::path& path, std::string_view bytes);
+
+// Makes a new file with the bytes and permission bits in one step, like
+// writeFileAtomically, but never replaces one: when the name is taken it
+// fails, and a failure part-way leaves nothing under the name.
+[[nodiscard]] Result<void> createFileAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions);
+
+// Where a write of the path lands: the path itself, or the end of its chain of
+// symbolic links (which need not exist). A chain too long or looping fails.
+[[nodiscard]] Result<fs::path> resolveSymbolicLinks(const fs::path& path);
+
+// For a name that the atomic writes give their temporary files
+// (".<name>.tmp-" and six letters or digits), the name of the file being written.
+[[nodiscard]] std::optional<std::string_view> atomicWriteTarget(std::string_view temporaryName);
+
+// When the file (or what a link leads to) was last modified; nothing when it
+// cannot be looked at.
+[[nodiscard]] std::optional<Date> modificationDate(const fs::path& file);
 
 // Creates a folder and its parents; an existing folder is no error.
 [[nodiscard]] Result<void> createFolder(const fs::path& path);

@@ -23,12 +23,21 @@ public:
     static HabitCalendar current();
     // An IANA zone id such as "Asia/Kolkata"; an unknown id gives UTC.
     explicit HabitCalendar(const std::string& zoneId);
+    // The zone of that id, or a fixed offset east of UTC when the id is unknown.
+    static HabitCalendar zoneOrFixedOffset(const std::string& zoneId, int fallbackOffsetSeconds);
 
     // 1 = Sunday … 7 = Saturday.
     [[nodiscard]] std::optional<int> weekday(Date date) const;
     [[nodiscard]] std::optional<int> hour(Date date) const;
     [[nodiscard]] std::optional<Date> startOfHour(Date date) const;
     [[nodiscard]] std::optional<Date> addingHours(Date date, int hours) const;
+
+    // Local midnight of the instant's day, and whole calendar days added in
+    // the zone (so a day is 23 or 25 hours across a daylight-saving change).
+    [[nodiscard]] std::optional<Date> startOfDay(Date date) const;
+    [[nodiscard]] std::optional<Date> addingDays(Date date, int days) const;
+    // The local day as "yyyy-MM-dd".
+    [[nodiscard]] std::optional<std::string> dayText(Date date) const;
 
     // Seconds east of UTC at the instant.
     [[nodiscard]] std::optional<double> offsetSeconds(Date date) const;

@@ -14,7 +14,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -83,10 +85,14 @@ struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T,
             return static_cast<T>(v);
         }
         if (j.is_number_float()) {
-            // 3.0 is an integer written with a fraction; 3.5 is not.
+            // 3.0 is an integer written with a fraction; 3.5 is not. From 2^53
+            // on a double may be the rounding of another integer (an integer
+            // beyond 64 bits reads as one), so it names none for sure.
             const double d = j.get<double>();
-            if (!std::isfinite(d) || std::trunc(d) != d || d < static_cast<double>(std::numeric_limits<T>::min()) ||
-                d >= static_cast<double>(std::numeric_limits<T>::max())) {
+            constexpr double exactBelow = 9007199254740992.0;
+            if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) >= exactBelow ||
+                d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                d > static_cast<double>(std::numeric_limits<T>::max())) {
                 return decodeFailure("expected an integer");
             }
             return static_cast<T>(d);
@@ -250,6 +256,68 @@ private:
     std::optional<DecodeError> error_;
 };
 
+// One stored field of a record: its key and its member. A required field
+// fails the record when missing or null; an optional member is absent then;
+// any other field keeps the value of a default-constructed record.
+template <class Record, class T>
+struct StoredField {
+    std::string_view key;
+    T Record::*member;
+    bool required = false;
+};
+
+template <class Record, class T>
+constexpr StoredField<Record, T> storedField(std::string_view key, T Record::*member) {
+    return {key, member, false};
+}
+
+template <class Record, class T>
+constexpr StoredField<Record, T> requiredField(std::string_view key, T Record::*member) {
+    return {key, member, true};
+}
+
+template <class T>
+inline constexpr bool isOptional = false;
+template <class T>
+inline constexpr bool isOptional<std::optional<T>> = true;
+
+// A record's table of stored fields (a tuple of StoredField, in file order)
+// drives both directions, so no field is written that is not read back.
+template <class Record, class... T>
+[[nodiscard]] Decoded<Record> readStoredFields(const Json& j, DateForm form,
+                                               const std::tuple<StoredField<Record, T>...>& table) {
+    JsonFields f(j, form);
+    Record record;
+    const auto read = [&]<class U>(const StoredField<Record, U>& field) {
+        U& slot = record.*field.member;
+        if constexpr (isOptional<U>) {
+            slot = f.optional<typename U::value_type>(field.key);
+        } else if (field.required) {
+            slot = f.required<U>(field.key);
+        } else {
+            slot = f.value<U>(field.key, std::move(slot));
+        }
+    };
+    std::apply([&](const auto&... field) { (read(field), ...); }, table);
+    if (!f) return f.failure();
+    return record;
+}
+
+// Calls emit(key, value) for each field in table order, leaving out absent optionals.
+template <class Record, class Emit, class... T>
+void writeStoredFields(const Record& record, DateForm form, const std::tuple<StoredField<Record, T>...>& table,
+                       Emit&& emit) {
+    const auto write = [&]<class U>(const StoredField<Record, U>& field) {
+        const U& value = record.*field.member;
+        if constexpr (isOptional<U>) {
+            if (value) emit(field.key, JsonCodec<typename U::value_type>::encode(*value, form));
+        } else {
+            emit(field.key, JsonCodec<U>::encode(value, form));
+        }
+    };
+    std::apply([&](const auto&... field) { (write(field), ...); }, table);
+}
+
 // Builds one JSON object; absent optionals are left out.
 class JsonObjectWriter {
 public:
@@ -279,7 +347,9 @@ private:
     Json object_ = Json::object();
 };
 
-// Parses bytes as JSON without throwing; nullopt when they are not JSON.
+// Parses bytes as JSON without throwing; nullopt when they are not JSON. A
+// number beyond the double range reads as an infinity, which every decoder
+// refuses, so it spoils only the record or key that holds it.
 [[nodiscard]] std::optional<Json> parseJSON(std::string_view bytes);
 
 // Compact text; keys sorted (the map is ordered).

@@ -136,4 +136,17 @@ std::size_t graphemeCount(std::string_view s) {
     return count;
 }
 
+std::string groupedDigits(std::int64_t value) {
+    // Through the unsigned magnitude, so the most negative value has one too.
+    const std::uint64_t magnitude =
+        value < 0 ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    const std::string digits = std::to_string(magnitude);
+    std::string out = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 }  // namespace telvane::text

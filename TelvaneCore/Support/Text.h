@@ -41,4 +41,8 @@ void appendUTF8(std::string& out, char32_t c);
 // An optional sign then decimal digits only, fitting a signed 64-bit integer.
 [[nodiscard]] std::optional<std::int64_t> wholeNumber(std::string_view s);
 
+// Decimal digits with a "," before every group of three from the right, and
+// a leading "-" when negative: 1234567 reads "1,234,567".
+std::string groupedDigits(std::int64_t value);
+
 }  // namespace telvane::text

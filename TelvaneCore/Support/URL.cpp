@@ -87,4 +87,82 @@ std::vector<std::string> ParsedURL::pathComponents() const {
     return out;
 }
 
+namespace {
+
+bool allowedInPath(unsigned char c) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+    switch (c) {
+        case '-':
+        case '.':
+        case '_':
+        case '~':
+        case '!':
+        case '$':
+        case '&':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':
+        case ';':
+        case '=':
+        case ':':
+        case '@':
+        case '/': return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+std::string percentEncodedPath(std::string_view path) {
+    static constexpr char hexDigits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char byte : path) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (allowedInPath(c)) {
+            out.push_back(byte);
+        } else {
+            out.push_back('%');
+            out.push_back(hexDigits[c >> 4]);
+            out.push_back(hexDigits[c & 0xF]);
+        }
+    }
+    return out;
+}
+
+URLTextParts URLTextParts::split(std::string_view url) {
+    URLTextParts parts;
+    const std::size_t hash = url.find('#');
+    if (hash != std::string_view::npos) {
+        parts.fragment = url.substr(hash);
+        url = url.substr(0, hash);
+    }
+    const std::size_t question = url.find('?');
+    if (question != std::string_view::npos) {
+        parts.query = url.substr(question + 1);
+        url = url.substr(0, question);
+    }
+    // The path starts at the first "/" after the authority.
+    const std::size_t scheme = url.find("://");
+    const std::size_t authority = scheme == std::string_view::npos ? 0 : scheme + 3;
+    const std::size_t slash = url.find('/', authority);
+    parts.head = url.substr(0, slash == std::string_view::npos ? url.size() : slash);
+    parts.path = slash == std::string_view::npos ? std::string_view{} : url.substr(slash);
+    return parts;
+}
+
+std::string URLTextParts::joined() const {
+    std::string out(head);
+    out += path;
+    if (query) {
+        out += '?';
+        out += *query;
+    }
+    out += fragment;
+    return out;
+}
+
 }  // namespace telvane

@@ -21,6 +21,23 @@ struct ParsedURL {
     std::vector<std::string> pathComponents() const;
 };
 
+// Percent-encodes every byte a URL path may not carry as it is (anything but
+// unreserved characters, sub-delimiters, ":", "@" and "/").
+std::string percentEncodedPath(std::string_view path);
+
+// The raw pieces of an absolute URL's text, split without decoding: what
+// comes before the path (scheme and authority), the path, the query without
+// its "?" (absent when there is no "?") and the fragment with its "#".
+struct URLTextParts {
+    std::string_view head;
+    std::string_view path;
+    std::optional<std::string_view> query;
+    std::string_view fragment;
+
+    static URLTextParts split(std::string_view url);
+    std::string joined() const;
+};
+
 // Undoes percent escapes; nothing when an escape is malformed or the result
 // is not valid UTF-8.
 [[nodiscard]] std::optional<std::string> percentDecoded(std::string_view text);

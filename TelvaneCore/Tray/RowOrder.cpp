@@ -1,6 +1,7 @@
 #include "TelvaneCore/Tray/RowOrder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "TelvaneCore/Model/PhaseRule.h"
@@ -17,7 +18,7 @@ bool handleBefore(const ChannelStatus& a, const ChannelStatus& b) {
 
 bool arrangedBefore(const ChannelStatus& a, const ChannelStatus& b) {
     auto placement = [](const ChannelStatus& r) {
-        return r.channel.sortIndex > 0 ? r.channel.sortIndex : std::numeric_limits<int>::max();
+        return r.channel.sortIndex > 0 ? r.channel.sortIndex : std::numeric_limits<std::int64_t>::max();
     };
     if (placement(a) != placement(b)) return placement(a) < placement(b);
     const int ra = phaseSortRank(a.phase), rb = phaseSortRank(b.phase);

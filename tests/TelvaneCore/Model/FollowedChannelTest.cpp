@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Support/TelLog.h"
 
@@ -143,4 +146,43 @@ TEST(FollowedChannel, UnusableStoredHandle) {
 
     // The file still reads as a whole: one malformed element fails it all.
     EXPECT_FALSE(decodeRoster(Json::parse(R"([{"handle":"ok1"},{"title":"no handle"}])"), DateForm::referenceSeconds));
+}
+
+// The stored integers keep their full 64-bit range; one beyond it is a bad
+// value of its key, as a value of the wrong type is.
+TEST(FollowedChannel, StoredIntegersKeepSixtyFourBits) {
+    struct Case {
+        const char* json;
+        std::optional<std::int64_t> sortIndex;  // nullopt: the record fails to read
+        std::int64_t weight = 0;
+    };
+    const Case cases[] = {
+        {R"({"handle":"abc","sortIndex":4294967296})", 4294967296},
+        {R"({"handle":"abc","sortIndex":-4294967297})", -4294967297},
+        {R"({"handle":"abc","sortIndex":9223372036854775807})", INT64_MAX},
+        {R"({"handle":"abc","sortIndex":-9223372036854775808})", INT64_MIN},
+        {R"({"handle":"abc","sortIndex":9223372036854775808})", std::nullopt},
+        {R"({"handle":"abc","sortIndex":-9223372036854775809})", std::nullopt},
+        {R"({"handle":"abc","sortIndex":1e19})", std::nullopt},
+        {R"({"handle":"abc","sortIndex":1e400})", std::nullopt},
+        {R"({"handle":"abc","weight":4294967296})", 0, FollowedChannel::maxWeight},
+        {R"({"handle":"abc","weight":-4294967296})", 0, FollowedChannel::minWeight},
+        {R"({"handle":"abc","weight":9223372036854775807})", 0, FollowedChannel::maxWeight},
+        {R"({"handle":"abc","weight":-9223372036854775808})", 0, FollowedChannel::minWeight},
+        {R"({"handle":"abc","weight":18446744073709551615})", std::nullopt},
+        {R"({"handle":"abc","weight":-1e400})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto json = parseJSON(c.json);
+        ASSERT_TRUE(json) << c.json;
+        const auto read = decodeJSON<FollowedChannel>(*json);
+        ASSERT_EQ(read.has_value(), c.sortIndex.has_value()) << c.json;
+        if (!read) continue;
+        EXPECT_EQ(read->sortIndex, *c.sortIndex) << c.json;
+        EXPECT_EQ(read->weight, c.weight) << c.json;
+        EXPECT_EQ(decodeJSON<FollowedChannel>(encodeJSON(*read)), read) << c.json;
+    }
+    EXPECT_EQ(dumpCompact(encodeJSON(FollowedChannel("abc", {}, {}, 0, "live", {}, false, false, INT64_MIN))),
+              R"({"compact":false,"groupId":"live","handle":"abc","hidden":false,"sortIndex":-9223372036854775808,)"
+              R"("weight":0})");
 }

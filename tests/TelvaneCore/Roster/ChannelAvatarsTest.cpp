@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 #include "TelvaneCore/Roster/ChannelAvatars.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
@@ -159,4 +162,27 @@ TEST(YouTubeURL, SanitizeMediaURL) {
         {"not a url", false},
     };
     for (const auto& [url, ok] : cases) EXPECT_EQ(YouTubeURL::sanitizeMediaURL(url).has_value(), ok) << url;
+}
+
+// Pollers on several threads ask for the same channels: each channel is
+// claimed once, and every picture lands.
+TEST(ChannelAvatars, ThreadsClaimEachChannelOnce) {
+    TempDir dir;
+    ChannelAvatars avatars(dir.path());
+    std::vector<std::string> ids;
+    for (char c = 'a'; c < 'i'; ++c) ids.push_back("UCabcdefghijklmnopqrstu" + std::string(1, c));
+    std::atomic<int> claims = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (const auto& id : ids) {
+                if (!avatars.claimRefresh(id, kNow)) continue;
+                ++claims;
+                avatars.store(id, "https://yt3.ggpht.com/x", kNow, returning(t % 2 ? png : jpg));
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(claims, static_cast<int>(ids.size()));
+    for (const auto& id : ids) EXPECT_TRUE(avatars.fileURL(id).has_value()) << id;
 }

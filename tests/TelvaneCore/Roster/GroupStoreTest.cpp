@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "TelvaneCore/Roster/GroupStore.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TestSupport.h"
@@ -25,7 +27,7 @@ TEST(GroupStore, BlankAndMalformedFilesAreSetAside) {
         EXPECT_EQ(disk.kind, GroupsOnDisk::Kind::unreadable) << bytes;
         ASSERT_TRUE(disk.quarantine.has_value()) << bytes;
         EXPECT_EQ(disk.quarantine->filename(), "groups.json.corrupt-20260708-091011");
-        EXPECT_EQ(store.load(), ChannelGroup::defaults());
+        EXPECT_EQ(store.load(kNow), ChannelGroup::defaults());
         EXPECT_TRUE(store.save(ChannelGroup::defaults()).has_value()) << bytes;
     }
 }
@@ -35,7 +37,7 @@ TEST(GroupStore, EmptyListIsEmptyAndNotGuarded) {
     const auto store = GroupStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, "[]");
     EXPECT_EQ(store.readGroups(kNow).kind, GroupsOnDisk::Kind::empty);
-    EXPECT_EQ(store.load(), ChannelGroup::defaults());
+    EXPECT_EQ(store.load(kNow), ChannelGroup::defaults());
     EXPECT_TRUE(store.save(ChannelGroup::defaults()).has_value());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
@@ -66,4 +68,32 @@ TEST(GroupStore, SavesPrettyWithSortedKeysInListOrder) {
                           "\"mode\": \"shorts\",\n    \"sortIndex\": 5\n  },"))
         << saved;
     EXPECT_LT(saved.find("\"z\""), saved.find("\"a\""));
+}
+
+// Sort indexes keep their 64-bit range through a save and a load; one beyond
+// it is a bad value, which makes the list unusable like any other.
+TEST(GroupStore, SortIndexesKeepSixtyFourBits) {
+    TempDir dir;
+    const auto store = GroupStore(StateDirectory{dir.path()});
+    const std::vector<ChannelGroup> groups{
+        ChannelGroup("low", "Low", false, INT64_MIN, GroupMode::liveStreams),
+        ChannelGroup("below", "Below", false, -(std::int64_t{1} << 32) - 1, GroupMode::shows),
+        ChannelGroup("above", "Above", true, std::int64_t{1} << 32, GroupMode::shorts),
+        ChannelGroup("high", "High", false, INT64_MAX - 1, GroupMode::liveStreams),
+    };
+    const auto normal = ChannelGroup::normalized(groups);
+    ASSERT_EQ(normal.back().sortIndex, INT64_MAX);
+    ASSERT_TRUE(store.save(normal).has_value());
+    const std::string once = readFile(store.fileURL);
+    EXPECT_NE(once.find("\"sortIndex\": -9223372036854775808"), std::string::npos);
+    EXPECT_NE(once.find("\"sortIndex\": 4294967296"), std::string::npos);
+    EXPECT_EQ(store.load(kNow), normal);
+    ASSERT_TRUE(store.save(store.load(kNow)).has_value());
+    EXPECT_EQ(readFile(store.fileURL), once);
+
+    for (const char* beyond : {"9223372036854775808", "-9223372036854775809", "1e19", "1e400"}) {
+        writeFile(store.fileURL, std::string(R"([{"id":"a","label":"A","sortIndex":)") + beyond + "}]");
+        LogCapture capture;
+        EXPECT_EQ(store.readGroups(kNow).kind, GroupsOnDisk::Kind::unreadable) << beyond;
+    }
 }

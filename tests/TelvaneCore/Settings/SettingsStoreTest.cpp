@@ -16,7 +16,7 @@ const Date kNow = fromCivilUTC(2026, 1, 2, 3, 4, 5);
 TEST(SettingsStore, MissingFile) {
     TempDir dir;
     const auto store = SettingsStore(StateDirectory{dir.path() / "state"});
-    EXPECT_EQ(store.load(), AppSettings::defaults());
+    EXPECT_EQ(store.load(kNow), AppSettings::defaults());
     EXPECT_EQ(store.readSettings(kNow).kind, SettingsOnDisk::Kind::absent);
     ASSERT_TRUE(store.save(AppSettings::defaults()).has_value());
     const std::string saved = readFile(store.fileURL);
@@ -53,13 +53,13 @@ TEST(SettingsStore, DamagedFileIsSetAsideBeforeItCanBeReplaced) {
         ASSERT_TRUE(first.quarantine.has_value());
         EXPECT_EQ(first.quarantine->filename(), "settings.json.corrupt-20260102-030405");
         EXPECT_EQ(store.readSettings(kNow).quarantine, first.quarantine);
-        EXPECT_EQ(store.load(), AppSettings::defaults());
+        EXPECT_EQ(store.load(kNow), AppSettings::defaults());
         EXPECT_EQ(readFile(store.fileURL), damaged);
 
         AppSettings mine = AppSettings::defaults();
         mine.showPlaybackStats = true;
         ASSERT_TRUE(store.save(mine).has_value());
-        EXPECT_EQ(store.load(), mine);
+        EXPECT_EQ(store.load(kNow), mine);
         EXPECT_EQ(readFile(*first.quarantine), damaged);
     }
 }

@@ -16,6 +16,10 @@ using telvane::test::TempDir;
 
 namespace {
 
+// The fixture folders were written for this instant: the history's "watched1"
+// is an hour old, its "expired" eleven days, and one stream id is from 2020.
+const Date kNow = fromCivilUTC(2026, 12, 12, 12, 0, 0);
+
 // A copy of a fixture state folder: the load may set damaged files aside.
 void copyState(const std::string& name, const fs::path& to) {
     fs::copy(test::fixture("state/" + name), to, fs::copy_options::recursive);
@@ -28,12 +32,51 @@ std::vector<std::string> folderNames(const fs::path& dir) {
     return out;
 }
 
+// Saves one file of the state folder through its store.
+Result<void> saveFile(const StateDirectory& state, const AppState& s, std::string_view file) {
+    if (file == ChannelStore::filename) return ChannelStore(state).save(s.channels);
+    if (file == GroupStore::filename) return GroupStore(state).save(s.groups);
+    if (file == SettingsStore::filename) return SettingsStore(state).save(s.settings);
+    if (file == SnapshotStore::filename) return SnapshotStore(state).save(s.snapshots);
+    if (file == StreamSetStore::filename) return StreamSetStore(state).save(s.streamSets);
+    if (file == SeenStore::filename) return SeenStore(state).save(s.seen);
+    if (file == LiveStreamIdStore::filename) return LiveStreamIdStore(state).save(s.liveStreamIds);
+    if (file == EpisodeStore::filename) return EpisodeStore(state).save(s.episodeUploads);
+    return HistoryStore(state).save(s.history);
+}
+
+constexpr std::string_view stateFiles[] = {"channels.json",      "groups.json",     "settings.json",
+                                           "snapshots.json",     "streamsets.json", "seen.json",
+                                           "livestreamids.json", "episodes.json",   "history.json"};
+
+void saveAll(const StateDirectory& state, const AppState& s) {
+    for (const auto file : stateFiles) ASSERT_TRUE(saveFile(state, s, file).has_value()) << file;
+}
+
+void expectSameState(const AppState& a, const AppState& b, const std::string& label) {
+    EXPECT_EQ(a.channels, b.channels) << label;
+    EXPECT_EQ(a.rosterUnreadable, b.rosterUnreadable) << label;
+    EXPECT_EQ(a.groups, b.groups) << label;
+    EXPECT_EQ(a.settings, b.settings) << label;
+    EXPECT_EQ(a.snapshots, b.snapshots) << label;
+    EXPECT_EQ(a.streamSets, b.streamSets) << label;
+    EXPECT_EQ(a.seen, b.seen) << label;
+    EXPECT_EQ(a.liveStreamIds, b.liveStreamIds) << label;
+    EXPECT_EQ(a.episodeUploads, b.episodeUploads) << label;
+    EXPECT_EQ(a.history, b.history) << label;
+}
+
+std::string replaced(std::string text, std::string_view mark, std::string_view with) {
+    text.replace(text.find(mark), mark.size(), with);
+    return text;
+}
+
 }  // namespace
 
 TEST(AppState, NewFolderGivesDefaultsAndWritesNothing) {
     TempDir dir;
     LogCapture capture;
-    const AppState state = AppState::load(StateDirectory{dir.path()});
+    const AppState state = AppState::load(StateDirectory{dir.path()}, kNow);
     EXPECT_TRUE(state.channels.empty());
     EXPECT_FALSE(state.rosterUnreadable);
     EXPECT_EQ(state.groups, ChannelGroup::defaults());
@@ -50,7 +93,7 @@ TEST(AppState, LoadsAGoodFolderLosingOnlyWhatCannotBeRead) {
     TempDir dir;
     copyState("good", dir.path());
     LogCapture capture;
-    const AppState state = AppState::load(StateDirectory{dir.path()});
+    const AppState state = AppState::load(StateDirectory{dir.path()}, kNow);
     ASSERT_EQ(state.channels.size(), 2u);
     EXPECT_EQ(state.channels[0].channelId, "UCLA_DiR1FfKNvjuUpBHmylQ");  // completed by the built-in row
     EXPECT_EQ(state.groups.size(), 3u);                                  // idle added
@@ -60,11 +103,12 @@ TEST(AppState, LoadsAGoodFolderLosingOnlyWhatCannotBeRead) {
     EXPECT_EQ(state.streamSets.at("nasa").size(), 1u);
     EXPECT_EQ(state.seen.at("somechannel").mark, "markonly");
     EXPECT_EQ(state.seen.at("nasa").seenAt.at("old1"), Date{786240000.5});
-    EXPECT_EQ(state.liveStreamIds.ids.at("nasa").size(), 1u);
+    EXPECT_EQ(state.liveStreamIds.ids.at("nasa"),
+              (LiveStreamIdMemory::IdDates{{"live12345", fromCivilUTC(2026, 12, 1)}}));  // "ancient" aged out
     EXPECT_EQ(state.episodeUploads.size(), 1u);
     EXPECT_TRUE(capture.contains("snapshots.json: skipped 1 unreadable entry, kept 1"));
     EXPECT_FALSE(state.rosterUnreadable);
-    // History pruning depends on the clock; only the stale entry can be gone.
+    EXPECT_TRUE(state.history.contains("watched1"));
     EXPECT_FALSE(state.history.contains("expired"));
 }
 
@@ -74,7 +118,7 @@ TEST(AppState, DamagedFolderLoadsAndSetsAsideOnlyTheGuardedFiles) {
     const auto before = folderNames(dir.path());
     const std::string cacheBytes = readFile(dir / "seen.json");
     LogCapture capture;
-    const AppState state = AppState::load(StateDirectory{dir.path()});
+    const AppState state = AppState::load(StateDirectory{dir.path()}, kNow);
     EXPECT_TRUE(state.channels.empty());
     EXPECT_TRUE(state.rosterUnreadable);
     EXPECT_EQ(state.groups, ChannelGroup::defaults());
@@ -86,16 +130,16 @@ TEST(AppState, DamagedFolderLoadsAndSetsAsideOnlyTheGuardedFiles) {
     auto after = folderNames(dir.path());
     std::vector<std::string> added;
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
-    ASSERT_EQ(added.size(), 2u);  // channels.json and settings.json; an empty group list is no damage
-    EXPECT_TRUE(added[0].starts_with("channels.json.corrupt-"));
-    EXPECT_TRUE(added[1].starts_with("settings.json.corrupt-"));
+    // channels.json and settings.json, stamped with the load's instant; an empty group list is no damage
+    EXPECT_EQ(added, (std::vector<std::string>{"channels.json.corrupt-20261212-120000",
+                                               "settings.json.corrupt-20261212-120000"}));
     EXPECT_EQ(readFile(dir / "seen.json"), cacheBytes);  // caches are never touched by a load
 }
 
 TEST(AppState, APassedRosterIsUsedAndTheFileLeftAlone) {
     TempDir dir;
     copyState("damaged", dir.path());
-    const AppState state = AppState::load(StateDirectory{dir.path()}, std::vector<FollowedChannel>{});
+    const AppState state = AppState::load(StateDirectory{dir.path()}, kNow, std::vector<FollowedChannel>{});
     EXPECT_TRUE(state.channels.empty());
     EXPECT_FALSE(state.rosterUnreadable);
     for (const auto& name : folderNames(dir.path())) EXPECT_FALSE(name.starts_with("channels.json.corrupt-")) << name;
@@ -104,12 +148,9 @@ TEST(AppState, APassedRosterIsUsedAndTheFileLeftAlone) {
 TEST(AppState, EveryFileEmptyOrTheWrongType) {
     for (const char* bytes : {"", "null", "\"text\"", "42", "{\"a\":"}) {
         TempDir dir;
-        for (const char* name : {"channels.json", "groups.json", "settings.json", "snapshots.json", "streamsets.json",
-                                 "seen.json", "livestreamids.json", "episodes.json", "history.json"}) {
-            test::writeFile(dir / name, bytes);
-        }
+        for (const auto name : stateFiles) test::writeFile(dir / std::string(name), bytes);
         LogCapture capture;
-        const AppState state = AppState::load(StateDirectory{dir.path()});
+        const AppState state = AppState::load(StateDirectory{dir.path()}, kNow);
         EXPECT_TRUE(state.channels.empty()) << bytes;
         EXPECT_TRUE(state.rosterUnreadable) << bytes;
         EXPECT_EQ(state.groups, ChannelGroup::defaults()) << bytes;
@@ -123,30 +164,114 @@ TEST(AppState, EveryStoreSavesStableBytes) {
     TempDir dir;
     copyState("good", dir.path());
     const StateDirectory state{dir.path()};
-    auto saveAll = [&](const AppState& s) {
-        ASSERT_TRUE(ChannelStore(state).save(s.channels).has_value());
-        ASSERT_TRUE(GroupStore(state).save(s.groups).has_value());
-        ASSERT_TRUE(SettingsStore(state).save(s.settings).has_value());
-        ASSERT_TRUE(SnapshotStore(state).save(s.snapshots).has_value());
-        ASSERT_TRUE(StreamSetStore(state).save(s.streamSets).has_value());
-        ASSERT_TRUE(SeenStore(state).save(s.seen).has_value());
-        ASSERT_TRUE(LiveStreamIdStore(state).save(s.liveStreamIds).has_value());
-        ASSERT_TRUE(EpisodeStore(state).save(s.episodeUploads).has_value());
-        ASSERT_TRUE(HistoryStore(state).save(s.history).has_value());
-    };
     auto snapshotBytes = [&] {
         std::map<std::string, std::string> bytes;
         for (const auto& name : folderNames(dir.path())) bytes[name] = readFile(dir / name);
         return bytes;
     };
     LogCapture capture;
-    const AppState first = AppState::load(state);
-    saveAll(first);
+    const AppState first = AppState::load(state, kNow);
+    saveAll(state, first);
     const auto once = snapshotBytes();
-    const AppState second = AppState::load(state);
+    const AppState second = AppState::load(state, kNow);
     EXPECT_EQ(second.channels, first.channels);
     EXPECT_EQ(second.settings, first.settings);
     EXPECT_EQ(second.seen, first.seen);
-    saveAll(second);
+    saveAll(state, second);
     EXPECT_EQ(snapshotBytes(), once);
+}
+
+// A number beyond the double range reads as a bad value of its key: each file
+// loads just as with a value of the wrong type in that place. The caches lose
+// only that entry and the settings only that key; the roster and the groups,
+// read whole, are set aside as for any other bad value. A save afterwards
+// keeps every other record.
+TEST(AppState, ANumberBeyondTheDoubleRangeIsABadValueOfItsKey) {
+    struct Case {
+        const char* file;
+        const char* bytes;  // "%N" stands for the number
+        std::function<void(const AppState&)> kept;
+    };
+    const std::vector<Case> cases = {
+        {"seen.json", R"({"a":{"ids":[%N]},"b":{"ids":["v2"],"seenAt":{"v2":786240000.5}}})",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.seen.contains("a"));
+             EXPECT_EQ(s.seen.at("b").seenAt.at("v2"), Date{786240000.5});
+         }},
+        {"seen.json", R"({"a":{"ids":["v1"],"seenAt":{"v1":%N}},"b":"m"})",
+         [](const AppState& s) {
+             EXPECT_EQ(s.seen.at("a").ids, std::vector<std::string>{"v1"});
+             EXPECT_EQ(s.seen.at("b").mark, "m");
+         }},
+        {"snapshots.json", R"({"a":{"channelHandle":"a","title":%N},"b":{"channelHandle":"b","videoId":"v"}})",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.snapshots.contains("a"));
+             EXPECT_EQ(s.snapshots.at("b").videoId, "v");
+         }},
+        {"streamsets.json", R"({"a":[{"channelHandle":"a","title":%N}],"b":[{"channelHandle":"b","videoId":"v"}]})",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.streamSets.contains("a"));
+             EXPECT_EQ(s.streamSets.at("b").size(), 1u);
+         }},
+        {"episodes.json", R"({"a":{"channelHandle":"a","membersOnly":%N},"b":{"channelHandle":"b","videoId":"v"}})",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.episodeUploads.contains("a"));
+             EXPECT_EQ(s.episodeUploads.at("b").videoId, "v");
+         }},
+        {"livestreamids.json", R"({"a":{"x":%N},"b":{"y":"2026-12-01T00:00:00Z"}})",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.liveStreamIds.ids.contains("a"));
+             EXPECT_EQ(s.liveStreamIds.ids.at("b").at("y"), fromCivilUTC(2026, 12, 1));
+         }},
+        {"history.json", R"([{"videoId":"x","tickedAt":%N},{"videoId":"y","tickedAt":"2026-12-12T11:00:00Z"}])",
+         [](const AppState& s) {
+             EXPECT_FALSE(s.history.contains("x"));
+             EXPECT_TRUE(s.history.contains("y"));
+         }},
+        {"settings.json", R"({"listHeight":%N,"toastCorner":"bottomLeft","showPlaybackStats":true})",
+         [](const AppState& s) {
+             EXPECT_EQ(s.settings.listHeight, AppSettings::defaults().listHeight);
+             EXPECT_EQ(s.settings.toastCorner, ScreenCorner::bottomLeft);
+             EXPECT_TRUE(s.settings.showPlaybackStats);
+         }},
+        {"groups.json", R"([{"id":"a","label":"A","sortIndex":%N},{"id":"b","label":"B","sortIndex":1}])",
+         [](const AppState& s) { EXPECT_EQ(s.groups, ChannelGroup::defaults()); }},
+        {"channels.json", R"([{"handle":"first","sortIndex":%N},{"handle":"second"}])",
+         [](const AppState& s) {
+             EXPECT_TRUE(s.rosterUnreadable);
+             EXPECT_TRUE(s.channels.empty());
+         }},
+    };
+    const std::string hugeInteger = "1" + std::string(400, '0');
+    LogCapture capture;
+    for (const auto& c : cases) {
+        // The same place holding a value of the wrong type: what the number must match.
+        TempDir referenceDir;
+        test::writeFile(referenceDir / c.file, replaced(c.bytes, "%N", "{}"));
+        const AppState reference = AppState::load(StateDirectory{referenceDir.path()}, kNow);
+
+        for (const std::string& number : {std::string("1e400"), std::string("-1e400"), hugeInteger}) {
+            const std::string label = std::string(c.file) + " with " + number.substr(0, 8);
+            const std::string bytes = replaced(c.bytes, "%N", number);
+            TempDir dir;
+            const StateDirectory state{dir.path()};
+            test::writeFile(dir / c.file, bytes);
+            const AppState loaded = AppState::load(state, kNow);
+            expectSameState(loaded, reference, label);
+            c.kept(loaded);
+
+            const auto copies = folderNames(dir.path());
+            const bool guarded =
+                std::string_view(c.file) == "channels.json" || std::string_view(c.file) == "groups.json";
+            if (guarded) {
+                ASSERT_EQ(copies.size(), 2u) << label;
+                EXPECT_EQ(readFile(dir / copies[1]), bytes) << label;  // "<file>.corrupt-…": nothing is lost
+                continue;
+            }
+            ASSERT_TRUE(saveFile(state, loaded, c.file).has_value()) << label;
+            const AppState again = AppState::load(state, kNow);
+            expectSameState(again, loaded, label + ", saved and loaded again");
+            c.kept(again);
+        }
+    }
 }

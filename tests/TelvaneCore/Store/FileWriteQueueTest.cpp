@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,4 +151,153 @@ TEST(AtomicWrite, KeepsTheExistingPermissions) {
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(writeFileAtomically(file, "2").has_value());
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The guard runs on the queue, after the writes queued before it, and
+// decides whether the write happens at all.
+TEST(FileWriteQueue, GuardRunsOnTheQueueAfterEarlierWrites) {
+    struct Case {
+        const char* name;
+        bool allow;
+        const char* after;  // the file afterwards
+    };
+    const Case cases[] = {{"allowed", true, "second"}, {"refused", false, "first"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        FileWriteQueue queue;
+        const fs::path file = dir / "groups.json";
+        std::thread::id queueThread;
+        queue.write(file, [&]() -> Result<std::string> {
+            queueThread = std::this_thread::get_id();
+            return std::string("first");
+        });
+        std::string seen;
+        std::thread::id guardThread;
+        auto result = queue.writeNow("second", file, [&]() -> Result<void> {
+            seen = readFile(file);
+            guardThread = std::this_thread::get_id();
+            if (c.allow) return {};
+            return failure("refused");
+        });
+        EXPECT_EQ(seen, "first");
+        EXPECT_EQ(guardThread, queueThread);
+        EXPECT_EQ(result.has_value(), c.allow);
+        EXPECT_EQ(readFile(file), c.after);
+        // A refused write is not recorded as written, so the same bytes may be queued again.
+        EXPECT_EQ(queue.write("second", file), !c.allow);
+        queue.flush();
+        EXPECT_EQ(readFile(file), "second");
+    }
+}
+
+// A state file kept elsewhere through a link stays linked: the file at the end
+// of the chain gets the bytes, in its own folder.
+TEST(AtomicWrite, WritesThroughSymbolicLinks) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link (in "state") -> what it holds
+        std::string target;                                      // where the bytes land, below the temporary folder
+    };
+    const Case cases[] = {
+        {"absolute", {{"settings.json", "@/synced/settings.json"}}, "synced/settings.json"},
+        {"relative", {{"settings.json", "../synced/settings.json"}}, "synced/settings.json"},
+        {"chain",
+         {{"settings.json", "settings-link.json"}, {"settings-link.json", "../synced/settings.json"}},
+         "synced/settings.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path state = dir / "state";
+        fs::create_directories(state);
+        fs::create_directories(dir / "synced");
+        test::writeFile(dir / c.target, "old");
+        fs::permissions(dir / c.target, fs::perms::owner_read | fs::perms::owner_write);
+        for (const auto& [link, to] : c.links) {
+            const std::string resolved = to.starts_with("@") ? (dir.path().string() + to.substr(1)) : to;
+            fs::create_symlink(resolved, state / link);
+        }
+
+        ASSERT_TRUE(writeFileAtomically(state / "settings.json", "new").has_value());
+        EXPECT_EQ(readFile(dir / c.target), "new");
+        EXPECT_TRUE(fs::is_symlink(state / "settings.json"));
+        EXPECT_EQ(readFile(state / "settings.json"), "new");
+        EXPECT_EQ(fs::status(dir / c.target).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        for (const fs::path& folder : {state, dir / "synced"}) {
+            for (const auto& entry : fs::directory_iterator(folder))
+                EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path();
+        }
+    }
+}
+
+TEST(AtomicWrite, LinksThatLeadNowhereUsable) {
+    TempDir dir;
+    // A dangling link gets its file made, where the link points.
+    fs::create_symlink("kept.json", dir / "groups.json");
+    ASSERT_TRUE(writeFileAtomically(dir / "groups.json", "[]").has_value());
+    EXPECT_EQ(readFile(dir / "kept.json"), "[]");
+    EXPECT_TRUE(fs::is_symlink(dir / "groups.json"));
+
+    // A loop cannot be written through, and the links stay as they were.
+    fs::create_symlink("b.json", dir / "a.json");
+    fs::create_symlink("a.json", dir / "b.json");
+    EXPECT_FALSE(writeFileAtomically(dir / "a.json", "{}").has_value());
+    EXPECT_EQ(fs::read_symlink(dir / "a.json"), "b.json");
+    EXPECT_EQ(fs::read_symlink(dir / "b.json"), "a.json");
+}
+
+TEST(AtomicWrite, CreateNeverReplaces) {
+    TempDir dir;
+    const fs::path file = dir / "channels.json.corrupt-20260101-000000";
+    ASSERT_TRUE(createFileAtomically(file, "one", fs::perms::owner_read | fs::perms::owner_write).has_value());
+    EXPECT_EQ(readFile(file), "one");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(createFileAtomically(file, "two", fs::perms::owner_read).has_value());
+    EXPECT_EQ(readFile(file), "one");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(AtomicWrite, TemporaryNames) {
+    const std::pair<const char*, std::optional<std::string_view>> cases[] = {
+        {".seen.json.tmp-a1B2c3", "seen.json"},
+        {".channels.json.corrupt-20260101-000000.tmp-XyZ789", "channels.json.corrupt-20260101-000000"},
+        {"seen.json.tmp-a1B2c3", std::nullopt},    // no leading dot
+        {".seen.json.tmp-a1B2c", std::nullopt},    // five letters
+        {".seen.json.tmp-a1B2c34", std::nullopt},  // seven
+        {".seen.json.tmp-a1-2c3", std::nullopt},
+        {".seen.json.tmp.a1B2c3", std::nullopt},
+        {"..tmp-a1B2c3", std::nullopt},  // no name
+        {".seen.json", std::nullopt},
+    };
+    for (const auto& [name, target] : cases) EXPECT_EQ(atomicWriteTarget(name), target) << name;
+}
+
+// A write that meets the file-size limit fails whole: no part of it under the
+// name, no temporary file left.
+TEST(AtomicWrite, FileSizeLimitFailsWholeAndCleansUp) {
+    TempDir dir;
+    const fs::path file = dir / "history.json";
+    ASSERT_TRUE(writeFileAtomically(file, "before").has_value());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool replaced = writeFileAtomically(file, std::string(4096, 'x')).has_value();
+        const bool created = createFileAtomically(dir / "history.json.corrupt-20260101-000000", std::string(4096, 'x'),
+                                                  fs::perms::owner_read | fs::perms::owner_write)
+                                 .has_value();
+        ::_exit(replaced || created ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "both writes should have failed";
+    EXPECT_EQ(readFile(file), "before");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"history.json"});
 }

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneCore/Store/JSONStateStore.h"
 #include "TestSupport.h"
 
@@ -107,6 +114,64 @@ TEST(JSONStateRead, UnreadableFileWhoseCopyFails) {
     EXPECT_TRUE(capture.contains("could not copy the unreadable settings.json aside: "));
 }
 
+// A link to nothing is none of the user's data: read as absent, nothing set aside, nothing logged.
+TEST(JSONStateRead, DanglingLinksAreAbsent) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> links;  // link -> what it holds
+    };
+    const Case cases[] = {
+        {"to a missing file", {{"groups.json", "gone.json"}}},
+        {"into a missing folder", {{"groups.json", "gone/groups.json"}}},
+        {"chain", {{"groups.json", "middle.json"}, {"middle.json", "gone.json"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const auto& [link, to] : c.links) fs::create_symlink(to, dir / link);
+        LogCapture capture;
+        auto read = readStateJSON<Groups>(dir / "groups.json", kNow, /*quarantine=*/true);
+        EXPECT_EQ(read.kind, JSONStateRead<Groups>::Kind::absent);
+        EXPECT_FALSE(read.quarantine.has_value());
+        EXPECT_TRUE(capture.records().empty());
+        EXPECT_TRUE(corruptCopies(dir.path(), "groups.json").empty());
+        EXPECT_TRUE(fs::is_symlink(dir / "groups.json"));
+    }
+}
+
+// Setting aside under a file-size limit fails part-way: no cut copy may sit
+// under the copy's name, the failure is reported, and the guard keeps refusing.
+TEST(JSONStateRead, CopyAsideCutShortLeavesNoCopy) {
+    TempDir dir;
+    const fs::path file = dir / "groups.json";
+    const std::string damaged = "[{\"id\":" + std::string(8192, ' ');
+    writeFile(file, damaged);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto read = readStateJSON<Groups>(file, kNow, /*quarantine=*/true);
+        const bool reported = read.kind == JSONStateRead<Groups>::Kind::unreadable && !read.quarantine;
+        ::_exit(reported ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed copy should be reported as no copy";
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"groups.json"}) << "no copy and no temporary file";
+    EXPECT_FALSE(refuseOverwriteUnreadable(file, true, "a group list").has_value());
+
+    // With room again, the same second's copy is made, whole.
+    auto again = readStateJSON<Groups>(file, kNow, /*quarantine=*/true);
+    ASSERT_TRUE(again.quarantine.has_value());
+    EXPECT_EQ(readFile(*again.quarantine), damaged);
+    EXPECT_TRUE(refuseOverwriteUnreadable(file, true, "a group list").has_value());
+}
+
 TEST(GuardedWrite, RefusesUntilAnIdenticalCopyExists) {
     TempDir dir;
     const fs::path file = dir / "settings.json";
@@ -153,4 +218,34 @@ TEST(GuardedWrite, LoadThenSaveKeepsTheDamagedBytes) {
     ASSERT_TRUE(refuseOverwriteUnreadable(file, unusable, "a group list").has_value());
     ASSERT_TRUE(writeStateJSON(Groups{{"x"}}, file, true).has_value());
     EXPECT_EQ(readFile(*loaded.quarantine), "[{\"id\":");
+}
+
+// The check and the write are one job on the shared queue: a write of the
+// file queued before the save lands first, and the check sees it.
+TEST(GuardedWrite, ChecksAndWritesAsOneJobOnTheSharedQueue) {
+    TempDir dir;
+    const fs::path file = dir / "groups.json";
+    writeFile(file, R"([{"id":"a"}])");
+    FileWriteQueue& queue = FileWriteQueue::shared();
+    std::thread::id queueThread;
+    queue.write(file, [&]() -> Result<std::string> {
+        queueThread = std::this_thread::get_id();
+        return std::string("[{\"id\":");  // a damaged list, queued just before the save
+    });
+    std::thread::id checkThread;
+    auto unusable = [&] {
+        checkThread = std::this_thread::get_id();
+        return readStateJSON<Groups>(file, kNow, false).kind == JSONStateRead<Groups>::Kind::unreadable;
+    };
+    auto saved = guardedWrite(file, "a group list", R"([{"id":"b"}])", unusable);
+    EXPECT_EQ(checkThread, queueThread);
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_TRUE(saved.error().model.has_value());
+    EXPECT_EQ(readFile(file), "[{\"id\":");
+
+    // Recorded by the queue like any other write of the file.
+    writeFile(file, "[]");
+    ASSERT_TRUE(guardedWrite(file, "a group list", R"([{"id":"c"}])", unusable).has_value());
+    EXPECT_FALSE(queue.write(R"([{"id":"c"}])", file));
+    EXPECT_EQ(readFile(file), R"([{"id":"c"}])");
 }

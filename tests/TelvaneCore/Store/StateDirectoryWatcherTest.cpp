@@ -261,5 +261,27 @@ TEST_F(StateDirectoryWatcherTest, FollowsAFolderWhoseParentsWereRemovedToo) {
     EXPECT_TRUE(capture.messages("store").empty());
 }
 
+// The parents come back while the watcher walks up to the nearest folder
+// there is: "a" appears just after the walk found it missing, so its creation
+// is never reported. The walk must notice "a" is there and come back down.
+TEST_F(StateDirectoryWatcherTest, FindsParentsRecreatedDuringItsWalk) {
+    const fs::path nested = temp / "a" / "b" / "Telvane";
+    auto watcher = makeWatcher(0.3, nested);
+    ASSERT_TRUE(watcher->start());
+    watcher->setWalkStepForTesting([recreated = false, a = temp / "a"](const fs::path& folder) mutable {
+        if (recreated || folder != a) return;
+        recreated = true;
+        fs::create_directory(a);
+    });
+
+    fs::remove_all(temp / "a");
+    ASSERT_TRUE(calls->waitFor(1));
+    fs::create_directories(nested);
+    ASSERT_TRUE(calls->waitFor(2)) << "the folder's return is seen";
+    writeAtomically(nested / "channels.json", "[]");
+    ASSERT_TRUE(calls->waitFor(3)) << "and what is written into it";
+    EXPECT_TRUE(capture.messages("store").empty());
+}
+
 }  // namespace
 }  // namespace telvane

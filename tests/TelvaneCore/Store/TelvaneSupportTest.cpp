@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "TelvaneCore/Store/HistoryStore.h"
 #include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
@@ -56,4 +58,48 @@ TEST(StateDirectory, StoresNameTheirFilesInTheFolder) {
     EXPECT_EQ(StreamSetStore(dir).fileURL, fs::path("/x/Telvane/streamsets.json"));
     EXPECT_EQ(SeenStore(dir).fileURL, fs::path("/x/Telvane/seen.json"));
     EXPECT_EQ(HistoryStore(dir).fileURL, fs::path("/x/Telvane/history.json"));
+}
+
+// Saves killed part-way leave their temporary files; opening the state folder
+// removes those, once stale, and nothing else.
+TEST(TelvaneSupport, OpeningTheFolderRemovesStaleTemporaryFilesOnly) {
+    TempDir home;
+    ScopedEnv xdg("XDG_DATA_HOME", (home / "data").string());
+    const fs::path state = home / "data" / "Telvane";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    struct Case {
+        std::string name;
+        bool removed;
+    };
+    const Case files[] = {
+        {".channels.json.tmp-a1B2c3", true},
+        {".seen.json.tmp-XXXXXX", true},
+        {".groups.json.corrupt-20260101-000000.tmp-Ab12Cd", true},
+        {"channels.json", false},
+        {"channels.json.corrupt-20260101-000000", false},
+        {"channels.json.tmp-a1B2c3", false},   // no leading dot
+        {".channels.json.tmp-a1B2c", false},   // not six letters
+        {".channels.json.tmp-a1_2c3", false},  // not letters or digits
+        {".notes.txt.tmp-a1B2c3", false},      // not a state file's
+        {".channels.json.tmp-", false},
+    };
+    for (const auto& f : files) {
+        test::writeFile(state / f.name, "x");
+        fs::last_write_time(state / f.name, old);
+    }
+    test::writeFile(state / ".history.json.tmp-Zz9Zz9", "a save still running");  // modified just now
+    fs::create_directories(state / ".episodes.json.tmp-Fold3r");
+    fs::last_write_time(state / ".episodes.json.tmp-Fold3r", old);
+    test::writeFile(home / "elsewhere.json", "linked");
+    fs::last_write_time(home / "elsewhere.json", old);
+    fs::create_symlink(home / "elsewhere.json", state / ".settings.json.tmp-L1nk3d");
+
+    LogCapture capture;
+    EXPECT_EQ(TelvaneSupport::resolvedDirectory(), state);
+    for (const auto& f : files) EXPECT_EQ(fs::exists(state / f.name), !f.removed) << f.name;
+    EXPECT_TRUE(fs::exists(state / ".history.json.tmp-Zz9Zz9"));
+    EXPECT_TRUE(fs::is_directory(state / ".episodes.json.tmp-Fold3r"));
+    EXPECT_TRUE(fs::is_symlink(state / ".settings.json.tmp-L1nk3d"));
+    EXPECT_EQ(test::readFile(home / "elsewhere.json"), "linked");
+    EXPECT_TRUE(capture.contains("removed .channels.json.tmp-a1B2c3, left by a save that did not finish"));
 }

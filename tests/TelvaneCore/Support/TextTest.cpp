@@ -50,3 +50,20 @@ TEST(Text, DecodesIllFormedUTF8AsReplacement) {
     EXPECT_EQ(text::nextCodePoint(bad, pos), U'\uFFFD');
     EXPECT_EQ(pos, 2u);
 }
+
+TEST(Text, GroupsDigitsInThrees) {
+    struct Case {
+        std::int64_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1234567, "1,234,567"},
+        {-1234, "-1,234"},
+        {-999, "-999"},
+        {INT64_MIN, "-9,223,372,036,854,775,808"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::groupedDigits(c.value), c.text) << c.value;
+}

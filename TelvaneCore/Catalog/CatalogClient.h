@@ -1,0 +1,65 @@
+#pragma once
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TelvaneCore/Model/FollowedChannel.h"
+#include "TelvaneCore/Model/LiveSnapshot.h"
+#include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Support/TelvaneError.h"
+
+namespace telvane {
+
+template <class T>
+using CatalogResult = std::expected<T, TelvaneError>;
+
+// Every request the watcher and the channel load make to the video site. The
+// calls block and run on the worker pool. Only the first three must be
+// implemented; a client that stops there has no Data API, no free stream
+// enumeration, no uploads, shorts or episodes, is never walled, and answers
+// discoverAll with its one discovered snapshot. An absent optional answer
+// means nothing was found (or the request is not offered); an empty list is a
+// definite "there is nothing".
+class CatalogClient {
+public:
+    virtual ~CatalogClient() = default;
+
+    [[nodiscard]] virtual CatalogResult<FollowedChannel> resolve(const FollowedChannel& channel) = 0;
+    [[nodiscard]] virtual CatalogResult<LiveSnapshot> discover(const FollowedChannel& channel) = 0;
+    [[nodiscard]] virtual CatalogResult<LiveSnapshot> refresh(const std::string& videoId,
+                                                              const FollowedChannel& channel) = 0;
+
+    [[nodiscard]] virtual CatalogResult<std::vector<LiveSnapshot>> discoverAll(const FollowedChannel& channel) {
+        auto one = discover(channel);
+        if (!one) return std::unexpected(std::move(one.error()));
+        return std::vector<LiveSnapshot>{std::move(*one)};
+    }
+    // The flag is ignored unless a client can scrape pages.
+    [[nodiscard]] virtual CatalogResult<std::vector<LiveSnapshot>> discoverAll(const FollowedChannel& channel,
+                                                                               bool /*allowPageScrape*/) {
+        return discoverAll(channel);
+    }
+    [[nodiscard]] virtual std::optional<std::vector<LiveSnapshot>> enumerateLiveStreams(
+        const FollowedChannel& /*channel*/, const std::vector<LiveSnapshot>& /*known*/) {
+        return std::nullopt;
+    }
+    [[nodiscard]] virtual std::optional<std::vector<LiveSnapshot>> enumerateLiveStreamsFree(
+        const FollowedChannel& /*channel*/) {
+        return std::nullopt;
+    }
+    [[nodiscard]] virtual std::optional<LiveSnapshot> latestUpload(const FollowedChannel& /*channel*/) {
+        return std::nullopt;
+    }
+    [[nodiscard]] virtual std::optional<std::vector<LiveSnapshot>> latestShorts(const FollowedChannel& /*channel*/) {
+        return std::nullopt;
+    }
+    [[nodiscard]] virtual std::optional<std::vector<LiveSnapshot>> latestEpisodes(const FollowedChannel& /*channel*/) {
+        return std::nullopt;
+    }
+    // Whether the per-video refresh fan-out is to be held (the bot wall).
+    virtual bool refreshFanOutIsWalled(Date /*now*/) { return false; }
+};
+
+}  // namespace telvane
