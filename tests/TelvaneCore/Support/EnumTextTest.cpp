@@ -8,6 +8,8 @@
 
 #include "TelvaneCore/Alerts/AlertTypes.h"
 #include "TelvaneCore/Catalog/APIKeyCheckMemo.h"
+#include "TelvaneCore/Catalog/APIKeyStatus.h"
+#include "TelvaneCore/Catalog/DataAPIQuota.h"
 #include "TelvaneCore/Chat/ChatView.h"
 #include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
@@ -15,6 +17,7 @@
 #include "TelvaneCore/Model/WaitingRoom.h"
 #include "TelvaneCore/Model/WatchHistory.h"
 #include "TelvaneCore/Player/LiveRejoinMode.h"
+#include "TelvaneCore/Polling/ScheduleWake.h"
 #include "TelvaneCore/Settings/ScreenCorner.h"
 #include "TelvaneCore/Settings/SettingsPane.h"
 #include "TelvaneCore/Support/TelLog.h"
@@ -55,6 +58,17 @@ TEST(EnumText, EveryTableTextIsPinned) {
         {APIKeyCheckMemo::Verdict::working, "working"},
         {APIKeyCheckMemo::Verdict::invalid, "invalid"},
     });
+    expectTexts<APIKeyLocation>({
+        {APIKeyLocation::keychain, "keychain"},
+        {APIKeyLocation::keyFile, "keyFile"},
+        {APIKeyLocation::environment, "environment"},
+        {APIKeyLocation::secretsFile, "secretsFile"},
+    });
+    expectTexts<DataAPICall>({
+        {DataAPICall::search, "search"},
+        {DataAPICall::videos, "videos"},
+        {DataAPICall::channels, "channels"},
+    });
     expectTexts<ChatView>({{ChatView::live, "live"}, {ChatView::top, "top"}});
     expectTexts<GroupMode>({
         {GroupMode::liveStreams, "liveStreams"},
@@ -87,6 +101,11 @@ TEST(EnumText, EveryTableTextIsPinned) {
         {LiveRejoinMode::after60s, "after60s"},
         {LiveRejoinMode::after2m, "after2m"},
         {LiveRejoinMode::after5m, "after5m"},
+    });
+    expectTexts<ScheduleWake::Phase>({
+        {ScheduleWake::Phase::asleep, "asleep"},
+        {ScheduleWake::Phase::awake, "awake"},
+        {ScheduleWake::Phase::late, "late"},
     });
     expectTexts<ScreenCorner>({
         {ScreenCorner::topLeft, "topLeft"},
