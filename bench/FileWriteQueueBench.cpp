@@ -10,13 +10,19 @@ using namespace telvane;
 
 namespace {
 
-fs::path benchFolder() {
-    static const fs::path dir = [] {
-        auto p = fs::temp_directory_path() / ("telvane-bench-" + std::to_string(::getpid()));
-        fs::create_directories(p);
-        return p;
-    }();
-    return dir;
+// The run's folder, removed with everything in it when the program ends.
+struct BenchFolder {
+    fs::path path = fs::temp_directory_path() / ("telvane-bench-" + std::to_string(::getpid()));
+    BenchFolder() { fs::create_directories(path); }
+    ~BenchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const fs::path& benchFolder() {
+    static const BenchFolder folder;
+    return folder.path;
 }
 
 // An unchanged deferred write is one byte comparison, not a disk write.
@@ -31,7 +37,8 @@ void BM_UnchangedDeferredWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_UnchangedDeferredWrite)->Arg(4 << 10)->Arg(256 << 10);
 
-// A changed file: atomic replace with fsync, through the queue.
+// A changed file: atomic replace with fsync, through the queue. Real time:
+// the caller mostly waits on the disk, which its CPU time does not show.
 void BM_ChangedWriteNow(benchmark::State& state) {
     FileWriteQueue queue;
     std::string bytes(static_cast<size_t>(state.range(0)), 'x');
@@ -44,6 +51,6 @@ void BM_ChangedWriteNow(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
-BENCHMARK(BM_ChangedWriteNow)->Arg(4 << 10)->Arg(256 << 10)->Iterations(50);
+BENCHMARK(BM_ChangedWriteNow)->Arg(4 << 10)->Arg(256 << 10)->Iterations(50)->UseRealTime();
 
 }  // namespace

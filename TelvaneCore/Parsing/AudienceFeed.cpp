@@ -1,7 +1,6 @@
 #include "TelvaneCore/Parsing/AudienceFeed.h"
 
 #include <string>
-#include <vector>
 
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Support/Text.h"
@@ -45,21 +44,16 @@ std::optional<Object> findObject(std::string_view key, const std::optional<Objec
     return findInObject(key, *in, 0);
 }
 
-struct CodePoint {
-    char32_t value;
-    std::size_t start;
-    std::size_t end;
-};
+// Count texts are a few words; nothing past this many bytes is looked at, so
+// an absurd text costs no more than a short one.
+constexpr std::size_t kCountTextLimit = 256;
 
-std::vector<CodePoint> codePoints(std::string_view s) {
-    std::vector<CodePoint> out;
-    std::size_t pos = 0;
-    while (pos < s.size()) {
-        const std::size_t start = pos;
-        const char32_t c = text::nextCodePoint(s, pos);
-        out.push_back({c, start, pos});
-    }
-    return out;
+// The start of `text` up to the limit, not cutting a character in two.
+std::string_view countHead(std::string_view text) {
+    if (text.size() <= kCountTextLimit) return text;
+    std::size_t end = kCountTextLimit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
 }
 
 std::optional<AudienceReading::Viewers> countPath(const std::optional<std::string>& viewText, const Object& renderer) {
@@ -74,25 +68,36 @@ std::optional<AudienceReading::Viewers> countPath(const std::optional<std::strin
 
 std::optional<AudienceReading::Viewers> viewers(const Object& renderer) {
     const auto viewText = runsFirstText(member(renderer, "viewCount"));
+    const std::string words = viewText ? text::lowercased(countHead(*viewText)) : std::string();
+    // A scheduled stream's "6 waiting" counts people waiting for it to
+    // start: no one is watching yet, whatever its live flag says.
+    if (words.find("waiting") != std::string::npos) return std::nullopt;
     if (flagAt(renderer, "isLive")) return countPath(viewText, renderer);
     if (viewText) {
-        if (text::lowercased(*viewText).find("watching") != std::string::npos) return countPath(viewText, renderer);
+        if (words.find("watching") != std::string::npos) return countPath(viewText, renderer);
         return AudienceReading::Viewers::notLive();
     }
     if (renderer.size() == 0 || !hasMember(renderer, "isLive")) return std::nullopt;
     return AudienceReading::Viewers::notLive();
 }
 
+// The first word of the text when it starts with a number ("1.2M").
 std::optional<std::string> subscribers(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    const auto points = codePoints(*text);
-    std::size_t i = 0;
-    while (i < points.size() && text::isWhitespaceOrNewline(points[i].value)) ++i;
-    if (i == points.size() || !text::isNumber(points[i].value)) return std::nullopt;
-    std::size_t j = i;
-    while (j < points.size() && !text::isWhitespaceOrNewline(points[j].value)) ++j;
-    const std::size_t end = j < points.size() ? points[j].start : text->size();
-    return text->substr(points[i].start, end - points[i].start);
+    const std::string_view head = countHead(*text);
+    std::size_t pos = 0;
+    std::size_t start = 0;
+    char32_t c = U' ';
+    while (pos < head.size() && text::isWhitespaceOrNewline(c)) {
+        start = pos;
+        c = text::nextCodePoint(head, pos);
+    }
+    if (text::isWhitespaceOrNewline(c) || !text::isNumber(c)) return std::nullopt;
+    std::size_t end = pos;
+    while (pos < head.size() && !text::isWhitespaceOrNewline(text::nextCodePoint(head, pos))) end = pos;
+    // A word that runs into the limit was not read whole.
+    if (end == head.size() && head.size() < text->size()) return std::nullopt;
+    return std::string(head.substr(start, end - start));
 }
 
 std::optional<std::int64_t> likes(const std::optional<Object>& primary, const Object& root) {
@@ -123,23 +128,22 @@ std::optional<InnertubeRequest> AudienceFeed::refreshRequest(std::string_view vi
 }
 
 std::optional<std::int64_t> AudienceFeed::leadingCount(std::string_view text) {
-    auto points = codePoints(text);
-    std::size_t first = 0;
-    std::size_t last = points.size();
-    while (first < last && text::isBlank(points[first].value)) ++first;
-    while (last > first && text::isBlank(points[last - 1].value)) --last;
-
-    std::size_t i = first;
-    while (i < last && (points[i].value == U',' || text::isNumber(points[i].value))) ++i;
-    if (i < last && !text::isWhitespaceOrNewline(points[i].value)) return std::nullopt;
+    const std::string_view head = countHead(text);
+    std::size_t pos = 0;
+    std::optional<char32_t> c;  // the character being looked at; none past the end
+    const auto next = [&] { c = pos < head.size() ? std::optional(text::nextCodePoint(head, pos)) : std::nullopt; };
+    next();
+    while (c && text::isBlank(*c)) next();
 
     std::string digits;
-    for (std::size_t k = first; k < i; ++k) {
-        const char32_t c = points[k].value;
-        if (c == U',') continue;
-        if (c < U'0' || c > U'9') return std::nullopt;
-        digits += static_cast<char>(c);
+    for (; c && (*c == U',' || text::isNumber(*c)); next()) {
+        if (*c == U',') continue;
+        if (*c < U'0' || *c > U'9') return std::nullopt;
+        digits += static_cast<char>(*c);
     }
+    if (c && !text::isWhitespaceOrNewline(*c)) return std::nullopt;
+    // Digits that run into the limit were not read whole.
+    if (!c && head.size() < text.size()) return std::nullopt;
     if (digits.empty()) return std::nullopt;
     return text::wholeNumber(digits);
 }

@@ -1,7 +1,6 @@
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "TelvaneCore/Support/ISO8601.h"
 #include "TelvaneCore/Support/PageText.h"
@@ -46,6 +45,25 @@ bool isDecimalLiteral(std::string_view s) {
     return i == s.size();
 }
 
+// A number, or a string that is wholly a decimal literal, as a double.
+std::optional<double> numberOrDecimalText(const Value& value) {
+    if (!value) return std::nullopt;
+    if (auto s = asString(value)) {
+        if (!isDecimalLiteral(*s)) return std::nullopt;
+        std::string_view digits = *s;
+        if (digits.front() == '+') digits.remove_prefix(1);
+        double result = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
+        if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        return result;
+    }
+    if (value->is_int64()) return static_cast<double>(value->get_int64().value_unsafe());
+    if (value->is_uint64()) return static_cast<double>(value->get_uint64().value_unsafe());
+    double d = 0;
+    if (!value->is_number() || value->get_double().get(d) != simdjson::SUCCESS) return std::nullopt;
+    return d;
+}
+
 }  // namespace
 
 std::optional<std::string> embeddedJSONObject(std::string_view marker, std::string_view page) {
@@ -74,24 +92,10 @@ std::optional<std::string> InnertubeParser::text(const Value& value) {
 }
 
 std::optional<double> InnertubeParser::seconds(const Value& value) {
-    if (!value) return std::nullopt;
-    if (auto s = asString(value)) {
-        if (!isDecimalLiteral(*s)) return std::nullopt;
-        std::string_view digits = *s;
-        if (digits.front() == '+') digits.remove_prefix(1);
-        double result = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), result);
-        if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(result)) return std::nullopt;
-        return result;
-    }
-    if (value->is_number()) {
-        double d = 0;
-        if (value->is_int64()) return static_cast<double>(value->get_int64().value_unsafe());
-        if (value->is_uint64()) return static_cast<double>(value->get_uint64().value_unsafe());
-        if (value->get_double().get(d) != simdjson::SUCCESS || !std::isfinite(d)) return std::nullopt;
-        return d;
-    }
-    return std::nullopt;
+    const auto result = numberOrDecimalText(value);
+    // Only an instant a date can show is a time; NaN and infinities fail too.
+    if (!result || !Date::formattableFromUnix(*result)) return std::nullopt;
+    return result;
 }
 
 std::optional<Date> InnertubeParser::isoDate(const Value& value) {

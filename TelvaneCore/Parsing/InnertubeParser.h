@@ -44,7 +44,8 @@ struct InnertubeParser {
     // A site text: a plain string, {"simpleText"}, or {"runs":[{"text"}]}.
     [[nodiscard]] static std::optional<std::string> text(const Value& value);
     // Seconds since 1970: a number, or a string that is wholly a decimal
-    // floating-point literal. Non-finite values and hexadecimal read as absent.
+    // floating-point literal. Hexadecimal, and values outside years 1 to 9999
+    // (non-finite ones included), read as absent.
     [[nodiscard]] static std::optional<double> seconds(const Value& value);
     // A string member read as an ISO 8601 internet date-time.
     [[nodiscard]] static std::optional<Date> isoDate(const Value& value);

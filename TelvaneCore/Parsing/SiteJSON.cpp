@@ -1,12 +1,85 @@
 #include "TelvaneCore/Parsing/SiteJSON.h"
 
+#include <vector>
+
 namespace telvane::sitejson {
 
-std::optional<Document> Document::parse(const char* data, std::size_t size, bool padded) {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Two spares cover a document read while another is still open.
+constexpr std::size_t kSpareParsers = 2;
+// A parser grown for a text longer than this is freed after use rather than
+// kept: its buffers take about 15 bytes per byte of text. The site's largest
+// answers are around a megabyte.
+constexpr std::size_t kLargestKeptCapacity = std::size_t{4} << 20;
+
+// Constant-initialised, so still readable while the thread's objects are
+// destroyed: a document outliving the stock frees its parser itself.
+thread_local bool stockClosed = false;
+
+struct ParserStock {
+    std::vector<std::unique_ptr<simdjson::dom::parser>> spare;
+    ParserStock() { spare.reserve(kSpareParsers); }
+    ~ParserStock() { stockClosed = true; }
+};
+
+ParserStock* parserStock() {
+    if (stockClosed) return nullptr;
+    thread_local ParserStock stock;
+    return &stock;
+}
+
+// The errors of values the tree cannot hold, which `repairedText` may mend
+// (this simdjson reports integers too big for 64 bits as number errors).
+bool mayMend(simdjson::error_code error) {
+    return error == simdjson::NUMBER_ERROR || error == simdjson::STRING_ERROR || error == simdjson::UTF8_ERROR;
+}
+
+}  // namespace
+
+void Document::ReturnParser::operator()(simdjson::dom::parser* parser) const noexcept {
+    std::unique_ptr<simdjson::dom::parser> owned(parser);
+    ParserStock* stock = parserStock();
+    if (stock && stock->spare.size() < kSpareParsers && owned->capacity() <= kLargestKeptCapacity) {
+        stock->spare.push_back(std::move(owned));  // capacity reserved up front: no allocation here
+    }
+}
+
+Document::Parser Document::takeParser() {
+    if (ParserStock* stock = parserStock(); stock && !stock->spare.empty()) {
+        Parser parser(stock->spare.back().release());
+        stock->spare.pop_back();
+        return parser;
+    }
     auto parser = std::make_unique<simdjson::dom::parser>();
-    if (parser->allocate(size < 64 ? 64 : size, maxDocumentDepth) != simdjson::SUCCESS) return std::nullopt;
+    // Small at first: parsing grows it to the text, keeping this depth.
+    const auto error = parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, maxDocumentDepth);
+    if (error != simdjson::SUCCESS) return nullptr;
+    return Parser(parser.release());
+}
+
+void releaseSpareParsers() {
+    if (ParserStock* stock = parserStock()) stock->spare.clear();
+}
+
+std::optional<Document> Document::parse(const char* data, std::size_t size, bool padded) {
+    std::string_view text(data, size);
+    // Skipping the mark keeps the end, and so the padding, where it was.
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    Parser parser = takeParser();
+    if (!parser) return std::nullopt;
     Element root;
-    if (parser->parse(data, size, !padded).get(root) != simdjson::SUCCESS) return std::nullopt;
+    auto error = parser->parse(text.data(), text.size(), !padded).get(root);
+    if (error != simdjson::SUCCESS) {
+        if (!mayMend(error)) return std::nullopt;
+        const auto mended = repairedText(text);
+        if (!mended) return std::nullopt;
+        const bool mendedPadded = mended->capacity() - mended->size() >= simdjson::SIMDJSON_PADDING;
+        error = parser->parse(mended->data(), mended->size(), !mendedPadded).get(root);
+        if (error != simdjson::SUCCESS) return std::nullopt;
+    }
     Document doc;
     doc.parser_ = std::move(parser);
     doc.root_ = root;

@@ -28,9 +28,14 @@ inline constexpr std::size_t maxDocumentDepth = 512;
 inline constexpr int maxWalkDepth = 256;
 
 // One parsed answer. Elements and strings read from it live as long as it.
+// Each document holds a parser of its own while it lives; parsers come from,
+// and go back to, a small per-thread stock, so their buffers are allocated
+// once and reused by the next document on that thread.
 class Document {
 public:
-    // Any JSON text; nothing when it does not parse.
+    // Any JSON text; nothing when it does not parse. A leading byte-order
+    // mark is skipped. When only values the tree cannot hold stand in the
+    // way (see `repairedText`), the mended text is read instead.
     [[nodiscard]] static std::optional<Document> open(std::string_view bytes);
     // Same, reading in place when the string keeps simdjson's padding spare
     // in its capacity (the page cutters leave it).
@@ -41,10 +46,28 @@ public:
     [[nodiscard]] std::optional<Object> rootObject() const;
 
 private:
+    struct ReturnParser {
+        void operator()(simdjson::dom::parser* parser) const noexcept;
+    };
+    using Parser = std::unique_ptr<simdjson::dom::parser, ReturnParser>;
+
     [[nodiscard]] static std::optional<Document> parse(const char* data, std::size_t size, bool padded);
-    std::unique_ptr<simdjson::dom::parser> parser_;
+    [[nodiscard]] static Parser takeParser();
+    Parser parser_;
     Element root_;
 };
+
+// Frees the parsers this thread keeps for later documents (documents still
+// open keep theirs until they go).
+void releaseSpareParsers();
+
+// A copy of JSON text mended where simdjson refuses what the site may send
+// and a lenient reader accepts: numbers outside strings that no 64-bit
+// integer or double holds become null (so the member reads as absent), lone
+// surrogate escapes become \ufffd, and ill-formed UTF-8 becomes U+FFFD.
+// Nothing when there was nothing to mend. The copy keeps simdjson's padding
+// spare in its capacity.
+[[nodiscard]] std::optional<std::string> repairedText(std::string_view json);
 
 // Opens `bytes` and answers the top-level object, or nothing.
 [[nodiscard]] std::optional<Object> objectRoot(const std::optional<Document>& doc);

@@ -18,16 +18,21 @@ inline constexpr std::string_view imageDomain = "ytimg.com";
 inline constexpr std::array<std::string_view, 6> siteHosts{"youtube.com",       "www.youtube.com", "m.youtube.com",
                                                            "music.youtube.com", "youtu.be",        "www.youtu.be"};
 
-// Image hosts: the thumbnail host and its variants, the photo domain, and the
+// Image hosts: the thumbnail host and its numbered variants (the uploads
+// feed spreads its thumbnails over i1 to i4), the photo domain, and the
 // account provider's user-content hosts.
-inline constexpr std::array<std::string_view, 8> imageHosts{"i.ytimg.com",
-                                                            "i9.ytimg.com",
-                                                            "s.ytimg.com",
-                                                            "yt3.ggpht.com",
-                                                            "yt4.ggpht.com",
-                                                            "lh3.googleusercontent.com",
-                                                            "yt3.googleusercontent.com",
-                                                            "lh4.googleusercontent.com"};
+inline constexpr std::array<std::string_view, 12> imageHosts{"i.ytimg.com",
+                                                             "i1.ytimg.com",
+                                                             "i2.ytimg.com",
+                                                             "i3.ytimg.com",
+                                                             "i4.ytimg.com",
+                                                             "i9.ytimg.com",
+                                                             "s.ytimg.com",
+                                                             "yt3.ggpht.com",
+                                                             "yt4.ggpht.com",
+                                                             "lh3.googleusercontent.com",
+                                                             "yt3.googleusercontent.com",
+                                                             "lh4.googleusercontent.com"};
 
 template <std::size_t N>
 constexpr bool contains(const std::array<std::string_view, N>& hosts, std::string_view host) {

@@ -25,6 +25,19 @@ struct Date {
     static constexpr Date distantPast() { return Date{-63114076800.0}; }
     static constexpr Date distantFuture() { return Date{63113904000.0}; }
 
+    // 0001-01-01T00:00:00Z and 10000-01-01T00:00:00Z: the instants between
+    // them are those ISO 8601 text can show (years 1 to 9999).
+    static constexpr Date firstFormattable() { return Date{-63113904000.0}; }
+    static constexpr Date endOfFormattable() { return Date{252423993600.0}; }
+    constexpr bool isFormattable() const { return *this >= firstFormattable() && *this < endOfFormattable(); }
+    // A number read from elsewhere as an instant; nothing (not NaN, not an
+    // instant beyond year 9999) unless it is formattable.
+    [[nodiscard]] static constexpr std::optional<Date> formattableFromUnix(double unixSeconds) {
+        const Date date = fromUnix(unixSeconds);
+        if (!date.isFormattable()) return std::nullopt;
+        return date;
+    }
+
     constexpr Date operator+(double seconds) const { return Date{secondsSinceReferenceDate + seconds}; }
     constexpr Date operator-(double seconds) const { return Date{secondsSinceReferenceDate - seconds}; }
     constexpr double operator-(Date other) const { return secondsSinceReferenceDate - other.secondsSinceReferenceDate; }

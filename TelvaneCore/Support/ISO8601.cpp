@@ -31,8 +31,11 @@ std::optional<Date> parseWithFraction(std::string_view text) {
 }  // namespace
 
 std::optional<Date> ISO8601::parse(std::string_view text) {
-    if (auto date = parseWithFraction(text)) return date;
-    return parseISO8601(text);
+    auto date = parseWithFraction(text);
+    if (!date) date = parseISO8601(text);
+    // Year 0000, or an offset across either end, leaves what can be shown.
+    if (!date || !date->isFormattable()) return std::nullopt;
+    return date;
 }
 
 }  // namespace telvane

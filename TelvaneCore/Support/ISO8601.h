@@ -12,7 +12,8 @@ namespace telvane {
 namespace ISO8601 {
 
 // "2024-05-01T12:34:56.789Z" first, then "2024-05-01T12:34:56+02:00".
-// Nothing when neither form reads; never throws.
+// Nothing when neither form reads or the instant falls outside years 1
+// to 9999; never throws.
 [[nodiscard]] std::optional<Date> parse(std::string_view text);
 
 }  // namespace ISO8601

@@ -53,11 +53,11 @@ std::optional<Date> RelativeTime::date(std::string_view text, Date now) {
     if (unit == nullptr) return std::nullopt;
 
     // A count taken from the page may be absurd: refuse what does not fit
-    // rather than wrap around or land before the first representable day.
+    // rather than wrap around or land where no date can be shown.
     std::int64_t back = 0;
     if (__builtin_mul_overflow(*count, unit->seconds, &back)) return std::nullopt;
     const Date d = now - static_cast<double>(back);
-    if (!std::isfinite(d.secondsSinceReferenceDate) || d < Date::distantPast()) return std::nullopt;
+    if (!d.isFormattable()) return std::nullopt;
 
     if (unit->seconds < static_cast<std::int64_t>(secondsPerHour)) return d;
     const Date hourStart = Date::fromUnix(std::floor(d.unixSeconds() / secondsPerHour) * secondsPerHour);

@@ -115,6 +115,21 @@ TEST(PlayerResponseTest, RuleCases) {
          Date::fromUnix(1677592800),
          {},
          {}},
+        {"slate time past year 9999 reads as none",
+         R"({"playabilityStatus":{"status":"LIVE_STREAM_OFFLINE","liveStreamability":{"liveStreamabilityRenderer":
+            {"offlineSlate":{"liveStreamOfflineSlateRenderer":{"scheduledStartTime":"1e300"}}}}},
+            "videoDetails":{"videoId":"abcdefghijk","isUpcoming":true}})",
+         true,
+         {},
+         {},
+         {}},
+        {"broadcast start in year 0 reads as none",
+         R"({"videoDetails":{"videoId":"abcdefghijk","isUpcoming":true},"microformat":{"playerMicroformatRenderer":
+            {"liveBroadcastDetails":{"startTimestamp":"0000-06-01T00:00:00Z"}}}})",
+         true,
+         {},
+         {},
+         {}},
         {"slate time nan reads as none",
          R"({"playabilityStatus":{"status":"LIVE_STREAM_OFFLINE","liveStreamability":{"liveStreamabilityRenderer":
             {"offlineSlate":{"liveStreamOfflineSlateRenderer":{"scheduledStartTime":"nan"}}}}},
@@ -132,6 +147,28 @@ TEST(PlayerResponseTest, RuleCases) {
         EXPECT_EQ(s->actualStart, c.actual) << c.name;
         EXPECT_EQ(s->actualEnd, c.end) << c.name;
     }
+}
+
+TEST(PlayerResponseTest, ValuesTheTreeCannotHoldLeaveTheRestReadable) {
+    const std::string answer = fixtureBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json");
+    const auto expected = read(answer);
+    ASSERT_TRUE(expected);
+    const auto withFirstMember = [&](std::string_view member) { return "{" + std::string(member) + answer.substr(1); };
+    std::string bigViewCount = answer;
+    const auto at = bigViewCount.find(R"("viewCount":"376149862")");
+    ASSERT_NE(at, std::string::npos);
+    bigViewCount.replace(at, 23, R"("viewCount":18446744073709551616)");
+    struct Case {
+        const char* name;
+        std::string json;
+    } cases[] = {
+        {"view count past 64 bits", bigViewCount},
+        {"double overflow", withFirstMember(R"("foo":1e400,)")},
+        {"byte-order mark", "\xEF\xBB\xBF" + answer},
+        {"lone surrogate", withFirstMember(R"("note":"\ud800 ",)")},
+        {"ill-formed UTF-8", withFirstMember("\"note\":\"\xC0\xAF\",")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.json), expected) << c.name;
 }
 
 TEST(PlayerResponseTest, BroadcastWithoutVideoDetailsAndHandleOnlyReading) {

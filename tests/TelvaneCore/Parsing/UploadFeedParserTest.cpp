@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ParsingTestSupport.h"
+#include "TelvaneCore/Site/YouTubeURL.h"
 
 namespace telvane {
 namespace {
@@ -81,6 +82,12 @@ TEST(UploadFeedParserTest, RealFeeds) {
     EXPECT_EQ(f.entries[0].thumbnailURL, "https://i3.ytimg.com/vi/zg40FHOAqC0/hqdefault.jpg");
     EXPECT_EQ(f.entries[1].videoId, "D0WQK7cMJn8");
     EXPECT_FALSE(f.entries[1].isShort);
+
+    // The feed's thumbnails (on i1 to i4) pass the check that refuses unknown hosts.
+    for (const auto& e : f.entries) {
+        ASSERT_TRUE(e.thumbnailURL) << e.videoId;
+        EXPECT_EQ(YouTubeURL::sanitizeMediaURL(*e.thumbnailURL), e.thumbnailURL);
+    }
 
     // A removed channel's feed is an HTML error page.
     EXPECT_TRUE(

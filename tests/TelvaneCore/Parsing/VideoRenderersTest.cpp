@@ -38,6 +38,8 @@ TEST(VideoRenderersTest, ScheduledEventsAndOverlays) {
         std::string body;
         int expected;  // 0 none, 1 live, 2 upcoming
     } cases[] = {
+        {"start time past year 9999",
+         R"("upcomingEventData":{"startTime":"1e300"},"thumbnailOverlays":[{"s":{"style":"UPCOMING"}}])", 2},
         {"start time a word",
          R"("upcomingEventData":{"startTime":"soon"},"thumbnailOverlays":[{"s":{"style":"UPCOMING"}}])", 2},
         {"no start time", R"("upcomingEventData":{},"thumbnailOverlays":[{"s":{"style":"UPCOMING"}}])", 2},

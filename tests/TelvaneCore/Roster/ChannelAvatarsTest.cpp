@@ -150,6 +150,7 @@ TEST(ChannelAvatars, DefaultFolderIsInTheUserCaches) {
 TEST(YouTubeURL, SanitizeMediaURL) {
     const std::pair<const char*, bool> cases[] = {
         {"https://i.ytimg.com/vi/abc/hq.jpg", true},
+        {"https://i3.ytimg.com/vi/abc/hqdefault.jpg", true},
         {"https://yt3.ggpht.com/x=s88", true},
         {"HTTPS://YT3.GGPHT.COM/x", true},
         {"https://www.youtube.com/img.png", true},

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "TelvaneCore/Support/Date.h"
@@ -56,4 +58,17 @@ TEST(Date, ArithmeticAndOrder) {
     EXPECT_LT(Date::distantPast(), a);
     EXPECT_LT(a, Date::distantFuture());
     EXPECT_EQ(formatISO8601(Date::distantFuture()), "4001-01-01T00:00:00Z");
+}
+
+TEST(Date, FormattableInstantsAreYearsOneTo9999) {
+    EXPECT_EQ(Date::firstFormattable(), fromCivilUTC(1, 1, 1));
+    EXPECT_EQ(Date::endOfFormattable(), fromCivilUTC(10000, 1, 1));
+    EXPECT_EQ(formatISO8601(Date::firstFormattable()), "0001-01-01T00:00:00Z");
+    EXPECT_EQ(formatISO8601(Date::endOfFormattable() - 1), "9999-12-31T23:59:59Z");
+    EXPECT_EQ(Date::formattableFromUnix(0), Date::fromUnix(0));
+    for (const double unix :
+         {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          Date::endOfFormattable().unixSeconds(), Date::firstFormattable().unixSeconds() - 1}) {
+        EXPECT_EQ(Date::formattableFromUnix(unix), std::nullopt) << unix;
+    }
 }

@@ -20,6 +20,12 @@ TEST(ISO8601Test, ReadsInternetDateTimesWithAndWithoutFraction) {
         {"2024-05-01T12:34:56.Z", std::nullopt},
         {" 2024-05-01T12:34:56Z", std::nullopt},
         {"", std::nullopt},
+        // Years 1 to 9999 only, after the offset: what a date can show.
+        {"0001-01-01T00:00:00Z", fromCivilUTC(1, 1, 1)},
+        {"9999-12-31T23:59:59.5Z", fromCivilUTC(9999, 12, 31, 23, 59, 59.5)},
+        {"0000-06-01T00:00:00Z", std::nullopt},
+        {"0001-01-01T00:00:00+00:01", std::nullopt},
+        {"9999-12-31T23:59:59-00:01", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ISO8601::parse(c.text), c.expected) << c.text;
 }

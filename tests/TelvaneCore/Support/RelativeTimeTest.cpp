@@ -46,8 +46,12 @@ TEST(RelativeTimeTest, CountsOutOfRangeGiveNoDate) {
           "99999999999999999999 days ago", "100000000000 years ago"}) {
         EXPECT_EQ(RelativeTime::date(text, kNow), std::nullopt) << text;
     }
-    // A large count that still lands on a real day reads.
+    // A large count that still lands on a real day reads; the day before
+    // year 1 does not.
     EXPECT_TRUE(RelativeTime::date("2000 years ago", kNow).has_value());
+    const auto daysSinceYearOne = static_cast<long long>((kNow - fromCivilUTC(1, 1, 1)) / 86400);
+    EXPECT_TRUE(RelativeTime::date(std::to_string(daysSinceYearOne) + " days ago", kNow).has_value());
+    EXPECT_EQ(RelativeTime::date(std::to_string(daysSinceYearOne + 1) + " days ago", kNow), std::nullopt);
 }
 
 }  // namespace
