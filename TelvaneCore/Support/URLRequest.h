@@ -6,12 +6,15 @@
 
 namespace telvane {
 
-// A GET of one address with its headers, in the order they are to be sent.
-// The cache follows the protocol's own rules.
+// One request: its address, headers in the order they are to be sent, and,
+// for a POST, the body. The time-out is the longest wait for the connection
+// or for the next bytes of the answer.
 struct URLRequest {
     std::string url;
     double timeoutSeconds = 60;
     std::vector<std::pair<std::string, std::string>> headers;
+    std::string method = "GET";
+    std::string body;
 
     bool operator==(const URLRequest&) const = default;
 };

@@ -1,0 +1,182 @@
+#include "TelvaneCore/Catalog/CatalogTransport.h"
+
+#include <cmath>
+
+#include "TelvaneCore/Catalog/DataAPIKeyForm.h"
+#include "TelvaneCore/Site/YouTubePins.h"
+#include "TelvaneCore/Support/Text.h"
+
+namespace telvane {
+
+std::string describe(const RequestError& error) {
+    if (const auto* loading = error.urlLoading()) return describe(*loading);
+    return describe(*error.telvane());
+}
+
+namespace InnertubeClient {
+
+const Json& web() {
+    static const Json client = {
+        {"clientName", "WEB"},
+        {"clientVersion", std::string(YouTubePins::webClientVersion)},
+        {"hl", "en"},
+    };
+    return client;
+}
+
+const Json& webUS() {
+    static const Json client = [] {
+        Json c = web();
+        c["gl"] = "US";
+        return c;
+    }();
+    return client;
+}
+
+Json body(const Json& client) { return Json{{"context", Json{{"client", client}}}}; }
+
+}  // namespace InnertubeClient
+
+namespace {
+
+constexpr std::size_t summaryBodyLimit = 64000;
+constexpr std::size_t summaryLength = 200;
+constexpr int maximumBodyDepth = 64;
+
+bool isRepresentable(const Json& value, int depth) {
+    if (depth > maximumBodyDepth) return false;
+    if (value.is_number_float()) return std::isfinite(value.get<double>());
+    if (value.is_structured()) {
+        for (const auto& element : value) {
+            if (!isRepresentable(element, depth + 1)) return false;
+        }
+    }
+    return true;
+}
+
+// The first `count` code points.
+std::string prefixOfCodePoints(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < text.size(); ++n) text::nextCodePoint(text, pos);
+    return std::string(text.substr(0, pos));
+}
+
+}  // namespace
+
+CatalogTransport::CatalogTransport(SiteOrigins origins, std::shared_ptr<URLSession> session)
+    : origins_(std::move(origins)), session_(session ? std::move(session) : URLSession::shared()) {}
+
+std::string CatalogTransport::siteURL(std::string_view pathAndQuery) const {
+    return origins_.web + std::string(pathAndQuery);
+}
+
+std::optional<URLRequest> CatalogTransport::jsonRequest(std::string url, const Json& body) const {
+    if (!body.is_object() || !isRepresentable(body, 0)) return std::nullopt;
+    std::string bytes;
+    try {
+        bytes = body.dump();  // compact; strict about UTF-8
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+    URLRequest request;
+    request.url = std::move(url);
+    request.method = "POST";
+    request.headers = {
+        {"Content-Type", "application/json"},
+        {"User-Agent", std::string(YouTubePins::userAgent)},
+        {"Origin", origins_.web},
+    };
+    request.body = std::move(bytes);
+    request.timeoutSeconds = pageTimeout;
+    return request;
+}
+
+URLRequest CatalogTransport::pageRequest(std::string url, double timeout) const {
+    URLRequest request;
+    request.url = std::move(url);
+    request.headers = {
+        {"User-Agent", std::string(YouTubePins::userAgent)},
+        {"Referer", origins_.web + "/"},
+        {"Accept-Language", std::string(acceptLanguage)},
+        {"Cookie", std::string(consentCookie)},
+    };
+    request.timeoutSeconds = timeout;
+    return request;
+}
+
+RequestResult<std::string> CatalogTransport::postJSON(std::string url, const Json& body, std::stop_token stop) const {
+    auto request = jsonRequest(std::move(url), body);
+    if (!request) return std::unexpected(TelvaneError::network("unencodable request body"));
+    return send(*request, false, std::move(stop));
+}
+
+RequestResult<std::string> CatalogTransport::get(std::string url, double timeout, std::stop_token stop) const {
+    return send(pageRequest(std::move(url), timeout), true, std::move(stop));
+}
+
+RequestResult<std::string> CatalogTransport::getText(std::string url, std::stop_token stop) const {
+    auto body = get(std::move(url), pageTimeout, std::move(stop));
+    if (!body) return body;
+    return decodedUTF8(*body);
+}
+
+RequestResult<std::string> CatalogTransport::send(const URLRequest& request, bool appendSummary,
+                                                  std::stop_token stop) const {
+    auto response = session_->load(request, std::move(stop), maxResponseBytes);
+    if (!response) return std::unexpected(std::move(response.error()));
+    if (response->statusCode < 200 || response->statusCode > 299) {
+        std::string text = "HTTP " + std::to_string(response->statusCode);
+        if (appendSummary) text += errorSummary(response->body);
+        return std::unexpected(TelvaneError::network(std::move(text)));
+    }
+    if (auto tooLarge = checkResponseSize(*response)) return std::unexpected(std::move(*tooLarge));
+    return std::move(response->body);
+}
+
+std::optional<TelvaneError> CatalogTransport::checkResponseSize(const URLSession::Response& response) {
+    if (response.declaredOverLimit ||
+        (response.declaredLength && static_cast<std::uint64_t>(*response.declaredLength) > maxResponseBytes)) {
+        return TelvaneError::network("response too large (declared)");
+    }
+    const std::size_t count = response.receivedOverLimit ? response.receivedBytes : response.body.size();
+    if (count > maxResponseBytes) {
+        return TelvaneError::network("response too large (" + std::to_string(count) + " bytes)");
+    }
+    return std::nullopt;
+}
+
+std::string CatalogTransport::errorSummary(std::string_view body) {
+    if (body.size() >= summaryBodyLimit) return "";
+    const Json root = Json::parse(body, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return "";
+    const auto error = root.find("error");
+    if (error == root.end() || !error->is_object()) return "";
+
+    std::optional<std::string> reason;
+    if (const auto errors = error->find("errors");
+        errors != error->end() && errors->is_array() && !errors->empty() && errors->front().is_object()) {
+        const auto& first = errors->front();
+        if (const auto r = first.find("reason"); r != first.end() && r->is_string()) reason = r->get<std::string>();
+    }
+    std::optional<std::string> message;
+    if (const auto m = error->find("message"); m != error->end() && m->is_string()) message = m->get<std::string>();
+
+    std::string joined;
+    for (const auto& part : {reason, message}) {
+        if (!part || part->empty()) continue;
+        if (!joined.empty()) joined += ": ";
+        joined += *part;
+    }
+    if (joined.empty()) return "";
+    return " " + prefixOfCodePoints(DataAPIKeyForm::masked(joined), summaryLength);
+}
+
+std::string CatalogTransport::decodedUTF8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t pos = 0;
+    while (pos < bytes.size()) text::appendUTF8(out, text::nextCodePoint(bytes, pos));
+    return out;
+}
+
+}  // namespace telvane

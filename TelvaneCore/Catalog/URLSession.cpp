@@ -1,0 +1,520 @@
+#include "TelvaneCore/Catalog/URLSession.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "TelvaneCore/Catalog/DataAPIKeyForm.h"
+#include "TelvaneCore/Support/Text.h"
+
+namespace telvane {
+
+std::string describe(const URLLoadingError& error) {
+    std::string out = "URL loading failed (";
+    out += textOf(error.code);
+    out += ")";
+    if (!error.description.empty()) {
+        out += ": ";
+        out += error.description;
+    }
+    return out;
+}
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using Outcome = std::expected<URLSession::Response, URLLoadingError>;
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// DNS answers and TLS sessions, shared by every handle of the process. The
+// connection cache is not shared here: each session's one loop thread owns it.
+class ProcessShare {
+public:
+    static CURLSH* handle() {
+        static ProcessShare* share = new ProcessShare();  // lives for the process
+        return share->share_;
+    }
+
+private:
+    ProcessShare() {
+        initialiseCurlOnce();
+        share_ = curl_share_init();
+        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &ProcessShare::lock);
+        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &ProcessShare::unlock);
+        curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+
+    static std::mutex& mutexFor(void* self, curl_lock_data data) {
+        auto* share = static_cast<ProcessShare*>(self);
+        const auto index = static_cast<std::size_t>(data);
+        return share->mutexes_[index < share->mutexes_.size() ? index : 0];
+    }
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) { mutexFor(self, data).lock(); }
+    static void unlock(CURL*, curl_lock_data data, void* self) { mutexFor(self, data).unlock(); }
+
+    CURLSH* share_ = nullptr;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> mutexes_;
+};
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+URLLoadingError loadingError(URLLoadingError::Code code, std::string_view detail) {
+    return URLLoadingError{code, DataAPIKeyForm::masked(detail)};
+}
+
+URLLoadingError errorForCurlCode(CURLcode code, const char* buffer) {
+    using C = URLLoadingError::Code;
+    std::string detail = (buffer != nullptr && buffer[0] != '\0') ? std::string(buffer) : curl_easy_strerror(code);
+    C mapped = C::unknown;
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT: mapped = C::timedOut; break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY: mapped = C::cannotFindHost; break;
+        case CURLE_COULDNT_CONNECT: mapped = C::cannotConnectToHost; break;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS: mapped = C::secureConnectionFailed; break;
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_GOT_NOTHING:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM: mapped = C::networkConnectionLost; break;
+        case CURLE_URL_MALFORMAT: mapped = C::badURL; break;
+        // Our own address was checked before sending, so this is the server's
+        // doing: an HTTP/0.9 reply or a redirect to another scheme.
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING: mapped = C::badServerResponse; break;
+        case CURLE_TOO_MANY_REDIRECTS: mapped = C::tooManyRedirects; break;
+        case CURLE_ABORTED_BY_CALLBACK: mapped = C::cancelled; break;
+        default: break;
+    }
+    return loadingError(mapped, detail);
+}
+
+long milliseconds(double seconds) {
+    const double ms = std::clamp(seconds * 1000.0, 1.0, 1.0e9);
+    return static_cast<long>(ms);
+}
+
+struct Target {
+    std::string hostKey;  // scheme://host:port, the unit of the connection limit
+};
+
+// Only absolute http and https addresses with a host are sent.
+std::optional<Target> targetOf(const std::string& url) {
+    CURLU* handle = curl_url();
+    if (handle == nullptr) return std::nullopt;
+    std::optional<Target> out;
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        if (curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(handle, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            const std::string s = text::lowercased(scheme);
+            if ((s == "http" || s == "https") && host[0] != '\0') {
+                out = Target{s + "://" + text::lowercased(host) + ":" + port};
+            }
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(handle);
+    return out;
+}
+
+}  // namespace
+
+// One request on its way through the loop. Everything but `cancelRequested`
+// is touched by one thread at a time: the caller until it is handed over,
+// then the loop thread.
+struct Transfer {
+    std::string hostKey;
+    std::size_t bodyLimit = URLSession::unlimited;
+    std::chrono::nanoseconds idleTimeout{};
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    URLSession::Response response;
+    std::optional<std::int64_t> blockLength;
+    bool blockHasLocation = false;
+    bool stoppedForSize = false;
+    SteadyClock::time_point lastActivity;
+    curl_off_t lastDown = 0;
+    curl_off_t lastUp = 0;
+    std::atomic<bool> cancelRequested{false};
+    std::promise<Outcome> promise;
+    std::array<char, CURL_ERROR_SIZE> errorBuffer{};
+
+    ~Transfer() {
+        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (headers != nullptr) curl_slist_free_all(headers);
+    }
+
+    void touch() { lastActivity = SteadyClock::now(); }
+
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const std::size_t length = size * count;
+        t->touch();
+        std::string_view line(data, length);
+        if (line.starts_with("HTTP/")) {
+            t->blockLength.reset();
+            t->blockHasLocation = false;
+            return length;
+        }
+        if (line == "\r\n" || line == "\n") return t->endOfHeaders() ? length : 0;
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos) return length;
+        const std::string_view name = line.substr(0, colon);
+        const std::string value = text::trimmed(line.substr(colon + 1));
+        if (equalsIgnoringCase(name, "content-length")) {
+            const auto n = text::wholeNumber(value);
+            t->blockLength = (n && *n >= 0) ? n : std::nullopt;
+        } else if (equalsIgnoringCase(name, "location")) {
+            t->blockHasLocation = true;
+        }
+        return length;
+    }
+
+    // False stops the transfer: the declared length is over the caller's limit.
+    bool endOfHeaders() {
+        long code = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+        if (code >= 100 && code < 200) return true;
+        if (code >= 300 && code < 400 && blockHasLocation) return true;  // followed; its body is not ours
+        response.declaredLength = blockLength;
+        if (blockLength && static_cast<std::uint64_t>(*blockLength) > bodyLimit) {
+            response.declaredOverLimit = true;
+            stoppedForSize = true;
+            return false;
+        }
+        // One allocation for the whole body instead of a copy at every doubling.
+        if (blockLength) response.body.reserve(static_cast<std::size_t>(*blockLength));
+        return true;
+    }
+
+    static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const std::size_t length = size * count;
+        t->touch();
+        t->response.receivedBytes += length;
+        if (t->response.receivedBytes > t->bodyLimit) {
+            // Stop at the first chunk past the limit instead of holding an
+            // endless answer in memory.
+            t->response.receivedOverLimit = true;
+            t->stoppedForSize = true;
+            std::string().swap(t->response.body);
+            return 0;
+        }
+        t->response.body.append(data, length);
+        return length;
+    }
+
+    static int onProgress(void* self, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
+        auto* t = static_cast<Transfer*>(self);
+        if (t->cancelRequested.load()) return 1;
+        if (down != t->lastDown || up != t->lastUp) {
+            t->lastDown = down;
+            t->lastUp = up;
+            t->touch();
+        }
+        return 0;
+    }
+};
+
+struct URLSession::Loop {
+    explicit Loop(URLSession& owner) : owner(owner) {
+        initialiseCurlOnce();
+        multi = curl_multi_init();
+        const auto perHost = static_cast<long>(owner.configuration_.maxConnectionsPerHost);
+        curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, perHost);
+        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, perHost * 8);
+        thread = std::thread([this] { run(); });
+    }
+
+    ~Loop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi);
+        thread.join();
+        curl_multi_cleanup(multi);
+    }
+
+    void submit(std::shared_ptr<Transfer> transfer) {
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) {
+                transfer->promise.set_value(std::unexpected(shutDownError()));
+                return;
+            }
+            incoming.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void wake() { curl_multi_wakeup(multi); }
+
+    static URLLoadingError shutDownError() {
+        return URLLoadingError{URLLoadingError::Code::cancelled, "the session was shut down"};
+    }
+    static URLLoadingError cancelledError() {
+        return URLLoadingError{URLLoadingError::Code::cancelled, "the request was cancelled"};
+    }
+
+    void run() {
+        for (;;) {
+            {
+                std::lock_guard lock(mutex);
+                if (stopping) break;
+                for (auto& t : incoming) waiting[t->hostKey].push_back(std::move(t));
+                incoming.clear();
+            }
+            dropCancelledWaiting();
+            admit();
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            collectFinished();
+            enforceCancelAndIdle();
+            if (canAdmit()) continue;
+            int waitMs = 0;
+            curl_multi_poll(multi, nullptr, 0, static_cast<int>(nextWaitMs()), &waitMs);
+        }
+        for (auto& t : incoming) t->promise.set_value(std::unexpected(shutDownError()));
+        for (auto& [key, queue] : waiting) {
+            for (auto& t : queue) t->promise.set_value(std::unexpected(shutDownError()));
+        }
+        while (!active.empty()) finish(active.begin()->second, std::unexpected(shutDownError()));
+    }
+
+    void dropCancelledWaiting() {
+        for (auto& [key, queue] : waiting) {
+            std::erase_if(queue, [](const std::shared_ptr<Transfer>& t) {
+                if (!t->cancelRequested.load()) return false;
+                t->promise.set_value(std::unexpected(cancelledError()));
+                return true;
+            });
+        }
+    }
+
+    bool canAdmit() const {
+        for (const auto& [key, queue] : waiting) {
+            if (!queue.empty() && activeCount(key) < owner.configuration_.maxConnectionsPerHost) return true;
+        }
+        return false;
+    }
+
+    std::size_t activeCount(const std::string& key) const {
+        const auto it = activeByHost.find(key);
+        return it == activeByHost.end() ? 0 : it->second;
+    }
+
+    void admit() {
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            auto& queue = it->second;
+            while (!queue.empty() && activeCount(it->first) < owner.configuration_.maxConnectionsPerHost) {
+                auto t = std::move(queue.front());
+                queue.pop_front();
+                // The clocks start with the slot, not while waiting for one.
+                curl_easy_setopt(t->easy, CURLOPT_TIMEOUT_MS, milliseconds(owner.configuration_.resourceTimeout));
+                t->touch();
+                if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
+                    t->promise.set_value(std::unexpected(loadingError(URLLoadingError::Code::unknown, "not started")));
+                    continue;
+                }
+                ++activeByHost[it->first];
+                active.emplace(t->easy, std::move(t));
+            }
+            it = queue.empty() ? waiting.erase(it) : std::next(it);
+        }
+    }
+
+    void collectFinished() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            const auto it = active.find(message->easy_handle);
+            if (it == active.end()) continue;
+            auto t = it->second;
+            const CURLcode code = message->data.result;
+            finish(t, outcomeOf(*t, code));
+        }
+    }
+
+    static Outcome outcomeOf(Transfer& t, CURLcode code) {
+        if (t.cancelRequested.load()) return std::unexpected(cancelledError());
+        if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && t.stoppedForSize)) {
+            curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.statusCode);
+            if (t.response.statusCode == 0) {
+                return std::unexpected(loadingError(URLLoadingError::Code::badServerResponse, "no HTTP answer"));
+            }
+            return std::move(t.response);
+        }
+        return std::unexpected(errorForCurlCode(code, t.errorBuffer.data()));
+    }
+
+    void enforceCancelAndIdle() {
+        const auto now = SteadyClock::now();
+        std::vector<std::pair<std::shared_ptr<Transfer>, URLLoadingError>> ended;
+        for (const auto& [easy, t] : active) {
+            if (t->cancelRequested.load()) {
+                ended.emplace_back(t, cancelledError());
+            } else if (now - t->lastActivity > t->idleTimeout) {
+                ended.emplace_back(t,
+                                   URLLoadingError{URLLoadingError::Code::timedOut, "no answer within the time-out"});
+            }
+        }
+        for (auto& [t, error] : ended) finish(t, std::unexpected(std::move(error)));
+    }
+
+    long nextWaitMs() const {
+        long wait = 1000;
+        long curlWait = -1;
+        curl_multi_timeout(multi, &curlWait);
+        if (curlWait >= 0) wait = std::min(wait, curlWait);
+        const auto now = SteadyClock::now();
+        for (const auto& [easy, t] : active) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(t->lastActivity + t->idleTimeout - now);
+            wait = std::min(wait, static_cast<long>(std::max<std::int64_t>(left.count() + 1, 0)));
+        }
+        return wait;
+    }
+
+    void finish(std::shared_ptr<Transfer> t, Outcome outcome) {  // by value: `active` may hold the last other copy
+        curl_multi_remove_handle(multi, t->easy);
+        long connects = 0;
+        if (curl_easy_getinfo(t->easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK && connects > 0) {
+            owner.connectionsOpened_ += static_cast<std::uint64_t>(connects);
+        }
+        if (auto it = activeByHost.find(t->hostKey); it != activeByHost.end() && --it->second == 0) {
+            activeByHost.erase(it);
+        }
+        active.erase(t->easy);
+        t->promise.set_value(std::move(outcome));
+    }
+
+    URLSession& owner;
+    CURLM* multi = nullptr;
+    std::thread thread;
+    std::mutex mutex;
+    bool stopping = false;
+    std::deque<std::shared_ptr<Transfer>> incoming;
+    // Loop thread only.
+    std::map<std::string, std::deque<std::shared_ptr<Transfer>>> waiting;
+    std::map<std::string, std::size_t> activeByHost;
+    std::map<CURL*, std::shared_ptr<Transfer>> active;
+};
+
+URLSession::URLSession(Configuration configuration) : configuration_(configuration) {
+    if (configuration_.maxConnectionsPerHost == 0) configuration_.maxConnectionsPerHost = 1;
+    loop_ = std::make_unique<Loop>(*this);
+}
+
+URLSession::~URLSession() = default;
+
+std::shared_ptr<URLSession> URLSession::shared() {
+    static const std::shared_ptr<URLSession> session = std::make_shared<URLSession>();
+    return session;
+}
+
+std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLRequest& request, std::stop_token stop,
+                                                                      std::size_t bodyLimit) {
+    using C = URLLoadingError::Code;
+    if (stop.stop_requested()) return std::unexpected(Loop::cancelledError());
+    const auto target = targetOf(request.url);
+    if (!target) return std::unexpected(loadingError(C::badURL, "not an http or https address"));
+    for (const auto& [name, value] : request.headers) {
+        if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
+            return std::unexpected(loadingError(C::badURL, "a header with a line break or no name"));
+        }
+    }
+
+    auto t = std::make_shared<Transfer>();
+    t->hostKey = target->hostKey;
+    t->bodyLimit = bodyLimit;
+    const double idle = std::min(request.timeoutSeconds > 0 ? request.timeoutSeconds : configuration_.requestTimeout,
+                                 configuration_.requestTimeout);
+    t->idleTimeout = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(idle));
+    t->easy = curl_easy_init();
+    if (t->easy == nullptr) return std::unexpected(loadingError(C::unknown, "no transfer handle"));
+
+    CURL* e = t->easy;
+    curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_SHARE, ProcessShare::handle());
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(idle));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer.data());
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+
+    if (request.method == "GET") {
+        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    } else {
+        if (request.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+    }
+
+    // Exactly the caller's headers: libcurl's own "Accept" and "Expect" go.
+    bool hasAccept = false;
+    bool hasExpect = false;
+    for (const auto& [name, value] : request.headers) {
+        hasAccept = hasAccept || equalsIgnoringCase(name, "accept");
+        hasExpect = hasExpect || equalsIgnoringCase(name, "expect");
+        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+    }
+    if (!hasAccept) t->headers = curl_slist_append(t->headers, "Accept:");
+    if (!hasExpect) t->headers = curl_slist_append(t->headers, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+
+    auto future = t->promise.get_future();
+    loop_->submit(t);
+    std::stop_callback onStop(stop, [this, t] {
+        t->cancelRequested.store(true);
+        loop_->wake();
+    });
+    return future.get();
+}
+
+}  // namespace telvane

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "LoopbackSite.h"
+#include "TelvaneCore/Catalog/URLSession.h"
+
+using namespace telvane;
+using namespace std::chrono_literals;
+using telvane::test::LoopbackSite;
+using telvane::test::RawLoopbackServer;
+using Code = URLLoadingError::Code;
+
+namespace {
+
+// Long enough that a failure to cancel shows up as a time-out, not a pass.
+URLSessionConfiguration patient() { return URLSessionConfiguration{30, 60, 4}; }
+URLSessionConfiguration quick() { return URLSessionConfiguration{0.3, 1.0, 4}; }
+
+URLRequest getOf(std::string url) {
+    URLRequest r;
+    r.url = std::move(url);
+    r.timeoutSeconds = 20;
+    return r;
+}
+
+std::optional<Code> errorCode(const std::expected<URLSession::Response, URLLoadingError>& result) {
+    if (result) return std::nullopt;
+    return result.error().code;
+}
+
+// A port on which nothing listens.
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+}  // namespace
+
+TEST(URLSession, AnswersStatusAndBody) {
+    LoopbackSite site;
+    site.server().Get("/page", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 404;
+        res.set_content("not here", "text/plain");
+    });
+    site.start();
+    URLSession session(patient());
+    auto result = session.load(getOf(site.origin() + "/page"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->statusCode, 404);
+    EXPECT_EQ(result->body, "not here");
+    EXPECT_EQ(result->declaredLength, 8);
+    EXPECT_FALSE(result->declaredOverLimit);
+    EXPECT_FALSE(result->receivedOverLimit);
+}
+
+TEST(URLSession, ReusesOneConnectionForSequentialRequests) {
+    LoopbackSite site;
+    site.server().Get("/a",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("a", "text/plain"); });
+    site.start();
+    URLSession session(patient());
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(session.load(getOf(site.origin() + "/a")));
+    EXPECT_EQ(site.connectionCount(), 1u);
+    EXPECT_EQ(session.connectionsOpened(), 1u);
+}
+
+TEST(URLSession, AtMostFourConnectionsToOneHostAcrossParallelCallers) {
+    LoopbackSite site;
+    std::mutex mutex;
+    int inFlight = 0;
+    int mostInFlight = 0;
+    site.server().Get("/slow", [&](const httplib::Request&, httplib::Response& res) {
+        {
+            std::lock_guard lock(mutex);
+            mostInFlight = std::max(mostInFlight, ++inFlight);
+        }
+        site.pause(30ms);
+        {
+            std::lock_guard lock(mutex);
+            --inFlight;
+        }
+        res.set_content("ok", "text/plain");
+    });
+    site.start();
+    URLSession session(patient());
+
+    std::atomic<int> succeeded{0};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 16; ++i) {
+        callers.emplace_back([&] {
+            for (int j = 0; j < 4; ++j) {
+                if (auto r = session.load(getOf(site.origin() + "/slow")); r && r->statusCode == 200) ++succeeded;
+            }
+        });
+    }
+    for (auto& t : callers) t.join();
+
+    EXPECT_EQ(succeeded.load(), 64);
+    EXPECT_LE(mostInFlight, 4);
+    EXPECT_GE(mostInFlight, 2);  // the callers did run side by side
+    EXPECT_LE(site.connectionCount(), 4u);
+    EXPECT_LE(session.connectionsOpened(), 4u);
+}
+
+TEST(URLSession, TheLimitIsPerHost) {
+    LoopbackSite first;
+    LoopbackSite second;
+    std::atomic<bool> release{false};
+    std::atomic<int> waitingOnFirst{0};
+    first.server().Get("/hold", [&](const httplib::Request&, httplib::Response& res) {
+        ++waitingOnFirst;
+        while (!release.load() && first.pause(5ms)) {
+        }
+        res.set_content("held", "text/plain");
+    });
+    second.server().Get("/free",
+                        [](const httplib::Request&, httplib::Response& res) { res.set_content("free", "text/plain"); });
+    first.start();
+    second.start();
+    URLSession session(URLSessionConfiguration{30, 60, 1});
+
+    std::thread holder([&] { EXPECT_TRUE(session.load(getOf(first.origin() + "/hold"))); });
+    while (waitingOnFirst.load() == 0) std::this_thread::sleep_for(1ms);
+    // The only slot for the first host is taken; another host is not held up.
+    auto other = session.load(getOf(second.origin() + "/free"));
+    release = true;
+    holder.join();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->body, "free");
+}
+
+TEST(URLSession, CancellationEndsATransferPromptly) {
+    LoopbackSite site;
+    std::atomic<bool> arrived{false};
+    site.server().Get("/never", [&](const httplib::Request&, httplib::Response& res) {
+        arrived = true;
+        site.pause(60s);
+        res.set_content("late", "text/plain");
+    });
+    site.start();
+    URLSession session(patient());
+    std::stop_source stop;
+    std::thread canceller([&] {
+        while (!arrived.load()) std::this_thread::sleep_for(1ms);
+        stop.request_stop();
+    });
+    auto result = session.load(getOf(site.origin() + "/never"), stop.get_token());
+    canceller.join();
+    EXPECT_EQ(errorCode(result), Code::cancelled);
+}
+
+TEST(URLSession, CancellationReachesARequestWaitingForASlot) {
+    LoopbackSite site;
+    std::atomic<bool> release{false};
+    std::atomic<bool> arrived{false};
+    site.server().Get("/hold", [&](const httplib::Request&, httplib::Response& res) {
+        arrived = true;
+        while (!release.load() && site.pause(5ms)) {
+        }
+        res.set_content("held", "text/plain");
+    });
+    site.start();
+    URLSession session(URLSessionConfiguration{30, 60, 1});
+    std::thread holder([&] { EXPECT_TRUE(session.load(getOf(site.origin() + "/hold"))); });
+    while (!arrived.load()) std::this_thread::sleep_for(1ms);
+
+    std::stop_source stop;
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(20ms);
+        stop.request_stop();
+    });
+    auto queued = session.load(getOf(site.origin() + "/hold"), stop.get_token());
+    canceller.join();
+    release = true;
+    holder.join();
+    EXPECT_EQ(errorCode(queued), Code::cancelled);
+    EXPECT_EQ(site.requestCount(), 1u);  // the cancelled one was never sent
+}
+
+TEST(URLSession, AnAlreadyStoppedTokenSendsNothing) {
+    LoopbackSite site;
+    site.start();
+    URLSession session(patient());
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(errorCode(session.load(getOf(site.origin() + "/x"), stop.get_token())), Code::cancelled);
+    EXPECT_EQ(site.requestCount(), 0u);
+}
+
+TEST(URLSession, TimeOuts) {
+    LoopbackSite site;
+    site.server().Get("/silent", [&](const httplib::Request&, httplib::Response& res) {
+        site.pause(30s);
+        res.set_content("late", "text/plain");
+    });
+    // A byte every 100 ms: never idle for long, but never done.
+    site.server().Get("/drip", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+            if (!site.pause(100ms)) return false;
+            return sink.write("x", 1);
+        });
+    });
+    site.start();
+
+    struct Case {
+        const char* path;
+        double requestTimeout;
+    };
+    const Case cases[] = {
+        {"/silent", 20},  // the session's shorter idle limit wins over the request's
+        {"/silent", 0.2},
+        {"/drip", 20},  // the resource limit ends it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        URLSession session(quick());
+        auto request = getOf(site.origin() + c.path);
+        request.timeoutSeconds = c.requestTimeout;
+        EXPECT_EQ(errorCode(session.load(request)), Code::timedOut);
+    }
+}
+
+TEST(URLSession, BrokenAnswersAreLoadingErrors) {
+    struct Case {
+        const char* name;
+        RawLoopbackServer::Script script;
+        Code expected;
+    };
+    const Case cases[] = {
+        {"body shorter than declared, then close",
+         [](RawLoopbackServer&, int fd) {
+             RawLoopbackServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nonly a little");
+         },
+         Code::networkConnectionLost},
+        {"reset before any answer", [](RawLoopbackServer&, int fd) { RawLoopbackServer::reset(fd); },
+         Code::networkConnectionLost},
+        {"reset in the middle of the body",
+         [](RawLoopbackServer& server, int fd) {
+             RawLoopbackServer::send(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + std::string(5000, 'x'));
+             server.pause(20ms);
+             RawLoopbackServer::reset(fd);
+         },
+         Code::networkConnectionLost},
+        {"closed without a word", [](RawLoopbackServer&, int) {}, Code::networkConnectionLost},
+        {"not HTTP at all", [](RawLoopbackServer&, int fd) { RawLoopbackServer::send(fd, "SSH-2.0-OpenSSH\r\n\r\n"); },
+         Code::badServerResponse},
+        {"redirect to a local file",
+         [](RawLoopbackServer&, int fd) {
+             RawLoopbackServer::send(fd,
+                                     "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n");
+         },
+         Code::badServerResponse},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawLoopbackServer server(c.script);
+        URLSession session(quick());
+        EXPECT_EQ(errorCode(session.load(getOf(server.origin() + "/x"))), c.expected);
+    }
+}
+
+TEST(URLSession, RefusesWhatMustNotBeSent) {
+    URLSession session(quick());
+    struct Case {
+        std::string url;
+        std::vector<std::pair<std::string, std::string>> headers;
+    };
+    const Case cases[] = {
+        {"file:///etc/passwd", {}},
+        {"ftp://127.0.0.1/x", {}},
+        {"not a url", {}},
+        {"", {}},
+        {"http://127.0.0.1:1/x", {{"X-Injected", "a\r\nHost: elsewhere"}}},
+        {"http://127.0.0.1:1/x", {{"Bad:Name", "a"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto request = getOf(c.url);
+        request.headers = c.headers;
+        EXPECT_EQ(errorCode(session.load(request)), Code::badURL);
+    }
+}
+
+TEST(URLSession, NobodyListening) {
+    URLSession session(quick());
+    const auto port = closedPort();
+    EXPECT_EQ(errorCode(session.load(getOf("http://127.0.0.1:" + std::to_string(port) + "/x"))),
+              Code::cannotConnectToHost);
+}
+
+TEST(URLSession, StopsReadingPastTheBodyLimit) {
+    LoopbackSite site;
+    site.server().Get("/declared", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(5000000, "text/plain", [](size_t offset, size_t length, httplib::DataSink& sink) {
+            std::string chunk(std::min<size_t>(length, 65536), 'x');
+            (void)offset;
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+    site.server().Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+            static const std::string chunk(65536, 'y');
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+    site.start();
+    URLSession session(patient());
+
+    auto declared = session.load(getOf(site.origin() + "/declared"), {}, 1000);
+    ASSERT_TRUE(declared);
+    EXPECT_TRUE(declared->declaredOverLimit);
+    EXPECT_EQ(declared->declaredLength, 5000000);
+    EXPECT_EQ(declared->receivedBytes, 0u);
+
+    auto endless = session.load(getOf(site.origin() + "/endless"), {}, 100000);
+    ASSERT_TRUE(endless);
+    EXPECT_TRUE(endless->receivedOverLimit);
+    EXPECT_GT(endless->receivedBytes, 100000u);
+    EXPECT_TRUE(endless->body.empty());
+}
+
+TEST(URLSession, DescribesErrorsWithTheirCode) {
+    EXPECT_EQ(describe(URLLoadingError{Code::timedOut, "no answer"}), "URL loading failed (timedOut): no answer");
+    EXPECT_EQ(describe(URLLoadingError{Code::cancelled, ""}), "URL loading failed (cancelled)");
+}
