@@ -10,6 +10,7 @@
 #include "TelvaneCore/Catalog/APIKeyCheckMemo.h"
 #include "TelvaneCore/Catalog/APIKeyStatus.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
+#include "TelvaneCore/Catalog/URLSession.h"
 #include "TelvaneCore/Chat/ChatView.h"
 #include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
@@ -68,6 +69,18 @@ TEST(EnumText, EveryTableTextIsPinned) {
         {DataAPICall::search, "search"},
         {DataAPICall::videos, "videos"},
         {DataAPICall::channels, "channels"},
+    });
+    expectTexts<URLLoadingError::Code>({
+        {URLLoadingError::Code::cancelled, "cancelled"},
+        {URLLoadingError::Code::timedOut, "timedOut"},
+        {URLLoadingError::Code::cannotFindHost, "cannotFindHost"},
+        {URLLoadingError::Code::cannotConnectToHost, "cannotConnectToHost"},
+        {URLLoadingError::Code::networkConnectionLost, "networkConnectionLost"},
+        {URLLoadingError::Code::secureConnectionFailed, "secureConnectionFailed"},
+        {URLLoadingError::Code::badURL, "badURL"},
+        {URLLoadingError::Code::badServerResponse, "badServerResponse"},
+        {URLLoadingError::Code::tooManyRedirects, "tooManyRedirects"},
+        {URLLoadingError::Code::unknown, "unknown"},
     });
     expectTexts<ChatView>({{ChatView::live, "live"}, {ChatView::top, "top"}});
     expectTexts<GroupMode>({
