@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TelvaneCore/Catalog/LiveStatusBatch.h"
 #include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Support/Date.h"
@@ -60,6 +61,12 @@ public:
     }
     // Whether the per-video refresh fan-out is to be held (the bot wall).
     virtual bool refreshFanOutIsWalled(Date /*now*/) { return false; }
+    // The Data API's state of many videos at once; none when the client has
+    // no batch to offer (no key, quota, latch) or no call could be answered.
+    [[nodiscard]] virtual std::optional<LiveStatusBatch> liveStatusBatch(const std::vector<std::string>& /*videoIds*/,
+                                                                         Date /*now*/) {
+        return std::nullopt;
+    }
 };
 
 }  // namespace telvane

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "TelvaneCore/Model/ScheduleOutcome.h"
 
 #include "TelvaneCore/Store/KeyedMapStore.h"
 #include "TelvaneCore/Store/StateDirectory.h"
@@ -22,6 +27,21 @@ struct LiveStreamIdMemory {
 
     LiveStreamIdMemory() = default;
     explicit LiveStreamIdMemory(std::map<std::string, IdDates> ids) : ids(std::move(ids)) {}
+
+    // Adds the ids not yet known for the channel with the date `now`, then
+    // trims the channel's map (even when nothing was added).
+    void record(const std::vector<std::string>& videoIds, std::string_view channel, Date now);
+    bool isKnownStream(std::string_view videoId, std::string_view channel) const;
+    [[nodiscard]] std::optional<Date> firstSeen(std::string_view videoId, std::string_view channel) const;
+    std::vector<Date> firstSeenDates(std::string_view channel) const;
+    // A scheduled stream keeps the first outcome recorded for it.
+    void recordScheduleOutcome(ScheduleOutcome outcome, std::string_view videoId, std::string_view channel, Date now);
+    // The channel's outcomes of the last 90 days, newest first.
+    std::vector<ScheduleOutcome> scheduleOutcomes(std::string_view channel, Date now) const;
+
+    // The key of a channel's map; empty for a channel text with nothing left.
+    static std::string channelKey(std::string_view channel);
+    static std::string scheduleKey(ScheduleOutcome outcome, std::string_view channelKey);
 
     // Trims every key's map at `now` and drops the keys left empty.
     void ageOut(Date now);

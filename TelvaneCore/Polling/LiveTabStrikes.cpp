@@ -41,6 +41,16 @@ StrikeOutcome settleLiveTabStrikes(const std::vector<LiveSnapshot>& streams,
     return {markEnded(streams, decision.endIds, now), LiveTabAnswer::answered(tab), std::move(evidence)};
 }
 
+StrikeOutcome liveTabStrikeStep(const std::vector<LiveSnapshot>& streams, const std::set<std::string>& answeredIds,
+                                CatalogClient& catalog, const FollowedChannel& channel,
+                                const LiveTabStrikeChange::Counts& strikes, std::optional<Date> lastReadableLiveAnswer,
+                                Date now) {
+    const std::vector<std::string> unanswered = unansweredLiveIds(streams, answeredIds, now);
+    if (unanswered.empty()) return {streams, LiveTabAnswer::notAsked(), LoadEvidence::none()};
+    const auto tab = catalog.enumerateLiveStreamsFree(channel);
+    return settleLiveTabStrikes(streams, unanswered, tab, strikes, lastReadableLiveAnswer, channel.handle, now);
+}
+
 LiveTabStrikeDecision applyLiveTabStrikes(const std::vector<LiveTabStrikePair>& pairs,
                                           const std::vector<LiveSnapshot>& listed,
                                           const LiveTabStrikeChange::Counts& strikes,

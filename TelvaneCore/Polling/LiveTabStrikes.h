@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "TelvaneCore/Catalog/CatalogClient.h"
+#include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Polling/LoadEvidence.h"
 #include "TelvaneCore/Support/Date.h"
@@ -52,6 +54,13 @@ StrikeOutcome settleLiveTabStrikes(const std::vector<LiveSnapshot>& streams,
                                    const std::optional<std::vector<LiveSnapshot>>& tab,
                                    const LiveTabStrikeChange::Counts& strikes,
                                    std::optional<Date> lastReadableLiveAnswer, std::string_view handle, Date now);
+
+// The strike step of a load: asks the live tab only when a live stream went
+// unanswered by the refresh, then settles those streams from it. Blocks.
+StrikeOutcome liveTabStrikeStep(const std::vector<LiveSnapshot>& streams, const std::set<std::string>& answeredIds,
+                                CatalogClient& catalog, const FollowedChannel& channel,
+                                const LiveTabStrikeChange::Counts& strikes, std::optional<Date> lastReadableLiveAnswer,
+                                Date now);
 
 // Confirms, excuses or strikes each pair, logging one line per pair. Counts
 // of ids that are not among the pairs are dropped.

@@ -1,0 +1,147 @@
+#include "TelvaneCore/Catalog/YouTubeCatalog.h"
+
+#include <thread>
+#include <utility>
+
+#include "TelvaneCore/Catalog/CatalogErrors.h"
+#include "TelvaneCore/Catalog/SnapshotLists.h"
+#include "TelvaneCore/Model/StreamChoice.h"
+#include "TelvaneCore/Model/PhaseRule.h"
+#include "TelvaneCore/Parsing/InnertubeParser.h"
+#include "TelvaneCore/Site/IdShape.h"
+#include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneCore/Support/TelLog.h"
+
+namespace telvane {
+
+namespace {
+
+// The minimum gap between two searches of a catalog built without the
+// process's meter.
+constexpr double ownQuotaSearchInterval = 1800;
+
+CatalogTransport makeTransport(SiteOrigins origins, std::shared_ptr<URLSession> session) {
+    return CatalogTransport(std::move(origins), std::move(session));
+}
+
+}  // namespace
+
+YouTubeCatalog::YouTubeCatalog(std::optional<std::string> apiKey, std::shared_ptr<URLSession> session,
+                               bool pageDiscover, std::shared_ptr<DataAPIQuota> quota,
+                               std::shared_ptr<ChannelAvatars> avatars, SiteOrigins origins, Clock clock)
+    : transport_(makeTransport(std::move(origins), std::move(session))),
+      data_(std::move(apiKey), transport_,
+            quota ? std::move(quota) : std::make_shared<DataAPIQuota>(ownQuotaSearchInterval, std::nullopt), clock),
+      pageDiscover_(pageDiscover),
+      avatars_(std::move(avatars)),
+      rejectedHiddenIds_(std::make_shared<HiddenIdRejections>()),
+      uploadsGate_(std::make_shared<UploadsFeedGate>()),
+      botWall_(std::make_shared<BotWallLatch>()),
+      clock_(clock ? std::move(clock) : Clock(&Date::now)) {}
+
+// ---- Transport -----------------------------------------------------------------
+
+RequestResult<std::string> YouTubeCatalog::postJSON(std::string_view endpoint, const Json& body) const {
+    return transport_.postJSON(transport_.siteURL(endpoint), body, stop_);
+}
+
+RequestResult<std::string> YouTubeCatalog::get(std::string url, double timeout) const {
+    return transport_.get(std::move(url), timeout, stop_);
+}
+
+RequestResult<std::string> YouTubeCatalog::getText(std::string url) const {
+    return transport_.getText(std::move(url), stop_);
+}
+
+std::optional<std::string> YouTubeCatalog::browse(const std::string& channelId, std::string_view params) const {
+    Json body = InnertubeClient::body(InnertubeClient::webUS());
+    body["browseId"] = channelId;
+    body["params"] = std::string(params);
+    auto answer = postJSON(InnertubeEndpoint::browse, body);
+    if (!answer) return std::nullopt;
+    return std::move(*answer);
+}
+
+// ---- Interface adapters -------------------------------------------------------
+
+CatalogResult<LiveSnapshot> YouTubeCatalog::discover(const FollowedChannel& channel) {
+    auto all = discoverAll(channel, true);
+    if (!all) return std::unexpected(std::move(all.error()));
+    return bestSnapshot(*all, now());
+}
+
+CatalogResult<std::vector<LiveSnapshot>> YouTubeCatalog::discoverAll(const FollowedChannel& channel) {
+    return discoverAll(channel, true);
+}
+
+std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::enumerateLiveStreams(const FollowedChannel& channel,
+                                                                              const std::vector<LiveSnapshot>& known) {
+    return data_.enumerateLiveStreams(channel, known, stop_);
+}
+
+bool YouTubeCatalog::refreshFanOutIsWalled(Date now) { return botWall_->holdsFanOut(now); }
+
+// ---- Live pages and snapshot utilities -----------------------------------------
+
+std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::livePageStreams(const std::string& url,
+                                                                         const FollowedChannel& channel) const {
+    auto page = getText(url);
+    if (!page) return std::nullopt;
+    const std::string handle = withoutLeadingAt(channel.handle);
+    std::optional<std::string_view> owner;
+    if (channel.channelId) owner = *channel.channelId;
+    std::vector<LiveSnapshot> owned;
+    for (auto& s : InnertubeParser::parseAllLivePage(*page, handle, owner, now())) {
+        if (InnertubeParser::belongs(s, owner)) owned.push_back(std::move(s));
+    }
+    return owned;
+}
+
+std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::livePageStreams(const std::vector<std::string>& urls,
+                                                                         const FollowedChannel& channel) const {
+    if (urls.empty()) return std::nullopt;
+    if (urls.size() == 1) return livePageStreams(urls.front(), channel);
+    // Each reader writes only its own slot; the join keeps the URL order.
+    std::vector<std::optional<std::vector<LiveSnapshot>>> answers(urls.size());
+    {
+        std::vector<std::jthread> readers;
+        readers.reserve(urls.size());
+        for (std::size_t i = 0; i < urls.size(); ++i) {
+            readers.emplace_back([&, i] { answers[i] = livePageStreams(urls[i], channel); });
+        }
+    }
+    std::optional<std::vector<LiveSnapshot>> joined;
+    for (auto& answer : answers) {
+        if (!answer) continue;
+        if (!joined) joined.emplace();
+        joined->insert(joined->end(), answer->begin(), answer->end());
+    }
+    return joined;
+}
+
+std::optional<std::string> YouTubeCatalog::liveVideoId(const FollowedChannel& channel) const {
+    const auto page = YouTubeURL::channelHandleURL(withoutLeadingAt(channel.handle), "live", transport_.origins());
+    if (!page) return std::nullopt;
+    Json body = InnertubeClient::body(InnertubeClient::web());
+    body["url"] = *page;
+    const auto answer = postJSON(InnertubeEndpoint::resolveURL, body);
+    if (!answer) return std::nullopt;
+    const auto outcome = InnertubeParser::parseResolveURL(*answer);
+    if (outcome.kind != InnertubeParser::ResolveOutcome::Kind::watch) return std::nullopt;
+    return outcome.id;
+}
+
+void YouTubeCatalog::refreshAvatar(std::string_view browseAnswer, const std::string& channelId) const {
+    if (!avatars_) return;
+    const Date t = now();
+    if (!avatars_->claimRefresh(channelId, t)) return;
+    const auto url = InnertubeParser::channelAvatarURL(browseAnswer);
+    if (!url) return;
+    avatars_->store(channelId, *url, t, [this](const std::string& address) -> Result<std::string> {
+        auto bytes = get(address, CatalogTransport::pageTimeout);
+        if (!bytes) return std::unexpected(Error::from(toTelvaneError(bytes.error())));
+        return std::move(*bytes);
+    });
+}
+
+}  // namespace telvane

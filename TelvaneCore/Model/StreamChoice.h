@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "TelvaneCore/Model/LiveSnapshot.h"
+#include "TelvaneCore/Support/Date.h"
+
+namespace telvane {
+
+// Ranks of the stream choice, smaller is better. A stream overdue long
+// enough to be a probable no-show yields to any upcoming stream still on time.
+namespace StreamRank {
+inline constexpr double live = 0;
+inline constexpr double upcoming = 1;
+inline constexpr double noShow = 1.5;
+inline constexpr double ended = 2;
+inline constexpr double offline = 3;
+
+double of(const LiveSnapshot& snapshot, Date now);
+}  // namespace StreamRank
+
+// The one snapshot a channel's row stands for: live (earliest started), else
+// upcoming on time (earliest scheduled), else a no-show, else ended, else
+// offline; ties by video id. An empty list gives a blank snapshot.
+LiveSnapshot bestSnapshot(const std::vector<LiveSnapshot>& streams, Date now);
+
+// The streams still worth polling: live ones and upcoming ones neither
+// expired nor overtaken by another video going live. Never empty for a
+// non-empty list: with nothing kept, the displayed best snapshot stands in.
+std::vector<LiveSnapshot> compactPollStreams(const std::vector<LiveSnapshot>& streams, Date now);
+
+}  // namespace telvane

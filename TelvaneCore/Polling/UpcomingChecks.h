@@ -1,0 +1,32 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <asio/thread_pool.hpp>
+
+#include "TelvaneCore/Catalog/CatalogClient.h"
+#include "TelvaneCore/Model/FollowedChannel.h"
+#include "TelvaneCore/Model/LiveSnapshot.h"
+#include "TelvaneCore/Support/Date.h"
+
+namespace telvane {
+
+// An upcoming stream that kept waiting this long is no longer believed.
+inline constexpr double upcomingSinceStaleAfter = 5400;
+inline constexpr double scheduledStartStaleAfter = 14400;
+
+// Waiting more than 5400 s since `upcomingSince`, or, without it, more than
+// 14400 s past `scheduledStart`; never without either date.
+bool isStaleUpcoming(const LiveSnapshot& snapshot, Date now);
+
+// Re-reads every upcoming stream that needs a check (an undated one whose id
+// is in `skipIds` passes unchecked) and keeps it only when the site still
+// calls it upcoming or live, replaced by the fresh answer. Other streams pass
+// unchanged; the order stays. Blocks; the re-reads run on `pool`.
+std::vector<LiveSnapshot> checkUpcomingStreams(asio::thread_pool& pool, const std::vector<LiveSnapshot>& streams,
+                                               CatalogClient& catalog, const FollowedChannel& channel, Date now,
+                                               const std::set<std::string>& skipIds);
+
+}  // namespace telvane
