@@ -10,7 +10,9 @@
 #include "TelvaneCore/Catalog/APIKeyCheckMemo.h"
 #include "TelvaneCore/Catalog/APIKeyStatus.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
+#include "TelvaneCore/Catalog/LiveStatusBatch.h"
 #include "TelvaneCore/Catalog/URLSession.h"
+#include "TelvaneCore/Catalog/YouTubeCatalog.h"
 #include "TelvaneCore/Chat/ChatView.h"
 #include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
@@ -81,6 +83,22 @@ TEST(EnumText, EveryTableTextIsPinned) {
         {URLLoadingError::Code::badServerResponse, "badServerResponse"},
         {URLLoadingError::Code::tooManyRedirects, "tooManyRedirects"},
         {URLLoadingError::Code::unknown, "unknown"},
+    });
+    expectTexts<LiveStatusBatch::State>({
+        {LiveStatusBatch::State::live, "live"},
+        {LiveStatusBatch::State::upcoming, "upcoming"},
+        {LiveStatusBatch::State::ended, "ended"},
+    });
+    expectTexts<YouTubeCatalog::ProbeOutcome::Kind>({
+        {YouTubeCatalog::ProbeOutcome::Kind::current, "current"},
+        {YouTubeCatalog::ProbeOutcome::Kind::offline, "offline"},
+        {YouTubeCatalog::ProbeOutcome::Kind::unusable, "unusable"},
+    });
+    expectTexts<YouTubeCatalog::FeedEntryVerdict>({
+        {YouTubeCatalog::FeedEntryVerdict::membersOnly, "membersOnly"},
+        {YouTubeCatalog::FeedEntryVerdict::playable, "playable"},
+        {YouTubeCatalog::FeedEntryVerdict::broadcast, "broadcast"},
+        {YouTubeCatalog::FeedEntryVerdict::undecided, "undecided"},
     });
     expectTexts<ChatView>({{ChatView::live, "live"}, {ChatView::top, "top"}});
     expectTexts<GroupMode>({
