@@ -47,7 +47,7 @@ public:
     DataAPIClient(std::optional<std::string> apiKey, CatalogTransport transport, std::shared_ptr<DataAPIQuota> quota,
                   Clock clock = &Date::now);
 
-    const std::optional<std::string>& apiKey() const { return apiKey_; }
+    [[nodiscard]] const std::optional<std::string>& apiKey() const { return apiKey_; }
     const CatalogTransport& transport() const { return transport_; }
     const std::shared_ptr<DataAPIQuota>& quota() const { return quota_; }
 
@@ -88,7 +88,8 @@ public:
     static bool countsFailure(const RequestError& error);
 
 private:
-    std::optional<std::string> url(std::string_view path, DataAPIURL::QueryItems items, const std::string& key) const;
+    [[nodiscard]] std::optional<std::string> url(std::string_view path, DataAPIURL::QueryItems items,
+                                                 const std::string& key) const;
     static RequestError withoutKey(RequestError error, const std::string& key);
 
     std::optional<std::string> apiKey_;

@@ -411,7 +411,9 @@ struct URLSession::Loop {
         return wait;
     }
 
-    void finish(std::shared_ptr<Transfer> t, Outcome outcome) {  // by value: `active` may hold the last other copy
+    // By value: `active` may hold the last other copy.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
+    void finish(std::shared_ptr<Transfer> t, Outcome outcome) {
         curl_multi_remove_handle(multi, t->easy);
         long connects = 0;
         if (curl_easy_getinfo(t->easy, CURLINFO_NUM_CONNECTS, &connects) == CURLE_OK && connects > 0) {
@@ -502,7 +504,9 @@ std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLR
     for (const auto& [name, value] : request.headers) {
         hasAccept = hasAccept || equalsIgnoringCase(name, "accept");
         hasExpect = hasExpect || equalsIgnoringCase(name, "expect");
-        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+        std::string line = name;
+        line.append(": ").append(value);
+        t->headers = curl_slist_append(t->headers, line.c_str());
     }
     if (!hasAccept) t->headers = curl_slist_append(t->headers, "Accept:");
     if (!hasExpect) t->headers = curl_slist_append(t->headers, "Expect:");

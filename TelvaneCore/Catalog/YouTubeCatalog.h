@@ -72,7 +72,7 @@ public:
                    std::shared_ptr<DataAPIQuota> quota, std::shared_ptr<ChannelAvatars> avatars,
                    SiteOrigins origins = SiteOrigins::standard(), Clock clock = &Date::now);
 
-    const std::optional<std::string>& apiKey() const { return data_.apiKey(); }
+    [[nodiscard]] const std::optional<std::string>& apiKey() const { return data_.apiKey(); }
     bool pageDiscover() const { return pageDiscover_; }
     void setPageDiscover(bool on) { pageDiscover_ = on; }
     const std::shared_ptr<DataAPIQuota>& quota() const { return data_.quota(); }

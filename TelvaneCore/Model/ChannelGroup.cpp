@@ -233,7 +233,8 @@ Decoded<ChannelGroup> ChannelGroup::fromJSON(const Json& j, DateForm form) {
     GroupMode mode = GroupMode::liveStreams;
     if (f.has("mode")) {
         const Json& m = j.at("mode");
-        if (m.is_string()) mode = GroupModes::fromRaw(m.get_ref<const std::string&>()).value_or(GroupMode::liveStreams);
+        if (m.is_string())
+            mode = enumFromText<GroupMode>(m.get_ref<const std::string&>()).value_or(GroupMode::liveStreams);
     }
     auto id = f.required<std::string>("id");
     auto label = f.required<std::string>("label");

@@ -120,7 +120,7 @@ ChannelStatus ChannelStatus::focusing(const LiveSnapshot& stream, Date now) cons
 
 std::string ChannelStatus::rowID() const {
     return ChannelKey::normalize(channel.handle) + "|" + snapshot.videoId.value_or("-") + "|" +
-           std::string(rawValue(phase));
+           std::string(textOf(phase));
 }
 
 bool ChannelStatus::operator==(const ChannelStatus& other) const {

@@ -32,7 +32,7 @@ std::string showsBadge(Date publishedAt, Date now);
 
 // Toast badge: like the card badge, with "NEW" under an hour.
 [[nodiscard]] std::optional<std::string> toastBadge(const LiveSnapshot& snapshot, GroupMode mode, Date now);
-std::optional<std::string> toastBadge(std::optional<Date> publishedAt, GroupMode mode, Date now);
+[[nodiscard]] std::optional<std::string> toastBadge(std::optional<Date> publishedAt, GroupMode mode, Date now);
 
 std::string bannerTitle(GroupMode mode, std::string_view channelName);
 

@@ -2,23 +2,6 @@
 
 namespace telvane::GroupModes {
 
-std::string_view rawValue(GroupMode mode) {
-    switch (mode) {
-        case GroupMode::liveStreams: return "liveStreams";
-        case GroupMode::dailyUploads: return "dailyUploads";
-        case GroupMode::shows: return "shows";
-        case GroupMode::shorts: return "shorts";
-    }
-    return "liveStreams";
-}
-
-std::optional<GroupMode> fromRaw(std::string_view text) {
-    for (auto mode : allCases) {
-        if (rawValue(mode) == text) return mode;
-    }
-    return std::nullopt;
-}
-
 std::string_view title(GroupMode mode) {
     switch (mode) {
         case GroupMode::liveStreams: return "Live streams";

@@ -47,21 +47,4 @@ Json LiveSnapshot::toJSON(DateForm form) const {
         .take();
 }
 
-std::string_view rawValue(StreamPhase phase) {
-    switch (phase) {
-        case StreamPhase::offline: return "offline";
-        case StreamPhase::upcoming: return "upcoming";
-        case StreamPhase::live: return "live";
-        case StreamPhase::ended: return "ended";
-    }
-    return "offline";
-}
-
-std::optional<StreamPhase> streamPhaseFromRaw(std::string_view text) {
-    for (auto phase : {StreamPhase::offline, StreamPhase::upcoming, StreamPhase::live, StreamPhase::ended}) {
-        if (rawValue(phase) == text) return phase;
-    }
-    return std::nullopt;
-}
-
 }  // namespace telvane

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Support/EnumText.h"
 #include "TelvaneCore/Support/Json.h"
 
 namespace telvane {
@@ -37,18 +38,14 @@ struct LiveSnapshot {
 
 enum class StreamPhase { offline, upcoming, live, ended };
 
-std::string_view rawValue(StreamPhase phase);
-[[nodiscard]] std::optional<StreamPhase> streamPhaseFromRaw(std::string_view text);
-
 template <>
-struct JsonCodec<StreamPhase> {
-    [[nodiscard]] static Decoded<StreamPhase> decode(const Json& j, DateForm) {
-        if (j.is_string()) {
-            if (auto phase = streamPhaseFromRaw(j.get_ref<const std::string&>())) return *phase;
-        }
-        return decodeFailure("expected a stream phase");
-    }
-    static Json encode(StreamPhase phase, DateForm) { return std::string(rawValue(phase)); }
+struct EnumText<StreamPhase> {
+    static constexpr std::array<std::pair<StreamPhase, std::string_view>, 4> names{{
+        {StreamPhase::offline, "offline"},
+        {StreamPhase::upcoming, "upcoming"},
+        {StreamPhase::live, "live"},
+        {StreamPhase::ended, "ended"},
+    }};
 };
 
 }  // namespace telvane

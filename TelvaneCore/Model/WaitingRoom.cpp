@@ -4,21 +4,6 @@
 
 namespace telvane::WaitingRoom {
 
-std::string_view rawValue(Expiry expiry) {
-    switch (expiry) {
-        case Expiry::aged: return "aged";
-        case Expiry::superseded: return "superseded";
-    }
-    return "aged";
-}
-
-std::optional<Expiry> expiryFromRaw(std::string_view text) {
-    for (auto e : {Expiry::aged, Expiry::superseded}) {
-        if (rawValue(e) == text) return e;
-    }
-    return std::nullopt;
-}
-
 bool isUndated(const LiveSnapshot& snapshot) {
     return snapshot.upcomingSince && !snapshot.actualStart && !snapshot.actualEnd;
 }

@@ -7,6 +7,7 @@
 
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
 
@@ -17,9 +18,6 @@ namespace WaitingRoom {
 inline constexpr double undatedGrace = 5400;
 
 enum class Expiry { aged, superseded };
-
-std::string_view rawValue(Expiry expiry);
-[[nodiscard]] std::optional<Expiry> expiryFromRaw(std::string_view text);
 
 // Stamped, and neither started nor ended (the schedule is not consulted).
 bool isUndated(const LiveSnapshot& snapshot);
@@ -34,5 +32,13 @@ std::vector<LiveSnapshot> stamping(const std::vector<LiveSnapshot>& snapshots, D
                                            Date now);
 
 }  // namespace WaitingRoom
+
+template <>
+struct EnumText<WaitingRoom::Expiry> {
+    static constexpr std::array<std::pair<WaitingRoom::Expiry, std::string_view>, 2> names{{
+        {WaitingRoom::Expiry::aged, "aged"},
+        {WaitingRoom::Expiry::superseded, "superseded"},
+    }};
+};
 
 }  // namespace telvane

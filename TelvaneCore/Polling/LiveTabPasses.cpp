@@ -30,7 +30,7 @@ LiveTabAdditions addLiveTabStreams(asio::thread_pool& pool, LiveTabAnswer& liveT
                                                      undatableIds, catalog, channel, now);
     for (const LiveSnapshot& stream : additions.added) {
         TelLog::catalog().notice("live batch: {} ({}) is new on {} — added from the live tab",
-                                 stream.videoId.value_or(""), rawValue(classify(stream, now)), channel.handle);
+                                 stream.videoId.value_or(""), textOf(classify(stream, now)), channel.handle);
     }
     return additions;
 }

@@ -33,8 +33,9 @@ struct BackstopResult {
 
 // The live tab of one load, read at most once: a pass that finds it not yet
 // asked reads it and records the answer for the passes after it.
-const std::optional<std::vector<LiveSnapshot>>& liveTabRows(LiveTabAnswer& liveTab, CatalogClient& catalog,
-                                                            const FollowedChannel& channel);
+[[nodiscard]] const std::optional<std::vector<LiveSnapshot>>& liveTabRows(LiveTabAnswer& liveTab,
+                                                                          CatalogClient& catalog,
+                                                                          const FollowedChannel& channel);
 
 // Adds the channel's streams the live tab lists that the load does not hold.
 LiveTabAdditions addLiveTabStreams(asio::thread_pool& pool, LiveTabAnswer& liveTab,

@@ -22,7 +22,7 @@ public:
 
     bool isUnchanged() const { return !counts_; }
     // The replacing counts; none when unchanged.
-    const std::optional<Counts>& counts() const { return counts_; }
+    [[nodiscard]] const std::optional<Counts>& counts() const { return counts_; }
 
     bool operator==(const LiveTabStrikeChange&) const = default;
 
@@ -43,7 +43,7 @@ public:
 
     bool wasAsked() const { return asked_; }
     // The listed streams; none when not asked or unreadable.
-    const std::optional<std::vector<LiveSnapshot>>& streams() const { return streams_; }
+    [[nodiscard]] const std::optional<std::vector<LiveSnapshot>>& streams() const { return streams_; }
 
     bool operator==(const LiveTabAnswer&) const = default;
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string_view>
 
-#include "TelvaneCore/Support/Json.h"
+#include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
 
@@ -19,12 +17,6 @@ public:
     constexpr ScreenCorner(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
-    static const std::array<ScreenCorner, 4> allCases;
-
-    // Exact match of a stored text only: no case folding, no "top-left".
-    [[nodiscard]] static std::optional<ScreenCorner> fromRaw(std::string_view text);
-
-    std::string_view rawValue() const;
     std::string_view title() const;
 
     constexpr bool operator==(const ScreenCorner&) const = default;
@@ -34,15 +26,15 @@ private:
     Value value_;
 };
 
+// Exact stored texts only: no case folding, no "top-left".
 template <>
-struct JsonCodec<ScreenCorner> {
-    [[nodiscard]] static Decoded<ScreenCorner> decode(const Json& j, DateForm) {
-        if (j.is_string()) {
-            if (auto corner = ScreenCorner::fromRaw(j.get_ref<const std::string&>())) return *corner;
-        }
-        return decodeFailure("expected a screen corner");
-    }
-    static Json encode(ScreenCorner corner, DateForm) { return std::string(corner.rawValue()); }
+struct EnumText<ScreenCorner> {
+    static constexpr std::array<std::pair<ScreenCorner, std::string_view>, 4> names{{
+        {ScreenCorner::topLeft, "topLeft"},
+        {ScreenCorner::topRight, "topRight"},
+        {ScreenCorner::bottomLeft, "bottomLeft"},
+        {ScreenCorner::bottomRight, "bottomRight"},
+    }};
 };
 
 }  // namespace telvane
@@ -50,6 +42,6 @@ struct JsonCodec<ScreenCorner> {
 template <>
 struct std::hash<telvane::ScreenCorner> {
     std::size_t operator()(telvane::ScreenCorner corner) const noexcept {
-        return std::hash<std::string_view>{}(corner.rawValue());
+        return std::hash<std::string_view>{}(telvane::textOf(corner));
     }
 };

@@ -4,34 +4,11 @@
 
 namespace telvane {
 
-const std::array<SettingsPane, 9> SettingsPane::allCases = {channels,   account, alerts,   player, saves,
-                                                            appearance, plugins, advanced, about};
-
 std::string SettingsPane::SidebarSection::id() const {
     return panes.empty() ? std::string() : std::string(panes.front().id());
 }
 
-std::optional<SettingsPane> SettingsPane::fromRaw(std::string_view text) {
-    for (SettingsPane pane : allCases) {
-        if (pane.rawValue() == text) return pane;
-    }
-    return std::nullopt;
-}
-
-std::string_view SettingsPane::rawValue() const {
-    switch (value_) {
-        case channels: return "channels";
-        case account: return "account";
-        case alerts: return "alerts";
-        case player: return "player";
-        case saves: return "saves";
-        case appearance: return "appearance";
-        case plugins: return "plugins";
-        case advanced: return "advanced";
-        case about: return "about";
-    }
-    return "channels";
-}
+std::string_view SettingsPane::id() const { return textOf(*this); }
 
 std::string_view SettingsPane::title() const {
     switch (value_) {
@@ -75,7 +52,7 @@ const std::vector<SettingsPane::SidebarSection>& SettingsPane::sidebar() {
 
 std::optional<SettingsPane> SettingsPane::stored(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    auto pane = fromRaw(*text);
+    auto pane = enumFromText<SettingsPane>(*text);
     if (!pane) return std::nullopt;
     for (const auto& section : sidebar()) {
         if (std::ranges::find(section.panes, *pane) != section.panes.end()) return pane;

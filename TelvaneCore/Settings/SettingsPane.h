@@ -1,12 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
 
@@ -30,13 +31,8 @@ public:
     constexpr SettingsPane(Value value) : value_(value) {}
     constexpr operator Value() const { return value_; }
 
-    static const std::array<SettingsPane, 9> allCases;
-
-    // Exact match of a stored identifier only.
-    [[nodiscard]] static std::optional<SettingsPane> fromRaw(std::string_view text);
-
-    std::string_view rawValue() const;
-    std::string_view id() const { return rawValue(); }
+    // The stored identifier (its EnumText).
+    std::string_view id() const;
     std::string_view title() const;
     // A freedesktop symbolic icon name, shown beside the title.
     std::string_view symbol() const;
@@ -54,11 +50,27 @@ private:
     Value value_;
 };
 
+// Identifiers match exactly: "Alerts" is none.
+template <>
+struct EnumText<SettingsPane> {
+    static constexpr std::array<std::pair<SettingsPane, std::string_view>, 9> names{{
+        {SettingsPane::channels, "channels"},
+        {SettingsPane::account, "account"},
+        {SettingsPane::alerts, "alerts"},
+        {SettingsPane::player, "player"},
+        {SettingsPane::saves, "saves"},
+        {SettingsPane::appearance, "appearance"},
+        {SettingsPane::plugins, "plugins"},
+        {SettingsPane::advanced, "advanced"},
+        {SettingsPane::about, "about"},
+    }};
+};
+
 }  // namespace telvane
 
 template <>
 struct std::hash<telvane::SettingsPane> {
     std::size_t operator()(telvane::SettingsPane pane) const noexcept {
-        return std::hash<std::string_view>{}(pane.rawValue());
+        return std::hash<std::string_view>{}(pane.id());
     }
 };

@@ -23,7 +23,9 @@ AppState AppState::load(const StateDirectory& directory, Date now,
     }
 
     GroupsOnDisk groups = GroupStore(directory).readGroups(now);
-    state.groups = groups.kind == GroupsOnDisk::Kind::loaded ? std::move(groups.groups) : ChannelGroup::defaults();
+    // A copy of the defaults, so both branches are values and the read groups move.
+    state.groups = groups.kind == GroupsOnDisk::Kind::loaded ? std::move(groups.groups)
+                                                             : std::vector<ChannelGroup>(ChannelGroup::defaults());
 
     state.settings = SettingsStore(directory).load(now);
     state.snapshots = SnapshotStore(directory).load();

@@ -4,11 +4,11 @@
 
 namespace telvane {
 
-void TolerantDecode::logUnreadable(std::string_view file) {
+void TolerantDecode::detail::logUnreadable(std::string_view file) {
     TelLog::store().error("{}: unreadable, starting empty", file);
 }
 
-void TolerantDecode::logSkipped(std::string_view file, long skipped, long kept) {
+void TolerantDecode::detail::logSkipped(std::string_view file, long skipped, long kept) {
     TelLog::store().error("{}: skipped {} unreadable entr{}, kept {}", file, skipped, skipped == 1 ? "y" : "ies", kept);
 }
 

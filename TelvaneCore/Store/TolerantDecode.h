@@ -10,30 +10,34 @@ namespace telvane {
 
 // Reads a JSON object of keyed records entry by entry: an entry that does not
 // decode costs only itself. Bytes that are not a JSON object yield nothing.
-struct TolerantDecode {
-    template <class T>
-    static std::map<std::string, T> map(std::string_view bytes, DateForm form, std::string_view file) {
-        std::map<std::string, T> result;
-        std::optional<Json> json = parseJSON(bytes);
-        if (!json || !json->is_object()) {
-            logUnreadable(file);
-            return result;
-        }
-        long skipped = 0;
-        for (auto it = json->begin(); it != json->end(); ++it) {
-            Decoded<T> value = decodeJSON<T>(it.value(), form);
-            if (value) {
-                result.emplace(it.key(), std::move(*value));
-            } else {
-                ++skipped;
-            }
-        }
-        if (skipped > 0) logSkipped(file, skipped, static_cast<long>(result.size()));
+namespace TolerantDecode {
+
+namespace detail {
+void logUnreadable(std::string_view file);
+void logSkipped(std::string_view file, long skipped, long kept);
+}  // namespace detail
+
+template <class T>
+std::map<std::string, T> map(std::string_view bytes, DateForm form, std::string_view file) {
+    std::map<std::string, T> result;
+    std::optional<Json> json = parseJSON(bytes);
+    if (!json || !json->is_object()) {
+        detail::logUnreadable(file);
         return result;
     }
+    long skipped = 0;
+    for (auto it = json->begin(); it != json->end(); ++it) {
+        Decoded<T> value = decodeJSON<T>(it.value(), form);
+        if (value) {
+            result.emplace(it.key(), std::move(*value));
+        } else {
+            ++skipped;
+        }
+    }
+    if (skipped > 0) detail::logSkipped(file, skipped, static_cast<long>(result.size()));
+    return result;
+}
 
-    static void logUnreadable(std::string_view file);
-    static void logSkipped(std::string_view file, long skipped, long kept);
-};
+}  // namespace TolerantDecode
 
 }  // namespace telvane

@@ -4,6 +4,7 @@
 // by specialising EnumText with its table; JSON reading and writing follow.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -21,7 +22,7 @@ concept NamedEnum = requires {
 };
 
 template <NamedEnum E>
-constexpr std::string_view textOf(E value) {
+[[nodiscard]] constexpr std::string_view textOf(E value) {
     for (const auto& [e, name] : EnumText<E>::names) {
         if (e == value) return name;
     }
@@ -40,9 +41,11 @@ template <NamedEnum E>
 // Every case, in declaration order.
 template <NamedEnum E>
 constexpr auto allCases() {
-    std::array<E, EnumText<E>::names.size()> out{};
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = EnumText<E>::names[i].first;
-    return out;
+    // Built by expansion, so a case type needs no default value.
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::array<E, sizeof...(I)>{EnumText<E>::names[I].first...};
+    }
+    (std::make_index_sequence<EnumText<E>::names.size()>{});
 }
 
 template <NamedEnum E>

@@ -28,9 +28,9 @@ public:
 
     // 1 = Sunday … 7 = Saturday.
     [[nodiscard]] std::optional<int> weekday(Date date) const;
-    std::optional<int> hour(Date date) const;
+    [[nodiscard]] std::optional<int> hour(Date date) const;
     [[nodiscard]] std::optional<Date> startOfHour(Date date) const;
-    std::optional<Date> addingHours(Date date, int hours) const;
+    [[nodiscard]] std::optional<Date> addingHours(Date date, int hours) const;
 
     // Local midnight of the instant's day, and whole calendar days added in
     // the zone (so a day is 23 or 25 hours across a daylight-saving change).

@@ -13,28 +13,27 @@ namespace telvane {
 // one byte search for the marker and one forward scan. Markers and limits are
 // in UTF-8 bytes; results are decoded with ill-formed sequences replaced by
 // U+FFFD. Nothing (no marker) differs from the empty text.
-struct PageText {
-    PageText() = delete;
+namespace PageText {
 
-    // Extra capacity left after a cut-out object, so a JSON reader that needs
-    // padding past the end can read it in place.
-    static constexpr std::size_t resultPadding = 64;
+// Extra capacity left after a cut-out object, so a JSON reader that needs
+// padding past the end can read it in place.
+inline constexpr std::size_t resultPadding = 64;
 
-    // Up to `limit` bytes that follow the first occurrence of `marker`.
-    [[nodiscard]] static std::optional<std::string> after(std::string_view marker, std::string_view text,
-                                                          std::int64_t limit);
-    static std::optional<std::string> after(std::span<const std::uint8_t> marker, std::span<const std::uint8_t> utf8,
-                                            std::int64_t limit);
+// Up to `limit` bytes that follow the first occurrence of `marker`.
+[[nodiscard]] std::optional<std::string> after(std::string_view marker, std::string_view text, std::int64_t limit);
+[[nodiscard]] std::optional<std::string> after(std::span<const std::uint8_t> marker, std::span<const std::uint8_t> utf8,
+                                               std::int64_t limit);
 
-    // The brace-balanced object right after the first occurrence of `marker`
-    // (white space allowed before the brace). Strings and their escapes are
-    // honoured; the object is not validated as JSON.
-    [[nodiscard]] static std::optional<std::string> jsonObject(std::string_view marker, std::string_view text);
-    static std::optional<std::string> jsonObject(std::span<const std::uint8_t> marker,
-                                                 std::span<const std::uint8_t> utf8);
+// The brace-balanced object right after the first occurrence of `marker`
+// (white space allowed before the brace). Strings and their escapes are
+// honoured; the object is not validated as JSON.
+[[nodiscard]] std::optional<std::string> jsonObject(std::string_view marker, std::string_view text);
+[[nodiscard]] std::optional<std::string> jsonObject(std::span<const std::uint8_t> marker,
+                                                    std::span<const std::uint8_t> utf8);
 
-    // `bytes` as UTF-8, every ill-formed sequence replaced by one U+FFFD.
-    static std::string decodeRepairing(std::string_view bytes, std::size_t extraCapacity = 0);
-};
+// `bytes` as UTF-8, every ill-formed sequence replaced by one U+FFFD.
+std::string decodeRepairing(std::string_view bytes, std::size_t extraCapacity = 0);
+
+}  // namespace PageText
 
 }  // namespace telvane

@@ -56,22 +56,11 @@ void write(LogLevel level, std::string_view category, std::string_view message) 
                         cat.c_str(), nullptr);
         return;
     }
-    const std::string line = fmt::format("telvane [{}] {}: {}\n", category, logLevelName(level), message);
+    const std::string line = fmt::format("telvane [{}] {}: {}\n", category, textOf(level), message);
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace
-
-std::string_view logLevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::debug: return "debug";
-        case LogLevel::info: return "info";
-        case LogLevel::notice: return "default";
-        case LogLevel::error: return "error";
-        case LogLevel::fault: return "fault";
-    }
-    return "default";
-}
 
 bool Logger::enabled(LogLevel level) const { return level != LogLevel::debug; }
 

@@ -16,11 +16,22 @@
 
 #include <fmt/format.h>
 
+#include "TelvaneCore/Support/EnumText.h"
+
 namespace telvane {
 
 enum class LogLevel { debug, info, notice /* the platform's "default" level */, error, fault };
 
-std::string_view logLevelName(LogLevel level);
+template <>
+struct EnumText<LogLevel> {
+    static constexpr std::array<std::pair<LogLevel, std::string_view>, 5> names{{
+        {LogLevel::debug, "debug"},
+        {LogLevel::info, "info"},
+        {LogLevel::notice, "default"},
+        {LogLevel::error, "error"},
+        {LogLevel::fault, "fault"},
+    }};
+};
 
 template <class T>
 struct Private {
@@ -102,27 +113,29 @@ private:
     Logger logger_;
 };
 
-struct TelLog {
-    // Fixed, so the application and the command-line tool log under one name.
-    static constexpr std::string_view subsystem = "app.telvane.Telvane";
+namespace TelLog {
 
-    static const Logger& store();
-    static const Logger& catalog();
-    static const Logger& network();
-    static const Logger& player();
-    static const Logger& chat();
-    static const Logger& plugins();
-    static const Signposter& catalogSignposter();
-    static const Signposter& watcherSignposter();
+// Fixed, so the application and the command-line tool log under one name.
+inline constexpr std::string_view subsystem = "app.telvane.Telvane";
 
-    // A plain line for the user's console (standard error), outside the categories.
-    static void console(std::string_view line);
+const Logger& store();
+const Logger& catalog();
+const Logger& network();
+const Logger& player();
+const Logger& chat();
+const Logger& plugins();
+const Signposter& catalogSignposter();
+const Signposter& watcherSignposter();
 
-    // Tests route every record (console lines use the category "console")
-    // here instead of the journal; an empty sink restores normal output.
-    using Sink = std::function<void(const LogRecord&)>;
-    static void setSink(Sink sink);
-};
+// A plain line for the user's console (standard error), outside the categories.
+void console(std::string_view line);
+
+// Tests route every record (console lines use the category "console")
+// here instead of the journal; an empty sink restores normal output.
+using Sink = std::function<void(const LogRecord&)>;
+void setSink(Sink sink);
+
+}  // namespace TelLog
 
 // Collects log records for the life of the object (tests).
 class LogCapture {

@@ -22,7 +22,7 @@ struct Entry {
     LiveSnapshot snapshot;  // the queued episode
     ChannelStatus status;   // its channel's row, as the menu model has it
 
-    const std::optional<std::string>& videoId() const { return snapshot.videoId; }
+    [[nodiscard]] const std::optional<std::string>& videoId() const { return snapshot.videoId; }
 
     bool operator==(const Entry&) const = default;
 };

@@ -4,13 +4,13 @@
 
 using namespace telvane;
 
-TEST(GroupMode, RawValuesAreExact) {
-    EXPECT_EQ(GroupModes::fromRaw("shows"), GroupMode::shows);
+TEST(GroupMode, StoredTextsAreExact) {
+    EXPECT_EQ(enumFromText<GroupMode>("shows"), GroupMode::shows);
     for (const char* text : {"Shows", "episodes", "", "live", "liveStreams "}) {
-        EXPECT_EQ(GroupModes::fromRaw(text), std::nullopt) << text;
+        EXPECT_EQ(enumFromText<GroupMode>(text), std::nullopt) << text;
     }
-    for (auto mode : GroupModes::allCases) {
-        EXPECT_EQ(GroupModes::fromRaw(GroupModes::rawValue(mode)), mode);
+    for (auto mode : allCases<GroupMode>()) {
+        EXPECT_EQ(enumFromText<GroupMode>(textOf(mode)), mode);
         EXPECT_EQ(decodeJSON<GroupMode>(encodeJSON(mode)), mode);
     }
     EXPECT_FALSE(decodeJSON<GroupMode>(Json("live")));

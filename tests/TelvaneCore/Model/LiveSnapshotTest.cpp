@@ -49,11 +49,11 @@ TEST(LiveSnapshot, ReadingRules) {
     EXPECT_NE(*absent, *no);
 }
 
-TEST(StreamPhase, RawValuesAreExact) {
-    EXPECT_EQ(streamPhaseFromRaw("live"), StreamPhase::live);
-    EXPECT_EQ(streamPhaseFromRaw("Live"), std::nullopt);
-    EXPECT_EQ(streamPhaseFromRaw(""), std::nullopt);
-    EXPECT_EQ(streamPhaseFromRaw("offline "), std::nullopt);
+TEST(StreamPhase, StoredTextsAreExact) {
+    EXPECT_EQ(enumFromText<StreamPhase>("live"), StreamPhase::live);
+    EXPECT_EQ(enumFromText<StreamPhase>("Live"), std::nullopt);
+    EXPECT_EQ(enumFromText<StreamPhase>(""), std::nullopt);
+    EXPECT_EQ(enumFromText<StreamPhase>("offline "), std::nullopt);
     EXPECT_EQ(decodeJSON<StreamPhase>(Json("ended")), StreamPhase::ended);
     EXPECT_FALSE(decodeJSON<StreamPhase>(Json(1)).has_value());
 }

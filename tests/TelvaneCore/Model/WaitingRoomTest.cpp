@@ -53,10 +53,10 @@ TEST(WaitingRoom, Expiry) {
     };
     for (const auto& c : cases) EXPECT_EQ(WaitingRoom::expiry(c.snapshot, c.streams, now), c.expiry) << c.what;
 
-    EXPECT_EQ(WaitingRoom::expiryFromRaw("aged"), Expiry::aged);
-    EXPECT_EQ(WaitingRoom::expiryFromRaw("superseded"), Expiry::superseded);
-    EXPECT_EQ(WaitingRoom::expiryFromRaw("Aged"), std::nullopt);
-    EXPECT_EQ(WaitingRoom::expiryFromRaw(""), std::nullopt);
+    EXPECT_EQ(enumFromText<Expiry>("aged"), Expiry::aged);
+    EXPECT_EQ(enumFromText<Expiry>("superseded"), Expiry::superseded);
+    EXPECT_EQ(enumFromText<Expiry>("Aged"), std::nullopt);
+    EXPECT_EQ(enumFromText<Expiry>(""), std::nullopt);
 }
 
 TEST(WaitingRoom, Stamping) {

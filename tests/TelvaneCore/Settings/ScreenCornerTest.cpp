@@ -21,28 +21,28 @@ TEST(ScreenCorner, CasesInOrderWithStoredTextsAndTitles) {
         {ScreenCorner::bottomLeft, "bottomLeft", "Bottom left"},
         {ScreenCorner::bottomRight, "bottomRight", "Bottom right"},
     };
-    ASSERT_EQ(ScreenCorner::allCases.size(), rows.size());
+    ASSERT_EQ(allCases<ScreenCorner>().size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].raw);
-        EXPECT_EQ(ScreenCorner::allCases[i], rows[i].corner);
-        EXPECT_EQ(rows[i].corner.rawValue(), rows[i].raw);
+        EXPECT_EQ(allCases<ScreenCorner>()[i], rows[i].corner);
+        EXPECT_EQ(textOf(rows[i].corner), rows[i].raw);
         EXPECT_EQ(rows[i].corner.title(), rows[i].title);
-        EXPECT_EQ(ScreenCorner::fromRaw(rows[i].raw), rows[i].corner);
+        EXPECT_EQ(enumFromText<ScreenCorner>(rows[i].raw), rows[i].corner);
     }
 }
 
-TEST(ScreenCorner, FromRawAcceptsOnlyExactStoredTexts) {
+TEST(ScreenCorner, AcceptsOnlyExactStoredTexts) {
     for (const char* text :
          {"bottomright", "BottomRight", "TopLeft", "top-left", "top left", " topLeft", "topLeft ", ""}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(ScreenCorner::fromRaw(text), std::nullopt);
+        EXPECT_EQ(enumFromText<ScreenCorner>(text), std::nullopt);
     }
 }
 
 TEST(ScreenCorner, JsonRoundTripAndRejectsOtherValues) {
-    for (ScreenCorner corner : ScreenCorner::allCases) {
+    for (ScreenCorner corner : allCases<ScreenCorner>()) {
         const Json j = JsonCodec<ScreenCorner>::encode(corner, DateForm::iso8601);
-        EXPECT_EQ(j, Json(std::string(corner.rawValue())));
+        EXPECT_EQ(j, Json(std::string(textOf(corner))));
         EXPECT_EQ(JsonCodec<ScreenCorner>::decode(j, DateForm::iso8601), corner);
     }
     for (const Json& bad : {Json("top-left"), Json(0), Json(nullptr), Json::array({"topLeft"})}) {
@@ -52,7 +52,8 @@ TEST(ScreenCorner, JsonRoundTripAndRejectsOtherValues) {
 }
 
 TEST(ScreenCorner, HashesDistinctly) {
-    std::unordered_set<ScreenCorner> set(ScreenCorner::allCases.begin(), ScreenCorner::allCases.end());
+    const auto corners = allCases<ScreenCorner>();
+    std::unordered_set<ScreenCorner> set(corners.begin(), corners.end());
     EXPECT_EQ(set.size(), 4u);
     EXPECT_TRUE(set.contains(ScreenCorner::bottomLeft));
 }

@@ -23,21 +23,21 @@ TEST(SettingsPane, CasesInOrderWithIdentifiersAndTitles) {
         {SettingsPane::plugins, "plugins", "Plugins"},    {SettingsPane::advanced, "advanced", "Advanced"},
         {SettingsPane::about, "about", "About"},
     };
-    ASSERT_EQ(SettingsPane::allCases.size(), rows.size());
+    ASSERT_EQ(allCases<SettingsPane>().size(), rows.size());
     std::set<std::string> symbols;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].id);
-        const SettingsPane pane = SettingsPane::allCases[i];
+        const SettingsPane pane = allCases<SettingsPane>()[i];
         EXPECT_EQ(pane, rows[i].pane);
         EXPECT_EQ(pane.id(), rows[i].id);
-        EXPECT_EQ(pane.rawValue(), rows[i].id);
+        EXPECT_EQ(textOf(pane), rows[i].id);
         EXPECT_EQ(pane.title(), rows[i].title);
-        EXPECT_EQ(SettingsPane::fromRaw(rows[i].id), pane);
+        EXPECT_EQ(enumFromText<SettingsPane>(rows[i].id), pane);
         EXPECT_FALSE(pane.symbol().empty());
         symbols.insert(std::string(pane.symbol()));
     }
     EXPECT_EQ(symbols.size(), rows.size()) << "each pane has its own symbol";
-    EXPECT_EQ(SettingsPane::fromRaw("Alerts"), std::nullopt);
+    EXPECT_EQ(enumFromText<SettingsPane>("Alerts"), std::nullopt);
 }
 
 TEST(SettingsPane, SidebarSections) {
@@ -62,7 +62,7 @@ TEST(SettingsPane, EveryPaneButSavesHasExactlyOneSidebarRow) {
     for (const auto& section : SettingsPane::sidebar()) {
         for (SettingsPane pane : section.panes) ++rows[std::string(pane.id())];
     }
-    for (SettingsPane pane : SettingsPane::allCases) {
+    for (SettingsPane pane : allCases<SettingsPane>()) {
         SCOPED_TRACE(std::string(pane.id()));
         EXPECT_EQ(rows[std::string(pane.id())], pane == SettingsPane::saves ? 0 : 1);
     }

@@ -225,7 +225,7 @@ Layout layout(const std::vector<MenuSection>& sections) {
     for (const auto& section : sections) {
         std::vector<std::string> rows;
         for (const auto& r : section.rows) {
-            rows.push_back(r.channel.handle + ":" + std::string(rawValue(r.phase)));
+            rows.push_back(r.channel.handle + ":" + std::string(textOf(r.phase)));
         }
         std::sort(rows.begin(), rows.end());
         out.emplace_back(section.id(), rows);

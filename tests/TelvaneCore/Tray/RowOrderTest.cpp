@@ -108,5 +108,5 @@ TEST(RowOrder, UploadGroups) {
         EXPECT_EQ(handles(sortedRows(in, mode, now)),
                   (Names{"broadcast", "newest", "liveupload", "old", "nowended", "undatedA", "undatedB", "sched"}));
     }
-    for (auto mode : GroupModes::allCases) EXPECT_TRUE(sortedRows({}, mode, now).empty());
+    for (auto mode : allCases<GroupMode>()) EXPECT_TRUE(sortedRows({}, mode, now).empty());
 }
