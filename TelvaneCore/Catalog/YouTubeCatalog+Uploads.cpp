@@ -112,14 +112,8 @@ std::optional<LiveSnapshot> YouTubeCatalog::latestUpload(const FollowedChannel& 
 
     const auto answer = browse(*channelId, videosTabParams);
     if (!answer) return std::nullopt;
-    refreshAvatar(*answer, *channelId);
     const std::string handle = withoutLeadingAt(channel.handle);
-    const auto items = InnertubeParser::parseChannelVideosTab(*answer, handle, *channelId, now());
-    std::vector<std::string> ids;
-    for (const auto& item : items) {
-        if (item.videoId) ids.push_back(*item.videoId);
-    }
-    uploadsGate_->settle(ids, *channelId);
+    const auto items = videosTabRows(*answer, channel, *channelId);
     if (items.empty() || !items.front().videoId) return std::nullopt;
     const LiveSnapshot& first = items.front();
 
@@ -235,14 +229,8 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::latestEpisodes(const Fo
         log.notice("shows: {} videos tab unreachable — keeping what is held", channel.handle);
         return std::nullopt;
     }
-    refreshAvatar(*answer, *channelId);
     const std::string handle = withoutLeadingAt(channel.handle);
-    const auto items = InnertubeParser::parseChannelVideosTab(*answer, handle, *channelId, now());
-    std::vector<std::string> ids;
-    for (const auto& item : items) {
-        if (item.videoId) ids.push_back(*item.videoId);
-    }
-    uploadsGate_->settle(ids, *channelId);
+    const auto items = videosTabRows(*answer, channel, *channelId);
     if (items.empty()) {
         log.notice("shows: {} videos tab gave no rows (wall, drift, premieres) — keeping what is held", channel.handle);
         return std::nullopt;
@@ -297,6 +285,18 @@ std::optional<std::vector<ChannelPick>> YouTubeCatalog::searchChannels(const std
         return std::nullopt;
     }
     return picks;
+}
+
+std::vector<LiveSnapshot> YouTubeCatalog::videosTabRows(std::string_view answer, const FollowedChannel& channel,
+                                                        const std::string& channelId) const {
+    refreshAvatar(answer, channelId);
+    auto items = InnertubeParser::parseChannelVideosTab(answer, withoutLeadingAt(channel.handle), channelId, now());
+    std::vector<std::string> ids;
+    for (const auto& item : items) {
+        if (item.videoId) ids.push_back(*item.videoId);
+    }
+    uploadsGate_->settle(ids, channelId);
+    return items;
 }
 
 }  // namespace telvane

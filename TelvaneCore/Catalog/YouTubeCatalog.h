@@ -153,6 +153,9 @@ private:
     [[nodiscard]] RequestResult<std::string> get(std::string url, double timeout) const;
     [[nodiscard]] RequestResult<std::string> getText(std::string url) const;
     [[nodiscard]] std::optional<std::string> browse(const std::string& channelId, std::string_view params) const;
+    // The rows of a videos-tab answer; refreshes the avatar and settles every listed id in the feed gate.
+    std::vector<LiveSnapshot> videosTabRows(std::string_view answer, const FollowedChannel& channel,
+                                            const std::string& channelId) const;
     [[nodiscard]] std::optional<UploadFeedParser::Feed> fetchFeed(const std::string& url) const;
     [[nodiscard]] CatalogResult<LiveSnapshot> refreshFromPages(const std::string& videoId,
                                                                const FollowedChannel& channel) const;
