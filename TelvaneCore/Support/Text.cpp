@@ -1,5 +1,6 @@
 #include "TelvaneCore/Support/Text.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -101,27 +102,36 @@ std::string trimmed(std::string_view s) { return trimmedBy(s, isWhitespaceOrNewl
 
 std::string trimmedBlanks(std::string_view s) { return trimmedBy(s, isBlank); }
 
-std::string lowercased(std::string_view s) {
-    bool ascii = true;
-    for (const char ch : s) {
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
+namespace {
+
+// Root-locale case mapping, with a quick path for plain ASCII.
+std::string caseMapped(std::string_view s, bool upper) {
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     if (ascii) {
+        const char from = upper ? 'a' : 'A';
+        const char to = upper ? 'A' : 'a';
         std::string out(s);
         for (char& ch : out) {
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+            if (ch >= from && ch <= from + 25) ch = static_cast<char>(ch - from + to);
         }
         return out;
     }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    u.toLower(icu::Locale::getRoot());
+    if (upper) {
+        u.toUpper(icu::Locale::getRoot());
+    } else {
+        u.toLower(icu::Locale::getRoot());
+    }
     std::string out;
     u.toUTF8String(out);
     return out;
 }
+
+}  // namespace
+
+std::string lowercased(std::string_view s) { return caseMapped(s, false); }
+
+std::string uppercased(std::string_view s) { return caseMapped(s, true); }
 
 std::size_t graphemeCount(std::string_view s) {
     if (s.empty()) return 0;
