@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Model/PipChatDock.h"
+#include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
 
@@ -37,5 +40,14 @@ double inset(double thickness);
 BarFace face(double width, double height, Front front, PipChatDock::Side side);
 
 }  // namespace PipBarChamfer
+
+template <>
+struct EnumText<PipBarChamfer::Front> {
+    static constexpr std::array<std::pair<PipBarChamfer::Front, std::string_view>, 3> names{{
+        {PipBarChamfer::Front::bottom, "bottom"},
+        {PipBarChamfer::Front::right, "right"},
+        {PipBarChamfer::Front::left, "left"},
+    }};
+};
 
 }  // namespace telvane

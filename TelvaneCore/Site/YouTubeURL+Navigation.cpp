@@ -40,10 +40,22 @@ std::optional<Address> read(std::string_view text) {
     return address;
 }
 
-bool isBlobOrData(const Address& a) { return a.scheme == "blob" || a.scheme == "data"; }
-
 bool mainDocumentIsSite(const std::optional<std::string>& mainDocumentURL) {
     return isYouTubeDocument(mainDocumentURL);
+}
+
+// What every web-view rule settles alike: "about:" pages pass; "blob:" and
+// "data:" pass while the main document is the site's, where the view takes
+// them at all; anything else that is not https with a host fails. The rule
+// itself judges the rest by host and path.
+template <class Rule>
+bool judged(std::string_view url, const std::optional<std::string>* mainDocumentURL, Rule rule) {
+    const auto a = read(url);
+    if (!a) return false;
+    if (a->scheme == "about") return true;
+    if (mainDocumentURL && (a->scheme == "blob" || a->scheme == "data")) return mainDocumentIsSite(*mainDocumentURL);
+    if (!a->isHTTPSWithHost()) return false;
+    return rule(*a);
 }
 
 // Split at "/", "." dropped, ".." removes the segment before it, rejoined
@@ -118,59 +130,46 @@ bool isYouTubeDocument(const std::optional<std::string>& url) {
 }
 
 bool allowsPlayerNavigation(std::string_view url, const std::optional<std::string>& mainDocumentURL) {
-    const auto a = read(url);
-    if (!a) return false;
-    if (a->scheme == "about") return true;
-    if (isBlobOrData(*a)) return mainDocumentIsSite(mainDocumentURL);
-    if (!a->isHTTPSWithHost()) return false;
-    const std::string& h = a->host;
-    if (const auto base = ParsedURL::parse(embedBaseURL); base && h == base->host) return true;
-    if (H::contains(H::siteHosts, h) || H::contains(H::imageHosts, h)) return true;
-    if (H::endsWithAny(h, H::playerSuffixes)) return true;
-    return h == H::noCookieDomain || h == H::noCookieWebHost || h == H::videoMediaDomain;
+    return judged(url, &mainDocumentURL, [](const Address& a) {
+        const std::string& h = a.host;
+        if (const auto base = ParsedURL::parse(embedBaseURL); base && h == base->host) return true;
+        if (H::contains(H::siteHosts, h) || H::contains(H::imageHosts, h)) return true;
+        if (H::endsWithAny(h, H::playerSuffixes)) return true;
+        return h == H::noCookieDomain || h == H::noCookieWebHost || h == H::videoMediaDomain;
+    });
 }
 
 bool allowsLiveChatNavigation(std::string_view url, const std::optional<std::string>& mainDocumentURL,
                               bool isMainFrame) {
-    const auto a = read(url);
-    if (!a) return false;
-    if (a->scheme == "about") return true;
-    if (isBlobOrData(*a)) return mainDocumentIsSite(mainDocumentURL);
-    if (!a->isHTTPSWithHost()) return false;
-    const std::string& h = a->host;
-    if (!isMainFrame && H::contains(H::paymentHosts, h)) return mainDocumentIsSite(mainDocumentURL);
-    if (h == H::providerAccountsHost || h == H::accountsHost) return true;
-    if (H::contains(H::siteWebHosts, h)) {
+    return judged(url, &mainDocumentURL, [&](const Address& a) {
+        const std::string& h = a.host;
+        if (!isMainFrame && H::contains(H::paymentHosts, h)) return mainDocumentIsSite(mainDocumentURL);
+        if (h == H::providerAccountsHost || h == H::accountsHost) return true;
+        if (!H::contains(H::siteWebHosts, h)) return false;
         // Case counts: "/Live_chat" is not the chat.
-        const std::string_view path = a->path;
+        const std::string_view path = a.path;
         return path.starts_with("/live_chat") || path.starts_with("/signin") || path.starts_with("/accounts");
-    }
-    return false;
+    });
 }
 
 bool allowsSignInMainFrame(std::string_view url) {
-    const auto a = read(url);
-    if (!a) return false;
-    if (a->scheme == "about") return true;
-    if (!a->isHTTPSWithHost()) return false;
-    const std::string& h = a->host;
-    if (H::contains(H::signInMainFrameHosts, h)) return true;
-    if (H::isProviderContentHost(h)) return false;
-    return H::isStrictlyUnder(h, H::providerDomain) || H::isStrictlyUnder(h, H::domain);
+    return judged(url, nullptr, [](const Address& a) {
+        const std::string& h = a.host;
+        if (H::contains(H::signInMainFrameHosts, h)) return true;
+        if (H::isProviderContentHost(h)) return false;
+        return H::isStrictlyUnder(h, H::providerDomain) || H::isStrictlyUnder(h, H::domain);
+    });
 }
 
 bool allowsSignInNavigation(std::string_view url) {
-    const auto a = read(url);
-    if (!a) return false;
-    if (a->scheme == "about") return true;
-    if (!a->isHTTPSWithHost()) return false;
-    const std::string& h = a->host;
-    if (H::contains(H::signInHosts, h)) return true;
-    for (const std::string_view d : {H::providerDomain, H::domain, H::staticContentDomain, H::providerContentDomain,
-                                     H::providerAPIDomain, H::noCookieDomain}) {
-        if (H::isStrictlyUnder(h, d)) return true;
-    }
-    return false;
+    return judged(url, nullptr, [](const Address& a) {
+        if (H::contains(H::signInHosts, a.host)) return true;
+        for (const std::string_view d : {H::providerDomain, H::domain, H::staticContentDomain, H::providerContentDomain,
+                                         H::providerAPIDomain, H::noCookieDomain}) {
+            if (H::isStrictlyUnder(a.host, d)) return true;
+        }
+        return false;
+    });
 }
 
 std::optional<std::string> sanitizeOpenURL(std::string_view url) {

@@ -12,7 +12,4 @@ inline constexpr std::string_view thisComputer = "this computer";
 // Where a saved copy plays from.
 inline constexpr std::string_view onThisComputer = "on this computer";
 
-// The desktop's notification service, as the user knows it.
-inline constexpr std::string_view notificationService = "desktop notification";
-
 }  // namespace telvane::PlatformTexts
