@@ -1,0 +1,13 @@
+#pragma once
+
+namespace telvane {
+
+// A player window's chat column.
+namespace PipChatDock {
+
+// The side of the player the column docks on.
+enum class Side { right, left };
+
+}  // namespace PipChatDock
+
+}  // namespace telvane
