@@ -32,6 +32,9 @@ std::string lowercased(std::string_view s);
 // User-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view s);
 
+// The first `count` user-perceived characters (all of them when fewer).
+std::string graphemePrefix(std::string_view s, std::size_t count);
+
 // Decodes the code point at `pos` and advances it; an ill-formed sequence
 // yields U+FFFD and skips at least one byte.
 char32_t nextCodePoint(std::string_view s, std::size_t& pos);
