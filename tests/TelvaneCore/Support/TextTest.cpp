@@ -47,6 +47,14 @@ TEST(Text, CountsGraphemes) {
     EXPECT_EQ(text::graphemeCount("🇬🇧🇫🇷"), 2u);      // two flags
 }
 
+TEST(Text, CutsAfterWholeGraphemes) {
+    EXPECT_EQ(text::graphemePrefix("abc", 2), "ab");
+    EXPECT_EQ(text::graphemePrefix("abc", 9), "abc");
+    EXPECT_EQ(text::graphemePrefix("abc", 0), "");
+    EXPECT_EQ(text::graphemePrefix("e\u0301x", 1), "e\u0301");
+    EXPECT_EQ(text::graphemePrefix("🇬🇧🇫🇷", 1), "🇬🇧");
+}
+
 TEST(Text, DecodesIllFormedUTF8AsReplacement) {
     const std::string bad = "a\xC3";  // cut two-byte sequence
     size_t pos = 1;
