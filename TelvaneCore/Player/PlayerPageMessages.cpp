@@ -40,6 +40,20 @@ std::optional<CodecReport> codecReport(const Json& message, std::string_view nam
     return CodecReport{*av1, *vp9};
 }
 
+// The fields of "<kind>:…" (at least `least` of them) without a last word
+// "ours" beyond those, and whether it was there: our own change, reported back.
+std::optional<std::pair<std::vector<std::string_view>, bool>> fieldsMarkedOurs(const Json& message,
+                                                                               std::string_view kind,
+                                                                               std::size_t least) {
+    const auto text = F::text(message);
+    if (!text) return std::nullopt;
+    auto fields = F::split(*text);
+    if (fields.size() < least || fields[0] != kind) return std::nullopt;
+    const bool ours = fields.size() > least && fields.back() == "ours";
+    if (ours) fields.pop_back();
+    return std::pair{std::move(fields), ours};
+}
+
 // The first `count` characters (code points) of a text.
 std::string prefixChars(std::string_view s, std::size_t count) {
     std::size_t pos = 0;
@@ -83,15 +97,9 @@ std::optional<MediaErrorReport> mediaErrorReport(const Json& message) {
 }
 
 std::optional<AudioReport> audioReport(const Json& message) {
-    const auto text = F::text(message);
-    if (!text) return std::nullopt;
-    auto fields = F::split(*text);
-    if (fields.size() < 2 || fields[0] != "audio") return std::nullopt;
-    bool ours = false;
-    if (fields.size() >= 3 && fields.back() == "ours") {
-        fields.pop_back();
-        ours = true;
-    }
+    auto marked = fieldsMarkedOurs(message, "audio", 2);
+    if (!marked) return std::nullopt;
+    const auto& [fields, ours] = *marked;
     if (fields.size() == 2 && fields[1] == "muted") return AudioReport{true, std::nullopt, ours};
     if (fields.size() == 3 && fields[1] == "unmuted") {
         const auto level = F::integer(fields[2]);
@@ -113,15 +121,9 @@ std::optional<PipLike> likeReport(const Json& message) {
 }
 
 std::optional<PlaybackReport> playbackReport(const Json& message) {
-    const auto text = F::text(message);
-    if (!text) return std::nullopt;
-    auto fields = F::split(*text);
-    if (fields.size() < 3 || fields[0] != "playback") return std::nullopt;
-    bool ours = false;
-    if (fields.size() >= 4 && fields.back() == "ours") {
-        fields.pop_back();
-        ours = true;
-    }
+    auto marked = fieldsMarkedOurs(message, "playback", 3);
+    if (!marked) return std::nullopt;
+    const auto& [fields, ours] = *marked;
     if (fields.size() != 3) return std::nullopt;
     if (fields[1] == "rate") {
         const auto rate = F::decimal(fields[2]);
