@@ -2,13 +2,13 @@
 
 #include <array>
 #include <string_view>
+#include <utility>
 
 #include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
 
-// What the page reports about the viewer's like of the video; `unknown`
-// until the first report.
+// The viewer's like of the video as the page reports it; unknown until the first report.
 enum class PipLike { unknown, unavailable, off, on };
 
 template <>

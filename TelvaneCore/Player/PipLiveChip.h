@@ -1,22 +1,31 @@
 #pragma once
 
+#include <string>
+#include <variant>
+
 namespace telvane {
 
-// The small chip in a player's corner row: how far behind the live edge the
-// viewer is, or that the window plays a saved copy.
+// The live chip in a player window's corner row.
 struct PipLiveChip {
-    enum class Kind { behind, hidden, atEdge, behindEdge, saved };
+    struct Behind {
+        long long seconds = 0;
+        bool operator==(const Behind&) const = default;
+    };
+    enum class Plain { hidden, atEdge, behindEdge, saved };
 
-    Kind kind = Kind::hidden;
-    int secondsBehind = 0;  // for `behind`
+    std::variant<Behind, Plain> state = Plain::hidden;
 
-    static constexpr PipLiveChip behind(int seconds) { return {Kind::behind, seconds}; }
-    static constexpr PipLiveChip hidden() { return {Kind::hidden, 0}; }
-    static constexpr PipLiveChip atEdge() { return {Kind::atEdge, 0}; }
-    static constexpr PipLiveChip behindEdge() { return {Kind::behindEdge, 0}; }
-    static constexpr PipLiveChip saved() { return {Kind::saved, 0}; }
+    static PipLiveChip behind(long long seconds) { return {Behind{seconds}}; }
+    static PipLiveChip hidden() { return {Plain::hidden}; }
+    static PipLiveChip atEdge() { return {Plain::atEdge}; }
+    static PipLiveChip behindEdge() { return {Plain::behindEdge}; }
+    static PipLiveChip saved() { return {Plain::saved}; }
 
-    constexpr bool operator==(const PipLiveChip&) const = default;
+    // "−12s" (a true minus sign), "", "LIVE", "BEHIND", "SAVED".
+    std::string title() const;
+    bool isVisible() const { return state != std::variant<Behind, Plain>(Plain::hidden); }
+
+    bool operator==(const PipLiveChip&) const = default;
 };
 
 }  // namespace telvane

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "TelvaneCore/Player/PipPositionReason.h"
 #include "TelvaneCore/Player/PipPrefs.h"
 #include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/EnumText.h"
@@ -26,9 +27,6 @@ inline constexpr double backwardTolerance = 30;
 inline constexpr double captureTimeout = 0.35;
 inline constexpr double persistInterval = 15;
 inline constexpr double openWindowResumeWindow = 21600;
-
-// Why the page reported a position.
-enum class PositionReason { tick, pause, seeked, rate, hide, unload };
 
 // `seconds` when it belongs to `current` and lies beyond the first 10 s.
 [[nodiscard]] std::optional<double> applies(const std::optional<std::string>& videoId, std::optional<double> seconds,
@@ -61,18 +59,5 @@ std::map<std::string, std::string> inProgressVideoIds(const std::vector<OpenWind
                                                       double within);
 
 }  // namespace PipResume
-
-template <>
-struct EnumText<PipResume::PositionReason> {
-    using R = PipResume::PositionReason;
-    static constexpr std::array<std::pair<R, std::string_view>, 6> names{{
-        {R::tick, "tick"},
-        {R::pause, "pause"},
-        {R::seeked, "seeked"},
-        {R::rate, "rate"},
-        {R::hide, "hide"},
-        {R::unload, "unload"},
-    }};
-};
 
 }  // namespace telvane

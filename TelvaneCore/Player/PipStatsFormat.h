@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "TelvaneCore/Player/PipDecodeNote.h"
+#include "TelvaneCore/Player/PipDecode.h"
 #include "TelvaneCore/Player/PipProcessUsage.h"
 #include "TelvaneCore/Player/PipStats.h"
 #include "TelvaneCore/Support/EnumText.h"
