@@ -178,26 +178,6 @@ std::string graphemePrefix(std::string_view s, std::size_t count) {
     return out;
 }
 
-std::string graphemePrefix(std::string_view s, std::size_t count) {
-    if (count == 0 || s.empty()) return {};
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    int32_t end = u.length();
-    if (U_SUCCESS(status) && it) {
-        it->setText(u);
-        it->first();
-        for (std::size_t n = 0; n < count; ++n) {
-            const int32_t next = it->next();
-            if (next == icu::BreakIterator::DONE) break;
-            end = next;
-        }
-    }
-    std::string out;
-    u.tempSubString(0, end).toUTF8String(out);
-    return out;
-}
-
 std::string groupedDigits(std::int64_t value) {
     // Through the unsigned magnitude, so the most negative value has one too.
     const std::uint64_t magnitude =
