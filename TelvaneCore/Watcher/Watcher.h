@@ -1,17 +1,23 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TelvaneCore/Catalog/CatalogClient.h"
+#include "TelvaneCore/Catalog/LiveStatusBatch.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/FollowedChannel.h"
+#include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/LearnedHabits.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Model/SeenRecord.h"
@@ -91,13 +97,172 @@ public:
 
     // ---- State and construction, bookkeeping ----
 
+    // The reminder window used to seed the spent reminders when no lead is
+    // given: the largest reminder choice of the settings (120 minutes).
+    static constexpr double defaultReminderWindow = 7200;
+
+    // Builds the watcher from the loaded state: per-channel caches of channels
+    // no longer followed are dropped, and the phases, live times, upload sets,
+    // spent reminders and live counts are seeded from what is held. With
+    // `rosterUnreadable` the roster is empty only because its file could not be
+    // read: every cache is then kept as given, and no pruning happens until a
+    // roster has been adopted or edited. Never fails.
+    Watcher(std::vector<FollowedChannel> channels, std::shared_ptr<CatalogClient> catalog,
+            std::map<std::string, LiveSnapshot> snapshots,
+            std::optional<std::map<std::string, std::vector<LiveSnapshot>>> streamSets,
+            std::vector<ChannelGroup> groups, std::map<std::string, SeenRecord> seen, LiveStreamIdMemory liveStreamIds,
+            std::map<std::string, LiveSnapshot> episodeUploads, WatchHistory history,
+            std::optional<double> reminderLeadSeconds, Date now, bool rosterUnreadable = false);
+
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    // Notes each id as a live-tab row without a real start date, as of `date`.
+    // Called with the lock held.
+    void rememberUndatable(const std::set<std::string>& videoIds, Date date);
+
+    std::vector<FollowedChannel> currentChannels() const;
+    void setCatalog(std::shared_ptr<CatalogClient> catalog);
+    std::shared_ptr<CatalogClient> currentCatalog() const;
+    std::map<std::string, std::vector<LiveSnapshot>> currentStreamSets() const;
+    std::vector<ChannelGroup> currentGroups() const;
+    WatchHistory currentHistory() const;
+    void noteWatched(const WatchHistory::Entry& entry, Date now);
+    std::map<std::string, SeenRecord> currentSeen() const;
+    LiveStreamIdMemory currentLiveStreamIds() const;
+    std::map<std::string, LiveSnapshot> currentEpisodeUploads() const;
+    // A shows channel, or one with a shorts side, moves its mark; any other
+    // handle (also one no longer followed) gets the id added.
+    void markSeen(std::string_view handle, std::string_view videoId, Date now);
+    [[nodiscard]] std::optional<SeenRecord> seenRecord(std::string_view handle) const;
+    // Puts `record` back (none removes it) only while the held record still
+    // equals `expected`, so a mark made in between is not undone.
+    bool restoreSeen(std::string_view handle, const std::optional<SeenRecord>& record,
+                     const std::optional<SeenRecord>& expected);
+    // Handle → video id; replaces the whole map.
+    void setInProgress(const std::map<std::string, std::string>& videoIds);
+    void setUpcomingReminder(std::optional<double> leadSeconds);
+    std::map<std::string, LiveSnapshot> storedSnapshots() const;
+    PollCaches currentPollCaches() const;
+
+    // The channel with nothing on: its handle (one leading "@" dropped), id
+    // and title, every other field absent.
+    static LiveSnapshot offlineSnapshot(const FollowedChannel& channel);
+
+    // Lets pruning run again after an unreadable roster: the roster in hand
+    // is now one that was read or edited. A roster that differs from the
+    // stand-in counts as edited without this call. Called with the lock held.
+    void noteRosterKnown();
+    bool rosterPending() const { return rosterPending_; }
+
+private:
+    // Set while the roster may still be the stand-in for an unreadable file.
+    bool rosterPending_ = false;
+    std::vector<FollowedChannel> rosterAtStart_;
+
+public:
     // ---- Per-channel state pruning ----
+
+    // Drops every per-channel entry of channels the roster no longer follows
+    // (hidden ones count as followed), and reminder marks of streams no stream
+    // set holds. Does nothing while the roster is an unread stand-in.
+    // Called with the lock held.
+    void pruneChannelState();
 
     // ---- Tick, liveStatus, forgetConfirmations ----
 
+    // A tick at most this long after the previous one keeps the confirmations.
+    static constexpr double confirmationGap = 600;
+    // How long a live-tab row stays known as undatable.
+    static constexpr double undatableKeep = 7200;
+
+    // One poll pass: refreshes the due channels, merges what they found in
+    // roster order and returns the panel and the events. Never fails. A
+    // second tick waits for the first to return.
+    TickResult tick(Date now, bool forceDiscover, bool pageScrape, double spread);
+    // The Data API's live status of the ids through the current catalog; none for no ids.
+    [[nodiscard]] std::optional<LiveStatusBatch> liveStatus(const std::vector<std::string>& videoIds, Date now);
+    // Forgets every live confirmation and strike (network drop, sleep, a gap between ticks).
+    void forgetConfirmations();
+
+    // The video ids the tick's one live-status request asks for, in roster
+    // order. Called with the lock held.
+    std::vector<std::string> prePassIds(Date now, bool forceDiscover) const;
+    // Asks `catalog` for the pre-pass ids; the lock is released around the
+    // request. None when there is nothing to ask.
+    [[nodiscard]] std::optional<LiveStatusBatch> liveStatusPrePass(std::unique_lock<std::mutex>& lock,
+                                                                   CatalogClient& catalog, Date now,
+                                                                   bool forceDiscover);
+    // Merges every visible channel in roster order into rows and events; the
+    // lock is released while a live merge waits on the site.
+    void mergeLoop(std::unique_lock<std::mutex>& lock, const std::map<std::string, ChannelLoad>& loads, Date now,
+                   std::vector<ChannelStatus>& rows, std::vector<WatchEvent>& events);
+    // Whether some roster entry has this channel key. Called with the lock held.
+    bool isFollowed(const std::string& key) const;
+
     // ---- Current model ----
 
+    // The panel from what is held, without a request; prunes the history.
+    MenuModel currentModel(Date now);
+    // One channel's row from held state. Called with the lock held.
+    ChannelStatus heldRow(const FollowedChannel& channel, Date now) const;
+
     // ---- Channel tasks of a tick ----
+
+    // What a live channel's task was handed, copied when the task was made.
+    struct LiveTask {
+        ChannelLoadRequest request;
+        bool episodesDue = false;
+        std::optional<LiveSnapshot> heldEpisode;
+        std::optional<GroupMode> episodesMode;
+    };
+    // What a shows channel's task was handed.
+    struct ShowsTask {
+        FollowedChannel channel;
+        Date now;
+        std::vector<LiveSnapshot> held;
+        bool episodesDue = false;
+        std::vector<LiveSnapshot> broadcasts;
+        std::optional<LiveStatusBatch> batch;
+        LiveTabStrikeChange::Counts strikes;
+        std::optional<Date> lastReadable;
+        std::set<std::string> undatable;
+    };
+    // One due channel's work, ready to run off the lock.
+    struct ChannelTask {
+        std::string key;
+        double stagger = 0;
+        std::function<ChannelLoad()> run;
+    };
+
+    // The tasks of the due, visible channels, in roster order. Called with the lock held.
+    std::vector<ChannelTask> makeChannelTasks(Date now, bool forceDiscover, bool pageScrape, double spread,
+                                              const std::shared_ptr<CatalogClient>& catalog,
+                                              const std::optional<LiveStatusBatch>& batch,
+                                              const std::set<std::string>& undatable) const;
+    // Runs the tasks concurrently on the worker pool with the lock released;
+    // each load is stored and its channel id and title filled into the roster
+    // as it arrives.
+    void channelTasks(std::unique_lock<std::mutex>& lock, Date now, bool forceDiscover, bool pageScrape, double spread,
+                      const std::shared_ptr<CatalogClient>& catalog, const std::optional<LiveStatusBatch>& batch,
+                      const std::set<std::string>& undatable, std::map<std::string, ChannelLoad>& loads);
+    // Stores one finished load and fills in what the roster lacks. Called with the lock held.
+    void collectLoad(ChannelLoad load, std::map<std::string, ChannelLoad>& loads);
+
+    static ChannelLoad liveChannelLoad(const LiveTask& task, CatalogClient& catalog);
+    static ChannelLoad showsChannelLoad(const ShowsTask& task, CatalogClient& catalog);
+    static ChannelLoad uploadsChannelLoad(const FollowedChannel& channel, CatalogClient& catalog,
+                                          const std::vector<LiveSnapshot>& held, Date now);
+    static ChannelLoad shortsChannelLoad(const FollowedChannel& channel, CatalogClient& catalog,
+                                         const std::vector<LiveSnapshot>& held, Date now);
+    // Waits until `start` + `seconds` on the steady clock (a task that began
+    // late waits less); returns at once when `stop` is requested.
+    static void sleepSpread(double seconds, std::chrono::steady_clock::time_point start, std::stop_token stop = {});
+    // The channel as the site resolves it; unchanged when it already has an
+    // id or the site could not say.
+    static FollowedChannel resolvedChannel(const FollowedChannel& channel, CatalogClient& catalog);
+    // Whether the channel's episodes are to be asked for now. Called with the lock held.
+    bool episodesDue(const std::string& key, Date now, bool force) const;
 
     // ---- Shows broadcasts, shows rows ----
 
