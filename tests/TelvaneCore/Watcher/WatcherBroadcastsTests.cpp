@@ -113,7 +113,8 @@ TEST(RefreshBroadcasts, ABatchThatSpeaksForEveryIdIsUsedWithoutRequests) {
     EXPECT_TRUE(result.answered);
     EXPECT_TRUE(result.playerAnswered);
     EXPECT_EQ(result.readIds, (std::set<std::string>{"a"}));  // the gone id was not read
-    EXPECT_TRUE(result.strikes.isUnchanged());
+    // No tab asked: the read ids' strikes go, the rest stay (here none).
+    EXPECT_EQ(result.strikes, LiveTabStrikeChange::replacing({}));
 }
 
 TEST(RefreshBroadcasts, AnIdTheBatchDoesNotCoverSendsTheWholeListToThePlayer) {

@@ -317,6 +317,7 @@ TEST_F(UploadRows, AnUploadIsNewForADayWhileUnseen) {
         EXPECT_TRUE(row.confirmed) << c.name;
     }
     // Outside a daily-uploads group age does not matter.
+    st.seen.erase(chanKey);
     EXPECT_EQ(w->uploadRow(channelIn("shows"), upload("u", 86401), now, 90).phase, StreamPhase::upcoming);
 }
 
