@@ -266,11 +266,91 @@ public:
 
     // ---- Shows broadcasts, shows rows ----
 
+    // What a shows channel's broadcast refresh learned; the shows child puts
+    // it into its load.
+    struct BroadcastRefresh {
+        std::vector<LiveSnapshot> broadcasts;
+        bool answered = false;        // a fresh dated answer, or the live tab answered
+        bool playerAnswered = false;  // a fresh dated answer from the batch or the player
+        std::set<std::string> readIds;
+        LiveTabStrikeChange strikes = LiveTabStrikeChange::unchanged();
+        std::set<std::string> undatable;
+
+        bool operator==(const BroadcastRefresh&) const = default;
+    };
+
+    // Brings a shows channel's known broadcasts up to date from the tick's
+    // batch, else the player, then the live tab when it is due or a live
+    // broadcast went unanswered. Blocks; reads no watcher state.
+    static BroadcastRefresh refreshBroadcasts(asio::thread_pool& pool, CatalogClient& catalog,
+                                              const FollowedChannel& channel,
+                                              const std::vector<LiveSnapshot>& broadcasts,
+                                              const std::optional<LiveStatusBatch>& batch,
+                                              const LiveTabStrikeChange::Counts& strikes,
+                                              std::optional<Date> lastReadable, const std::set<std::string>& undatable,
+                                              Date now, bool liveTabDue);
+    // The undated entries with a video that are live, or upcoming and not expired.
+    static std::vector<LiveSnapshot> currentBroadcasts(const std::vector<LiveSnapshot>& streams, Date now);
+    // The soonest look the broadcasts call for; infinity for none.
+    static double broadcastPollDelay(const std::vector<LiveSnapshot>& broadcasts, Date now);
+
+    // One shows channel's merge: the panel row and what the events need.
+    struct ShowsRow {
+        ChannelStatus row;
+        ChannelStatus episode;
+        ChannelStatus broadcast;
+        StreamPhase prior = StreamPhase::offline;
+        LiveSnapshot previous;
+        bool wasConfirmed = false;
+    };
+
+    // Called with the lock held. `load` is null when the channel was not due.
+    ShowsRow mergeShowsRow(const FollowedChannel& channel, const ChannelLoad* load, Date now);
+    ChannelStatus episodeRow(const FollowedChannel& channel, const std::vector<LiveSnapshot>& episodes,
+                             double nextPoll) const;
+    // The episode the player is part-way through, while it is unseen.
+    [[nodiscard]] std::optional<LiveSnapshot> resumableEpisode(const FollowedChannel& channel,
+                                                               const std::vector<LiveSnapshot>& episodes) const;
+
     // ---- Shorts and daily-upload rows ----
+
+    // Called with the lock held. `load` is null when the channel was not due.
+    ChannelStatus mergeShortsRow(const FollowedChannel& channel, const ChannelLoad* load, Date now);
+    ChannelStatus mergeUploadsRow(const FollowedChannel& channel, const ChannelLoad* load, Date now);
+    ChannelStatus shortsRow(const FollowedChannel& channel, const std::vector<LiveSnapshot>& shorts,
+                            double nextPoll) const;
+    ChannelStatus uploadRow(const FollowedChannel& channel, const LiveSnapshot& upload, Date now,
+                            double nextPoll) const;
+    // The first dated entry of the channel's stream set.
+    [[nodiscard]] std::optional<LiveSnapshot> heldUpload(const std::string& key) const;
+    // The held episode of a live channel that belongs in its live row.
+    [[nodiscard]] std::optional<LiveSnapshot> pendingEpisode(const FollowedChannel& channel, Date now) const;
 
     // ---- Upload events ----
 
+    // At most one newDailyUpload for the row's video, once per run; a
+    // members-only upload waits until it opens. `groupId` overrides the
+    // channel's group for the alert switch. Called with the lock held.
+    std::vector<WatchEvent> uploadEvent(const FollowedChannel& channel, const ChannelStatus& row,
+                                        const std::optional<std::string>& groupId, Date now);
+    bool isRowSeen(const FollowedChannel& channel, const ChannelStatus& row, Date now) const;
+
     // ---- Live-row merge ----
+
+    struct LiveRowMerge {
+        ChannelStatus row;
+        LiveSnapshot previous;  // the channel's snapshot before the merge
+        bool wasConfirmed = false;
+    };
+
+    // Called with `lock` held on `mutex_`; it is released while the channel's
+    // concurrent streams are asked for, so the maps are re-read afterwards.
+    // `load` is null when the channel was not due.
+    LiveRowMerge mergeLiveRow(const FollowedChannel& channel, const ChannelLoad* load, Date now,
+                              std::unique_lock<std::mutex>& lock);
+    void applyLoadEvidence(const ChannelLoad* load, const std::string& key, Date now);
+    // The first sighting of a video of the channel, as remembered now.
+    [[nodiscard]] std::optional<Date> firstSeenLookup(const FollowedChannel& channel, std::string_view videoId) const;
 
     // ---- Schedule pass ----
 
