@@ -4,6 +4,7 @@
 // and editing passes: a watcher holding a given roster and groups, and
 // snapshots around a fixed instant.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,11 +24,11 @@ inline const Date now = fromCivilUTC(2026, 1, 28, 18);
 
 inline std::unique_ptr<Watcher> makeWatcher(std::vector<FollowedChannel> channels = {},
                                             std::vector<ChannelGroup> groups = ChannelGroup::defaults()) {
-    auto watcher = std::make_unique<Watcher>();
-    Watcher::State& state = watcher->state();
-    state.channels = std::move(channels);
-    state.groups = ChannelGroup::normalized(groups);
-    state.habitCalendar = HabitCalendar("UTC");
+    auto watcher =
+        std::make_unique<Watcher>(std::move(channels), nullptr, std::map<std::string, LiveSnapshot>{}, std::nullopt,
+                                  std::move(groups), std::map<std::string, SeenRecord>{}, LiveStreamIdMemory{},
+                                  std::map<std::string, LiveSnapshot>{}, WatchHistory{}, std::nullopt, now);
+    watcher->state().habitCalendar = HabitCalendar("UTC");
     return watcher;
 }
 
