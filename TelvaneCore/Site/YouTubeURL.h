@@ -77,6 +77,12 @@ std::string resizedThumbnailURL(std::string_view url);
 // hosts (or under its domain); nothing otherwise. Guards every picture shown.
 [[nodiscard]] std::optional<std::string> sanitizeMediaURL(std::string_view url);
 
+// A snapshot's own thumbnail when it parses and passes the media check; not shrunk.
+[[nodiscard]] std::optional<std::string> placeholderThumbnailURL(const std::optional<std::string>& snapshotThumbnail);
+
+// A card's fallback picture: the video's standard thumbnail, shrunk and checked.
+[[nodiscard]] std::optional<std::string> cardFallbackThumbnailURL(const std::optional<std::string>& videoId);
+
 // The picture a channel card loads. While refreshing a live card the still
 // carries "t" = epoch as its last query item, so each refresh misses the cache.
 [[nodiscard]] std::optional<std::string> cardThumbnailURL(const std::optional<std::string>& snapshotThumbnail,

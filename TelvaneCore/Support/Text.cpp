@@ -1,5 +1,6 @@
 #include "TelvaneCore/Support/Text.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -101,25 +102,41 @@ std::string trimmed(std::string_view s) { return trimmedBy(s, isWhitespaceOrNewl
 
 std::string trimmedBlanks(std::string_view s) { return trimmedBy(s, isBlank); }
 
-std::string lowercased(std::string_view s) {
-    bool ascii = true;
-    for (const char ch : s) {
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii) {
-        std::string out(s);
-        for (char& ch : out) {
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-        }
-        return out;
-    }
+namespace {
+
+bool isASCII(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
+std::string caseMapped(std::string_view s, bool upper) {
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    u.toLower(icu::Locale::getRoot());
+    if (upper) {
+        u.toUpper(icu::Locale::getRoot());
+    } else {
+        u.toLower(icu::Locale::getRoot());
+    }
     std::string out;
     u.toUTF8String(out);
+    return out;
+}
+
+}  // namespace
+
+std::string lowercased(std::string_view s) {
+    if (!isASCII(s)) return caseMapped(s, false);
+    std::string out(s);
+    for (char& ch : out) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string uppercased(std::string_view s) {
+    if (!isASCII(s)) return caseMapped(s, true);
+    std::string out(s);
+    for (char& ch : out) {
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    }
     return out;
 }
 

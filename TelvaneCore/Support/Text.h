@@ -29,6 +29,9 @@ std::string trimmedBlanks(std::string_view s);
 // Full Unicode lower-casing (root locale), so "İ" and "ẞ" map as they should.
 std::string lowercased(std::string_view s);
 
+// Full Unicode upper-casing (root locale): "ß" becomes "SS".
+std::string uppercased(std::string_view s);
+
 // User-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view s);
 

@@ -114,6 +114,8 @@ public:
             std::map<std::string, LiveSnapshot> episodeUploads, WatchHistory history,
             std::optional<double> reminderLeadSeconds, Date now, bool rosterUnreadable = false);
 
+    // An empty watcher without a catalog, for tests that drive single passes.
+    Watcher() = default;
     Watcher(const Watcher&) = delete;
     Watcher& operator=(const Watcher&) = delete;
 
@@ -206,6 +208,8 @@ public:
     MenuModel currentModel(Date now);
     // One channel's row from held state. Called with the lock held.
     ChannelStatus heldRow(const FollowedChannel& channel, Date now) const;
+    // The panel of these rows with the groups and history held. Called with the lock held.
+    MenuModel menuModel(const std::vector<ChannelStatus>& rows, Date now) const;
 
     // ---- Channel tasks of a tick ----
 

@@ -9,6 +9,7 @@
 #include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Polling/ChannelLoad.h"
+#include "TelvaneCore/Polling/FakeCatalog.h"
 #include "TelvaneCore/Polling/PollingTestSupport.h"
 #include "TelvaneCore/Watcher/Watcher.h"
 
@@ -40,11 +41,11 @@ inline FollowedChannel channelIn(const std::string& groupId,
     return c;
 }
 
-inline std::unique_ptr<Watcher> makeWatcher(const std::vector<FollowedChannel>& channels = {ownChannel()}) {
-    auto w = std::make_unique<Watcher>();
-    w->state().channels = channels;
-    w->state().groups = testGroups();
-    return w;
+inline std::unique_ptr<Watcher> makeWatcher(const std::vector<FollowedChannel>& channels = {ownChannel()},
+                                            std::shared_ptr<CatalogClient> catalog = std::make_shared<FakeCatalog>()) {
+    return std::make_unique<Watcher>(channels, std::move(catalog), std::map<std::string, LiveSnapshot>{}, std::nullopt,
+                                     testGroups(), std::map<std::string, SeenRecord>{}, LiveStreamIdMemory{},
+                                     std::map<std::string, LiveSnapshot>{}, WatchHistory{}, std::nullopt, now);
 }
 
 // An upload published `age` seconds ago.

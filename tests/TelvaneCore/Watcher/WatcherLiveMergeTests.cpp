@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 
 #include "MergeTestSupport.h"
@@ -267,6 +268,48 @@ TEST_F(LiveMerge, AChannelThatWasNotDueIsRebuiltFromItsHeldStreams) {
     EXPECT_EQ(m.row.snapshot.videoId, "a");
     EXPECT_EQ(m.row.nextPoll, 77);
     EXPECT_EQ(st.nextDue[chanKey], now + 77);
+}
+
+// A catalog whose live tab runs a step of the test while the merge waits on it.
+class WaitingCatalog final : public CatalogClient {
+public:
+    std::function<void()> whileAsked;
+
+    CatalogResult<FollowedChannel> resolve(const FollowedChannel& c) override { return c; }
+    CatalogResult<LiveSnapshot> discover(const FollowedChannel& c) override { return LiveSnapshot::offline(c.handle); }
+    CatalogResult<LiveSnapshot> refresh(const std::string&, const FollowedChannel&) override {
+        return std::unexpected(TelvaneError::missingVideo());
+    }
+    std::optional<std::vector<LiveSnapshot>> enumerateLiveStreamsFree(const FollowedChannel&) override {
+        if (whileAsked) whileAsked();
+        return std::nullopt;
+    }
+};
+
+TEST(LiveMergeWait, TheLockIsLetGoWhileTheSiteIsAskedAndTheMapsAreReadAfresh) {
+    const FollowedChannel channel = channelIn("live", "shows");
+    auto waiting = std::make_shared<WaitingCatalog>();
+    auto w = makeWatcher({channel}, waiting);
+    Watcher::State& st = w->state();
+    st.episodeUploads[chanKey] = upload("ep");
+
+    std::mutex mutex;
+    std::unique_lock lock(mutex);
+    bool asked = false;
+    waiting->whileAsked = [&] {
+        asked = true;
+        EXPECT_FALSE(lock.owns_lock());
+        // What other operations do meanwhile: the episode is seen, the stream confirmed.
+        st.seen[chanKey] = seenIds({"ep"});
+        st.confirmedLive.insert(chanKey);
+    };
+    ChannelLoad load = loadOf({liveStream("l")});
+    const auto m = w->mergeLiveRow(channel, &load, now, lock);
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(lock.owns_lock());
+    EXPECT_FALSE(m.wasConfirmed);
+    EXPECT_TRUE(m.row.confirmed);
+    EXPECT_EQ(videoIds(m.row.streams), (std::vector<std::string>{"l"}));
 }
 
 TEST_F(LiveMerge, FirstSeenLookupReadsTheMemoryWhenCalled) {
