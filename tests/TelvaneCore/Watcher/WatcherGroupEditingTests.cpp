@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,11 @@ TEST(WatcherGroupEditing, AddGroupNeverTakesAReservedOrUsedId) {
         {"next index", {groupOf("a", 0), groupOf("b", 1), groupOf("c", 2), groupOf("idle", 1000)}, "News", "news", 3},
         {"taken", {groupOf("news", 0), groupOf("idle", 1000)}, "News", "news-2", 1},
         {"no letters", {groupOf("idle", 1000)}, "!!!", "group", 0},
+        {"at the top of the range",
+         {groupOf("top", std::numeric_limits<std::int64_t>::max()), groupOf("idle", 1000)},
+         "News",
+         "news",
+         std::numeric_limits<std::int64_t>::max()},
         {"blank", {groupOf("idle", 1000)}, " \n ", std::nullopt, 0},
     };
     for (const auto& c : cases) {

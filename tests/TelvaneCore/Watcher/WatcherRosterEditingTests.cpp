@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -108,6 +109,14 @@ TEST(WatcherRosterEditing, ANewChannelsGroupWeightAndPlace) {
         EXPECT_EQ(watcher->state().channels.back(), *entry);
         EXPECT_EQ(watcher->state().channels.size(), 4u);
     }
+}
+
+TEST(WatcherRosterEditing, ANewChannelAfterAnIndexAtTheTopOfTheRangeSharesIt) {
+    const std::int64_t top = std::numeric_limits<std::int64_t>::max();
+    auto watcher = makeWatcher({card("alf", "news", top)});
+    const auto entry = watcher->addChannel(FollowedChannel("bob", {}, {}, 0, "news"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->sortIndex, top);
 }
 
 TEST(WatcherRosterEditing, AddingTextParsesItFirst) {
