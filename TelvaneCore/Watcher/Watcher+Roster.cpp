@@ -43,6 +43,16 @@ void noteIfEdited(Watcher& watcher, const Roster& before) {
     if (watcher.state().channels != before) watcher.noteRosterKnown();
 }
 
+// Applies `change` to the index of the handle's entry, when there is one.
+template <class Change>
+void editEntry(Watcher& watcher, std::string_view handle, Change change) {
+    const Roster before = watcher.state().channels;
+    const std::size_t i = entryOf(before, ChannelKey::normalize(handle));
+    if (i == none) return;
+    change(i);
+    noteIfEdited(watcher, before);
+}
+
 bool isAlwaysOn(const FollowedChannel& channel) {
     const auto& ambientId = DefaultChannels::ambientOne().channelId;
     return DefaultChannels::alwaysOnHandles().contains(ChannelKey::normalize(channel.handle)) ||
@@ -118,53 +128,35 @@ void Watcher::removeChannel(std::string_view handle) {
 
 void Watcher::setHidden(std::string_view handle, bool hidden) {
     std::lock_guard lock(mutex_);
-    const Roster rosterBefore = state_.channels;
-    const std::size_t i = entryOf(state_.channels, ChannelKey::normalize(handle));
-    if (i == none) return;
-    state_.channels[i].hidden = hidden;
-    noteIfEdited(*this, rosterBefore);
+    editEntry(*this, handle, [&](std::size_t i) { state_.channels[i].hidden = hidden; });
 }
 
 void Watcher::setCompact(std::string_view handle, bool compact) {
     std::lock_guard lock(mutex_);
-    const Roster rosterBefore = state_.channels;
-    const std::size_t i = entryOf(state_.channels, ChannelKey::normalize(handle));
-    if (i == none) return;
-    state_.channels[i].compact = compact;
-    noteIfEdited(*this, rosterBefore);
+    editEntry(*this, handle, [&](std::size_t i) { state_.channels[i].compact = compact; });
 }
 
 void Watcher::setWeight(std::string_view handle, std::int64_t weight) {
     std::lock_guard lock(mutex_);
-    const Roster rosterBefore = state_.channels;
-    const std::size_t i = entryOf(state_.channels, ChannelKey::normalize(handle));
-    if (i == none) return;
-    state_.channels[i].weight = FollowedChannel::clampWeight(weight);
-    noteIfEdited(*this, rosterBefore);
+    editEntry(*this, handle, [&](std::size_t i) { state_.channels[i].weight = FollowedChannel::clampWeight(weight); });
 }
 
 void Watcher::setGroup(std::string_view handle, std::string_view groupId) {
     std::lock_guard lock(mutex_);
-    const Roster rosterBefore = state_.channels;
-    const std::size_t i = entryOf(state_.channels, ChannelKey::normalize(handle));
-    if (i == none) return;
-    refileChannel(i, ChannelGroup::homeId(groupId));
-    noteIfEdited(*this, rosterBefore);
+    editEntry(*this, handle, [&](std::size_t i) { refileChannel(i, ChannelGroup::homeId(groupId)); });
 }
 
 void Watcher::setEpisodesGroup(std::string_view handle, const std::optional<std::string>& groupId) {
     std::lock_guard lock(mutex_);
-    const Roster rosterBefore = state_.channels;
-    const std::size_t i = entryOf(state_.channels, ChannelKey::normalize(handle));
-    if (i == none) return;
-    FollowedChannel& entry = state_.channels[i];
-    std::string trimmed = text::trimmed(groupId.value_or(""));
-    if (trimmed.empty() || trimmed == entry.groupId) {
-        entry.episodesGroupId.reset();
-    } else {
-        entry.episodesGroupId = std::move(trimmed);
-    }
-    noteIfEdited(*this, rosterBefore);
+    editEntry(*this, handle, [&](std::size_t i) {
+        FollowedChannel& entry = state_.channels[i];
+        std::string trimmed = text::trimmed(groupId.value_or(""));
+        if (trimmed.empty() || trimmed == entry.groupId) {
+            entry.episodesGroupId.reset();
+        } else {
+            entry.episodesGroupId = std::move(trimmed);
+        }
+    });
 }
 
 void Watcher::setOrder(const std::vector<std::string>& handles, std::string_view groupId) {
