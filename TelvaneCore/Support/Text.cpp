@@ -104,11 +104,18 @@ std::string trimmedBlanks(std::string_view s) { return trimmedBy(s, isBlank); }
 
 namespace {
 
-bool isASCII(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-}
-
+// Root-locale case mapping, with a quick path for plain ASCII.
 std::string caseMapped(std::string_view s, bool upper) {
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii) {
+        const char from = upper ? 'a' : 'A';
+        const char to = upper ? 'A' : 'a';
+        std::string out(s);
+        for (char& ch : out) {
+            if (ch >= from && ch <= from + 25) ch = static_cast<char>(ch - from + to);
+        }
+        return out;
+    }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
     if (upper) {
         u.toUpper(icu::Locale::getRoot());
@@ -122,23 +129,9 @@ std::string caseMapped(std::string_view s, bool upper) {
 
 }  // namespace
 
-std::string lowercased(std::string_view s) {
-    if (!isASCII(s)) return caseMapped(s, false);
-    std::string out(s);
-    for (char& ch : out) {
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    return out;
-}
+std::string lowercased(std::string_view s) { return caseMapped(s, false); }
 
-std::string uppercased(std::string_view s) {
-    if (!isASCII(s)) return caseMapped(s, true);
-    std::string out(s);
-    for (char& ch : out) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return out;
-}
+std::string uppercased(std::string_view s) { return caseMapped(s, true); }
 
 std::size_t graphemeCount(std::string_view s) {
     if (s.empty()) return 0;

@@ -8,6 +8,7 @@
 #include "TelvaneCore/Polling/ScheduleWake.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneCore/Tray/MenuModelBuilder.h"
 #include "TelvaneCore/Watcher/Watcher.h"
 
 namespace telvane {
@@ -29,7 +30,7 @@ MenuModel Watcher::currentModel(Date now) {
     rows.reserve(state_.channels.size());
     for (const FollowedChannel& channel : state_.channels) rows.push_back(heldRow(channel, now));
     state_.history = state_.history.pruned(now);
-    return menuModel(rows, now);
+    return makeMenuModel(rows, state_.groups, state_.history, now);
 }
 
 ChannelStatus Watcher::heldRow(const FollowedChannel& channel, Date now) const {
@@ -93,19 +94,6 @@ ChannelStatus Watcher::heldRow(const FollowedChannel& channel, Date now) const {
         }
     }
     return ChannelStatus(channel, offlineSnapshot(channel), StreamPhase::offline, uploadInterval, std::nullopt);
-}
-
-MenuModel Watcher::menuModel(const std::vector<ChannelStatus>& rows, Date now) const {
-    // Stand-in until the panel's model builder lands: the rows as given.
-    StreamPhase overall = StreamPhase::offline;
-    for (const ChannelStatus& row : rows) {
-        if (row.channel.hidden) continue;
-        if (row.isConfirmedLive())
-            overall = StreamPhase::live;
-        else if (row.phase == StreamPhase::upcoming && overall != StreamPhase::live)
-            overall = StreamPhase::upcoming;
-    }
-    return MenuModel(overall, rows, "", {}, now);
 }
 
 }  // namespace telvane

@@ -5,6 +5,7 @@
 #include "TelvaneCore/Polling/PollPolicy.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneCore/Tray/MenuModelBuilder.h"
 #include "TelvaneCore/Watcher/Watcher.h"
 
 namespace telvane {
@@ -49,7 +50,7 @@ TickResult Watcher::tick(Date now, bool forceDiscover, bool pageScrape, double s
     mergeLoop(lock, loads, now, rows, events);
 
     s.history = s.history.pruned(now);
-    MenuModel model = menuModel(rows, now);
+    MenuModel model = makeMenuModel(rows, s.groups, s.history, now);
     interval.end();
     return TickResult{std::move(model), std::move(events)};
 }

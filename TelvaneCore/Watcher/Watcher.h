@@ -208,8 +208,6 @@ public:
     MenuModel currentModel(Date now);
     // One channel's row from held state. Called with the lock held.
     ChannelStatus heldRow(const FollowedChannel& channel, Date now) const;
-    // The panel of these rows with the groups and history held. Called with the lock held.
-    MenuModel menuModel(const std::vector<ChannelStatus>& rows, Date now) const;
 
     // ---- Channel tasks of a tick ----
 

@@ -23,6 +23,9 @@ TEST(Text, LowerCasesFullUnicode) {
     EXPECT_EQ(text::lowercased("ÀÉÎ"), "àéî");
     EXPECT_EQ(text::lowercased("ΣΟΦΙΑ"), "σοφια");  // root locale: no final-sigma context rule needed here
     EXPECT_EQ(text::lowercased("İ"), "i\u0307");    // full mapping, not the simple one
+    EXPECT_EQ(text::uppercased("abc-XYZ_09 {}"), "ABC-XYZ_09 {}");
+    EXPECT_EQ(text::uppercased("straße"), "STRASSE");
+    EXPECT_EQ(text::uppercased("istanbul"), "ISTANBUL");  // root locale: no dotted capital I
 }
 
 TEST(Text, ClassifiesLettersMarksNumbers) {

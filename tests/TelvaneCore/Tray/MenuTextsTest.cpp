@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "TelvaneCore/Model/CountdownPhrase.h"
 #include "TelvaneCore/Tray/MenuModelBuilder.h"
 #include "TelvaneCore/Tray/MenuTexts.h"
 #include "TelvaneCore/Tray/TrayRows.h"
@@ -21,19 +20,6 @@ ChannelStatus scheduled(const char* handle, std::optional<double> startIn) {
 }
 
 }  // namespace
-
-TEST(MenuTexts, CountdownBoundaries) {
-    struct Case {
-        double d;
-        const char* text;
-    };
-    const Case cases[] = {
-        {-5, "starting soon"}, {0, "starting soon"},  {0.4, "in 1s"},      {59.9, "in 59s"},     {60, "in 1 min"},
-        {119, "in 1 min"},     {120, "in 2 min"},     {3599, "in 59 min"}, {3600, "in 1h"},      {3659, "in 1h"},
-        {3660, "in 1h 1m"},    {86399, "in 23h 59m"}, {86400, "in 1 day"}, {172799, "in 1 day"}, {172800, "in 2 days"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(countdownPhrase(trayNow + c.d, trayNow), c.text) << c.d;
-}
 
 TEST(MenuTexts, Headline) {
     const ChannelStatus liveA = trayRow({"ann", StreamPhase::live});

@@ -36,14 +36,22 @@ inline const Date kT0 = fromCivilUTC(2026, 12, 12, 12, 0, 0);
 
 // ---- Records ----
 
-inline FollowedChannel channel(const std::string& handle, const std::string& groupId = "live") {
-    return FollowedChannel(handle, std::nullopt, std::nullopt, 0, groupId);
+// A channel id made from the handle, so every channel of a test has its own.
+inline std::string channelIdOf(const std::string& handle) {
+    std::string id = "UC" + handle;
+    id.resize(24, '_');
+    return id;
 }
 
-inline LiveSnapshot offline(const std::string& handle) { return LiveSnapshot::offline(handle); }
+// A followed channel with a known id: the loads then keep only its own streams.
+inline FollowedChannel channel(const std::string& handle, const std::string& groupId = "live") {
+    return FollowedChannel(handle, channelIdOf(handle), std::nullopt, 0, groupId);
+}
+
+inline LiveSnapshot offline(const std::string& handle) { return LiveSnapshot::offline(handle, channelIdOf(handle)); }
 
 inline LiveSnapshot upcoming(const std::string& handle, const std::string& videoId, Date scheduledStart) {
-    LiveSnapshot s = LiveSnapshot::offline(handle);
+    LiveSnapshot s = offline(handle);
     s.videoId = videoId;
     s.title = "Stream " + videoId;
     s.scheduledStart = scheduledStart;
@@ -51,7 +59,7 @@ inline LiveSnapshot upcoming(const std::string& handle, const std::string& video
 }
 
 inline LiveSnapshot live(const std::string& handle, const std::string& videoId, Date actualStart) {
-    LiveSnapshot s = LiveSnapshot::offline(handle);
+    LiveSnapshot s = offline(handle);
     s.videoId = videoId;
     s.title = "Stream " + videoId;
     s.actualStart = actualStart;
@@ -66,7 +74,7 @@ inline LiveSnapshot ended(const std::string& handle, const std::string& videoId,
 
 inline LiveSnapshot upload(const std::string& handle, const std::string& videoId, Date publishedAt,
                            std::optional<bool> membersOnly = std::nullopt) {
-    LiveSnapshot s = LiveSnapshot::offline(handle);
+    LiveSnapshot s = offline(handle);
     s.videoId = videoId;
     s.title = "Upload " + videoId;
     s.publishedAt = publishedAt;
@@ -137,7 +145,7 @@ public:
     CatalogResult<LiveSnapshot> discover(const FollowedChannel& c) override {
         auto all = discoverAll(c, false);
         if (!all) return std::unexpected(all.error());
-        if (all->empty()) return LiveSnapshot::offline(c.handle);
+        if (all->empty()) return LiveSnapshot::offline(c.handle, c.channelId);
         return all->front();
     }
     using CatalogClient::discoverAll;
@@ -145,7 +153,8 @@ public:
         using R = CatalogResult<std::vector<LiveSnapshot>>;
         return answer<R>((allowPageScrape ? "discoverAll scrape " : "discoverAll ") + key(c), [&](const Answers& a) {
             const auto it = a.discover.find(key(c));
-            return it == a.discover.end() ? R(std::vector<LiveSnapshot>{LiveSnapshot::offline(c.handle)}) : it->second;
+            return it == a.discover.end() ? R(std::vector<LiveSnapshot>{LiveSnapshot::offline(c.handle, c.channelId)})
+                                          : it->second;
         });
     }
     CatalogResult<LiveSnapshot> refresh(const std::string& videoId, const FollowedChannel&) override {
@@ -234,6 +243,20 @@ struct WatcherInput {
                                          rosterUnreadable);
     }
 };
+
+// The model's row of a channel, when it has one.
+inline std::optional<ChannelStatus> rowFor(const MenuModel& model, const std::string& handle) {
+    for (const ChannelStatus& row : model.rows)
+        if (ChannelKey::normalize(row.channel.handle) == ChannelKey::normalize(handle)) return row;
+    return std::nullopt;
+}
+
+// The kinds of a list of events, in order.
+inline std::vector<WatchEvent::Kind> kinds(const std::vector<WatchEvent>& events) {
+    std::vector<WatchEvent::Kind> out;
+    for (const WatchEvent& event : events) out.push_back(event.kind);
+    return out;
+}
 
 // ---- State folders ----
 
