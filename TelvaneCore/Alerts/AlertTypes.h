@@ -2,6 +2,7 @@
 
 // How and when the user is alerted, as the settings store them.
 
+#include "TelvaneCore/Model/NotificationScreen.h"
 #include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
@@ -11,20 +12,8 @@ enum class AlertStyle { toasts, system, both, off };
 constexpr bool showsToasts(AlertStyle s) { return s == AlertStyle::toasts || s == AlertStyle::both; }
 constexpr bool showsBanners(AlertStyle s) { return s == AlertStyle::system || s == AlertStyle::both; }
 
-// Which display shows toasts and player windows.
-enum class NotificationScreen { followPointer, largest, builtIn };
-
 // When an upcoming stream alerts.
 enum class UpcomingAlertMode { off, whenScheduled, beforeStart };
-
-template <>
-struct EnumText<NotificationScreen> {
-    static constexpr std::array<std::pair<NotificationScreen, std::string_view>, 3> names{{
-        {NotificationScreen::followPointer, "followPointer"},
-        {NotificationScreen::largest, "largest"},
-        {NotificationScreen::builtIn, "builtIn"},
-    }};
-};
 
 template <>
 struct EnumText<UpcomingAlertMode> {

@@ -7,9 +7,9 @@
 #include "TelvaneCore/Catalog/CatalogErrors.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
 #include "TelvaneCore/Parsing/InnertubeParser.h"
+#include "TelvaneCore/Parsing/ShortSnapshots.h"
 #include "TelvaneCore/Roster/ChannelSearch.h"
 #include "TelvaneCore/Site/IdShape.h"
-#include "TelvaneCore/Site/SiteHosts.h"
 #include "TelvaneCore/Support/TelLog.h"
 
 namespace telvane {
@@ -34,12 +34,6 @@ std::map<std::string, Date> datesOf(const std::map<std::string, UploadFeedParser
 std::optional<std::string> validChannelId(const FollowedChannel& channel) {
     if (!channel.channelId || !isChannelIdShape(*channel.channelId)) return std::nullopt;
     return channel.channelId;
-}
-
-// "https://<image host>/vi/<id>/frame0.jpg"; the id is checked, so it cannot reshape the path.
-std::optional<std::string> frameThumbnail(std::string_view videoId) {
-    if (!hasVideoIdShape(videoId)) return std::nullopt;
-    return "https://" + std::string(SiteHosts::imageHosts[0]) + "/vi/" + std::string(videoId) + "/frame0.jpg";
 }
 
 }  // namespace
@@ -182,22 +176,7 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::latestShorts(const Foll
     if (!url) return std::nullopt;
     const auto feed = fetchFeed(*url);
     if (!feed || feed->entries.empty()) return std::nullopt;
-    const std::string handle = withoutLeadingAt(channel.handle);
-    const auto channelTitle = channel.title ? channel.title : feed->channelTitle;
-    std::set<std::string> taken;
-    std::vector<LiveSnapshot> out;
-    for (const auto& entry : feed->entries) {
-        if (!entry.isShort || !taken.insert(entry.videoId).second) continue;
-        LiveSnapshot s{handle};
-        s.channelId = channelId;
-        s.channelTitle = channelTitle;
-        s.videoId = entry.videoId;
-        s.title = entry.title;
-        s.thumbnailURL = frameThumbnail(entry.videoId);
-        s.publishedAt = entry.published;
-        out.push_back(std::move(s));
-    }
-    return out;
+    return ShortSnapshots::fromFeed(*feed, channel, *channelId);
 }
 
 std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::latestEpisodes(const FollowedChannel& channel) {

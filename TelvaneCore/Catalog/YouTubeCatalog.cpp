@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "TelvaneCore/Catalog/APIKeyStore.h"
 #include "TelvaneCore/Catalog/CatalogErrors.h"
+#include "TelvaneCore/Catalog/LiveBatchRequest.h"
 #include "TelvaneCore/Catalog/SnapshotLists.h"
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Model/StreamChoice.h"
@@ -37,6 +39,7 @@ YouTubeCatalog::YouTubeCatalog(std::optional<std::string> apiKey, std::shared_pt
       rejectedHiddenIds_(std::make_shared<HiddenIdRejections>()),
       uploadsGate_(std::make_shared<UploadsFeedGate>()),
       botWall_(std::make_shared<BotWallLatch>()),
+      liveBatchKey_(std::make_shared<LiveBatchKeyLatch>()),
       clock_(clock ? std::move(clock) : Clock(&Date::now)) {}
 
 // ---- Transport -----------------------------------------------------------------
@@ -80,6 +83,38 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::enumerateLiveStreams(co
 }
 
 bool YouTubeCatalog::refreshFanOutIsWalled(Date now) { return botWall_->holdsFanOut(now); }
+
+// ---- Data API key and live-status batch -----------------------------------------
+
+std::optional<std::string> YouTubeCatalog::resolveAPIKey() { return APIKeyStore::resolve(); }
+
+// Sent through the plain GET, not the counted one: the batch counts its own
+// calls, by the same rule.
+std::optional<LiveStatusBatch> YouTubeCatalog::liveStatusBatch(const std::vector<std::string>& videoIds, Date now) {
+    static constexpr std::string_view videosPath = "/youtube/v3/videos";
+    // Only the origin can keep an address from being built, so an unusable
+    // one answers nothing before any chunk, as its first chunk would.
+    const std::string& origin = transport_.origins().dataAPI;
+    if (!DataAPIURL::make(origin, videosPath, {})) return std::nullopt;
+
+    const LiveBatchGet send = [&](const QueryItems& query) -> std::expected<std::string, LiveBatchFailure> {
+        DataAPIURL::QueryItems items;
+        for (const auto& [name, value] : query) items.emplace_back(name, value);
+        auto url = DataAPIURL::make(origin, videosPath, items);
+        if (!url) {
+            return std::unexpected(LiveBatchFailure{TelvaneError::network("could not build the request"), true,
+                                                    APIKeyVerdict::failed("could not build the request")});
+        }
+        auto body = get(std::move(*url), DataAPIClient::requestTimeout);
+        if (body) return std::move(*body);
+        const RequestError& error = body.error();
+        // No answer at all is never counted; with the batch's own quota-refusal
+        // test this is the rule of DataAPIClient::countsFailure.
+        return std::unexpected(
+            LiveBatchFailure{toTelvaneError(error), error.isURLLoading(), DataAPIClient::verdict(error)});
+    };
+    return requestLiveStatusBatch(videoIds, now, data_.apiKey(), *data_.quota(), *liveBatchKey_, send, clock_);
+}
 
 // ---- Live pages and snapshot utilities -----------------------------------------
 

@@ -14,6 +14,7 @@
 #include "TelvaneCore/Catalog/CatalogTransport.h"
 #include "TelvaneCore/Catalog/DataAPIClient.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
+#include "TelvaneCore/Catalog/LiveStatusBatch.h"
 #include "TelvaneCore/Catalog/URLSession.h"
 #include "TelvaneCore/Catalog/UploadsFeedGate.h"
 #include "TelvaneCore/Model/FollowedChannel.h"
@@ -81,10 +82,14 @@ public:
     const std::shared_ptr<BotWallLatch>& botWall() const { return botWall_; }
     const std::shared_ptr<UploadsFeedGate>& uploadsGate() const { return uploadsGate_; }
     const std::shared_ptr<HiddenIdRejections>& rejectedHiddenIds() const { return rejectedHiddenIds_; }
+    const std::shared_ptr<LiveBatchKeyLatch>& liveBatchKey() const { return liveBatchKey_; }
     const CatalogTransport& transport() const { return transport_; }
     const DataAPIClient& dataAPI() const { return data_; }
     // Requests of this copy stop promptly once the token is triggered.
     void setStopToken(std::stop_token stop) { stop_ = std::move(stop); }
+
+    // The user's key from the key store's own sources, in their order.
+    [[nodiscard]] static std::optional<std::string> resolveAPIKey();
 
     // ---- Interface ---------------------------------------------------------
 
@@ -103,6 +108,8 @@ public:
     [[nodiscard]] std::optional<std::vector<LiveSnapshot>> latestShorts(const FollowedChannel& channel) override;
     [[nodiscard]] std::optional<std::vector<LiveSnapshot>> latestEpisodes(const FollowedChannel& channel) override;
     bool refreshFanOutIsWalled(Date now) override;
+    [[nodiscard]] std::optional<LiveStatusBatch> liveStatusBatch(const std::vector<std::string>& videoIds,
+                                                                 Date now) override;
 
     // ---- Resolution ----------------------------------------------------------
 
@@ -170,6 +177,7 @@ private:
     std::shared_ptr<HiddenIdRejections> rejectedHiddenIds_;
     std::shared_ptr<UploadsFeedGate> uploadsGate_;
     std::shared_ptr<BotWallLatch> botWall_;
+    std::shared_ptr<LiveBatchKeyLatch> liveBatchKey_;
     Clock clock_;
     std::stop_token stop_;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
@@ -18,5 +21,16 @@ struct EnumText<LiveRejoinMode> {
         {LiveRejoinMode::after5m, "after5m"},
     }};
 };
+
+namespace LiveRejoin {
+
+inline constexpr LiveRejoinMode defaultMode = LiveRejoinMode::after10s;
+
+// The settings menu's words: "Off", "10 s", … "5 min".
+std::string_view title(LiveRejoinMode mode);
+// Seconds behind the edge from which a player rejoins; nothing when off.
+[[nodiscard]] std::optional<double> thresholdSeconds(LiveRejoinMode mode);
+
+}  // namespace LiveRejoin
 
 }  // namespace telvane

@@ -7,9 +7,9 @@
 #include "TelvaneCore/Alerts/AlertTypes.h"
 #include "TelvaneCore/Catalog/APIKeyCheckMemo.h"
 #include "TelvaneCore/Chat/ChatView.h"
+#include "TelvaneCore/Model/ScreenCorner.h"
 #include "TelvaneCore/Player/LiveRejoinMode.h"
 #include "TelvaneCore/Plugins/PluginSettings.h"
-#include "TelvaneCore/Settings/ScreenCorner.h"
 #include "TelvaneCore/Tray/Appearance.h"
 
 namespace telvane {

@@ -88,6 +88,18 @@ std::string resizedThumbnailURL(std::string_view url) {
     return parts.joined();
 }
 
+std::optional<std::string> placeholderThumbnailURL(const std::optional<std::string>& snapshotThumbnail) {
+    if (!snapshotThumbnail || !ParsedURL::parse(*snapshotThumbnail)) return std::nullopt;
+    return sanitizeMediaURL(*snapshotThumbnail);
+}
+
+std::optional<std::string> cardFallbackThumbnailURL(const std::optional<std::string>& videoId) {
+    if (!videoId) return std::nullopt;
+    auto standard = thumbnailURL(*videoId);
+    if (!standard) return std::nullopt;
+    return sanitizeMediaURL(resizedThumbnailURL(*standard));
+}
+
 std::optional<std::string> cardThumbnailURL(const std::optional<std::string>& snapshotThumbnail,
                                             const std::optional<std::string>& videoId, bool refreshing,
                                             std::int64_t epoch) {

@@ -77,11 +77,47 @@ std::string resizedThumbnailURL(std::string_view url);
 // hosts (or under its domain); nothing otherwise. Guards every picture shown.
 [[nodiscard]] std::optional<std::string> sanitizeMediaURL(std::string_view url);
 
+// A snapshot's own thumbnail when it parses and passes the media check; not shrunk.
+[[nodiscard]] std::optional<std::string> placeholderThumbnailURL(const std::optional<std::string>& snapshotThumbnail);
+
+// A card's fallback picture: the video's standard thumbnail, shrunk and checked.
+[[nodiscard]] std::optional<std::string> cardFallbackThumbnailURL(const std::optional<std::string>& videoId);
+
 // The picture a channel card loads. While refreshing a live card the still
 // carries "t" = epoch as its last query item, so each refresh misses the cache.
 [[nodiscard]] std::optional<std::string> cardThumbnailURL(const std::optional<std::string>& snapshotThumbnail,
                                                           const std::optional<std::string>& videoId, bool refreshing,
                                                           std::int64_t epoch);
+
+// Which addresses the web views may load and which may leave the program.
+// Every rule refuses what it cannot read; hosts compare lower-cased.
+
+// https on the site, its image hosts, its embed or video-media domains.
+bool isYouTubeDocument(const std::optional<std::string>& url);
+
+// The player web view on the site: its pages, media and the provider's
+// scripts; "blob:" and "data:" only while the main document is the site's.
+bool allowsPlayerNavigation(std::string_view url, const std::optional<std::string>& mainDocumentURL);
+
+// The live-chat web view: the chat and sign-in pages of the site, the
+// provider's accounts host, payments in a frame of the site's chat.
+bool allowsLiveChatNavigation(std::string_view url, const std::optional<std::string>& mainDocumentURL,
+                              bool isMainFrame);
+
+// The sign-in window's page, and anything that page may load.
+bool allowsSignInMainFrame(std::string_view url);
+bool allowsSignInNavigation(std::string_view url);
+
+// A page of the site to open in the browser (https only).
+[[nodiscard]] std::optional<std::string> sanitizeOpenURL(std::string_view url);
+
+// A link activated in the chat: up to three redirect wrappers are followed
+// to a page of the site or of the provider's account pages.
+[[nodiscard]] std::optional<std::string> sanitizeChatExternalURL(std::string_view url);
+
+// The image sources of a content security policy: "https://<host>" for every
+// image and site host plus "https://*.<domain>", sorted, space-separated.
+std::string mediaCSPSources();
 
 // The site's "sign in to confirm you're not a bot" page.
 bool isBotInterstitialText(std::string_view text);

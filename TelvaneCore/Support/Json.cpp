@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 
 namespace telvane {
@@ -143,6 +144,12 @@ std::optional<Json> parseJSON(std::string_view bytes) {
     j = Json::parse(standIns.text.begin(), standIns.text.end(), swapBack, /*allow_exceptions=*/false);
     if (j.is_discarded() || standInAsKey) return std::nullopt;
     return j;
+}
+
+bool holdsNonFiniteNumber(const Json& j) {
+    if (j.is_number_float()) return !std::isfinite(j.get<double>());
+    if (!j.is_structured()) return false;
+    return std::any_of(j.begin(), j.end(), [](const Json& element) { return holdsNonFiniteNumber(element); });
 }
 
 std::string dumpCompact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }

@@ -352,6 +352,10 @@ private:
 // refuses, so it spoils only the record or key that holds it.
 [[nodiscard]] std::optional<Json> parseJSON(std::string_view bytes);
 
+// Whether any number in the value is an infinity or not a number, which
+// JSON cannot carry (the writer would put null in its place).
+[[nodiscard]] bool holdsNonFiniteNumber(const Json& j);
+
 // Compact text; keys sorted (the map is ordered).
 std::string dumpCompact(const Json& j);
 // Two-space indented text with sorted keys.

@@ -16,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
@@ -116,7 +117,7 @@ private:
 namespace TelLog {
 
 // Fixed, so the application and the command-line tool log under one name.
-inline constexpr std::string_view subsystem = "app.telvane.Telvane";
+inline constexpr std::string_view subsystem = AppIdentity::bundleId;
 
 const Logger& store();
 const Logger& catalog();

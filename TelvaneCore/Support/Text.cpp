@@ -1,6 +1,9 @@
 #include "TelvaneCore/Support/Text.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <utility>
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
@@ -101,39 +104,78 @@ std::string trimmed(std::string_view s) { return trimmedBy(s, isWhitespaceOrNewl
 
 std::string trimmedBlanks(std::string_view s) { return trimmedBy(s, isBlank); }
 
-std::string lowercased(std::string_view s) {
-    bool ascii = true;
-    for (const char ch : s) {
-        if (static_cast<unsigned char>(ch) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
+namespace {
+
+// Root-locale case mapping, with a quick path for plain ASCII.
+std::string caseMapped(std::string_view s, bool upper) {
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     if (ascii) {
+        const char from = upper ? 'a' : 'A';
+        const char to = upper ? 'A' : 'a';
         std::string out(s);
         for (char& ch : out) {
-            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+            if (ch >= from && ch <= from + 25) ch = static_cast<char>(ch - from + to);
         }
         return out;
     }
     icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    u.toLower(icu::Locale::getRoot());
+    if (upper) {
+        u.toUpper(icu::Locale::getRoot());
+    } else {
+        u.toLower(icu::Locale::getRoot());
+    }
     std::string out;
     u.toUTF8String(out);
     return out;
 }
 
-std::size_t graphemeCount(std::string_view s) {
-    if (s.empty()) return 0;
+}  // namespace
+
+std::string lowercased(std::string_view s) { return caseMapped(s, false); }
+
+std::string uppercased(std::string_view s) { return caseMapped(s, true); }
+
+namespace {
+
+// Walks the grapheme boundaries of `u`: the number of characters passed
+// (at most `limit`) and the UTF-16 offset reached.
+std::pair<std::size_t, int32_t> walkGraphemes(const icu::UnicodeString& u, std::size_t limit) {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
-    if (U_FAILURE(status) || !it) return static_cast<std::size_t>(u.countChar32());
+    if (U_FAILURE(status) || !it) {
+        const auto points = static_cast<std::size_t>(u.countChar32());
+        const std::size_t n = std::min(points, limit);
+        return {n, u.moveIndex32(0, static_cast<int32_t>(n))};
+    }
     it->setText(u);
     std::size_t count = 0;
-    it->first();
-    while (it->next() != icu::BreakIterator::DONE) ++count;
-    return count;
+    int32_t offset = it->first();
+    while (count < limit) {
+        const int32_t next = it->next();
+        if (next == icu::BreakIterator::DONE) break;
+        offset = next;
+        ++count;
+    }
+    return {count, offset};
+}
+
+icu::UnicodeString unicode(std::string_view s) {
+    return icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
+}
+
+}  // namespace
+
+std::size_t graphemeCount(std::string_view s) {
+    if (s.empty()) return 0;
+    return walkGraphemes(unicode(s), std::numeric_limits<std::size_t>::max()).first;
+}
+
+std::string graphemePrefix(std::string_view s, std::size_t count) {
+    const icu::UnicodeString u = unicode(s);
+    const int32_t end = walkGraphemes(u, count).second;
+    std::string out;
+    u.tempSubString(0, end).toUTF8String(out);
+    return out;
 }
 
 std::string groupedDigits(std::int64_t value) {

@@ -29,8 +29,14 @@ std::string trimmedBlanks(std::string_view s);
 // Full Unicode lower-casing (root locale), so "İ" and "ẞ" map as they should.
 std::string lowercased(std::string_view s);
 
+// Full Unicode upper-casing (root locale): "ß" becomes "SS".
+std::string uppercased(std::string_view s);
+
 // User-perceived characters (extended grapheme clusters).
 std::size_t graphemeCount(std::string_view s);
+
+// The first `count` user-perceived characters (all of them when fewer).
+std::string graphemePrefix(std::string_view s, std::size_t count);
 
 // Decodes the code point at `pos` and advances it; an ill-formed sequence
 // yields U+FFFD and skips at least one byte.

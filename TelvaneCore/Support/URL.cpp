@@ -44,6 +44,21 @@ std::optional<ParsedURL> ParsedURL::parse(std::string_view text) {
     return parsed;
 }
 
+std::optional<std::string> urlScheme(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == 0 || colon == std::string_view::npos) return std::nullopt;
+    const std::string_view scheme = text.substr(0, colon);
+    const auto isAlpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (!isAlpha(scheme.front())) return std::nullopt;
+    std::string lowered;
+    lowered.reserve(scheme.size());
+    for (const char c : scheme) {
+        if (!isAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return std::nullopt;
+        lowered.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+    }
+    return lowered;
+}
+
 std::optional<std::string> percentDecoded(std::string_view text) {
     auto hex = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
@@ -114,15 +129,14 @@ bool allowedInPath(unsigned char c) {
     }
 }
 
-}  // namespace
-
-std::string percentEncodedPath(std::string_view path) {
+template <class Keep>
+std::string percentEncodedExcept(std::string_view text, Keep keep) {
     static constexpr char hexDigits[] = "0123456789ABCDEF";
     std::string out;
-    out.reserve(path.size());
-    for (const char byte : path) {
+    out.reserve(text.size());
+    for (const char byte : text) {
         const auto c = static_cast<unsigned char>(byte);
-        if (allowedInPath(c)) {
+        if (keep(c)) {
             out.push_back(byte);
         } else {
             out.push_back('%');
@@ -131,6 +145,38 @@ std::string percentEncodedPath(std::string_view path) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string percentEncodedPath(std::string_view path) { return percentEncodedExcept(path, allowedInPath); }
+
+std::string percentEncodedUnreserved(std::string_view text) {
+    return percentEncodedExcept(text, [](unsigned char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_' || c == '~';
+    });
+}
+
+std::vector<QueryItem> queryItems(std::string_view query) {
+    std::vector<QueryItem> items;
+    if (query.empty()) return items;
+    auto decoded = [](std::string_view raw) { return percentDecoded(raw).value_or(std::string(raw)); };
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t amp = query.find('&', start);
+        const std::string_view item =
+            query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+        const std::size_t eq = item.find('=');
+        if (eq == std::string_view::npos) {
+            items.push_back({decoded(item), std::nullopt});
+        } else {
+            items.push_back({decoded(item.substr(0, eq)), decoded(item.substr(eq + 1))});
+        }
+        if (amp == std::string_view::npos) break;
+        start = amp + 1;
+    }
+    return items;
 }
 
 URLTextParts URLTextParts::split(std::string_view url) {

@@ -21,9 +21,30 @@ struct ParsedURL {
     std::vector<std::string> pathComponents() const;
 };
 
+// The scheme of a URL's text, lower-cased: the letters before the first ":"
+// when they have a scheme's shape (also for "about:blank" and "data:…",
+// which ParsedURL does not read). Nothing otherwise.
+[[nodiscard]] std::optional<std::string> urlScheme(std::string_view text);
+
 // Percent-encodes every byte a URL path may not carry as it is (anything but
 // unreserved characters, sub-delimiters, ":", "@" and "/").
 std::string percentEncodedPath(std::string_view path);
+
+// Percent-encodes every byte outside the unreserved characters (letters,
+// digits, "-", ".", "_", "~"), so the text survives as one query value:
+// "&", "=", "+", "#" and spaces included.
+std::string percentEncodedUnreserved(std::string_view text);
+
+// One item of a query, in order; name and value percent-decoded (kept as
+// written when an escape is malformed). An item without "=" has no value.
+struct QueryItem {
+    std::string name;
+    std::optional<std::string> value;
+    bool operator==(const QueryItem&) const = default;
+};
+
+// The items of a query (the part after "?", without it), split at "&".
+std::vector<QueryItem> queryItems(std::string_view query);
 
 // The raw pieces of an absolute URL's text, split without decoding: what
 // comes before the path (scheme and authority), the path, the query without

@@ -1,9 +1,6 @@
 #include "TelvaneCore/Tray/UnseenQueue.h"
 
 #include <algorithm>
-#include <set>
-
-#include "TelvaneCore/Site/YouTubeURL.h"
 
 namespace telvane::UnseenQueue {
 
@@ -75,29 +72,10 @@ std::optional<std::string> following(std::string_view videoId, const std::vector
 
 std::vector<LiveSnapshot> snapshots(const UploadFeedParser::Feed& feed, const FollowedChannel& channel,
                                     std::string_view channelId) {
-    const std::string handle = channel.handle.starts_with('@') ? channel.handle.substr(1) : channel.handle;
-    const std::optional<std::string> channelTitle = channel.title ? channel.title : feed.channelTitle;
-    std::set<std::string, std::less<>> taken;
-    std::vector<LiveSnapshot> out;
-    for (const auto& entry : feed.entries) {
-        if (!entry.isShort || !taken.insert(entry.videoId).second) continue;
-        LiveSnapshot s{handle};
-        s.channelId = std::string(channelId);
-        s.channelTitle = channelTitle;
-        s.videoId = entry.videoId;
-        s.title = entry.title;
-        s.thumbnailURL = cardThumbnail(entry.videoId);
-        s.publishedAt = entry.published;
-        out.push_back(std::move(s));
-    }
-    return out;
+    return ShortSnapshots::fromFeed(feed, channel, channelId);
 }
 
-std::optional<std::string> cardThumbnail(std::string_view videoId) {
-    // Unescaped, any other id could reshape the path or reach another host.
-    if (!YouTubeURL::videoIdIsValid(videoId)) return std::nullopt;
-    return "https://" + std::string(thumbnailHost) + "/vi/" + std::string(videoId) + "/" + std::string(thumbnailFrame);
-}
+std::optional<std::string> cardThumbnail(std::string_view videoId) { return ShortSnapshots::frameThumbnail(videoId); }
 
 std::optional<std::string> unseenBadge(int count) {
     if (count < 1) return std::nullopt;

@@ -8,8 +8,8 @@
 #include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Model/SeenRecord.h"
+#include "TelvaneCore/Parsing/ShortSnapshots.h"
 #include "TelvaneCore/Parsing/UploadFeedParser.h"
-#include "TelvaneCore/Site/SiteHosts.h"
 
 namespace telvane {
 
@@ -21,8 +21,8 @@ namespace UnseenQueue {
 enum class Order { oldestFirst, newestFirst };
 
 // The thumbnail host and the frame shown on queue cards.
-inline constexpr std::string_view thumbnailHost = SiteHosts::imageHosts[0];
-inline constexpr std::string_view thumbnailFrame = "frame0.jpg";
+inline constexpr std::string_view thumbnailHost = ShortSnapshots::thumbnailHost;
+inline constexpr std::string_view thumbnailFrame = ShortSnapshots::thumbnailFrame;
 inline constexpr std::string_view badgeSuffix = " NEW";
 
 // With the channel's seen record (the list is its own feed for the mark).

@@ -12,6 +12,7 @@
 
 #include "PrivateSecretService.h"
 #include "TelvaneCore/Catalog/APIKeyStore.h"
+#include "TelvaneCore/Catalog/YouTubeCatalog.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TestSupport.h"
 
@@ -282,4 +283,21 @@ TEST_F(KeyStoreWithKeyring, UnsafeKeyFilesAreNeverMoved) {
     EXPECT_EQ(itemData(), std::nullopt);
     EXPECT_EQ(readFile(keyFile()), keyA);
     EXPECT_EQ(permissionsOf(keyFile()), 0644U);
+}
+
+// The catalog finds its key through the store's sources, in their order, and
+// moves a key-file key into the keyring as the store does.
+TEST_F(KeyStoreWithKeyring, TheCatalogResolvesItsKeyThroughTheStore) {
+    EXPECT_EQ(YouTubeCatalog::resolveAPIKey(), std::nullopt);
+    writeFile(root / "home" / ".secrets", "YOUTUBE_API_KEY=from-secrets\n");
+    EXPECT_EQ(YouTubeCatalog::resolveAPIKey(), "from-secrets");
+    writeKeyFile(keyA + "\n");
+    EXPECT_EQ(YouTubeCatalog::resolveAPIKey(), keyA);
+    EXPECT_EQ(itemData(), keyA);
+    EXPECT_FALSE(fs::exists(keyFile()));
+    {
+        ScopedEnv env("TELVANE_YOUTUBE_API_KEY", " env-key\n");
+        EXPECT_EQ(YouTubeCatalog::resolveAPIKey(), "env-key");
+    }
+    EXPECT_EQ(YouTubeCatalog::resolveAPIKey(), keyA);
 }

@@ -211,3 +211,19 @@ TEST(WebCachePolicy, KeepsOnlyTheSitesRecords) {
     };
     for (const auto& c : cases) EXPECT_EQ(WebCachePolicy::purgesRecord(c.name), c.purged) << c.name;
 }
+
+TEST(YouTubeURL, CardPlaceholderAndFallback) {
+    using URL = std::optional<std::string>;
+    const URL big = "https://i.ytimg.com/vi/dQw4w9WgXcQ/maxresdefault.jpg";
+    // The snapshot's own picture is only checked, never shrunk.
+    EXPECT_EQ(YouTubeURL::placeholderThumbnailURL(big), big);
+    EXPECT_EQ(YouTubeURL::placeholderThumbnailURL(std::nullopt), std::nullopt);
+    EXPECT_EQ(YouTubeURL::placeholderThumbnailURL(URL("no url")), std::nullopt);
+    EXPECT_EQ(YouTubeURL::placeholderThumbnailURL(URL("https://example.com/a.jpg")), std::nullopt);
+    EXPECT_EQ(YouTubeURL::placeholderThumbnailURL(URL("http://i.ytimg.com/vi/dQw4w9WgXcQ/a.jpg")), std::nullopt);
+
+    EXPECT_EQ(YouTubeURL::cardFallbackThumbnailURL(URL("dQw4w9WgXcQ")),
+              "https://i.ytimg.com/vi/dQw4w9WgXcQ/hqdefault.jpg");
+    EXPECT_EQ(YouTubeURL::cardFallbackThumbnailURL(std::nullopt), std::nullopt);
+    EXPECT_EQ(YouTubeURL::cardFallbackThumbnailURL(URL("bad id")), std::nullopt);
+}

@@ -183,3 +183,11 @@ TEST(Json, IntegerRanges) {
         EXPECT_EQ(narrow ? std::optional(*narrow) : std::nullopt, c.asInt) << c.text;
     }
 }
+
+TEST(Json, FindsNumbersJSONCannotCarry) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_FALSE(holdsNonFiniteNumber(Json{{"a", 1.5}, {"b", Json::array({1, "x", nullptr})}}));
+    EXPECT_TRUE(holdsNonFiniteNumber(Json(inf)));
+    EXPECT_TRUE(holdsNonFiniteNumber(Json{{"a", Json{{"b", Json::array({0.0, -inf})}}}}));
+    EXPECT_TRUE(holdsNonFiniteNumber(Json::array({std::numeric_limits<double>::quiet_NaN()})));
+}

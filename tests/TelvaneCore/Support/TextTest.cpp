@@ -23,6 +23,9 @@ TEST(Text, LowerCasesFullUnicode) {
     EXPECT_EQ(text::lowercased("ÀÉÎ"), "àéî");
     EXPECT_EQ(text::lowercased("ΣΟΦΙΑ"), "σοφια");  // root locale: no final-sigma context rule needed here
     EXPECT_EQ(text::lowercased("İ"), "i\u0307");    // full mapping, not the simple one
+    EXPECT_EQ(text::uppercased("abc-XYZ_09 {}"), "ABC-XYZ_09 {}");
+    EXPECT_EQ(text::uppercased("straße"), "STRASSE");
+    EXPECT_EQ(text::uppercased("istanbul"), "ISTANBUL");  // root locale: no dotted capital I
 }
 
 TEST(Text, ClassifiesLettersMarksNumbers) {
@@ -42,6 +45,14 @@ TEST(Text, CountsGraphemes) {
     EXPECT_EQ(text::graphemeCount("e\u0301"), 1u);   // e + combining acute
     EXPECT_EQ(text::graphemeCount("👍🏽"), 1u);  // emoji with skin tone
     EXPECT_EQ(text::graphemeCount("🇬🇧🇫🇷"), 2u);      // two flags
+}
+
+TEST(Text, CutsAfterWholeGraphemes) {
+    EXPECT_EQ(text::graphemePrefix("abc", 2), "ab");
+    EXPECT_EQ(text::graphemePrefix("abc", 9), "abc");
+    EXPECT_EQ(text::graphemePrefix("abc", 0), "");
+    EXPECT_EQ(text::graphemePrefix("e\u0301x", 1), "e\u0301");
+    EXPECT_EQ(text::graphemePrefix("🇬🇧🇫🇷", 1), "🇬🇧");
 }
 
 TEST(Text, DecodesIllFormedUTF8AsReplacement) {

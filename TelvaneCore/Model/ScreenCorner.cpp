@@ -1,4 +1,4 @@
-#include "TelvaneCore/Settings/ScreenCorner.h"
+#include "TelvaneCore/Model/ScreenCorner.h"
 
 namespace telvane {
 

@@ -19,6 +19,10 @@ public:
 
     std::string_view title() const;
 
+    // Toasts and player windows stack from the corner by these two sides.
+    constexpr bool isLeft() const { return value_ == topLeft || value_ == bottomLeft; }
+    constexpr bool isBottom() const { return value_ == bottomLeft || value_ == bottomRight; }
+
     constexpr bool operator==(const ScreenCorner&) const = default;
     constexpr bool operator==(Value value) const { return value_ == value; }
 

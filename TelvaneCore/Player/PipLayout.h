@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "TelvaneCore/Model/Geometry.h"
+#include "TelvaneCore/Model/ScreenCorner.h"
+
+namespace telvane {
+
+// Where player windows go and how a lost one comes back. Screen coordinates
+// with y up; the screens are passed in.
+namespace PipLayout {
+
+inline constexpr double margin = 20;
+inline constexpr double stackSpacing = 36;
+inline constexpr double titleStripHeight = 44;
+inline constexpr double titleStripMinimumWidth = 120;
+
+// The `index`-th player window in the corner: each later one 36 points
+// further from the corner, overlapping the one before.
+Point origin(int index, const Rect& screen, Size size, ScreenCorner corner);
+
+// Whether the frame's title strip (its top 44 points) lies within some
+// screen's height with at least 120 points (or the frame's width) across.
+bool isReachable(const Rect& frame, const std::vector<Rect>& screens);
+
+// An unreachable frame shrunk to fit and slid the least distance into the
+// screen it overlaps most (else `preferred`, else the first screen).
+Rect clampOntoScreen(const Rect& frame, const std::vector<Rect>& screens, const std::optional<Rect>& preferred);
+
+}  // namespace PipLayout
+
+}  // namespace telvane

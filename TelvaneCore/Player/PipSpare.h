@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "TelvaneCore/Site/SiteOrigin.h"
+#include "TelvaneCore/Support/Date.h"
+
+namespace telvane {
+
+// The hidden web view kept loaded on the site's origin so that the next
+// player window starts with a warm connection.
+namespace PipSpare {
+
+inline constexpr double launchDelaySeconds = 6;
+inline constexpr double replaceDelaySeconds = 4;
+inline constexpr double pressureCooldownSeconds = 300;
+inline constexpr std::string_view origin = site::webOrigin;
+
+// The origin followed by "/".
+std::string baseURL();
+
+// A one-line page that preconnects to the origin; empty without preconnect.
+std::string document(bool preconnect);
+
+bool shouldBuild(bool armed, bool hasSpare, bool buildPending, std::optional<Date> droppedForPressureAt, Date now);
+
+}  // namespace PipSpare
+
+}  // namespace telvane

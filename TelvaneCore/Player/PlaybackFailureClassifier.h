@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "TelvaneCore/Player/PlaybackFailure.h"
+#include "TelvaneCore/Player/WebLoadError.h"
+#include "TelvaneCore/Support/Json.h"
+
+namespace telvane {
+
+// The failure card's texts for one kind.
+struct PlaybackFailureCopy {
+    std::string headline;
+    std::string detail;
+    std::string retryTitle;
+    std::string watchTitle;
+    bool showsWatchOnYouTube = false;
+    std::string symbol;  // an icon name
+    bool operator==(const PlaybackFailureCopy&) const = default;
+};
+
+// Which failure a page message or a failed load means, and what the card says.
+namespace PlaybackFailureClassifier {
+
+// A page message no report reader took: text, or a number as its digits.
+[[nodiscard]] std::optional<PlaybackFailure> classify(const Json& message);
+bool isConsentInterstitialText(std::string_view text);
+// A failed load of the player's web view.
+[[nodiscard]] std::optional<PlaybackFailure> classify(const WebLoadError& navigationError);
+
+PlaybackFailureCopy copy(PlaybackFailure failure);
+// The warning line of the panel for a failure, if it has one.
+[[nodiscard]] std::optional<std::string> trayHint(std::optional<PlaybackFailure> failure);
+
+}  // namespace PlaybackFailureClassifier
+
+}  // namespace telvane

@@ -1,0 +1,54 @@
+#include "TelvaneCore/Tray/MenuModelBuilder.h"
+
+#include <algorithm>
+
+#include "TelvaneCore/Tray/MenuTexts.h"
+#include "TelvaneCore/Tray/PanelSections.h"
+#include "TelvaneCore/Tray/RowOrder.h"
+
+namespace telvane {
+
+namespace {
+
+std::vector<ChannelStatus> visibleRows(const std::vector<ChannelStatus>& rows) {
+    std::vector<ChannelStatus> out;
+    out.reserve(rows.size());
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(out),
+                 [](const ChannelStatus& row) { return !row.channel.hidden; });
+    return out;
+}
+
+}  // namespace
+
+StreamPhase overallPhase(const std::vector<ChannelStatus>& rows) {
+    if (std::any_of(rows.begin(), rows.end(), [](const ChannelStatus& r) { return r.isConfirmedLive(); })) {
+        return StreamPhase::live;
+    }
+    if (std::any_of(rows.begin(), rows.end(),
+                    [](const ChannelStatus& r) { return r.phase == StreamPhase::upcoming; })) {
+        return StreamPhase::upcoming;
+    }
+    return StreamPhase::offline;
+}
+
+MenuModel makeMenuModel(const std::vector<ChannelStatus>& rows, const std::vector<ChannelGroup>& groups,
+                        const WatchHistory& history, Date now) {
+    const std::vector<ChannelStatus> visible = visibleRows(rows);
+    std::vector<MenuSection> sections = makeSections(rows, groups, history, now);
+    std::vector<ChannelStatus> shown;
+    for (const auto& section : sections) {
+        if (section.group.isTodayBucket()) continue;
+        shown.insert(shown.end(), section.rows.begin(), section.rows.end());
+    }
+    return MenuModel(overallPhase(visible), std::move(shown), TrayHeadline::compact(visible, now), std::move(sections),
+                     now);
+}
+
+MenuModel makeMenuModel(const std::vector<ChannelStatus>& rows, Date now) {
+    const std::vector<ChannelStatus> visible = visibleRows(rows);
+    std::vector<MenuSection> sections = makeSections(visible, ChannelGroup::defaults(), WatchHistory(), now);
+    return MenuModel(overallPhase(visible), sortedRows(visible, GroupMode::liveStreams, now),
+                     TrayHeadline::compact(visible, now), std::move(sections), now);
+}
+
+}  // namespace telvane

@@ -1,0 +1,27 @@
+#include "TelvaneCore/Tray/TrayThumbWarm.h"
+
+#include <set>
+
+#include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneCore/Support/URL.h"
+
+namespace telvane::TrayThumbWarm {
+
+std::vector<Target> targets(const std::vector<ChannelStatus>& rows, bool online) {
+    std::vector<Target> out;
+    if (!online) return out;
+    std::set<std::string> seen;
+    for (const auto& row : rows) {
+        const auto& id = row.snapshot.videoId;
+        if (!id || id->empty() || !seen.insert(*id).second) continue;
+        const auto& own = row.snapshot.thumbnailURL;
+        auto source = own && ParsedURL::parse(*own) ? std::optional<std::string>(*own) : YouTubeURL::thumbnailURL(*id);
+        if (!source) continue;
+        if (auto url = YouTubeURL::sanitizeMediaURL(YouTubeURL::resizedThumbnailURL(*source))) {
+            out.push_back({*id, std::move(*url)});
+        }
+    }
+    return out;
+}
+
+}  // namespace telvane::TrayThumbWarm

@@ -1,0 +1,17 @@
+#pragma once
+
+// Readable failure messages for points, sizes and rectangles.
+
+#include <ostream>
+
+#include "TelvaneCore/Model/Geometry.h"
+
+namespace telvane {
+
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+inline void PrintTo(const Size& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+inline void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "(" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ")";
+}
+
+}  // namespace telvane
