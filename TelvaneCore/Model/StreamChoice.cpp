@@ -5,6 +5,7 @@
 
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Model/ScheduleState.h"
+#include "TelvaneCore/Site/YouTubeURL.h"
 
 namespace telvane {
 
@@ -74,6 +75,14 @@ std::vector<LiveSnapshot> compactPollStreams(const std::vector<LiveSnapshot>& st
     }
     if (kept.empty()) kept.push_back(displaySnapshot(bestSnapshot(streams, now), now));
     return kept;
+}
+
+std::optional<ChannelStatus> datedStreamRow(const ChannelStatus& row) {
+    const auto dated = std::find_if(row.streams.begin(), row.streams.end(),
+                                    [](const LiveSnapshot& s) { return s.publishedAt.has_value(); });
+    if (dated == row.streams.end() || !dated->videoId || dated->videoId->empty()) return std::nullopt;
+    return ChannelStatus(row.channel, *dated, StreamPhase::upcoming, row.nextPoll,
+                         YouTubeURL::watchURL(*dated->videoId), {*dated}, true, 0, false);
 }
 
 }  // namespace telvane

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Support/Date.h"
 
@@ -28,5 +30,9 @@ LiveSnapshot bestSnapshot(const std::vector<LiveSnapshot>& streams, Date now);
 // expired nor overtaken by another video going live. Never empty for a
 // non-empty list: with nothing kept, the displayed best snapshot stands in.
 std::vector<LiveSnapshot> compactPollStreams(const std::vector<LiveSnapshot>& streams, Date now);
+
+// A row's first upload (the first stream with a publication date) as a row
+// of its own, shown as new: nothing when there is none or it names no video.
+[[nodiscard]] std::optional<ChannelStatus> datedStreamRow(const ChannelStatus& row);
 
 }  // namespace telvane

@@ -1,5 +1,8 @@
 #include "TelvaneCore/State/AppState.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Roster/GroupStore.h"
 #include "TelvaneCore/Settings/SettingsStore.h"
@@ -35,6 +38,18 @@ AppState AppState::load(const StateDirectory& directory, Date now,
     state.episodeUploads = EpisodeStore(directory).load();
     state.history = HistoryStore(directory).load(now);
     return state;
+}
+
+// The watcher cannot see the settings; its default window must be theirs.
+static_assert(*std::max_element(std::begin(AppSettings::reminderMinuteChoices),
+                                std::end(AppSettings::reminderMinuteChoices)) *
+                  60 ==
+              Watcher::defaultReminderWindow);
+
+std::unique_ptr<Watcher> AppState::makeWatcher(std::shared_ptr<CatalogClient> catalog,
+                                               std::optional<double> reminderLeadSeconds, Date now) const {
+    return std::make_unique<Watcher>(channels, std::move(catalog), snapshots, streamSets, groups, seen, liveStreamIds,
+                                     episodeUploads, history, reminderLeadSeconds, now, rosterUnreadable);
 }
 
 }  // namespace telvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "TelvaneCore/Polling/LiveStreamIdMemory.h"
 #include "TelvaneCore/Settings/AppSettings.h"
 #include "TelvaneCore/Store/StateDirectory.h"
+#include "TelvaneCore/Watcher/Watcher.h"
 
 namespace telvane {
 
@@ -41,6 +43,12 @@ struct AppState {
     // stamps the copies of damaged files set aside.
     static AppState load(const StateDirectory& directory, Date now,
                          const std::optional<std::vector<FollowedChannel>>& channels = std::nullopt);
+
+    // The watcher over this state. The settings are not consulted: a caller
+    // that wants reminders passes the lead. An unreadable roster is passed on,
+    // so the watcher keeps every cache until a roster is read or edited.
+    std::unique_ptr<Watcher> makeWatcher(std::shared_ptr<CatalogClient> catalog,
+                                         std::optional<double> reminderLeadSeconds, Date now) const;
 };
 
 }  // namespace telvane

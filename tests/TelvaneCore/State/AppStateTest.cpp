@@ -2,6 +2,7 @@
 
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Roster/GroupStore.h"
+#include "TelvaneCore/Roster/WatchList.h"
 #include "TelvaneCore/Settings/SettingsStore.h"
 #include "TelvaneCore/State/AppState.h"
 #include "TelvaneCore/Store/HistoryStore.h"
@@ -274,4 +275,37 @@ TEST(AppState, ANumberBeyondTheDoubleRangeIsABadValueOfItsKey) {
             c.kept(again);
         }
     }
+}
+
+TEST(AppState, MakeWatcherHandsOverTheLoadedState) {
+    TempDir dir;
+    copyState("good", dir.path());
+    const AppState state = AppState::load(StateDirectory{dir.path()}, kNow);
+    const auto watcher = state.makeWatcher(nullptr, 600, kNow);
+    EXPECT_EQ(watcher->currentChannels(), WatchList::mergingKnown(state.channels));
+    EXPECT_EQ(watcher->currentGroups(), ChannelGroup::normalized(state.groups));
+    EXPECT_EQ(watcher->storedSnapshots(), state.snapshots);
+    EXPECT_EQ(watcher->currentSeen(), state.seen);
+    EXPECT_EQ(watcher->currentEpisodeUploads(), state.episodeUploads);
+    EXPECT_EQ(watcher->currentLiveStreamIds(), state.liveStreamIds);
+    EXPECT_EQ(watcher->currentHistory(), state.history.pruned(kNow));
+    // The lead is used for seeding only; the application hands it over afterwards.
+    EXPECT_FALSE(watcher->state().reminderLeadSeconds.has_value());
+    EXPECT_TRUE(watcher->state().announcedUploads.contains("somechannel|ep123456"));
+}
+
+TEST(AppState, MakeWatcherOverAnUnreadableRosterKeepsTheCaches) {
+    TempDir dir;
+    copyState("good", dir.path());
+    test::writeFile(dir / "channels.json", "{ not a roster");
+    LogCapture capture;
+    const AppState state = AppState::load(StateDirectory{dir.path()}, kNow);
+    ASSERT_TRUE(state.rosterUnreadable);
+    ASSERT_FALSE(state.seen.empty());
+    const auto watcher = state.makeWatcher(nullptr, std::nullopt, kNow);
+    EXPECT_TRUE(watcher->currentChannels().empty());
+    EXPECT_EQ(watcher->storedSnapshots(), state.snapshots);
+    EXPECT_EQ(watcher->currentSeen(), state.seen);
+    EXPECT_EQ(watcher->currentEpisodeUploads(), state.episodeUploads);
+    EXPECT_TRUE(watcher->rosterPending());
 }

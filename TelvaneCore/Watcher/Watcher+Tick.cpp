@@ -1,0 +1,181 @@
+#include <utility>
+
+#include "TelvaneCore/Model/PhaseRule.h"
+#include "TelvaneCore/Model/StreamChoice.h"
+#include "TelvaneCore/Polling/PollPolicy.h"
+#include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneCore/Tray/MenuModelBuilder.h"
+#include "TelvaneCore/Watcher/Watcher.h"
+
+namespace telvane {
+
+namespace {
+
+void clearConfirmations(Watcher::State& s) {
+    s.confirmedLive.clear();
+    s.liveTabStrikes.clear();
+    s.lastReadableLiveAnswer.clear();
+}
+
+void append(std::vector<WatchEvent>& events, std::vector<WatchEvent> more) {
+    for (WatchEvent& event : more) events.push_back(std::move(event));
+}
+
+}  // namespace
+
+TickResult Watcher::tick(Date now, bool forceDiscover, bool pageScrape, double spread) {
+    std::lock_guard tickLock(tickMutex_);
+    std::unique_lock lock(mutex_);
+    State& s = state_;
+
+    if (s.lastTickStarted && now - *s.lastTickStarted > confirmationGap) clearConfirmations(s);
+    s.lastTickStarted = now;
+    Signposter::Interval interval = TelLog::watcherSignposter().beginInterval("tick");
+
+    // The tick keeps the client it began with, whatever setCatalog does meanwhile.
+    const std::shared_ptr<CatalogClient> catalog = s.catalog;
+    std::map<std::string, ChannelLoad> loads;
+    std::optional<LiveStatusBatch> batch;
+    if (catalog) batch = liveStatusPrePass(lock, *catalog, now, forceDiscover);
+
+    std::erase_if(s.undatableTabRows, [&](const auto& row) { return !(now - row.second < undatableKeep); });
+    std::set<std::string> undatable;
+    for (const auto& [videoId, noted] : s.undatableTabRows) undatable.insert(videoId);
+
+    if (catalog) channelTasks(lock, now, forceDiscover, pageScrape, spread, catalog, batch, undatable, loads);
+
+    std::vector<ChannelStatus> rows;
+    std::vector<WatchEvent> events;
+    mergeLoop(lock, loads, now, rows, events);
+
+    s.history = s.history.pruned(now);
+    MenuModel model = makeMenuModel(rows, s.groups, s.history, now);
+    interval.end();
+    return TickResult{std::move(model), std::move(events)};
+}
+
+std::optional<LiveStatusBatch> Watcher::liveStatus(const std::vector<std::string>& videoIds, Date now) {
+    if (videoIds.empty()) return std::nullopt;
+    const std::shared_ptr<CatalogClient> catalog = currentCatalog();
+    if (!catalog) return std::nullopt;
+    return catalog->liveStatusBatch(videoIds, now);
+}
+
+void Watcher::forgetConfirmations() {
+    std::lock_guard lock(mutex_);
+    clearConfirmations(state_);
+}
+
+std::vector<std::string> Watcher::prePassIds(Date now, bool forceDiscover) const {
+    const State& s = state_;
+    std::vector<std::string> ids;
+    for (const FollowedChannel& channel : s.channels) {
+        if (channel.hidden) continue;
+        const std::string key = ChannelKey::normalize(channel.handle);
+        if (!forceDiscover) {
+            const auto due = s.nextDue.find(key);
+            if (due != s.nextDue.end() && !PollPolicy::isDue(due->second, now)) continue;
+        }
+        const auto set = s.streamSets.find(key);
+        switch (ChannelGroup::modeFor(channel.groupId, s.groups)) {
+            case GroupMode::dailyUploads:
+            case GroupMode::shorts: break;
+            case GroupMode::shows: {
+                const auto broadcasts =
+                    currentBroadcasts(set != s.streamSets.end() ? set->second : std::vector<LiveSnapshot>{}, now);
+                for (const LiveSnapshot& b : broadcasts)
+                    if (b.videoId) ids.push_back(*b.videoId);
+                break;
+            }
+            case GroupMode::liveStreams: {
+                const auto stored = s.snapshots.find(key);
+                const LiveSnapshot snapshot = stored != s.snapshots.end() ? stored->second : offlineSnapshot(channel);
+                const bool alerts = ChannelGroup::group(channel.groupId, s.groups).alertsEnabled;
+                const auto last = s.lastDiscover.find(key);
+                const std::optional<Date> lastDiscover =
+                    last != s.lastDiscover.end() ? std::optional(last->second) : std::nullopt;
+                // Only the channels whose load refreshes from the batch instead of discovering.
+                if (PollPolicy::shouldDiscover(snapshot, lastDiscover, now, forceDiscover, alerts)) break;
+                if (set != s.streamSets.end()) {
+                    for (const LiveSnapshot& known : set->second)
+                        if (known.videoId) ids.push_back(*known.videoId);
+                } else if (snapshot.videoId) {
+                    ids.push_back(*snapshot.videoId);
+                }
+                break;
+            }
+        }
+    }
+    return ids;
+}
+
+std::optional<LiveStatusBatch> Watcher::liveStatusPrePass(std::unique_lock<std::mutex>& lock, CatalogClient& catalog,
+                                                          Date now, bool forceDiscover) {
+    const std::vector<std::string> ids = prePassIds(now, forceDiscover);
+    if (ids.empty()) return std::nullopt;
+    lock.unlock();
+    std::optional<LiveStatusBatch> batch = catalog.liveStatusBatch(ids, now);
+    lock.lock();
+    return batch;
+}
+
+bool Watcher::isFollowed(const std::string& key) const {
+    return std::any_of(state_.channels.begin(), state_.channels.end(),
+                       [&](const FollowedChannel& c) { return ChannelKey::normalize(c.handle) == key; });
+}
+
+void Watcher::mergeLoop(std::unique_lock<std::mutex>& lock, const std::map<std::string, ChannelLoad>& loads, Date now,
+                        std::vector<ChannelStatus>& rows, std::vector<WatchEvent>& events) {
+    State& s = state_;
+    // Channels added meanwhile get their first row from the next tick.
+    const std::vector<FollowedChannel> roster = s.channels;
+    for (const FollowedChannel& channel : roster) {
+        const std::string key = ChannelKey::normalize(channel.handle);
+        if (!isFollowed(key) || channel.hidden) continue;
+        const auto found = loads.find(key);
+        const ChannelLoad* load = found != loads.end() ? &found->second : nullptr;
+
+        switch (ChannelGroup::modeFor(channel.groupId, s.groups)) {
+            case GroupMode::shows: {
+                ShowsRow shows = mergeShowsRow(channel, load, now);
+                rows.push_back(shows.row);
+                append(events, uploadEvent(channel, shows.episode, std::nullopt, now));
+                append(events,
+                       liveEvents(channel, shows.broadcast, shows.previous, shows.wasConfirmed, shows.prior, now));
+                s.lastPhase[key] = shows.episode.phase;
+                break;
+            }
+            case GroupMode::shorts:
+            case GroupMode::dailyUploads: {
+                const bool shorts = ChannelGroup::modeFor(channel.groupId, s.groups) == GroupMode::shorts;
+                ChannelStatus row = shorts ? mergeShortsRow(channel, load, now) : mergeUploadsRow(channel, load, now);
+                append(events, uploadEvent(channel, row, std::nullopt, now));
+                s.lastPhase[key] = row.phase;
+                rows.push_back(std::move(row));
+                break;
+            }
+            case GroupMode::liveStreams: {
+                const auto held = s.lastPhase.find(key);
+                const std::optional<StreamPhase> prior =
+                    held != s.lastPhase.end() ? std::optional(held->second) : std::nullopt;
+                LiveRowMerge merged = mergeLiveRow(channel, load, now, lock);
+                // The merge may have waited on the site while the user removed the channel.
+                if (!isFollowed(key)) {
+                    pruneChannelState();
+                    break;
+                }
+                append(events, liveEvents(channel, merged.row, merged.previous, merged.wasConfirmed, prior, now));
+                if (const auto episodes = ChannelGroup::episodesGroup(channel, s.groups)) {
+                    if (const auto dated = datedStreamRow(merged.row))
+                        append(events, uploadEvent(channel, *dated, episodes->id, now));
+                }
+                s.lastPhase[key] = merged.row.phase;
+                rows.push_back(std::move(merged.row));
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace telvane
