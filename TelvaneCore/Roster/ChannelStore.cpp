@@ -34,6 +34,19 @@ Result<std::vector<FollowedChannel>> ChannelStore::load(Date now) const {
     return std::move(disk.channels);
 }
 
+Result<std::vector<FollowedChannel>> ChannelStore::read() const {
+    auto read = peekStateJSON<std::vector<FollowedChannel>>(fileURL, decode);
+    using Kind = decltype(read)::Kind;
+    switch (read.kind) {
+        case Kind::decoded: return WatchList::mergingKnown(*read.value);
+        case Kind::absent: return failure(fileURL.string() + ": no such file");
+        case Kind::unreadable:
+        case Kind::blank: break;
+    }
+    return std::unexpected(
+        Error::from(TelvaneError::parse(fileURL.filename().string() + " is not readable as a channel roster")));
+}
+
 std::string ChannelStore::encode(const std::vector<FollowedChannel>& channels) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& channel : channels) {

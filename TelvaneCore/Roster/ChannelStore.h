@@ -38,6 +38,9 @@ public:
     RosterOnDisk readRoster(Date now) const;
     // The roster, empty when there is none; TelvaneError::parse when unreadable.
     [[nodiscard]] Result<std::vector<FollowedChannel>> load(Date now) const;
+    // For a file the user named: reads only, never sets a copy aside. A
+    // missing file is an error here ("PATH: no such file"), not an empty roster.
+    [[nodiscard]] Result<std::vector<FollowedChannel>> read() const;
     // Writes the list as given; refuses to replace an unusable file that has no copy.
     [[nodiscard]] Result<void> save(const std::vector<FollowedChannel>& channels) const;
 

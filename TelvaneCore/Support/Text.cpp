@@ -191,4 +191,11 @@ std::string groupedDigits(std::int64_t value) {
     return out;
 }
 
+std::string repairedUTF8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) appendUTF8(out, nextCodePoint(s, pos));
+    return out;
+}
+
 }  // namespace telvane::text

@@ -44,6 +44,9 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos);
 
 void appendUTF8(std::string& out, char32_t c);
 
+// The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
+std::string repairedUTF8(std::string_view s);
+
 // An optional sign then decimal digits only, fitting a signed 64-bit integer.
 [[nodiscard]] std::optional<std::int64_t> wholeNumber(std::string_view s);
 

@@ -60,6 +60,12 @@ TEST(Text, DecodesIllFormedUTF8AsReplacement) {
     size_t pos = 1;
     EXPECT_EQ(text::nextCodePoint(bad, pos), U'\uFFFD');
     EXPECT_EQ(pos, 2u);
+
+    // Repair keeps good text as it is and replaces each bad sequence.
+    EXPECT_EQ(text::repairedUTF8("é ok"), "é ok");
+    EXPECT_EQ(text::repairedUTF8("a\xC3"), "a\uFFFD");
+    EXPECT_EQ(text::repairedUTF8("\xFF\xFE"), "\uFFFD\uFFFD");
+    EXPECT_EQ(text::repairedUTF8(""), "");
 }
 
 TEST(Text, GroupsDigitsInThrees) {

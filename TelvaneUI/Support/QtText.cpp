@@ -1,0 +1,1 @@
+#include "TelvaneUI/Support/QtText.h"
