@@ -39,13 +39,14 @@ std::vector<std::string_view> tokenParts(std::string_view lower, std::string_vie
 
 // The first parenthesised group of one to four digits.
 std::optional<std::string> formatNumber(std::string_view text) {
-    std::optional<std::size_t> open;
+    constexpr std::size_t none = std::string_view::npos;
+    std::size_t open = none;  // just past the last unclosed "("
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '(') {
             open = i + 1;
-        } else if (text[i] == ')' && open) {
-            const std::string_view group = text.substr(*open, i - *open);
-            open.reset();
+        } else if (text[i] == ')' && open != none) {
+            const std::string_view group = text.substr(open, i - open);
+            open = none;
             if (!group.empty() && group.size() <= 4 &&
                 std::all_of(group.begin(), group.end(), [](char c) { return c >= '0' && c <= '9'; })) {
                 return std::string(group);
