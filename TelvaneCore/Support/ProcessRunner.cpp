@@ -138,7 +138,8 @@ Result<ProcessRunner::Outcome> ProcessRunner::run(const Request& request, std::s
     };
 
     using Clock = std::chrono::steady_clock;
-    std::optional<Clock::time_point> killAt;
+    // When the SIGKILL is due after a stop; max() while none is.
+    Clock::time_point killAt = Clock::time_point::max();
     bool outOpen = true, errOpen = true, exited = false;
     int waitStatus = 0;
     while (outOpen || errOpen) {
@@ -162,21 +163,21 @@ Result<ProcessRunner::Outcome> ProcessRunner::run(const Request& request, std::s
             ::kill(-pid, SIGTERM);
             killAt = Clock::now() + request.killGrace;
         }
-        if (killAt && Clock::now() >= *killAt) {
+        if (Clock::now() >= killAt) {
             ::kill(-pid, SIGKILL);
-            killAt.reset();
+            killAt = Clock::time_point::max();
         }
         if (!exited && ::waitpid(pid, &waitStatus, WNOHANG) == pid) exited = true;
     }
     if (!exited) {
         while (true) {
-            if (killAt) {
+            if (killAt != Clock::time_point::max()) {
                 // Closed its pipes but still running after a stop: wait out the grace, then kill.
                 pid_t done = ::waitpid(pid, &waitStatus, WNOHANG);
                 if (done == pid) break;
-                if (Clock::now() >= *killAt) {
+                if (Clock::now() >= killAt) {
                     ::kill(-pid, SIGKILL);
-                    killAt.reset();
+                    killAt = Clock::time_point::max();
                     continue;
                 }
                 ::usleep(20000);
