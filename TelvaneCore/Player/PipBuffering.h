@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TelvaneCore/Model/Geometry.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,19 +15,8 @@ namespace telvane {
 // times in seconds; rounding is half away from zero.
 namespace PipBuffering {
 
-struct Size {
-    double width = 0;
-    double height = 0;
-    bool operator==(const Size&) const = default;
-};
-
-struct Rect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    bool operator==(const Rect&) const = default;
-};
+using Size = telvane::Size;
+using Rect = telvane::Rect;
 
 inline constexpr double showDelay = 0.4;
 inline constexpr double hideDelay = 0;

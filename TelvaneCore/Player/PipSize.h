@@ -1,13 +1,10 @@
 #pragma once
 
+#include "TelvaneCore/Model/Geometry.h"
+
 namespace telvane {
 
 // A window's (or its content's) size in points.
-struct PipSize {
-    double width = 0;
-    double height = 0;
-
-    bool operator==(const PipSize&) const = default;
-};
+using PipSize = Size;
 
 }  // namespace telvane
