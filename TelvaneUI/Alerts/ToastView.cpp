@@ -466,8 +466,9 @@ ToastImageLoader networkImageLoader() {
         static QNetworkAccessManager* network = nullptr;
         if (network == nullptr) network = new QNetworkAccessManager(QCoreApplication::instance());
         QNetworkReply* reply = network->get(QNetworkRequest(QUrl(toQString(url))));
+        // The reply goes when it finishes, whether or not the card is still there.
+        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
         QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
-            reply->deleteLater();
             QImage image;
             if (reply->error() == QNetworkReply::NoError) image.loadFromData(reply->readAll());
             done(std::move(image));

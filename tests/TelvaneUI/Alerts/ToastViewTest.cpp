@@ -76,6 +76,7 @@ TEST(ToastView, RendersLiveUpcomingAndUploadCards) {
          "toast-ended-paper.png",
          &ThemePalette::paper,
          {}},
+        {streamOf("delta", StreamPhase::offline, "", "Quiet"), "toast-offline.png", &ThemePalette::midnight, {}},
         {streamOf("alpha", StreamPhase::live, "alphavid01", longTitle), "toast-live-note.png", &ThemePalette::slate,
          "A note that is long enough to need a second line of its own in the card"},
     };
