@@ -1,16 +1,17 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TelvaneCore/Model/ChannelStatus.h"
-#include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
 
-// What a notification or toast offers to do with its stream.
+// What a notification or a toast can do for the user.
 enum class NotificationAction { pip, watch, channel };
 
 template <>
@@ -22,17 +23,40 @@ struct EnumText<NotificationAction> {
     }};
 };
 
-// Which actions each stream phase offers, and which address an action may open.
+// One button of a notification category.
+struct NotificationButton {
+    std::string_view identifier;
+    std::string_view title;
+    bool foreground = false;  // the application comes to the front
+};
+
+// Which actions a notification or toast offers per stream phase, which
+// category a banner gets, and which pages they may open.
 namespace NotificationActionPolicy {
 
-// None while offline; PiP and Watch while upcoming or live; Channel once ended.
+inline constexpr std::string_view liveCategory = "TELVANE_LIVE";
+inline constexpr std::string_view endedCategory = "TELVANE_ENDED";
+inline constexpr std::string_view watchAction = "WATCH";
+inline constexpr std::string_view channelAction = "CHANNEL";
+
 std::vector<NotificationAction> toastActions(StreamPhase phase);
 bool allowsPiP(StreamPhase phase);
 bool allowsWatch(StreamPhase phase);
 
-// Only Watch opens anything here: the status's watch page, when the phase
-// offers Watch and the address is a page of the site.
+std::string_view bannerCategory(StreamPhase phase);
+// The buttons of a category, empty for an unknown one.
+std::span<const NotificationButton> categoryButtons(std::string_view category);
+
+// The watch page for `watch` in a phase that offers it, when it is a page
+// of the site; nothing for every other action and phase.
 [[nodiscard]] std::optional<std::string> openURL(const ChannelStatus& status, NotificationAction action);
+
+// The watch URL, unchanged, while upcoming or live and when it is an https
+// page of the site; nothing otherwise.
+[[nodiscard]] std::optional<std::string> bannerOpenURL(const ChannelStatus& status);
+
+// The channel's page on the site, which the Channel button opens.
+[[nodiscard]] std::optional<std::string> channelPageURL(const FollowedChannel& channel);
 
 }  // namespace NotificationActionPolicy
 

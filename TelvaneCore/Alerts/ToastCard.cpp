@@ -51,7 +51,7 @@ ToastCard ToastCard::of(const ChannelStatus& status, GroupMode mode, const std::
     };
 
     card.watchURL = NotificationActionPolicy::openURL(status, NotificationAction::watch);
-    card.channelURL = YouTubeURL::channelHandleURL(status.channel.handle);
+    card.channelURL = NotificationActionPolicy::channelPageURL(status.channel);
     if (offers(NotificationAction::pip)) card.chips.push_back({NotificationAction::pip, "PiP", hasVideo});
     if (offers(NotificationAction::watch))
         card.chips.push_back({NotificationAction::watch, "Watch", status.watchURL.has_value()});

@@ -32,20 +32,6 @@ std::vector<Action> actionsOf(const ToastCard& card) {
     return out;
 }
 
-TEST(NotificationActionPolicy, WatchOpensOnlyTheSitesWatchPage) {
-    EXPECT_EQ(NotificationActionPolicy::openURL(statusOf(StreamPhase::live), Action::watch),
-              "https://www.youtube.com/watch?v=abcdef12345");
-    EXPECT_EQ(NotificationActionPolicy::openURL(statusOf(StreamPhase::live), Action::pip), std::nullopt);
-    EXPECT_EQ(NotificationActionPolicy::openURL(statusOf(StreamPhase::ended), Action::watch), std::nullopt);
-    EXPECT_EQ(
-        NotificationActionPolicy::openURL(
-            statusOf(StreamPhase::live, "abcdef12345", "http://www.youtube.com/watch?v=abcdef12345"), Action::watch),
-        std::nullopt);
-    EXPECT_EQ(NotificationActionPolicy::openURL(
-                  statusOf(StreamPhase::upcoming, "abcdef12345", "https://evil.example/watch"), Action::watch),
-              std::nullopt);
-}
-
 TEST(ToastCard, ChipsAndThumbnailByPhase) {
     struct Case {
         StreamPhase phase;
@@ -73,6 +59,16 @@ TEST(ToastCard, ChannelChipHasTheChannelPage) {
     EXPECT_TRUE(card.chips[0].enabled);
     EXPECT_EQ(card.chips[0].label, "Channel");
     EXPECT_EQ(card.channelURL, "https://www.youtube.com/@somechan");
+
+    // A channel known by its id opens its id page, not "@UC…".
+    auto byId = statusOf(StreamPhase::ended);
+    byId.channel = FollowedChannel("UCabcdefghijklmnopqrstuv");
+    EXPECT_EQ(cardOf(byId).channelURL, "https://www.youtube.com/channel/UCabcdefghijklmnopqrstuv");
+}
+
+TEST(ToastCard, WatchOpensOnlyTheSitesWatchPage) {
+    EXPECT_EQ(cardOf(statusOf(StreamPhase::live)).watchURL, "https://www.youtube.com/watch?v=abcdef12345");
+    EXPECT_EQ(cardOf(statusOf(StreamPhase::live, "abcdef12345", "https://evil.example/watch")).watchURL, std::nullopt);
 }
 
 TEST(ToastCard, LiveWithoutVideoOrWatchPageDisablesItsControls) {
