@@ -9,7 +9,7 @@
 #include "TelvaneUI/Shell/AppModel.h"
 
 using namespace telvane;
-using telvane::testing::RecordingActions;
+using telvane::test::RecordingActions;
 
 namespace {
 

@@ -4,21 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "MemoryDefaults.h"
 #include "TelvaneUI/Shell/AppActions.h"
 
-namespace telvane::testing {
-
-class MemoryDefaults : public UserDefaults {
-public:
-    std::optional<std::string> string(std::string_view key) const override {
-        const auto it = values.find(std::string(key));
-        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    void setString(std::string_view key, std::string_view value) override {
-        values[std::string(key)] = std::string(value);
-    }
-    std::map<std::string, std::string> values;
-};
+namespace telvane::test {
 
 // Records each call as one line: the operation and its arguments.
 class RecordingActions : public AppActions {
@@ -96,4 +85,4 @@ public:
     UserDefaults& panelDefaults() override { return defaults; }
 };
 
-}  // namespace telvane::testing
+}  // namespace telvane::test
