@@ -12,6 +12,8 @@ namespace telvane {
 
 inline constexpr std::string_view quietHeadline = "Quiet \u2014 no lives";
 inline constexpr std::string_view checkingHeadline = "Checking\u2026";
+// Shown until the first model of the watcher arrives.
+inline constexpr std::string_view startingHeadline = "Starting\u2026";
 
 // The one-line summary over the panel and the status item.
 namespace TrayHeadline {

@@ -2,27 +2,12 @@
 
 #include <map>
 
+#include "MemoryDefaults.h"
 #include "TelvaneCore/Tray/TrayPin.h"
 
 using namespace telvane;
 
-namespace {
-
-class MemoryDefaults : public UserDefaults {
-public:
-    std::optional<std::string> string(std::string_view key) const override {
-        const auto it = values.find(std::string(key));
-        if (it == values.end()) return std::nullopt;
-        return it->second;
-    }
-    void setString(std::string_view key, std::string_view value) override {
-        values[std::string(key)] = std::string(value);
-    }
-
-    std::map<std::string, std::string> values;
-};
-
-}  // namespace
+using test::MemoryDefaults;
 
 TEST(TrayPin, Store) {
     MemoryDefaults defaults;

@@ -1,0 +1,16 @@
+#include "TelvaneCore/Promo/PromoBannerStore.h"
+
+namespace telvane {
+
+std::optional<bool> PromoBannerStore::choice() const {
+    const auto stored = defaults.string(defaultsKey);
+    if (stored == "true") return true;
+    if (stored == "false") return false;
+    return std::nullopt;
+}
+
+void PromoBannerStore::setChoice(bool collapsed) const {
+    defaults.setString(defaultsKey, collapsed ? "true" : "false");
+}
+
+}  // namespace telvane

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TelvaneCore/Model/ChannelStatus.h"
+#include "TelvaneCore/Model/FollowedChannel.h"
+#include "TelvaneCore/Model/GroupMode.h"
+#include "TelvaneCore/Player/PipOpenTrace.h"
+#include "TelvaneCore/Support/UserDefaults.h"
+
+namespace telvane {
+
+// The Data API key and the site account.
+class AccountActions {
+public:
+    virtual ~AccountActions() = default;
+    virtual void refreshKeyStatus() = 0;
+    virtual void revealKeyFile() = 0;
+    // Both finish later; `done` runs on the main thread when they have.
+    virtual void saveAPIKey(std::string key, std::function<void()> done) = 0;
+    virtual void checkAPIKey(std::function<void()> done) = 0;
+    virtual void signIn() = 0;
+    virtual void showSubscriptionImport() = 0;
+};
+
+// The followed channels.
+class ChannelActions {
+public:
+    virtual ~ChannelActions() = default;
+    virtual void addChannel(const std::string& text, const std::string& groupId) = 0;
+    virtual void addIdentifiedChannel(const FollowedChannel& channel, const std::string& groupId) = 0;
+    virtual void removeChannel(const std::string& handle) = 0;
+    virtual void setHidden(const std::string& handle, bool hidden) = 0;
+    virtual void setOrder(const std::vector<std::string>& handles, const std::string& groupId) = 0;
+    virtual void setGroup(const std::string& handle, const std::string& groupId) = 0;
+    virtual void setEpisodesGroup(const std::string& handle, const std::optional<std::string>& groupId) = 0;
+    virtual void markSeen(const ChannelStatus& row) = 0;
+};
+
+// The groups.
+class GroupActions {
+public:
+    virtual ~GroupActions() = default;
+    virtual void renameGroup(const std::string& groupId, const std::string& label) = 0;
+    virtual void addGroup(const std::string& label) = 0;
+    virtual void deleteGroup(const std::string& groupId) = 0;
+    virtual void setGroupOrder(const std::vector<std::string>& groupIds) = 0;
+    virtual void setGroupAlerts(const std::string& groupId, bool enabled) = 0;
+    virtual void setGroupMode(const std::string& groupId, GroupMode mode) = 0;
+};
+
+// Playing and sharing.
+class PlaybackActions {
+public:
+    virtual ~PlaybackActions() = default;
+    virtual void openPlayer(const ChannelStatus& row, PipOpenTrace::Source source) = 0;
+    virtual void composeTweet(const ChannelStatus& row) = 0;
+};
+
+// Saved videos.
+class SaveActions {
+public:
+    virtual ~SaveActions() = default;
+    virtual void trashWatchedSaves() = 0;
+};
+
+// The application's windows, settings, diagnostics and updates.
+class ShellActions {
+public:
+    virtual ~ShellActions() = default;
+    virtual void showSetupWindow(bool firstRun) = 0;
+    virtual void clearAlerts() = 0;
+    virtual void settingsChanged() = 0;
+    virtual void runDiagnostics(const std::optional<FollowedChannel>& channel) = 0;
+    virtual void pollNow() = 0;
+    virtual void installOrCheckUpdate() = 0;
+    virtual void refreshUpdateState() = 0;
+    // Installs the waiting update at once, without asking.
+    virtual void installWaitingUpdate() = 0;
+    virtual void closeSettingsWindow() = 0;
+};
+
+// The panel.
+class TrayActions {
+public:
+    virtual ~TrayActions() = default;
+    virtual void setTrayHeight(double height) = 0;
+    virtual void tearOffTray() = 0;
+    virtual void afterTrayDismissed() = 0;
+    // The user defaults that also hold the panel's pin state.
+    virtual UserDefaults& panelDefaults() = 0;
+};
+
+// Everything a view may ask of the application controller. The model holds
+// it weakly (std::weak_ptr), so an action after the controller is gone does
+// nothing.
+class AppActions : public AccountActions,
+                   public ChannelActions,
+                   public GroupActions,
+                   public PlaybackActions,
+                   public SaveActions,
+                   public ShellActions,
+                   public TrayActions {};
+
+}  // namespace telvane

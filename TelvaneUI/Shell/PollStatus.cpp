@@ -1,0 +1,10 @@
+#include "TelvaneUI/Shell/PollStatus.h"
+
+namespace telvane {
+
+void PollStatus::setLastTickAt(std::optional<Date> value) {
+    lastTickAt_ = value;
+    emit lastTickAtChanged();
+}
+
+}  // namespace telvane
