@@ -70,10 +70,10 @@ struct FollowedChannel {
     [[nodiscard]] static Decoded<FollowedChannel> fromJSON(const Json& j, DateForm form);
     // Writes the fields as they are.
     Json toJSON(DateForm form) const;
-    // Calls emit(key, value) for the stored fields in file order.
-    template <class Emit>
-    void writeFields(DateForm form, Emit&& emit) const {
-        writeStoredFields(*this, form, storedFields(), std::forward<Emit>(emit));
+    // Calls put(key, value) for the stored fields in file order.
+    template <class Put>
+    void writeFields(DateForm form, Put&& put) const {
+        writeStoredFields(*this, form, storedFields(), std::forward<Put>(put));
     }
 
     bool operator==(const FollowedChannel&) const = default;

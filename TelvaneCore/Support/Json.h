@@ -303,16 +303,16 @@ template <class Record, class... T>
     return record;
 }
 
-// Calls emit(key, value) for each field in table order, leaving out absent optionals.
-template <class Record, class Emit, class... T>
+// Calls put(key, value) for each field in table order, leaving out absent optionals.
+template <class Record, class Put, class... T>
 void writeStoredFields(const Record& record, DateForm form, const std::tuple<StoredField<Record, T>...>& table,
-                       Emit&& emit) {
+                       Put&& put) {
     const auto write = [&]<class U>(const StoredField<Record, U>& field) {
         const U& value = record.*field.member;
         if constexpr (isOptional<U>) {
-            if (value) emit(field.key, JsonCodec<typename U::value_type>::encode(*value, form));
+            if (value) put(field.key, JsonCodec<typename U::value_type>::encode(*value, form));
         } else {
-            emit(field.key, JsonCodec<U>::encode(value, form));
+            put(field.key, JsonCodec<U>::encode(value, form));
         }
     };
     std::apply([&](const auto&... field) { (write(field), ...); }, table);
