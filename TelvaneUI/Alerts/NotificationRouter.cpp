@@ -163,7 +163,6 @@ void NotificationRouter::notifyAnswered(const std::string& identifier, Notificat
         if (request.serverId != 0 && request.serverId != id) shown_.erase(request.serverId);
         request.serverId = id;
         shown_[id] = Shown{identifier, std::move(content.userInfo)};
-        emit delivered(toQString(identifier), id);
     }
     if (request.cancelled) {
         const uint id = request.serverId;

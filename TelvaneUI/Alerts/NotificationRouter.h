@@ -75,10 +75,6 @@ public:
     // The service's id of the banner shown for a request identifier.
     [[nodiscard]] std::optional<uint> serverId(const std::string& identifier) const;
 
-signals:
-    // A banner reached the service (tests and logs follow posting through it).
-    void delivered(const QString& identifier, uint serverId);
-
 private slots:
     void onActionInvoked(uint id, const QString& action);
     void onNotificationClosed(uint id, uint reason);
