@@ -71,9 +71,9 @@ struct FollowedChannel {
     // Writes the fields as they are.
     Json toJSON(DateForm form) const;
     // Calls put(key, value) for the stored fields in file order.
-    template <class Emit>
-    void writeFields(DateForm form, Emit&& put) const {
-        writeStoredFields(*this, form, storedFields(), std::forward<Emit>(put));
+    template <class Put>
+    void writeFields(DateForm form, Put&& put) const {
+        writeStoredFields(*this, form, storedFields(), std::forward<Put>(put));
     }
 
     bool operator==(const FollowedChannel&) const = default;

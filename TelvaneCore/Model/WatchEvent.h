@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "TelvaneCore/Model/ChannelStatus.h"
+#include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
 
@@ -21,6 +22,18 @@ struct WatchEvent {
     static WatchEvent newDailyUpload(ChannelStatus s) { return {Kind::newDailyUpload, std::move(s)}; }
 
     bool operator==(const WatchEvent&) const = default;
+};
+
+// The case names, as log lines write them.
+template <>
+struct EnumText<WatchEvent::Kind> {
+    static constexpr std::array<std::pair<WatchEvent::Kind, std::string_view>, 5> names{{
+        {WatchEvent::Kind::wentLive, "wentLive"},
+        {WatchEvent::Kind::becameUpcoming, "becameUpcoming"},
+        {WatchEvent::Kind::startingSoon, "startingSoon"},
+        {WatchEvent::Kind::ended, "ended"},
+        {WatchEvent::Kind::newDailyUpload, "newDailyUpload"},
+    }};
 };
 
 }  // namespace telvane

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace telvane {
 
@@ -9,6 +12,13 @@ namespace telvane {
 // needs them: where each video's file lies.
 struct LocalCopies {
     std::map<std::string, std::string> byVideoId;  // video id -> file path
+
+    // The file when `path` names an existing file (not a folder) inside the
+    // existing `folder`, both taken with their links resolved; nothing
+    // otherwise, also for an empty path.
+    [[nodiscard]] static std::optional<std::filesystem::path> revealable(std::string_view path,
+                                                                         std::string_view folder);
+
     bool operator==(const LocalCopies&) const = default;
 };
 

@@ -86,12 +86,7 @@ std::string AppSettings::autoDismissLabel(long seconds) {
     }
 }
 
-AlertStyle AppSettings::alertStyle() const {
-    if (toastsEnabled && bannersEnabled) return AlertStyle::both;
-    if (toastsEnabled) return AlertStyle::toasts;
-    if (bannersEnabled) return AlertStyle::system;
-    return AlertStyle::off;
-}
+AlertStyle AppSettings::alertStyle() const { return AlertStyles::fromSwitches(toastsEnabled, bannersEnabled); }
 
 void AppSettings::setAlertStyle(AlertStyle style) {
     toastsEnabled = showsToasts(style);

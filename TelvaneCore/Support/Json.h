@@ -304,9 +304,9 @@ template <class Record, class... T>
 }
 
 // Calls put(key, value) for each field in table order, leaving out absent optionals.
-template <class Record, class Emit, class... T>
+template <class Record, class Put, class... T>
 void writeStoredFields(const Record& record, DateForm form, const std::tuple<StoredField<Record, T>...>& table,
-                       Emit&& put) {
+                       Put&& put) {
     const auto write = [&]<class U>(const StoredField<Record, U>& field) {
         const U& value = record.*field.member;
         if constexpr (isOptional<U>) {

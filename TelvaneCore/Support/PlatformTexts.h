@@ -15,6 +15,9 @@ inline constexpr std::string_view onThisComputer = "on this computer";
 // The desktop's notification service, as the user knows it.
 inline constexpr std::string_view notificationService = "desktop notification";
 
+// Where delivered notifications wait until the user clears them.
+inline constexpr std::string_view notificationList = "the notification list";
+
 // The same at the start of a sentence, and as its owner's.
 inline constexpr std::string_view thisComputerSentence = "This computer";
 inline constexpr std::string_view yourComputerSentence = "Your computer";

@@ -64,7 +64,7 @@ void write(LogLevel level, std::string_view category, std::string_view message) 
 
 bool Logger::enabled(LogLevel level) const { return level != LogLevel::debug; }
 
-void Logger::send(LogLevel level, std::string_view message) const { write(level, category_, message); }
+void Logger::record(LogLevel level, std::string_view message) const { write(level, category_, message); }
 
 bool Signposter::enabled() const {
     static const bool on = [] {

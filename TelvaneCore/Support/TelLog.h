@@ -60,7 +60,7 @@ public:
     template <class... Args>
     void log(LogLevel level, fmt::format_string<Args...> format, Args&&... args) const {
         if (!enabled(level)) return;  // nothing is formatted for a disabled level
-        send(level, fmt::format(format, std::forward<Args>(args)...));
+        record(level, fmt::format(format, std::forward<Args>(args)...));
     }
 
     template <class... Args>
@@ -80,7 +80,8 @@ public:
         log(LogLevel::fault, format, std::forward<Args>(args)...);
     }
 
-    void send(LogLevel level, std::string_view message) const;
+    // Not named emit: that word is a macro wherever Qt's headers are included.
+    void record(LogLevel level, std::string_view message) const;
 
 private:
     std::string category_;

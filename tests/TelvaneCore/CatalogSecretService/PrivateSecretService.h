@@ -17,6 +17,7 @@
 
 #include <gio/gio.h>
 
+#include "PrivateBusConfig.h"
 #include "TestSupport.h"
 
 extern char** environ;
@@ -112,21 +113,7 @@ private:
         for (const char* folder : {"home", "data", "config", "cache", "run"}) fs::create_directories(root_ / folder);
         fs::permissions(run, fs::perms::owner_all);
         const fs::path config = root_ / "bus.conf";
-        writeFile(config,
-                  "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                  "<busconfig>\n"
-                  "  <type>session</type>\n"
-                  "  <listen>unix:path=" +
-                      (run / "bus").string() +
-                      "</listen>\n"
-                      "  <auth>EXTERNAL</auth>\n"
-                      "  <policy context=\"default\">\n"
-                      "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                      "    <allow eavesdrop=\"true\"/>\n"
-                      "    <allow own=\"*\"/>\n"
-                      "  </policy>\n"
-                      "</busconfig>\n");
+        writeFile(config, privateBusConfig((run / "bus").string()));
 
         std::vector<std::string> env = {
             "PATH=/usr/bin:/bin",

@@ -1,0 +1,27 @@
+#include "FakeNotificationServer.h"
+
+namespace telvane::test {
+
+uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString& /*icon*/,
+                                    const QString& summary, const QString& body, const QStringList& actions,
+                                    const QVariantMap& hints, int timeout) {
+    // An id that is no longer open is not reused: the notification is new.
+    const uint id = replacesId != 0 && open.contains(replacesId) ? replacesId : ++last_;
+    open.insert(id);
+    received.push_back({id, replacesId, appName, summary, body, actions, hints, timeout});
+    return id;
+}
+
+void FakeNotificationServer::CloseNotification(uint id) {
+    closeRequests.push_back(id);
+    if (open.remove(id)) emit NotificationClosed(id, 3);
+}
+
+QString FakeNotificationServer::GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
+    vendor = "Telvane tests";
+    version = "1";
+    specVersion = "1.2";
+    return "fake";
+}
+
+}  // namespace telvane::test
