@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TelvaneCore/Shell/CLI.h"
+#include "TelvaneCore/Shell/EmptyMenu.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Store/HistoryStore.h"
 #include "TelvaneCore/Watcher/WatcherFixture.h"
@@ -10,18 +11,7 @@ namespace {
 
 using namespace telvane::testing;
 
-const std::string emptyMenu =
-    "TELVANE menu\n"
-    "overall: offline\n"
-    "headline: Quiet — no lives\n"
-    "[Live]\n"
-    "  (empty)\n"
-    "[Ambient streams]\n"
-    "  (empty)\n"
-    "[Webcams]\n"
-    "  (empty)\n"
-    "[Idle]\n"
-    "  (empty)";
+const std::string emptyMenu(testing::emptyMenu);
 
 TEST(CLIPoll, AnEmptyFolderPrintsTheEmptyMenuAndAsksNothing) {
     test::TempDir dir;

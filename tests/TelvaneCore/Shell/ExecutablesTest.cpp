@@ -1,24 +1,14 @@
 // Both programs run as processes, the way a user starts them.
 #include <gtest/gtest.h>
 
+#include "TelvaneCore/Shell/EmptyMenu.h"
 #include "TelvaneCore/Support/ProcessRunner.h"
 #include "tests/TestSupport.h"
 
 namespace telvane {
 namespace {
 
-const std::string emptyMenu =
-    "TELVANE menu\n"
-    "overall: offline\n"
-    "headline: Quiet — no lives\n"
-    "[Live]\n"
-    "  (empty)\n"
-    "[Ambient streams]\n"
-    "  (empty)\n"
-    "[Webcams]\n"
-    "  (empty)\n"
-    "[Idle]\n"
-    "  (empty)\n";
+const std::string emptyMenu = std::string(testing::emptyMenu) + "\n";
 
 // Every file below a folder with its bytes, to tell that a run changed nothing.
 std::map<std::string, std::string> contents(const fs::path& root) {
