@@ -13,15 +13,21 @@ namespace {
 TEST(QtToastTimers, RunsDueWorkAndSkipsCancelledWork) {
     QtToastTimers timers;
     std::vector<int> ran;
+    QEventLoop loop;
     timers.after(0.01, [&] { ran.push_back(1); });
     const auto cancelled = timers.after(0.01, [&] { ran.push_back(2); });
     // Work may arm more work, as a dwell's end starts the next toast.
-    timers.after(0.02, [&] { timers.after(0.01, [&] { ran.push_back(3); }); });
+    timers.after(0.02, [&] {
+        timers.after(0.01, [&] {
+            ran.push_back(3);
+            loop.quit();
+        });
+    });
     timers.cancel(cancelled);
     timers.cancel(cancelled);
 
-    QEventLoop loop;
-    QTimer::singleShot(150, &loop, &QEventLoop::quit);
+    // Ends when the last work runs; the long timer only keeps a broken timer from hanging the run.
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     EXPECT_EQ(ran, (std::vector<int>{1, 3}));
 }
