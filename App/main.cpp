@@ -3,8 +3,15 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include <QApplication>
+
 #include "TelvaneCore/Shell/LaunchMode.h"
 #include "TelvaneCore/Shell/OneShotPoll.h"
+#include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/Shell/AppController.h"
 
 extern char** environ;
 
@@ -20,12 +27,44 @@ std::map<std::string, std::string> environmentMap() {
     return out;
 }
 
+// The tray application: one controller, wired before the event loop runs.
+int runTrayApplication(int argc, char** argv, const std::map<std::string, std::string>& environment) {
+    using namespace telvane;
+    // Windows go to absolute places, which X11 allows: on a Wayland desktop
+    // the program runs under XWayland unless told otherwise.
+    if (!environment.contains("QT_QPA_PLATFORM") && environment.contains("DISPLAY")) {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Telvane"));
+    QApplication::setOrganizationName(QStringLiteral("Telvane"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    AppController::Environment setup;
+    if (const auto origin = environment.find("TELVANE_SITE_ORIGIN"); origin != environment.end()) {
+        if (auto loopback = SiteOrigins::loopback(origin->second)) {
+            setup.origins = *loopback;
+        } else {
+            TelLog::app().error("TELVANE_SITE_ORIGIN is not a local server address; the site itself is used");
+        }
+    }
+    // An installed copy lives in a "bin" folder; a build folder is not one.
+    setup.installedApp = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).filename() == "bin";
+    auto controller = AppController::make(std::move(setup));
+    controller->start();
+    const int status = QApplication::exec();
+    TelLog::app().notice("quit: event loop ended");
+    controller.reset();
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace telvane;
     const std::vector<std::string> arguments(argv, argv + argc);
-    const LaunchMode mode = AppLaunch::mode(arguments, environmentMap());
+    const auto environment = environmentMap();
+    const LaunchMode mode = AppLaunch::mode(arguments, environment);
     switch (mode) {
         case LaunchMode::headless: {
             // No display and no GUI application object: the poll and its text only.
@@ -43,6 +82,5 @@ int main(int argc, char** argv) {
             return 0;
         case LaunchMode::menuBar: break;
     }
-    std::fprintf(stderr, "Telvane: the tray application is not part of this build yet; run with --once\n");
-    return 1;
+    return runTrayApplication(argc, argv, environment);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ struct SiteOrigins {
         static const SiteOrigins origins;
         return origins;
     }
+
+    // Every origin at one local test server, from the value of
+    // TELVANE_SITE_ORIGIN: "http://127.0.0.1:<port>" or
+    // "http://localhost:<port>" only, so the variable can never send the
+    // user's requests (and key) anywhere else. None for anything else.
+    [[nodiscard]] static std::optional<SiteOrigins> loopback(std::string_view origin);
 
     bool operator==(const SiteOrigins&) const = default;
 };

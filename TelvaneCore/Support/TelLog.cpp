@@ -28,7 +28,12 @@ std::shared_ptr<TelLog::Sink> currentSink() {
 }
 
 bool journalReachable() {
-    static const bool reachable = access("/run/systemd/journal/socket", W_OK) == 0;
+    // TELVANE_LOG_TO_STDERR=1 keeps a run's log on its own standard error.
+    static const bool reachable = [] {
+        const char* toStderr = std::getenv("TELVANE_LOG_TO_STDERR");
+        if (toStderr != nullptr && std::string_view(toStderr) == "1") return false;
+        return access("/run/systemd/journal/socket", W_OK) == 0;
+    }();
     return reachable;
 }
 
@@ -96,6 +101,7 @@ void Signposter::Interval::end() {
         static const Logger logger(text); \
         return logger;                    \
     }
+TELVANE_LOGGER(app, "app")
 TELVANE_LOGGER(store, "store")
 TELVANE_LOGGER(catalog, "catalog")
 TELVANE_LOGGER(network, "network")

@@ -120,6 +120,8 @@ namespace TelLog {
 // Fixed, so the application and the command-line tool log under one name.
 inline constexpr std::string_view subsystem = AppIdentity::bundleId;
 
+// The application's own steps: start-up and quit.
+const Logger& app();
 const Logger& store();
 const Logger& catalog();
 const Logger& network();

@@ -24,4 +24,10 @@ std::vector<Target> targets(const std::vector<ChannelStatus>& rows, bool online)
     return out;
 }
 
+bool backedOff(const Failure& failure, Date now) {
+    if (failure.attempts > 3) return true;
+    const double wait = failure.attempts <= 1 ? 60 : failure.attempts == 2 ? 300 : 1800;
+    return now - failure.lastTried < wait;
+}
+
 }  // namespace telvane::TrayThumbWarm

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "TelvaneCore/Model/ChannelStatus.h"
+#include "TelvaneCore/Support/Date.h"
 
 namespace telvane {
 
@@ -20,6 +21,18 @@ struct Target {
 // One target per distinct video id of the rows' main snapshots, in row
 // order; none while offline. The first row with an id decides for it.
 std::vector<Target> targets(const std::vector<ChannelStatus>& rows, bool online);
+
+// A thumbnail that failed to load: how often, and when last.
+struct Failure {
+    int attempts = 1;
+    Date lastTried;
+
+    bool operator==(const Failure&) const = default;
+};
+
+// Retries back off: 60 s after one failure, 300 s after two, 1800 s after
+// three; after four a picture is not asked for again while its record stands.
+bool backedOff(const Failure& failure, Date now);
 
 }  // namespace TrayThumbWarm
 

@@ -147,12 +147,13 @@ void Watcher::channelTasks(std::unique_lock<std::mutex>& lock, Date now, bool fo
                      [](const ChannelTask& a, const ChannelTask& b) { return a.stagger < b.stagger; });
     const auto start = std::chrono::steady_clock::now();
     const int width = static_cast<int>(tasks.size());
+    const std::stop_token stop = stop_;
 
     lock.unlock();
     boundedMap<ChannelTask, ChannelLoad>(
         sharedWorkerPool(), tasks,
-        [start](const ChannelTask& task) {
-            sleepSpread(task.stagger, start);
+        [start, stop](const ChannelTask& task) {
+            sleepSpread(task.stagger, start, stop);
             return task.run();
         },
         width,

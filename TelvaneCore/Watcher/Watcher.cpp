@@ -112,6 +112,11 @@ void Watcher::setCatalog(std::shared_ptr<CatalogClient> catalog) {
     state_.catalog = std::move(catalog);
 }
 
+void Watcher::setStopToken(std::stop_token stop) {
+    std::lock_guard lock(mutex_);
+    stop_ = std::move(stop);
+}
+
 std::shared_ptr<CatalogClient> Watcher::currentCatalog() const {
     std::lock_guard lock(mutex_);
     return state_.catalog;

@@ -125,6 +125,9 @@ public:
 
     std::vector<FollowedChannel> currentChannels() const;
     void setCatalog(std::shared_ptr<CatalogClient> catalog);
+    // Once stop is requested, a tick's channel loads no longer wait out
+    // their spread (the application is quitting and wants the tick over).
+    void setStopToken(std::stop_token stop);
     std::shared_ptr<CatalogClient> currentCatalog() const;
     std::map<std::string, std::vector<LiveSnapshot>> currentStreamSets() const;
     std::vector<ChannelGroup> currentGroups() const;
@@ -464,6 +467,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::mutex tickMutex_;  // held for a whole tick, so two ticks never overlap
+    std::stop_token stop_;  // guarded by mutex_
     State state_;
 };
 

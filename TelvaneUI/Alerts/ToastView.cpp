@@ -16,16 +16,12 @@
 
 #include "TelvaneCore/Alerts/ToastLayout.h"
 #include "TelvaneCore/Model/BadgeCadence.h"
+#include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {
 
 namespace {
-
-QColor qcolor(const RGBAColor& c, double opacity = 1) {
-    return QColor::fromRgbF(static_cast<float>(c.red), static_cast<float>(c.green), static_cast<float>(c.blue),
-                            static_cast<float>(c.alpha * opacity));
-}
 
 bool onPaper(const ThemePalette& p) { return p.theme == ColorTheme::paper; }
 

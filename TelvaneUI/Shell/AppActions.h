@@ -81,6 +81,8 @@ public:
     // Installs the waiting update at once, without asking.
     virtual void installWaitingUpdate() = 0;
     virtual void closeSettingsWindow() = 0;
+    virtual void openSettingsWindow() = 0;
+    virtual void quitApp() = 0;
 };
 
 // The panel.
@@ -89,7 +91,9 @@ public:
     virtual ~TrayActions() = default;
     virtual void setTrayHeight(double height) = 0;
     virtual void tearOffTray() = 0;
-    virtual void afterTrayDismissed() = 0;
+    // Hides the panel, then runs the action a moment later (a card link
+    // opening its page once the panel has gone).
+    virtual void afterTrayDismissed(std::function<void()> action) = 0;
     // The user defaults that also hold the panel's pin state.
     virtual UserDefaults& panelDefaults() = 0;
 };

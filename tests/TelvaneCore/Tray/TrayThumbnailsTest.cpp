@@ -45,6 +45,24 @@ TEST(TrayThumbWarm, Targets) {
     EXPECT_TRUE(TrayThumbWarm::targets(rows, false).empty());
 }
 
+TEST(TrayThumbWarm, RetriesBackOff) {
+    const Date tried{800000000};
+    struct Case {
+        int attempts;
+        double since;
+        bool backedOff;
+    };
+    const Case cases[] = {
+        {1, 59, true}, {1, 60, false}, {2, 299, true}, {2, 300, false},
+        {3, 1799, true}, {3, 1800, false}, {4, 1e9, true},  // never again while the record stands
+        {1, -10, true},  // tried "in the future": the clock went back
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrayThumbWarm::backedOff({c.attempts, tried}, tried + c.since), c.backedOff)
+            << c.attempts << " " << c.since;
+    }
+}
+
 TEST(ThumbPlaceholder, Initial) {
     struct Case {
         std::optional<std::string> title;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "TelvaneCore/Model/ScheduleState.h"
@@ -196,6 +197,21 @@ TEST(WatcherTick, StaggerComesFromTheSpreadWindow) {
     const auto tasks = watcher->makeChannelTasks(kT0, true, false, 5, setup.catalog, std::nullopt, {});
     ASSERT_EQ(tasks.size(), 1u);
     EXPECT_EQ(tasks[0].stagger, PollPolicy::spreadOffset("someone", 5));
+}
+
+TEST(WatcherTick, AStopCutsTheSpreadWaitShort) {
+    TickSetup setup;
+    setup.in.channels = {channel("someone")};
+    const auto watcher = setup.make();
+    constexpr double spread = 1e6;
+    ASSERT_GT(PollPolicy::spreadOffset("someone", spread), 3600);  // the load would wait over an hour
+    std::stop_source quit;
+    watcher->setStopToken(quit.get_token());
+    quit.request_stop();
+    auto done = std::async(std::launch::async, [&] { return watcher->tick(kT0, false, true, spread); });
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(done.get().model.rows.size(), 1u);
+    EXPECT_EQ(setup.catalog->count("discoverAll someone"), 1);
 }
 
 TEST(WatcherTick, ShortsAndUploadsTasksFallBackToHeldRowsOnlyWithoutAnAnswer) {

@@ -78,10 +78,12 @@ public:
     void refreshUpdateState() override { calls.push_back("refreshUpdateState"); }
     void installWaitingUpdate() override { calls.push_back("installWaitingUpdate"); }
     void closeSettingsWindow() override { calls.push_back("closeSettingsWindow"); }
+    void openSettingsWindow() override { calls.push_back("openSettingsWindow"); }
+    void quitApp() override { calls.push_back("quitApp"); }
 
     void setTrayHeight(double) override { calls.push_back("setTrayHeight"); }
     void tearOffTray() override { calls.push_back("tearOffTray"); }
-    void afterTrayDismissed() override { calls.push_back("afterTrayDismissed"); }
+    void afterTrayDismissed(std::function<void()>) override { calls.push_back("afterTrayDismissed"); }
     UserDefaults& panelDefaults() override { return defaults; }
 };
 

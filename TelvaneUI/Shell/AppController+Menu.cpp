@@ -1,0 +1,79 @@
+#include <QSystemTrayIcon>
+
+#include "TelvaneCore/Polling/ConnectivityPolicy.h"
+#include "TelvaneCore/Polling/LiveStreamIdMemory.h"
+#include "TelvaneCore/Store/Persist.h"
+#include "TelvaneCore/Store/SeenStore.h"
+#include "TelvaneCore/Store/SnapshotStore.h"
+#include "TelvaneCore/Tray/ShowsQueue.h"
+#include "TelvaneUI/Player/PlayerController.h"
+#include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Tray/ScheduleClockBox.h"
+#include "TelvaneUI/Tray/StatusIcon.h"
+
+namespace telvane {
+
+void AppController::applyMenu(const MenuModel& menu, const std::optional<std::vector<FollowedChannel>>& roster,
+                              bool afterTick) {
+    model.publishMenu(menu);
+    ScheduleClockBox::shared().update(model.menu());
+    if (roster) model.publishRoster(*roster);
+
+    const bool online = model.networkOnline();
+    const std::string headline = ConnectivityPolicy::headline(online, menu.headline);
+    if (trayChrome.statusItem) {
+        const StreamPhase phase = ConnectivityPolicy::overall(online, menu.overall);
+        if (trayChrome.statusLed != phase) {
+            trayChrome.statusLed = phase;
+            trayChrome.statusItem->setIcon(StatusIcon::icon(StatusIcon::kind(phase)));
+        }
+        // The tray's hover text is also what screen readers announce.
+        trayChrome.statusItem->setToolTip(toQString(headline));
+    }
+
+    if (afterTick) {
+        player.applyAutoClose(menu.rows, now());
+        player.followGoLive(menu.rows, now());
+    }
+    player.updateShowsQueues(ShowsQueue::queue(model.menu().rows, model.groups(), model.seen));
+}
+
+void AppController::applyCurrentModel(bool withRoster) {
+    if (!watcher) return;
+    const MenuModel menu = watcher->currentModel(now());
+    if (withRoster) {
+        applyMenu(menu, watcher->currentChannels());
+    } else {
+        applyMenu(menu);
+    }
+}
+
+void AppController::savePollCaches(bool deferred) {
+    if (!watcher) return;
+    Watcher::PollCaches caches = watcher->currentPollCaches();
+    model.seen = caches.seen;
+    if (didShutDown) return;
+    const SnapshotStore snapshots(stateDirectory);
+    const StreamSetStore streamSets(stateDirectory);
+    const SeenStore seen(stateDirectory);
+    const LiveStreamIdStore liveStreamIds(stateDirectory);
+    const EpisodeStore episodes(stateDirectory);
+    if (deferred) {
+        // Encoded and written on the write queue; unchanged bytes are not written.
+        snapshots.saveDeferred(std::move(caches.snapshots));
+        streamSets.saveDeferred(std::move(caches.streamSets));
+        seen.saveDeferred(std::move(caches.seen));
+        liveStreamIds.saveDeferred(caches.liveStreamIds);
+        episodes.saveDeferred(std::move(caches.episodeUploads));
+        return;
+    }
+    Persist::write(SnapshotStore::filename, [&] { return snapshots.save(caches.snapshots); });
+    Persist::write(StreamSetStore::filename, [&] { return streamSets.save(caches.streamSets); });
+    Persist::write(SeenStore::filename, [&] { return seen.save(caches.seen); });
+    Persist::write(LiveStreamIdStore::filename, [&] { return liveStreamIds.save(caches.liveStreamIds); });
+    Persist::write(EpisodeStore::filename, [&] { return episodes.save(caches.episodeUploads); });
+}
+
+}  // namespace telvane

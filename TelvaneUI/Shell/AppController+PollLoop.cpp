@@ -1,0 +1,183 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include <QTimer>
+#include <QUrl>
+
+#include "TelvaneCore/Catalog/DataAPIQuota.h"
+#include "TelvaneCore/Player/PipResume.h"
+#include "TelvaneCore/Polling/PollPolicy.h"
+#include "TelvaneCore/Shell/NetworkWatch.h"
+#include "TelvaneUI/Alerts/DeliverAlert.h"
+#include "TelvaneUI/Alerts/NotificationRouter.h"
+#include "TelvaneUI/Alerts/ToastController.h"
+#include "TelvaneUI/Alerts/ToastView.h"
+#include "TelvaneUI/Player/PlayerController.h"
+#include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/Support/OffMain.h"
+#include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Tray/TrayThumbCache.h"
+
+namespace telvane {
+
+void AppController::tickIfIdle(bool forceDiscover, bool pageScrape, std::function<void()> done) {
+    if (!watcher) {
+        if (done) done();
+        return;
+    }
+    if (poll.gate.admit(forceDiscover) != PollLoop::Admission::run) {
+        if (done) done();
+        return;
+    }
+    std::weak_ptr<AppController> weak = weak_from_this();
+    requestTick(forceDiscover, pageScrape, [weak, done = std::move(done)]() mutable {
+        if (auto self = weak.lock()) self->runPendingForce(std::move(done));
+    });
+}
+
+void AppController::runPendingForce(std::function<void()> done) {
+    // A forced request that came during the tick runs now, once; it may
+    // leave another one behind.
+    if (!didShutDown && poll.gate.takePendingForce()) {
+        std::weak_ptr<AppController> weak = weak_from_this();
+        requestTick(true, true, [weak, done = std::move(done)]() mutable {
+            if (auto self = weak.lock()) self->runPendingForce(std::move(done));
+        });
+        return;
+    }
+    if (done) done();
+}
+
+void AppController::pollNow() { tickIfIdle(/*forceDiscover=*/true, /*pageScrape=*/false); }
+
+void AppController::requestTick(bool forceDiscover, bool pageScrape, std::function<void()> done) {
+    if (didShutDown || !watcher) {
+        done();
+        return;
+    }
+    if (!model.networkOnline() && !forceDiscover) {
+        std::weak_ptr<AppController> weak = weak_from_this();
+        armPollTimer(NetworkWatch::offlineRetryInterval, [weak] {
+            if (auto self = weak.lock()) self->offlineRetry();
+        });
+        done();
+        return;
+    }
+    poll.gate.ticking = true;
+    // The promotional banner has no feed in this build: nothing to refresh.
+    if (auto reloaded = player.memoryReloadedIfChanged()) player.memory = std::move(*reloaded);
+    std::vector<PipResume::OpenWindow> open;
+    for (const auto& [key, id] : player.openVideoIdsByChannel()) open.push_back({key, id});
+    watcher->setInProgress(
+        PipResume::inProgressVideoIds(open, player.memory, now(), PipResume::openWindowResumeWindow));
+
+    const Date startedAt = now();
+    const double spread = poll.gate.spread(forceDiscover);
+    std::shared_ptr<Watcher> engine = watcher;
+    runOffMain(
+        weak_from_this(),
+        [engine, startedAt, forceDiscover, pageScrape, spread] {
+            return engine->tick(startedAt, forceDiscover, pageScrape, spread);
+        },
+        [startedAt, forceDiscover, done = std::move(done)](AppController& self, TickResult result) mutable {
+            self.afterTick(result, startedAt, forceDiscover, std::move(done));
+        });
+}
+
+void AppController::afterTick(const TickResult& result, Date startedAt, bool, std::function<void()> done) {
+    if (didShutDown || !watcher) {
+        poll.gate.ticking = false;
+        done();
+        return;
+    }
+    const std::vector<FollowedChannel> roster = watcher->currentChannels();
+    const bool rosterUnchanged = roster == model.roster();
+    applyMenu(result.model, roster, /*afterTick=*/true);
+    if (model.networkOnline() && poll.pendingRestore) {
+        const PendingOpenPipRestore pending = std::move(*poll.pendingRestore);
+        poll.pendingRestore.reset();
+        finishOpenPipRestore(pending);
+    }
+    if (!rosterUnchanged) (void)saveChannels();
+    savePollCaches(/*deferred=*/true);
+    if (didShutDown) {
+        poll.gate.ticking = false;
+        done();
+        return;
+    }
+
+    warmThumbnails(result.model.rows);
+    QuotaStore(stateDirectory).saveDeferred(quota->ledger(now()));
+    refreshQuotaSummary();
+    for (const auto& event : result.events) deliverAlert(event);
+    model.pollStatus()->setLastTickAt(now());
+    scheduleNextTick(result.model, startedAt);
+    poll.gate.ticking = false;
+    emit tickFinished();
+    done();
+}
+
+void AppController::scheduleNextTick(const MenuModel& menu, Date startedAt) {
+    std::vector<double> intervals;
+    intervals.reserve(menu.rows.size());
+    for (const auto& row : menu.rows) intervals.push_back(row.nextPoll);
+    armPollTimer(PollPolicy::nextTickDelay(intervals, startedAt, now()));
+}
+
+void AppController::armPollTimer(double seconds, std::function<void()> action) {
+    if (poll.timer) {
+        poll.timer->stop();
+        poll.timer->deleteLater();
+    }
+    poll.gate.armedDelay = seconds;
+    auto* timer = new QTimer(this);
+    timer->setSingleShot(true);
+    // The tolerance lets the system bundle wake-ups: at least a second.
+    timer->setTimerType(Qt::VeryCoarseTimer);
+    timer->setInterval(std::chrono::milliseconds(static_cast<long long>(seconds * 1000)));
+    connect(timer, &QTimer::timeout, this, [this, timer, action = std::move(action)] {
+        if (poll.timer == timer) poll.timer = nullptr;
+        timer->deleteLater();
+        if (action) {
+            action();
+        } else {
+            tickIfIdle(/*forceDiscover=*/false, /*pageScrape=*/true);
+        }
+    });
+    poll.timer = timer;
+    timer->start();
+}
+
+void AppController::warmThumbnails(const std::vector<ChannelStatus>& rows) {
+    if (!thumbs) {
+        // Media addresses go to the site's image host, or to the stand-in a test runs.
+        const SiteOrigins origins = environment_.origins;
+        auto load = networkImageLoader();
+        thumbs = std::make_unique<TrayThumbCache>(
+            [this, origins, load](const std::string& url, std::function<void(QImage)> done) {
+                QUrl address(toQString(url));
+                if (origins != SiteOrigins::standard()) {
+                    const QUrl image(toQString(origins.image));
+                    address.setScheme(image.scheme());
+                    address.setHost(image.host());
+                    address.setPort(image.port());
+                }
+                load(toStdString(address.toString()), this, std::move(done));
+            },
+            clock_);
+    }
+    thumbs->warm(TrayThumbWarm::targets(rows, model.networkOnline()));
+}
+
+void AppController::deliverAlert(const WatchEvent& event) {
+    std::weak_ptr<AppController> weak = weak_from_this();
+    telvane::deliverAlert(
+        event, model.settings(), model.groups(), notify,
+        [weak](const ChannelStatus& status, GroupMode mode, const std::optional<std::string>& note) {
+            if (auto self = weak.lock()) self->toast.show(status, mode, note);
+        },
+        now());
+}
+
+}  // namespace telvane

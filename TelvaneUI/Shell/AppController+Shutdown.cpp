@@ -1,0 +1,127 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include <cstdlib>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include "TelvaneCore/Site/SiteHosts.h"
+#include "TelvaneCore/Site/WebCachePolicy.h"
+#include "TelvaneCore/Store/FileWriteQueue.h"
+#include "TelvaneUI/Alerts/ToastController.h"
+#include "TelvaneUI/Player/PlayerController.h"
+#include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/Shell/NetworkPathWatch.h"
+#include "TelvaneUI/Shell/UpdaterParts.h"
+#include "TelvaneUI/Shell/WebsiteData.h"
+#include "TelvaneUI/Tray/TrayPanel.h"
+
+namespace telvane {
+
+namespace {
+
+// The purge never holds up the end for longer.
+constexpr int purgeCapMs = 1500;
+// The quit command's backstop: the process ends this long after it.
+constexpr int hardExitMs = purgeCapMs + 500;
+
+}  // namespace
+
+void AppController::shutDown() {
+    if (didShutDown) return;
+    // An update still waiting is left to install at quit.
+    if (updates_) updates_->installer().discard();
+    // Before the flag: the settings write is skipped once it is set.
+    flushSettings(/*synchronously=*/true);
+    didShutDown = true;
+    // A tick under way stops waiting and asking; its answer is dropped.
+    quit_.request_stop();
+    if (poll.timer) {
+        poll.timer->stop();
+        poll.timer->deleteLater();
+        poll.timer = nullptr;
+    }
+    launchKeyResolution.reset();
+    if (network) {
+        network->cancel();
+        network.reset();
+    }
+    if (syncedState.watcher) {
+        syncedState.watcher->stop();
+        syncedState.watcher.reset();
+    }
+    for (const auto& connection : bag) disconnect(connection);
+    bag.clear();
+    player.closeAllAtQuit();
+    if (setupWindow) setupWindow->close();
+    setupWindow = nullptr;
+    toast.clearAll();
+    hideTray();
+    if (settingsWindow) settingsWindow->close();
+    if (savedVideosWindow) savedVideosWindow->close();
+    // Every deferred state write reaches the disk before the purge begins.
+    FileWriteQueue::shared().flush();
+    TelLog::app().notice("quit: state written");
+    purgeWebCaches();
+}
+
+void AppController::purgeWebCaches() {
+    TelLog::store().notice("quit: emptying the web caches, keeping {}'s own records", SiteHosts::domain);
+    std::weak_ptr<AppController> weak = weak_from_this();
+    QTimer::singleShot(purgeCapMs, this, [weak] {
+        if (auto self = weak.lock()) self->finishCachePurge("cap");
+    });
+    websiteData->cacheRecords([weak](std::vector<std::string> records) {
+        auto self = weak.lock();
+        if (!self) return;
+        std::vector<std::string> purged;
+        for (const auto& record : records) {
+            if (WebCachePolicy::purgesRecord(record)) purged.push_back(record);
+        }
+        TelLog::store().notice("quit: purging {} of {} cache records", purged.size(), records.size());
+        self->websiteData->removeCacheData(purged, [weak] {
+            if (auto controller = weak.lock()) controller->finishCachePurge("done");
+        });
+    });
+}
+
+void AppController::finishCachePurge(const std::string& reason) {
+    if (webCachesPurged) return;
+    webCachesPurged = true;
+    TelLog::store().notice("quit: web caches {}; replying={}", reason, terminateReplyPending);
+    if (!terminateReplyPending) return;
+    terminateReplyPending = false;
+    if (environment_.terminate) {
+        environment_.terminate();
+    } else {
+        QCoreApplication::quit();
+    }
+}
+
+void AppController::requestTerminate() {
+    shutDown();
+    if (webCachesPurged) {
+        if (environment_.terminate) {
+            environment_.terminate();
+        } else {
+            QCoreApplication::quit();
+        }
+        return;
+    }
+    if (terminateReplyPending) return;
+    TelLog::store().notice("quit: waiting for the cache purge");
+    terminateReplyPending = true;
+}
+
+void AppController::quitApp() {
+    shutDown();
+    requestTerminate();
+    // Whatever else holds up the end, the process goes at 2 s.
+    std::function<void()> hardExit = environment_.hardExit ? environment_.hardExit : [] { std::_Exit(0); };
+    QTimer::singleShot(hardExitMs, this, std::move(hardExit));
+}
+
+}  // namespace telvane

@@ -1,0 +1,286 @@
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+#include "TelvaneCore/Model/DisplayPlacement.h"
+#include "TelvaneCore/Promo/PromoBannerStore.h"
+#include "TelvaneCore/Support/AppIdentity.h"
+#include "TelvaneCore/Tray/Appearance.h"
+#include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Support/Screens.h"
+#include "TelvaneUI/Tray/PanelPlaceholder.h"
+#include "TelvaneUI/Tray/StatusIcon.h"
+#include "TelvaneUI/Tray/ThemeCenter.h"
+#include "TelvaneUI/Tray/TrayPanel.h"
+
+namespace telvane {
+
+namespace {
+
+// A panel hidden because its window lost focus to a click on the status
+// icon is not shown again by that same click.
+constexpr std::chrono::milliseconds reopenGrace(300);
+
+// The pinned panel's frame, in Qt's coordinates, under the autosave name.
+std::string frameKey() { return std::string(TrayPinPolicy::frameAutosaveName) + ".frame"; }
+
+bool systemLooksDark() {
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    return window.lightness() < 128;
+}
+
+// Watches the application's palette and the mouse for the controller.
+class TrayEvents : public QObject {
+public:
+    TrayEvents(QObject* parent, std::function<void()> paletteChanged, std::function<bool()> watchesMouse,
+               std::function<void(QPoint)> mouseDown)
+        : QObject(parent),
+          paletteChanged_(std::move(paletteChanged)),
+          watchesMouse_(std::move(watchesMouse)),
+          mouseDown_(std::move(mouseDown)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ApplicationPaletteChange && watched == qApp) paletteChanged_();
+        if (event->type() == QEvent::MouseButtonPress && watched->isWindowType() && watchesMouse_()) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::LeftButton || press->button() == Qt::RightButton) {
+                mouseDown_(press->globalPosition().toPoint());
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> paletteChanged_;
+    std::function<bool()> watchesMouse_;
+    std::function<void(QPoint)> mouseDown_;
+};
+
+}  // namespace
+
+void AppController::installStatusItem() {
+    auto* item = new QSystemTrayIcon(this);
+    item->setIcon(StatusIcon::icon(StatusIcon::Kind::idle));
+    item->setToolTip(toQString(AppIdentity::productName));
+    trayChrome.statusItem = item;
+    trayChrome.statusLed = StreamPhase::offline;
+    connect(item, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) togglePopover();
+    });
+    // Trays that show menus themselves ask for it before a right click; it is built afresh each time.
+    auto* menu = new QMenu;
+    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { buildStatusMenu(menu); });
+    item->setContextMenu(menu);
+    if (environment_.showsWindows) item->show();
+
+    const auto watchScreen = [this](QScreen* screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &AppController::screensChanged);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
+        watchScreen(screen);
+        screensChanged();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &AppController::screensChanged);
+}
+
+void AppController::buildTrayPanel() {
+    model.publishPromoCollapsed(PromoBannerStore{*defaults}.choice().value_or(false));
+    auto* content = new PanelPlaceholder(model, clock_);
+    auto* panel = new TrayPanel(content);
+    panel->resize(static_cast<int>(TrayHosting::panelWidth), static_cast<int>(trayChrome.fittedHeight));
+    panel->setStatusLevel(true);
+    connect(panel, &TrayPanel::exposureChanged, this, &AppController::syncTrayVisible);
+    connect(panel, &TrayPanel::deactivated, this, [this] {
+        if (trayChrome.clickMonitors) dismissTrayOnClick(Screens::pointerLocation());
+    });
+    connect(this, &QObject::destroyed, panel, &QObject::deleteLater);
+    tray = panel;
+    // The panel asks for its height once it is built.
+    setTrayHeight(content->fittedHeight());
+}
+
+void AppController::observeAppearance() {
+    auto* events = new TrayEvents(
+        this,
+        [this] {
+            const bool dark = systemLooksDark();
+            if (model.systemIsDark() != dark) model.setSystemIsDark(dark);
+        },
+        [this] { return trayChrome.clickMonitors; },
+        [this](QPoint global) {
+            const ScreenSpace flip = Screens::space();
+            dismissTrayOnClick(
+                flip.pointFromTopDown({static_cast<double>(global.x()), static_cast<double>(global.y())}));
+        });
+    qApp->installEventFilter(events);
+    const bool dark = systemLooksDark();
+    if (model.systemIsDark() != dark) model.setSystemIsDark(dark);
+
+    const auto repaint = [this] {
+        const AppSettings& settings = model.settings();
+        const ColorTheme theme = ColorThemes::resolved(settings.colorTheme, settings.darkTheme, model.systemIsDark());
+        applyPalette(ThemePalette::palette(theme));
+    };
+    bag.push_back(connect(&model, &AppModel::settingsChanged, this, repaint));
+    bag.push_back(connect(&model, &AppModel::systemIsDarkChanged, this, repaint));
+    repaint();
+}
+
+void AppController::applyPalette(const ThemePalette& palette) { ThemeCenter::shared().setPalette(palette); }
+
+void AppController::loadTrayPin() {
+    const TrayPinState state = trayPinStore->load();
+    if (!tray || state == TrayPinState::tray) return;
+    bool restored = false;
+    if (const auto saved = defaults->string(frameKey())) {
+        const QStringList parts = toQString(*saved).split(QLatin1Char(' '));
+        if (parts.size() == 4) {
+            tray->move(parts[0].toInt(), parts[1].toInt());
+            restored = true;
+        }
+    }
+    if (!restored) placeTray();
+    setTrayPin(state);
+    if (state != TrayPinState::pinned) return;
+    setTrayHeight(trayChrome.fittedHeight);
+    if (environment_.showsWindows) tray->show();
+    tray->raise();
+    model.setTrayVisible(true);
+}
+
+void AppController::togglePopover() {
+    if (!tray) return;
+    switch (TrayHosting::iconClick(model.trayPin(), tray->isVisible())) {
+        case TrayHosting::IconClick::dock:
+            setTrayPin(TrayPinState::tray);
+            presentTray();
+            return;
+        case TrayHosting::IconClick::hide: hideTray(); return;
+        case TrayHosting::IconClick::show: {
+            const auto now = std::chrono::steady_clock::now();
+            if (dismissedAt_ && now - *dismissedAt_ < reopenGrace) return;
+            showTray();
+            return;
+        }
+    }
+}
+
+void AppController::showTray() {
+    if (!tray || tray->isVisible()) return;
+    if (model.trayPin() == TrayPinState::pinned) {
+        if (environment_.showsWindows) tray->show();
+        tray->raise();
+        tray->activateWindow();
+        model.setTrayVisible(true);
+        return;
+    }
+    presentTray();
+}
+
+void AppController::presentTray() {
+    if (!tray) return;
+    placeTray();
+    if (environment_.showsWindows) tray->show();
+    tray->raise();
+    tray->activateWindow();
+    tray->content()->setFocus();
+    installClickMonitors();
+    model.setTrayVisible(true);
+}
+
+void AppController::hideTray() {
+    removeClickMonitors();
+    if (tray) tray->hide();
+    model.setTrayVisible(false);
+}
+
+std::optional<Rect> AppController::statusIconRect() const {
+    if (!trayChrome.statusItem) return std::nullopt;
+    const QRect geometry = trayChrome.statusItem->geometry();
+    if (geometry.isEmpty()) return std::nullopt;
+    return Screens::fromQt(Screens::space(), geometry);
+}
+
+void AppController::placeTray() {
+    if (!tray) return;
+    const std::vector<DisplayInfo> displays = Screens::currentScreens();
+    const std::optional<Rect> mainVisible = Screens::mainVisibleFrame();
+    const std::optional<Rect> icon = statusIconRect();
+    std::optional<Rect> iconScreen;
+    if (icon) iconScreen = DisplayPlacement::visibleFrame(*icon, displays, mainVisible.value_or(Rect{}));
+    if (iconScreen && iconScreen->isZero()) iconScreen.reset();
+    const Rect preferred =
+        DisplayPlacement::preferredVisibleFrame(model.settings().notificationScreen, displays, Screens::pointerLocation());
+    const Rect frame = TrayHosting::placement(icon, iconScreen, preferred, mainVisible, trayChrome.fittedHeight);
+    tray->setGeometry(QRect(Screens::windowPosition(Screens::space(), frame),
+                            QSize(static_cast<int>(frame.width), static_cast<int>(frame.height))));
+}
+
+void AppController::setTrayPin(TrayPinState state) {
+    const TrayPinState current = model.trayPin();
+    if (tray && (state == TrayPinState::pinned || (state == TrayPinState::tray && current == TrayPinState::floating))) {
+        const QRect frame = tray->geometry();
+        defaults->setString(frameKey(), toStdString(QStringLiteral("%1 %2 %3 %4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
+    }
+    model.setTrayPin(state);
+    trayPinStore->save(state);
+    if (!tray) return;
+    tray->setStatusLevel(TrayPinPolicy::usesStatusBarLevel(state));
+    tray->setMovable(TrayPinPolicy::isMovable(state));
+    if (!TrayPinPolicy::dismissesOnClickOutside(state)) {
+        removeClickMonitors();
+    } else if (tray->isVisible()) {
+        installClickMonitors();
+    }
+}
+
+void AppController::tearOffTray() {
+    if (!tray || model.trayPin() != TrayPinState::tray) return;
+    setTrayPin(TrayPinPolicy::afterDrag(TrayPinState::tray));
+}
+
+void AppController::setTrayHeight(double height) {
+    trayChrome.fittedHeight = TrayHosting::fittedHeight(height);
+    if (!tray || !tray->isVisible() || !TrayHosting::needsResize(tray->height(), trayChrome.fittedHeight)) return;
+    // The top edge stays where it is.
+    tray->resize(static_cast<int>(TrayHosting::panelWidth), static_cast<int>(trayChrome.fittedHeight));
+}
+
+void AppController::installClickMonitors() {
+    removeClickMonitors();
+    trayChrome.clickMonitors = true;
+}
+
+void AppController::removeClickMonitors() {
+    trayChrome.clickMonitors = false;
+}
+
+void AppController::dismissTrayOnClick(Point at) {
+    if (!tray) return;
+    const Rect panel = Screens::fromQt(Screens::space(), tray->frameGeometry());
+    if (!TrayHosting::dismissesOnClick(model.trayPin(), tray->isVisible(), at, panel, statusIconRect())) return;
+    dismissedAt_ = std::chrono::steady_clock::now();
+    hideTray();
+}
+
+void AppController::syncTrayVisible() {
+    const bool visible = tray && tray->isOnScreen();
+    if (model.trayVisible() != visible) model.setTrayVisible(visible);
+}
+
+void AppController::screensChanged() { applyRuntimeSettings(); }
+
+}  // namespace telvane

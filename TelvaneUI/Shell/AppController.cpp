@@ -1,0 +1,299 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include "TelvaneUI/Shell/AppController.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include "TelvaneCore/Catalog/YouTubeCatalog.h"
+#include "TelvaneCore/Player/PipResume.h"
+#include "TelvaneCore/Player/PlayerPageScript.h"
+#include "TelvaneCore/Roster/ChannelAvatars.h"
+#include "TelvaneCore/Site/YouTubeAccount.h"
+#include "TelvaneCore/State/AppState.h"
+#include "TelvaneCore/Store/TelvaneSupport.h"
+#include "TelvaneCore/Tray/MenuTexts.h"
+#include "TelvaneUI/Alerts/NotificationRouter.h"
+#include "TelvaneUI/Alerts/ToastController.h"
+#include "TelvaneUI/Player/PlayerController.h"
+#include "TelvaneUI/Shell/AppActivation.h"
+#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/Shell/DistributionUpdater.h"
+#include "TelvaneUI/Shell/NetworkPathWatch.h"
+#include "TelvaneUI/Shell/SignalSources.h"
+#include "TelvaneUI/Shell/UpdaterParts.h"
+#include "TelvaneUI/Shell/WebsiteData.h"
+#include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Support/QtUserDefaults.h"
+#include "TelvaneUI/Tray/NameStyleBox.h"
+#include "TelvaneUI/Tray/PixelText.h"
+#include "TelvaneUI/Tray/ScheduleClockBox.h"
+#include "TelvaneUI/Tray/ThemeCenter.h"
+#include "TelvaneUI/Tray/TrayPanel.h"
+#include "TelvaneUI/Tray/TrayThumbCache.h"
+
+namespace telvane {
+
+namespace {
+
+constexpr double minimumSearchInterval = 1800;
+
+QDBusConnection busOf(const AppController::Environment& environment) {
+    return environment.bus ? *environment.bus : QDBusConnection::sessionBus();
+}
+
+}  // namespace
+
+std::shared_ptr<AppController> AppController::make() { return make(Environment{}); }
+
+std::shared_ptr<AppController> AppController::make(Environment environment) {
+    return std::shared_ptr<AppController>(new AppController(std::move(environment)));
+}
+
+AppController::AppController(Environment environment)
+    : QObject(nullptr),
+      model(*new AppModel(environment.clock(), this)),
+      toast(*new ToastController(nullptr, this)),
+      player(*new PlayerController(AppActivation::shared(), environment.clock, this)),
+      notify(*new NotificationRouter(busOf(environment), NotificationRouter::Desktop::system(), this)),
+      stateDirectory(environment.stateDirectory.value_or(StateDirectory{TelvaneSupport::resolvedDirectory()})),
+      stateDirectoryWasSubstituted(environment.stateDirectory.has_value()),
+      quota(std::make_shared<DataAPIQuota>(minimumSearchInterval, std::nullopt)),
+      environment_(std::move(environment)),
+      clock_(environment_.clock) {
+    defaults = environment_.defaults ? environment_.defaults : std::make_shared<QtUserDefaults>();
+    trayPinStore = std::make_unique<TrayPinStore>(TrayPinStore{*defaults});
+    updaterController = environment_.updater ? std::move(environment_.updater) : std::make_unique<DistributionUpdater>();
+    websiteData = environment_.websiteData ? std::move(environment_.websiteData) : WebsiteData::none();
+    player.showsWindows = environment_.showsWindows;
+    keyResolver = [] { return APIKeyStore::resolveWithLocation(); };
+    keySaver = [](const std::string& key) { return APIKeyStore::save(key); };
+    const SiteOrigins origins = environment_.origins;
+    keyVerifier = [origins](const std::string& key, std::shared_ptr<DataAPIQuota> meter) {
+        const YouTubeCatalog catalog(key, nullptr, /*pageDiscover=*/true, std::move(meter), nullptr, origins);
+        return catalog.dataAPI().verifyKey();
+    };
+}
+
+AppController::~AppController() {
+    // A tick still running ends promptly and its answer finds nobody.
+    quit_.request_stop();
+    if (syncedState.watcher) syncedState.watcher->stop();
+}
+
+std::shared_ptr<CatalogClient> AppController::makeCatalog(const std::optional<std::string>& apiKey) const {
+    // The avatar store lives for the process; the catalog only borrows it.
+    std::shared_ptr<ChannelAvatars> avatars(&ChannelAvatars::app(), [](ChannelAvatars*) {});
+    auto catalog = std::make_shared<YouTubeCatalog>(apiKey, nullptr, /*pageDiscover=*/true, quota, std::move(avatars),
+                                                    environment_.origins);
+    catalog->setStopToken(quit_.get_token());
+    return catalog;
+}
+
+void AppController::step(const char* name) {
+    TelLog::app().notice("start: {}", name);
+    emit startupStep(QString::fromLatin1(name));
+}
+
+void AppController::start() {
+    std::weak_ptr<AppController> weak = weak_from_this();
+
+    // 1. A missing roster file marks a first run.
+    std::error_code error;
+    const bool firstRun = !fs::exists(stateDirectory.fileURL(ChannelStore::filename), error);
+    step("first-run test");
+
+    step("pixel font");
+    PixelText::registerFont();
+
+    if (environment_.installSignalSources) {
+        step("signal sources");
+        installSignalSources();
+    }
+
+    step("player scripts");
+    warnIfPlayerScriptsMissing();
+
+    // 5. Notifications, and on a first run of an installed copy the login item.
+    step("notifications");
+    notify.install();
+    if (firstRun && environment_.installedApp) registerLoginItem();
+
+    step("player stores");
+    player.setOpenPipStore(OpenPipStore(stateDirectory));
+    player.setMemoryStore(PipMemoryStore(stateDirectory));
+
+    // 7. The activation role counts the player windows.
+    AppActivation::shared().panels = [weak] {
+        QList<QWindow*> windows;
+        if (auto self = weak.lock()) {
+            for (const auto& [id, session] : self->player.sessions()) {
+                if (session.panel && session.panel->windowHandle()) windows.push_back(session.panel->windowHandle());
+            }
+        }
+        return windows;
+    };
+
+    // 8. The synced files before the load, so edits made meanwhile are adopted later.
+    const SyncedFiles::Bytes snapshot = syncedSnapshot();
+
+    step("load state");
+    const Date loadedAt = now();
+    AppState state = AppState::load(stateDirectory, loadedAt);
+    model.setGroups(state.groups);
+    model.setSettings(state.settings);
+    model.seen = state.seen;
+    model.setHistory(state.history);
+
+    step("quota");
+    quota = std::make_shared<DataAPIQuota>(minimumSearchInterval, QuotaStore(stateDirectory).load());
+
+    step("key lookup");
+    resolveKeyAtLaunch();
+
+    step("watcher");
+    const std::optional<double> lead = model.settings().upcomingReminderLeadSeconds();
+    watcher = std::shared_ptr<Watcher>(state.makeWatcher(makeCatalog(std::nullopt), lead, loadedAt));
+    watcher->setStopToken(quit_.get_token());
+    watcher->setUpcomingReminder(lead);
+
+    step("runtime settings");
+    applyRuntimeSettings();
+
+    // 17. Callbacks; each finds nothing to do once the controller is gone.
+    toast.onPlay = [weak](const ChannelStatus& status) {
+        if (auto self = weak.lock()) self->openPlayer(status, PipOpenTrace::Source::toast);
+    };
+    toast.openURL = [weak](const std::string& url) {
+        if (auto self = weak.lock()) self->notify.openURL(url);
+    };
+    toast.look = [] {
+        return ToastLook{NameStyleBox::shared().style(), ScheduleClockBox::shared().clock(),
+                         ThemeCenter::shared().palette()};
+    };
+    toast.clock = clock_;
+    player.onFailureChanged = [weak](const std::optional<PlaybackFailure>& failure) {
+        if (auto self = weak.lock()) self->model.setPlaybackFailure(failure);
+    };
+    player.onNothingToPlay = [weak](const ChannelStatus& status) {
+        if (auto self = weak.lock()) self->notify.postDownloadBanner("No connection", status.headlineTitle(), {}, {});
+    };
+    player.onShortSeen = [weak](const std::string& handle, const std::string& videoId) {
+        if (auto self = weak.lock()) self->markSeen(handle, videoId);
+    };
+    player.onEpisodeSeen = player.onShortSeen;
+    player.onWatched = [weak](const ChannelStatus& status, const std::string& videoId) {
+        if (auto self = weak.lock()) self->noteWatched(status, videoId);
+    };
+
+    step("actions");
+    model.setActions(weak);
+
+    step("sign-in state");
+    websiteData->allCookies([weak](std::vector<WebsiteData::Cookie> cookies) {
+        if (auto self = weak.lock()) self->model.setYoutubeSignedIn(YouTubeAccount::isSignedInToYouTube(cookies));
+    });
+
+    step("updater");
+    startUpdater();
+
+    step("main menu");
+    mainMenu = buildMainMenu();
+
+    step("status item");
+    installStatusItem();
+
+    step("panel");
+    buildTrayPanel();
+
+    step("appearance");
+    observeAppearance();
+
+    step("panel pin");
+    loadTrayPin();
+
+    showSetupOnFirstRun(firstRun);
+
+    // 27. A settings change re-places a visible panel; the current value does not.
+    bag.push_back(connect(&model, &AppModel::settingsChanged, this, [this] {
+        if (tray && tray->isVisible()) placeTray();
+    }));
+
+    step("first menu");
+    applyMenu(MenuModel(StreamPhase::offline, {}, std::string(startingHeadline), {}, now()));
+
+    step("network watch");
+    startNetworkWatch();
+
+    // 30. The system's sleep, where a session manager announces it.
+    step("sleep watch");
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
+                                         QStringLiteral("/org/freedesktop/login1"),
+                                         QStringLiteral("org.freedesktop.login1.Manager"),
+                                         QStringLiteral("PrepareForSleep"), this, SLOT(systemWillSleep(bool)));
+
+    step("state folder watch");
+    startStateFolderWatch(snapshot);
+
+    // 32. The launch task, once the event loop runs.
+    QMetaObject::invokeMethod(
+        this,
+        [weak] {
+            auto self = weak.lock();
+            if (!self || self->didShutDown) return;
+            if (self->watcher) {
+                if (auto reloaded = self->player.memoryReloadedIfChanged()) self->player.memory = std::move(*reloaded);
+                std::vector<PipResume::OpenWindow> open;
+                for (const auto& [key, id] : self->player.openVideoIdsByChannel()) open.push_back({key, id});
+                self->watcher->setInProgress(PipResume::inProgressVideoIds(
+                    open, self->player.memory, self->now(), PipResume::openWindowResumeWindow));
+                self->applyCurrentModel(/*withRoster=*/true);
+            }
+            self->beginOpenPipRestore([weak](std::optional<PendingOpenPipRestore> pending) {
+                auto controller = weak.lock();
+                if (!controller) return;
+                controller->poll.pendingRestore = std::move(pending);
+                if (controller->watcher && !controller->didShutDown) {
+                    TelLog::app().notice("start: first tick");
+                    controller->tickIfIdle(/*forceDiscover=*/false, /*pageScrape=*/true);
+                }
+            });
+        },
+        Qt::QueuedConnection);
+    step("launch task queued");
+}
+
+void AppController::systemWillSleep(bool sleeping) {
+    if (sleeping) forgetConfirmationsAndRefresh();
+}
+
+void AppController::installSignalSources() {
+    std::weak_ptr<AppController> weak = weak_from_this();
+    SignalSources::install([weak] {
+        if (auto self = weak.lock()) self->requestTerminate();
+    });
+}
+
+void AppController::warnIfPlayerScriptsMissing() {
+    // Windows that load no page need no page scripts.
+    if (!PlayerController::loadsPages || PlayerPageScript::shared().playerScriptsAvailable()) return;
+    TelLog::player().fault(
+        "player scripts missing from the app bundle \u2014 every PiP will load YouTube's own chrome; rebuild with "
+        "packaging/package-app");
+    const QString title = toQString(PlayerPageScript::playerScriptsMissingTitle);
+    const QString message = toQString(PlayerPageScript::playerScriptsMissingMessage);
+    if (environment_.criticalAlert) {
+        environment_.criticalAlert(title, message);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, title, title, QMessageBox::Ok);
+    box.setInformativeText(message);
+    box.exec();
+}
+
+}  // namespace telvane

@@ -1,0 +1,365 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include <QDBusConnection>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "TelvaneCore/Catalog/APIKeyStatus.h"
+#include "TelvaneCore/Catalog/APIKeyStore.h"
+#include "TelvaneCore/Catalog/CatalogClient.h"
+#include "TelvaneCore/Catalog/DataAPIQuota.h"
+#include "TelvaneCore/Player/OpenPipRestore.h"
+#include "TelvaneCore/Shell/PollLoop.h"
+#include "TelvaneCore/Shell/SyncedFiles.h"
+#include "TelvaneCore/Shell/TrayHosting.h"
+#include "TelvaneCore/Site/SiteOrigin.h"
+#include "TelvaneCore/Store/StateDirectory.h"
+#include "TelvaneCore/Store/StateDirectoryWatcher.h"
+#include "TelvaneCore/Tray/ThemePalette.h"
+#include "TelvaneCore/Tray/TrayPin.h"
+#include "TelvaneCore/Watcher/Watcher.h"
+#include "TelvaneUI/Shell/AppActions.h"
+#include "TelvaneUI/Shell/NetworkPathMonitor.h"
+#include "TelvaneUI/Shell/Updater.h"
+#include "TelvaneUI/Shell/WebsiteData.h"
+
+class QMenu;
+class QMenuBar;
+class QSystemTrayIcon;
+class QTimer;
+class QWidget;
+
+namespace telvane {
+
+class AppModel;
+class NetworkPathWatch;
+class NotificationRouter;
+class PlayerController;
+class ToastController;
+class TrayPanel;
+class TrayThumbCache;
+class UpdaterParts;
+
+// The one object that owns the running tray application: the application
+// model every view reads, the watcher, the quota, the stores, every window,
+// the status icon and panel, the timers and the watches. Everything runs on
+// the GUI thread; the watcher's ticks, the keyring and the key check run on
+// pool threads and come back here. Views never hold the controller: the
+// model holds it weakly as its actions.
+//
+// Split over files by duty: AppController.cpp (construction, start-up),
+// +Shutdown, +Windows, +PollLoop, +Menu, +Network, +Restore, +SyncedState,
+// +Settings, +Tray, +Menus, +Updates, +Key and +Edits.
+class AppController : public QObject, public AppActions, public std::enable_shared_from_this<AppController> {
+    Q_OBJECT
+
+public:
+    // Where the controller runs. The defaults are the application's own;
+    // tests substitute the state folder, the site, the bus and the clock.
+    struct Environment {
+        std::optional<StateDirectory> stateDirectory;  // none: the user's state folder
+        SiteOrigins origins = SiteOrigins::standard();
+        std::function<Date()> clock = [] { return Date::now(); };
+        std::shared_ptr<UserDefaults> defaults;  // none: the user's (QSettings)
+        std::unique_ptr<Updater> updater;        // none: the distribution's, which never finds one
+        NetworkPathMonitor::Loader networkLoader = NetworkPathMonitor::defaultLoader();
+        std::optional<QDBusConnection> bus;  // none: the session bus
+        std::unique_ptr<WebsiteData> websiteData;
+        // The program runs from an installed copy: on a first run it then
+        // starts with the session.
+        bool installedApp = false;
+        bool installSignalSources = true;
+        // Tests keep windows and the status icon off screen.
+        bool showsWindows = true;
+        // A modal alert; start-up waits for it. None: a message box.
+        std::function<void(const QString& title, const QString& message)> criticalAlert;
+        // Leaves the event loop once the quit has run; none: the application's quit.
+        std::function<void()> terminate;
+        // Ends the process at once (the quit command's backstop); none: exit(0).
+        std::function<void()> hardExit;
+    };
+
+    // The poll loop's state (besides the one-tick gate of PollLoop).
+    struct PendingOpenPipRestore {
+        std::vector<OpenPipRecord> later;
+        Date writtenAt;
+        int opened = 0;
+    };
+    struct PollLoopState {
+        QTimer* timer = nullptr;
+        PollLoop gate;
+        std::optional<PendingOpenPipRestore> pendingRestore;
+    };
+
+    // The state folder shared with other machines (see SyncedFiles).
+    struct SyncedStateWatch {
+        std::unique_ptr<StateDirectoryWatcher> watcher;
+        SyncedFiles::Bytes bytes;
+        int adoptedEdits = 0;
+        std::optional<AppSettings> settingsOnDisk;
+        QTimer* pendingSettingsWrite = nullptr;
+        std::optional<AppSettings> appliedSettings;
+        std::set<std::string> conflictCopies;
+        // A settings write failed for want of the disk (not refused): the
+        // edit stays in memory and the next edit or the quit writes it again.
+        bool settingsWriteFailed = false;
+        int settingsWriteFailures = 0;
+    };
+
+    // The status icon and what the panel hosting keeps.
+    struct TrayChrome {
+        QSystemTrayIcon* statusItem = nullptr;
+        std::optional<StreamPhase> statusLed;  // the phase the icon shows
+        bool clickMonitors = false;
+        double fittedHeight = TrayHosting::initialHeight;
+    };
+
+    struct DownloadTools {
+        std::optional<std::string> ytDlp;
+        std::optional<std::string> ffmpeg;
+        std::optional<std::pair<std::string, std::string>> jsRuntime;
+    };
+
+    static std::shared_ptr<AppController> make();
+    static std::shared_ptr<AppController> make(Environment environment);
+    ~AppController() override;
+
+    // The start-up wiring, once, before the event loop runs.
+    void start();
+
+    // ---- Fields ----
+    AppModel& model;
+    ToastController& toast;
+    PlayerController& player;
+    NotificationRouter& notify;
+    TrayChrome trayChrome;
+    QPointer<TrayPanel> tray;
+    std::shared_ptr<UserDefaults> defaults;
+    std::unique_ptr<TrayPinStore> trayPinStore;
+    std::shared_ptr<Watcher> watcher;
+    StateDirectory stateDirectory;
+    bool stateDirectoryWasSubstituted = false;
+    std::shared_ptr<DataAPIQuota> quota;
+    bool hasAPIKey = false;
+    std::function<ResolvedAPIKey()> keyResolver;
+    bool keyResolverIsReal = true;
+    std::function<APIKeySaveOutcome(const std::string&)> keySaver;
+    bool keySaverIsReal = true;
+    // Blocking; run off the GUI thread.
+    std::function<APIKeyVerdict(const std::string&, std::shared_ptr<DataAPIQuota>)> keyVerifier;
+    int keySaves = 0;
+    std::optional<std::uint64_t> launchKeyResolution;  // the generation of the launch lookup; none once cancelled
+    QPointer<QWidget> settingsWindow;
+    QPointer<QWidget> setupWindow;
+    QPointer<QWidget> savedVideosWindow;
+    PollLoopState poll;
+    std::vector<QMetaObject::Connection> bag;
+    std::unique_ptr<NetworkPathWatch> network;
+    bool didShutDown = false;
+    bool webCachesPurged = false;
+    bool terminateReplyPending = false;
+    SyncedStateWatch syncedState;
+    DownloadTools tools;
+    std::unique_ptr<Updater> updaterController;
+    bool updaterStarted = false;
+    std::unique_ptr<TrayThumbCache> thumbs;
+    std::unique_ptr<WebsiteData> websiteData;
+    QPointer<QMenuBar> mainMenu;
+
+    // ---- Start-up (AppController.cpp) ----
+    void installSignalSources();
+    void warnIfPlayerScriptsMissing();
+    // The catalog the watcher polls with, for a key (none: the page scrape alone).
+    std::shared_ptr<CatalogClient> makeCatalog(const std::optional<std::string>& apiKey) const;
+
+    // ---- Shutdown and quit (+Shutdown) ----
+    void shutDown();
+    void quitApp() override;
+    // A request to end the application from outside (the system, a signal).
+    void requestTerminate();
+    void purgeWebCaches();
+    void finishCachePurge(const std::string& reason);
+
+    // ---- Windows and entry points (+Windows) ----
+    void openSettingsWindow() override;
+    void closeSettingsWindow() override;
+    void settingsWindowWillClose();
+    void clearAlerts() override;
+    void applicationShouldHandleReopen();
+    UpdaterParts& updates();
+
+    // ---- Poll loop (+PollLoop) ----
+    // The one way a tick starts; `done` runs when this request (and any
+    // forced tick it left pending) has finished or was dropped.
+    void tickIfIdle(bool forceDiscover, bool pageScrape, std::function<void()> done = {});
+    void pollNow() override;
+    void armPollTimer(double seconds, std::function<void()> action = {});
+    void warmThumbnails(const std::vector<ChannelStatus>& rows);
+
+    // ---- Menu application and cache saving (+Menu) ----
+    void applyMenu(const MenuModel& menu, const std::optional<std::vector<FollowedChannel>>& roster = std::nullopt,
+                   bool afterTick = false);
+    void savePollCaches(bool deferred);
+    // The watcher's model as of now, with or without its roster.
+    void applyCurrentModel(bool withRoster);
+
+    // ---- Network (+Network) ----
+    void startNetworkWatch();
+    void forgetConfirmationsAndRefresh();
+
+    // ---- Restore of player windows (+Restore) ----
+    void beginOpenPipRestore(std::function<void(std::optional<PendingOpenPipRestore>)> done);
+    void finishOpenPipRestore(const PendingOpenPipRestore& pending);
+    void reopenRestored(const OpenPipRestore::Opening& opening);
+
+    // ---- Synced state folder (+SyncedState) ----
+    SyncedFiles::Bytes syncedSnapshot() const;
+    void startStateFolderWatch(const std::optional<SyncedFiles::Bytes>& snapshot);
+    void stateFolderChanged();
+    std::vector<SyncedFiles::ConflictCopy> noteConflictCopies();
+    void adoptExternalEdits();
+    void adoptIfChangedUnderUs(std::string_view file);
+    // What a guarded write did.
+    enum class SyncedWrite { written, refused, failed };
+    SyncedWrite writeSynced(std::string_view file, const std::function<Result<void>()>& write);
+    std::vector<FollowedChannel> saveChannels();
+    void saveGroups();
+
+    // ---- Settings (+Settings) ----
+    void applyRuntimeSettings();
+    void settingsChanged() override;
+    void applySettings();
+    void flushSettings(bool synchronously);
+    void chatViewChanged(ChatView view);
+    void applyPlugins();
+    std::string downloadsFolder() const;
+
+    // ---- Status item and panel (+Tray) ----
+    void installStatusItem();
+    void buildTrayPanel();
+    void observeAppearance();
+    void loadTrayPin();
+    void togglePopover();
+    void showTray();
+    void presentTray();
+    void hideTray();
+    void placeTray();
+    void setTrayPin(TrayPinState state);
+    void tearOffTray() override;
+    void setTrayHeight(double height) override;
+    void installClickMonitors();
+    void removeClickMonitors();
+    void dismissTrayOnClick(Point at);
+    void syncTrayVisible();
+    void screensChanged();
+    void applyPalette(const ThemePalette& palette);
+    // Where the tray shows the icon, in the layout rules' space; none when it does not say.
+    std::optional<Rect> statusIconRect() const;
+
+    // ---- Menus (+Menus) ----
+    QMenuBar* buildMainMenu();
+    QMenu* buildStatusMenu(QMenu* into = nullptr);
+    void showStatusMenu();
+    // "Install Update…" while an update waits, else "Check for Updates…".
+    QString updateItemTitle();
+    void runSetupFromMenu();
+    void installUpdateFromMenu();
+
+    // ---- Updates (+Updates) ----
+    void startUpdater();
+    bool isQuietForUpdate() const;
+    void installOrCheckUpdate() override;
+    void refreshUpdateState() override;
+    void installWaitingUpdate() override;
+
+    // ---- Key and quota (+Key) ----
+    std::function<ResolvedAPIKey()> usableKeyResolver() const;
+    std::function<APIKeySaveOutcome(const std::string&)> usableKeySaver() const;
+    void publishKeyStatus(const ResolvedAPIKey& answer);
+    void refreshQuotaSummary();
+    void restoreKeyCheck(Date now);
+    void recordKeyCheck(Date now);
+    void resolveKeyAtLaunch();
+    void refreshKeyStatus() override;
+    void saveAPIKey(std::string key, std::function<void()> done) override;
+    // The outcome of the last save, for the window that asked.
+    std::optional<APIKeySaveOutcome> lastSaveOutcome;
+    void checkAPIKey(std::function<void()> done) override;
+    void revealKeyFile() override;
+
+    // ---- Channel and group edits, playback, the rest of the actions (+Edits) ----
+    void addChannel(const std::string& text, const std::string& groupId) override;
+    void addIdentifiedChannel(const FollowedChannel& channel, const std::string& groupId) override;
+    void removeChannel(const std::string& handle) override;
+    void setHidden(const std::string& handle, bool hidden) override;
+    void setOrder(const std::vector<std::string>& handles, const std::string& groupId) override;
+    void setGroup(const std::string& handle, const std::string& groupId) override;
+    void setEpisodesGroup(const std::string& handle, const std::optional<std::string>& groupId) override;
+    void markSeen(const ChannelStatus& row) override;
+    void markSeen(const std::string& handle, const std::string& videoId);
+    void noteWatched(const ChannelStatus& row, const std::string& videoId);
+    void renameGroup(const std::string& groupId, const std::string& label) override;
+    void addGroup(const std::string& label) override;
+    void deleteGroup(const std::string& groupId) override;
+    void setGroupOrder(const std::vector<std::string>& groupIds) override;
+    void setGroupAlerts(const std::string& groupId, bool enabled) override;
+    void setGroupMode(const std::string& groupId, GroupMode mode) override;
+    void openPlayer(const ChannelStatus& row, PipOpenTrace::Source source) override;
+    void composeTweet(const ChannelStatus& row) override;
+    void trashWatchedSaves() override;
+    void showSetupWindow(bool firstRun) override;
+    void showSetupOnFirstRun(bool firstRun);
+    void registerLoginItem();
+    void runDiagnostics(const std::optional<FollowedChannel>& channel) override;
+    void signIn() override;
+    void showSubscriptionImport() override;
+    void afterTrayDismissed(std::function<void()> action) override;
+    UserDefaults& panelDefaults() override { return *defaults; }
+    void deliverAlert(const WatchEvent& event);
+
+    Date now() const { return clock_(); }
+    const Environment& environment() const { return environment_; }
+
+public slots:
+    // The system is about to sleep (logind's PrepareForSleep).
+    void systemWillSleep(bool sleeping);
+
+signals:
+    // The start-up steps as they run, for the log and the tests.
+    void startupStep(const QString& step);
+    // A tick and its after-tick work finished.
+    void tickFinished();
+
+private:
+    explicit AppController(Environment environment);
+    void step(const char* name);
+    void requestTick(bool forceDiscover, bool pageScrape, std::function<void()> done);
+    void afterTick(const TickResult& result, Date startedAt, bool forceDiscover, std::function<void()> done);
+    void scheduleNextTick(const MenuModel& menu, Date startedAt);
+    void runPendingForce(std::function<void()> done);
+    void offlineRetry();
+    void afterLaunchKey(std::uint64_t generation, const ResolvedAPIKey& answer);
+    void finishCheck(const ResolvedAPIKey& resolved, const APIKeyStatus& before, int savesBefore,
+                     const std::optional<APIKeyVerdict>& verdict, std::function<void()> done);
+    bool writeSettingsNow();
+
+    Environment environment_;
+    std::function<Date()> clock_;
+    std::stop_source quit_;
+    std::uint64_t keyGeneration_ = 0;
+    std::unique_ptr<UpdaterParts> updates_;
+    std::optional<std::chrono::steady_clock::time_point> dismissedAt_;
+};
+
+}  // namespace telvane

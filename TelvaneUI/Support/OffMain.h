@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+
+namespace telvane {
+
+// Runs blocking work (a poll tick, a keyring lookup, a request) on a pool
+// thread and hands its result to `then` on the GUI thread, unless the owner
+// is gone by then. The application object waits for the pool before it is
+// torn down, so work never outlives it.
+template <class Owner, class Work, class Then>
+void runOffMain(std::weak_ptr<Owner> owner, Work work, Then then) {
+    using Value = std::invoke_result_t<Work&>;
+    QThreadPool::globalInstance()->start([owner = std::move(owner), work = std::move(work),
+                                          then = std::move(then)]() mutable {
+        auto value = std::make_shared<Value>(work());
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [owner = std::move(owner), then = std::move(then), value]() mutable {
+                if (auto alive = owner.lock()) then(*alive, std::move(*value));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+}  // namespace telvane

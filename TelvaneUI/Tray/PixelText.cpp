@@ -1,0 +1,35 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include "TelvaneUI/Tray/PixelText.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+
+#include "TelvaneUI/Support/QtText.h"
+
+namespace telvane::PixelText {
+
+std::optional<std::filesystem::path> fontURL() {
+    const std::filesystem::path folder = toStdString(QCoreApplication::applicationDirPath());
+    for (const auto& candidate : {folder / "Resources" / fontFile, folder / fontFile}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    }
+    return std::nullopt;
+}
+
+bool registerFont() {
+    const auto url = fontURL();
+    if (!url) {
+        TelLog::app().notice("pixel font {} not found beside the program; the panel uses the system font", fontFile);
+        return false;
+    }
+    if (QFontDatabase::addApplicationFont(toQString(url->string())) < 0) {
+        TelLog::app().error("pixel font {} could not be registered", fontFile);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace telvane::PixelText

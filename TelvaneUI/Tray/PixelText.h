@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace telvane {
+
+// The panel's pixel font, a resource of the program.
+namespace PixelText {
+
+inline constexpr std::string_view fontFile = "Silkscreen-Regular.ttf";
+
+// Where the font file is: the program's "Resources" folder, else beside it.
+[[nodiscard]] std::optional<std::filesystem::path> fontURL();
+// Makes the font available to the process; a missing or broken file is
+// logged and changes nothing else. True when the font is registered.
+bool registerFont();
+
+}  // namespace PixelText
+
+}  // namespace telvane
