@@ -76,7 +76,6 @@ void AppController::installStatusItem() {
     });
     // Trays that show menus themselves ask for it before a right click; it is built afresh each time.
     auto* menu = new QMenu;
-    connect(this, &QObject::destroyed, menu, &QObject::deleteLater);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { buildStatusMenu(menu); });
     item->setContextMenu(menu);
     if (environment_.showsWindows) item->show();
@@ -102,7 +101,6 @@ void AppController::buildTrayPanel() {
     connect(panel, &TrayPanel::deactivated, this, [this] {
         if (trayChrome.clickMonitors) dismissTrayOnClick(Screens::pointerLocation());
     });
-    connect(this, &QObject::destroyed, panel, &QObject::deleteLater);
     tray = panel;
     // The panel asks for its height once it is built.
     setTrayHeight(content->fittedHeight());

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -84,9 +85,15 @@ AppController::~AppController() {
     // A tick still running ends promptly and its answer finds nobody.
     quit_.request_stop();
     if (syncedState.watcher) syncedState.watcher->stop();
+    // Windows and menus without a parent go with the controller.
+    if (mainMenu && mainMenu->parent() == nullptr) delete mainMenu.data();
+    if (trayChrome.statusItem) delete trayChrome.statusItem->contextMenu();
+    delete tray.data();
+    delete settingsWindow.data();
 }
 
 std::shared_ptr<CatalogClient> AppController::makeCatalog(const std::optional<std::string>& apiKey) const {
+    if (environment_.catalog) return environment_.catalog(apiKey);
     // The avatar store lives for the process; the catalog only borrows it.
     std::shared_ptr<ChannelAvatars> avatars(&ChannelAvatars::app(), [](ChannelAvatars*) {});
     auto catalog = std::make_shared<YouTubeCatalog>(apiKey, nullptr, /*pageDiscover=*/true, quota, std::move(avatars),

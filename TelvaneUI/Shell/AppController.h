@@ -70,6 +70,8 @@ public:
     struct Environment {
         std::optional<StateDirectory> stateDirectory;  // none: the user's state folder
         SiteOrigins origins = SiteOrigins::standard();
+        // The catalog for a key; none: the site client at `origins`.
+        std::function<std::shared_ptr<CatalogClient>(const std::optional<std::string>& apiKey)> catalog;
         std::function<Date()> clock = [] { return Date::now(); };
         std::shared_ptr<UserDefaults> defaults;  // none: the user's (QSettings)
         std::unique_ptr<Updater> updater;        // none: the distribution's, which never finds one

@@ -1,0 +1,175 @@
+#pragma once
+
+// A controller on a state folder of the test's own, polling a scripted
+// catalog, with no bus, no network backend (so online), no signal handlers
+// and no windows on screen. Time is the test's: `clock` moves only when the
+// test moves it. The quit's two ways out are counted instead of taken.
+
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "MemoryDefaults.h"
+#include "TelvaneCore/Roster/ChannelStore.h"
+#include "TelvaneCore/Store/FileWriteQueue.h"
+#include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Shell/AppModel.h"
+#include "TestSupport.h"
+#include "../../TelvaneCore/Watcher/WatcherFixture.h"
+
+namespace telvane::testing {
+
+// Runs the event loop until `done` holds or `ms` milliseconds have passed;
+// answers whether it held. A deadline, not a measurement.
+inline bool spinUntil(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// Lets the event loop run for a while (for things that must not happen).
+inline void spinFor(int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+}
+
+// A gate a catalog call can wait at until the test opens it.
+class Gate {
+public:
+    void close() {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        wake_.notify_all();
+    }
+    void pass() {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        wake_.wait(lock, [this] { return open_; });
+        --waiting_;
+    }
+    int waiting() const {
+        std::lock_guard lock(mutex_);
+        return waiting_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool open_ = true;
+    int waiting_ = 0;
+};
+
+struct ControllerFixture : ::testing::Test {
+    test::TempDir dir;
+    Date clock = kT0;
+    std::shared_ptr<ScriptedCatalog> catalog = std::make_shared<ScriptedCatalog>();
+    std::vector<std::optional<std::string>> catalogKeys;  // the key of each catalog built
+    std::shared_ptr<test::MemoryDefaults> defaults = std::make_shared<test::MemoryDefaults>();
+    LogCapture log;
+    int terminations = 0;
+    int hardExits = 0;
+    std::shared_ptr<AppController> controller;
+
+    StateDirectory state() const { return StateDirectory{dir.path()}; }
+
+    // The folder as another machine (or the last run) left it.
+    void writeState(const std::string& name, const std::string& bytes) const { test::writeFile(dir / name, bytes); }
+    void writeRoster(const std::vector<FollowedChannel>& channels) const {
+        writeState(std::string(ChannelStore::filename), ChannelStore::encode(channels));
+    }
+    std::string readState(const std::string& name) const { return test::readFile(dir / name); }
+    bool hasState(const std::string& name) const { return fs::exists(dir / name); }
+
+    AppController::Environment environment() {
+        AppController::Environment e;
+        e.stateDirectory = state();
+        e.clock = [this] { return clock; };
+        e.defaults = defaults;
+        e.networkLoader = [] { return static_cast<QNetworkInformation*>(nullptr); };
+        e.bus = QDBusConnection(QStringLiteral("telvane-test-no-bus"));
+        e.installSignalSources = false;
+        e.showsWindows = false;
+        e.terminate = [this] { ++terminations; };
+        e.hardExit = [this] { ++hardExits; };
+        e.catalog = [this](const std::optional<std::string>& key) -> std::shared_ptr<CatalogClient> {
+            catalogKeys.push_back(key);
+            return catalog;
+        };
+        return e;
+    }
+
+    // Builds the controller; `adjust` changes the environment or, once it
+    // exists, the controller before its start.
+    std::shared_ptr<AppController> make(const std::function<void(AppController::Environment&)>& adjust = {}) {
+        AppController::Environment e = environment();
+        if (adjust) adjust(e);
+        controller = AppController::make(std::move(e));
+        // No keyring for tests: no key unless a test says otherwise.
+        controller->keyResolver = [] { return ResolvedAPIKey{}; };
+        controller->keyResolverIsReal = false;
+        return controller;
+    }
+
+    // Builds, starts and waits for the first tick.
+    std::shared_ptr<AppController> started() {
+        if (!controller) make();
+        controller->start();
+        EXPECT_TRUE(waitForTicks(1));
+        return controller;
+    }
+
+    int ticks = 0;
+    void countTicks() {
+        QObject::connect(controller.get(), &AppController::tickFinished, controller.get(), [this] { ++ticks; });
+    }
+    bool waitForTicks(int n, int ms = 10000) {
+        if (!counting_) {
+            counting_ = true;
+            countTicks();
+        }
+        return spinUntil([&] { return ticks >= n; }, ms);
+    }
+    bool idle() const { return controller && !controller->poll.gate.ticking; }
+
+    void TearDown() override {
+        if (controller) controller->shutDown();
+        spinUntil([&] { return controller == nullptr || controller->webCachesPurged; }, 3000);
+        controller.reset();
+        FileWriteQueue::shared().flush();
+    }
+
+private:
+    bool counting_ = false;
+};
+
+}  // namespace telvane::testing
