@@ -12,6 +12,7 @@
 #include "TelvaneCore/Shell/OneShotPoll.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Support/ProcessMemory.h"
 
 extern char** environ;
 
@@ -30,6 +31,7 @@ std::map<std::string, std::string> environmentMap() {
 // The tray application: one controller, wired before the event loop runs.
 int runTrayApplication(int argc, char** argv, const std::map<std::string, std::string>& environment) {
     using namespace telvane;
+    ProcessMemory::limitArenas();
     // Windows go to absolute places, which X11 allows: on a Wayland desktop
     // the program runs under XWayland unless told otherwise.
     if (!environment.contains("QT_QPA_PLATFORM") && environment.contains("DISPLAY")) {

@@ -70,6 +70,19 @@ std::string CatalogTransport::siteURL(std::string_view pathAndQuery) const {
     return origins_.web + std::string(pathAndQuery);
 }
 
+std::string CatalogTransport::mediaURL(std::string_view absolute) const {
+    if (origins_ == SiteOrigins::standard()) return std::string(absolute);
+    // "scheme://host/path", "//host/path" (scheme-relative) or a bare path.
+    std::size_t pathStart = 0;
+    if (const auto scheme = absolute.find("://"); scheme != std::string_view::npos) {
+        pathStart = absolute.find('/', scheme + 3);
+    } else if (absolute.starts_with("//")) {
+        pathStart = absolute.find('/', 2);
+    }
+    if (pathStart == std::string_view::npos) return origins_.image + "/";
+    return origins_.image + std::string(absolute.substr(pathStart));
+}
+
 std::optional<URLRequest> CatalogTransport::jsonRequest(std::string url, const Json& body) const {
     if (!body.is_object() || !isRepresentable(body, 0)) return std::nullopt;
     std::string bytes;

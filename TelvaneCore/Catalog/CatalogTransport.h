@@ -74,6 +74,10 @@ public:
 
     // An endpoint (or any path) on the site's web origin.
     std::string siteURL(std::string_view pathAndQuery) const;
+    // A picture address the site named (an avatar) as this transport fetches
+    // it: unchanged with the real origins, otherwise at the image origin, so
+    // a client pointed at a stand-in site asks nothing of the real one.
+    std::string mediaURL(std::string_view absolute) const;
 
     // The POST of an internal-API call; none when the body is not an object
     // or holds what JSON cannot carry (a non-finite number, invalid UTF-8).

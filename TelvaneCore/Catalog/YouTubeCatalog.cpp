@@ -169,7 +169,7 @@ void YouTubeCatalog::refreshAvatar(std::string_view browseAnswer, const std::str
     const auto url = InnertubeParser::channelAvatarURL(browseAnswer);
     if (!url) return;
     avatars_->store(channelId, *url, t, [this](const std::string& address) -> Result<std::string> {
-        auto bytes = get(address, CatalogTransport::pageTimeout);
+        auto bytes = get(transport_.mediaURL(address), CatalogTransport::pageTimeout);
         if (!bytes) return std::unexpected(Error::from(toTelvaneError(bytes.error())));
         return std::move(*bytes);
     });

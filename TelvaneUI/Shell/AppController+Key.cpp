@@ -73,13 +73,7 @@ void AppController::recordKeyCheck(Date at) {
     AppSettings settings = model.settings();
     settings.apiKeyCheck = memo;
     model.setSettings(settings);
-    std::weak_ptr<AppController> weak = weak_from_this();
-    QMetaObject::invokeMethod(
-        this,
-        [weak] {
-            if (auto self = weak.lock()) self->applySettings();
-        },
-        Qt::QueuedConnection);
+    applySettingsSoon();
 }
 
 void AppController::resolveKeyAtLaunch() {
@@ -172,7 +166,13 @@ void AppController::finishCheck(const ResolvedAPIKey&, const APIKeyStatus& befor
         recordKeyCheck(at);
     }
     refreshQuotaSummary();
-    QuotaStore(stateDirectory).saveDeferred(quota->ledger(now()));
+    // After the quit's last flush a deferred write could be lost: write at once.
+    const QuotaStore ledgerStore(stateDirectory);
+    if (didShutDown) {
+        (void)ledgerStore.save(quota->ledger(now()));
+    } else {
+        ledgerStore.saveDeferred(quota->ledger(now()));
+    }
     model.setKeyTesting(false);
     if (done) done();
 }

@@ -16,6 +16,7 @@
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/OffMain.h"
+#include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Tray/TrayThumbCache.h"
 
@@ -114,6 +115,8 @@ void AppController::afterTick(const TickResult& result, Date startedAt, bool, st
     model.pollStatus()->setLastTickAt(now());
     scheduleNextTick(result.model, startedAt);
     poll.gate.ticking = false;
+    // The tick's parsing buffers are freed by now; the next tick is a while off.
+    ProcessMemory::releaseFreed();
     emit tickFinished();
     done();
 }
@@ -149,22 +152,24 @@ void AppController::armPollTimer(double seconds, std::function<void()> action) {
     timer->start();
 }
 
+void AppController::loadImage(const std::string& url, QObject* context, std::function<void(QImage)> done) const {
+    if (environment_.imageLoader) return environment_.imageLoader(url, context, std::move(done));
+    static const ToastImageLoader network = networkImageLoader();
+    QUrl address(toQString(url));
+    // Media addresses go to the site's image host, or to the stand-in a test runs.
+    if (environment_.origins != SiteOrigins::standard()) {
+        const QUrl image(toQString(environment_.origins.image));
+        address.setScheme(image.scheme());
+        address.setHost(image.host());
+        address.setPort(image.port());
+    }
+    network(toStdString(address.toString()), context, std::move(done));
+}
+
 void AppController::warmThumbnails(const std::vector<ChannelStatus>& rows) {
     if (!thumbs) {
-        // Media addresses go to the site's image host, or to the stand-in a test runs.
-        const SiteOrigins origins = environment_.origins;
-        auto load = networkImageLoader();
         thumbs = std::make_unique<TrayThumbCache>(
-            [this, origins, load](const std::string& url, std::function<void(QImage)> done) {
-                QUrl address(toQString(url));
-                if (origins != SiteOrigins::standard()) {
-                    const QUrl image(toQString(origins.image));
-                    address.setScheme(image.scheme());
-                    address.setHost(image.host());
-                    address.setPort(image.port());
-                }
-                load(toStdString(address.toString()), this, std::move(done));
-            },
+            [this](const std::string& url, std::function<void(QImage)> done) { loadImage(url, this, std::move(done)); },
             clock_);
     }
     thumbs->warm(TrayThumbWarm::targets(rows, model.networkOnline()));

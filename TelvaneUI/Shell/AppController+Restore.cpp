@@ -23,6 +23,12 @@ void AppController::beginOpenPipRestore(std::function<void(std::optional<Pending
 
     auto decide = [record = *record, planned, at, done = std::move(done)](
                       AppController& self, const std::optional<LiveStatusBatch>& batch) {
+        if (self.didShutDown) {
+            // Quit while the check was out: nothing reopened, so the record
+            // stays for the next launch.
+            if (const auto& records = self.player.openPipStore()) (void)records->save(record);
+            return done(std::nullopt);
+        }
         const auto decision = OpenPipRestore::beforeTick(record.pips, planned, batch, at);
         for (const auto& id : decision.dropped) {
             TelLog::player().notice("restore: {} live ended while the app was shut \u2014 not reopened", id);

@@ -125,6 +125,16 @@ void AppController::applySettings() {
     if (watcher) watcher->setUpcomingReminder(model.settings().upcomingReminderLeadSeconds());
 }
 
+void AppController::applySettingsSoon() {
+    std::weak_ptr<AppController> weak = weak_from_this();
+    QMetaObject::invokeMethod(
+        this,
+        [weak] {
+            if (auto self = weak.lock()) self->applySettings();
+        },
+        Qt::QueuedConnection);
+}
+
 void AppController::flushSettings(bool synchronously) {
     if (!syncedState.pendingSettingsWrite && !syncedState.settingsWriteFailed) return;
     if (syncedState.pendingSettingsWrite) {
@@ -133,13 +143,7 @@ void AppController::flushSettings(bool synchronously) {
         syncedState.pendingSettingsWrite = nullptr;
     }
     if (!synchronously) {
-        std::weak_ptr<AppController> weak = weak_from_this();
-        QMetaObject::invokeMethod(
-            this,
-            [weak] {
-                if (auto self = weak.lock()) self->applySettings();
-            },
-            Qt::QueuedConnection);
+        applySettingsSoon();
         return;
     }
     if (didShutDown || syncedState.settingsOnDisk == model.settings()) return;

@@ -65,13 +65,7 @@ void AppController::settingsWindowWillClose() {
         syncedState.pendingSettingsWrite->stop();
         syncedState.pendingSettingsWrite->deleteLater();
         syncedState.pendingSettingsWrite = nullptr;
-        std::weak_ptr<AppController> weak = weak_from_this();
-        QMetaObject::invokeMethod(
-            this,
-            [weak] {
-                if (auto self = weak.lock()) self->applySettings();
-            },
-            Qt::QueuedConnection);
+        applySettingsSoon();
     }
     window->deleteLater();
     settingsWindow = nullptr;

@@ -184,6 +184,9 @@ void AppController::start() {
                          ThemeCenter::shared().palette()};
     };
     toast.clock = clock_;
+    toast.imageLoader = [weak](const std::string& url, QObject* context, std::function<void(QImage)> done) {
+        if (auto self = weak.lock()) self->loadImage(url, context, std::move(done));
+    };
     player.onFailureChanged = [weak](const std::optional<PlaybackFailure>& failure) {
         if (auto self = weak.lock()) self->model.setPlaybackFailure(failure);
     };

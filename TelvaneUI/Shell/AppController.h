@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QDBusConnection>
+#include <QImage>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -70,6 +71,9 @@ public:
     struct Environment {
         std::optional<StateDirectory> stateDirectory;  // none: the user's state folder
         SiteOrigins origins = SiteOrigins::standard();
+        // Fetches pictures (thumbnails of cards and toasts); none: over the
+        // network, from the site's image host at `origins`.
+        std::function<void(const std::string& url, QObject* context, std::function<void(QImage)> done)> imageLoader;
         // The catalog for a key; none: the site client at `origins`.
         std::function<std::shared_ptr<CatalogClient>(const std::optional<std::string>& apiKey)> catalog;
         std::function<Date()> clock = [] { return Date::now(); };
@@ -242,6 +246,8 @@ public:
     void applyRuntimeSettings();
     void settingsChanged() override;
     void applySettings();
+    // applySettings on a later turn of the event loop.
+    void applySettingsSoon();
     void flushSettings(bool synchronously);
     void chatViewChanged(ChatView view);
     void applyPlugins();
@@ -355,6 +361,8 @@ private:
     void finishCheck(const ResolvedAPIKey& resolved, const APIKeyStatus& before, int savesBefore,
                      const std::optional<APIKeyVerdict>& verdict, std::function<void()> done);
     bool writeSettingsNow();
+    // The picture loader of toasts and card thumbnails.
+    void loadImage(const std::string& url, QObject* context, std::function<void(QImage)> done) const;
 
     Environment environment_;
     std::function<Date()> clock_;

@@ -21,8 +21,11 @@ void runOffMain(std::weak_ptr<Owner> owner, Work work, Then then) {
     QThreadPool::globalInstance()->start([owner = std::move(owner), work = std::move(work),
                                           then = std::move(then)]() mutable {
         auto value = std::make_shared<Value>(work());
+        // An answer that comes while the application is being torn down finds nobody.
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application == nullptr) return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            application,
             [owner = std::move(owner), then = std::move(then), value]() mutable {
                 if (auto alive = owner.lock()) then(*alive, std::move(*value));
             },

@@ -21,17 +21,26 @@ namespace {
 
 constexpr int sideMargin = 14;
 constexpr int maxRowsShown = 40;
+constexpr int sectionGap = 8;
 
-QString rowText(const ChannelStatus& row, Date now) {
+QString htmlColour(const RGBAColor& c) { return qcolor(c).name(QColor::HexRgb); }
+
+// The status word takes its tone's colour; the video title is quieter than the name.
+QString rowText(const ChannelStatus& row, Date now, const ThemePalette& p) {
     const auto& s = row.snapshot;
     const CardStatusWord word = CardStatusWord::of(row.phase, s.actualStart ? s.actualStart : s.scheduledStart,
                                                    ScheduleState::of(s, now), now);
+    const RGBAColor& tone = word.tone == CardStatusWord::Tone::live     ? p.live
+                            : word.tone == CardStatusWord::Tone::accent ? p.accent
+                                                                        : p.textSecondary;
     QString line = QStringLiteral("<b>%1</b>").arg(toQString(row.channel.displayName()).toHtmlEscaped());
-    line += QStringLiteral(" &nbsp;<span style='opacity:0.8'>%1</span>").arg(toQString(word.shouted()).toHtmlEscaped());
+    line += QStringLiteral(" &nbsp;<span style='color:%1; font-weight:600'>%2</span>")
+                .arg(htmlColour(tone), toQString(word.shouted()).toHtmlEscaped());
     if (s.title && !s.title->empty()) {
         QString title = toQString(*s.title);
         if (title.size() > 60) title = title.left(59) + QChar(0x2026);
-        line += QStringLiteral("<br>") + title.toHtmlEscaped();
+        line += QStringLiteral("<br><span style='color:%1'>%2</span>")
+                    .arg(htmlColour(p.textSecondary), title.toHtmlEscaped());
     }
     return line;
 }
@@ -81,7 +90,6 @@ PanelPlaceholder::PanelPlaceholder(AppModel& model, std::function<Date()> clock,
     connect(&model_, &AppModel::networkOnlineChanged, this, &PanelPlaceholder::rebuild);
     connect(&ThemeCenter::shared(), &ThemeCenter::paletteChanged, this, &PanelPlaceholder::restyle);
     restyle();
-    rebuild();
 }
 
 double PanelPlaceholder::fittedHeight() const {
@@ -95,6 +103,8 @@ void PanelPlaceholder::restyle() {
     colours.setColor(QPalette::ButtonText, qcolor(p.textSecondary));
     colours.setColor(QPalette::Text, qcolor(p.textPrimary));
     setPalette(colours);
+    // The rows carry their colours in their text.
+    rebuild();
     update();
 }
 
@@ -106,18 +116,24 @@ void PanelPlaceholder::rebuild() {
         delete item;
     }
     const Date now = clock_();
+    const ThemePalette& palette = ThemeCenter::shared().palette();
     int shown = 0;
     for (const auto& section : menu.sections) {
         if (section.rows.empty() || shown >= maxRowsShown) continue;
+        // A little air above every section but the first keeps the groups apart.
+        if (shown > 0) rowsLayout_->addSpacing(sectionGap);
         auto* label = new QLabel(toQString(section.group.label).toUpper(), rows_);
         QFont small = label->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         small.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
         label->setFont(small);
+        QPalette labelColours = label->palette();
+        labelColours.setColor(QPalette::WindowText, qcolor(palette.textLabel));
+        label->setPalette(labelColours);
         rowsLayout_->addWidget(label);
         for (const auto& row : section.rows) {
             if (shown++ >= maxRowsShown) break;
-            auto* line = new QLabel(rowText(row, now), rows_);
+            auto* line = new QLabel(rowText(row, now, palette), rows_);
             line->setTextFormat(Qt::RichText);
             line->setWordWrap(true);
             rowsLayout_->addWidget(line);

@@ -82,6 +82,15 @@ TEST(CatalogTransport, InnertubeClientsAndEndpoints) {
               "https://www.youtube.com/youtubei/v1/updated_metadata?prettyPrint=false");
 }
 
+TEST(CatalogTransport, PictureAddressesStayAtTheStandInSite) {
+    const std::string avatar = "https://yt3.googleusercontent.com/ytc/abc=s176-c-k";
+    EXPECT_EQ(CatalogTransport().mediaURL(avatar), avatar);
+    const CatalogTransport local(*SiteOrigins::loopback("http://127.0.0.1:8123"));
+    EXPECT_EQ(local.mediaURL(avatar), "http://127.0.0.1:8123/ytc/abc=s176-c-k");
+    EXPECT_EQ(local.mediaURL("https://i.ytimg.com"), "http://127.0.0.1:8123/");
+    EXPECT_EQ(local.mediaURL("//yt3.ggpht.com/x.jpg"), "http://127.0.0.1:8123/x.jpg");
+}
+
 TEST(CatalogTransport, SendsExactlyTheHeadersOfEachKind) {
     LoopbackSite site;
     site.server().Post("/youtubei/v1/player", [](const httplib::Request&, httplib::Response& res) {

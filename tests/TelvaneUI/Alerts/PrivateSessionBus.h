@@ -51,6 +51,8 @@ public:
 
     bool ready() const { return reason_.isEmpty(); }
     const QString& reason() const { return reason_; }
+    // The address a process of the test's connects to.
+    const QString& address() const { return address_; }
 
     // A new connection to the bus under a name of its own.
     QDBusConnection connect(const QString& name) const { return QDBusConnection::connectToBus(address_, name); }

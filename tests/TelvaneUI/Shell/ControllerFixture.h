@@ -96,6 +96,7 @@ struct ControllerFixture : ::testing::Test {
     std::vector<std::optional<std::string>> catalogKeys;  // the key of each catalog built
     std::shared_ptr<test::MemoryDefaults> defaults = std::make_shared<test::MemoryDefaults>();
     LogCapture log;
+    std::vector<std::string> imageRequests;
     int terminations = 0;
     int hardExits = 0;
     std::shared_ptr<AppController> controller;
@@ -121,6 +122,11 @@ struct ControllerFixture : ::testing::Test {
         e.showsWindows = false;
         e.terminate = [this] { ++terminations; };
         e.hardExit = [this] { ++hardExits; };
+        // Pictures never come from the network in tests: every load fails at once.
+        e.imageLoader = [this](const std::string& url, QObject*, std::function<void(QImage)> done) {
+            imageRequests.push_back(url);
+            done(QImage());
+        };
         e.catalog = [this](const std::optional<std::string>& key) -> std::shared_ptr<CatalogClient> {
             catalogKeys.push_back(key);
             return catalog;
@@ -146,6 +152,19 @@ struct ControllerFixture : ::testing::Test {
         controller->start();
         EXPECT_TRUE(waitForTicks(1));
         return controller;
+    }
+
+    // A controller of its own, started and through its first tick; a test
+    // may start one after another.
+    void startAnother() {
+        make();
+        bool ticked = false;
+        const auto connection = QObject::connect(controller.get(), &AppController::tickFinished, controller.get(),
+                                                 [&] { ticked = true; });
+        controller->start();
+        const bool done = spinUntil([&] { return ticked; });
+        QObject::disconnect(connection);
+        ASSERT_TRUE(done);
     }
 
     int ticks = 0;

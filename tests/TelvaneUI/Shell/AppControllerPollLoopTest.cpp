@@ -1,0 +1,203 @@
+#include "ControllerFixture.h"
+
+#include "TelvaneCore/Store/SnapshotStore.h"
+#include "TelvaneUI/Alerts/ToastController.h"
+#include "TelvaneUI/Shell/NetworkPathWatch.h"
+
+using namespace telvane;
+using namespace telvane::testing;
+
+namespace {
+
+struct ControllerPollLoop : ControllerFixture {
+    Gate gate;
+
+    // Discovery waits at the gate while it is closed.
+    void holdDiscovery() {
+        gate.close();
+        catalog->setOnCall([this](const std::string& call) {
+            if (call.starts_with("discoverAll")) gate.pass();
+        });
+    }
+    // The discovery calls since the last look, in order.
+    std::vector<std::string> discoveries() {
+        std::vector<std::string> out;
+        for (const auto& call : catalog->calls()) {
+            if (call.starts_with("discoverAll")) out.push_back(call);
+        }
+        catalog->clearCalls();
+        return out;
+    }
+};
+
+using Calls = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(ControllerPollLoop, OneTickAtATimeAndARememberedForcedTickAfterIt) {
+    writeRoster({channel("someone")});
+    started();
+    EXPECT_EQ(discoveries(), Calls{"discoverAll someone"});  // the first tick: not forced, so no page scrape yet
+
+    holdDiscovery();
+    controller->pollNow();  // forced, without pages
+    ASSERT_TRUE(spinUntil([&] { return gate.waiting() == 1; }));
+    EXPECT_TRUE(controller->poll.gate.ticking);
+    controller->tickIfIdle(false, true);  // a timer tick meanwhile: dropped
+    EXPECT_FALSE(controller->poll.gate.pendingForce);
+    controller->tickIfIdle(true, false);  // two forced requests: one forced tick after
+    controller->tickIfIdle(true, false);
+    EXPECT_TRUE(controller->poll.gate.pendingForce);
+    gate.open();
+    ASSERT_TRUE(waitForTicks(3));
+    spinFor(100);
+    EXPECT_EQ(ticks, 3);
+    // The remembered tick is forced and may scrape pages, whatever was asked.
+    EXPECT_EQ(discoveries(), (Calls{"discoverAll someone", "discoverAll scrape someone"}));
+    EXPECT_FALSE(controller->poll.gate.ticking);
+    EXPECT_FALSE(controller->poll.gate.pendingForce);
+}
+
+TEST_F(ControllerPollLoop, AfterATickTheNextTimerIsArmedAndTheCachesQueued) {
+    writeRoster({channel("someone")});
+    writeState("channels.json", test::readFile(dir / "channels.json") + "\n");  // bytes a rewrite would change
+    const std::string rosterBytes = readState("channels.json");
+    started();
+    ASSERT_TRUE(controller->poll.gate.armedDelay.has_value());
+    EXPECT_GE(*controller->poll.gate.armedDelay, 15);
+    EXPECT_LE(*controller->poll.gate.armedDelay, 1800 + 8);
+    ASSERT_NE(controller->poll.timer, nullptr);
+    EXPECT_TRUE(controller->poll.timer->isActive());
+    EXPECT_EQ(controller->model.pollStatus()->lastTickAt(), clock);
+    FileWriteQueue::shared().flush();
+    for (const char* file : {"snapshots.json", "streamsets.json", "seen.json", "livestreamids.json", "quota.json"}) {
+        EXPECT_TRUE(hasState(file)) << file;
+    }
+    EXPECT_TRUE(SnapshotStore(state()).load().contains("someone"));
+    // The watcher's roster equals the model's: the roster file is left as it was.
+    EXPECT_EQ(readState("channels.json"), rosterBytes);
+}
+
+TEST_F(ControllerPollLoop, ARosterTheTickCompletedIsSaved) {
+    // Known by its handle alone: the tick resolves its id and title.
+    writeRoster({FollowedChannel("untitled", std::nullopt, std::nullopt, 0, "live")});
+    catalog->script([](ScriptedCatalog::Answers& a) {
+        a.resolved["untitled"] = FollowedChannel("untitled", channelIdOf("untitled"), "Now Titled", 0, "live");
+    });
+    started();
+    ASSERT_EQ(controller->model.roster().size(), 1u);
+    ASSERT_EQ(controller->model.roster()[0].title, "Now Titled");
+    EXPECT_NE(readState("channels.json").find("Now Titled"), std::string::npos);
+}
+
+TEST_F(ControllerPollLoop, OfflineATimerTickWaitsAMinuteButAForcedOneRuns) {
+    writeRoster({channel("someone")});
+    started();
+    controller->model.setNetworkOnline(false);
+    controller->tickIfIdle(false, true);
+    EXPECT_FALSE(controller->poll.gate.ticking);
+    EXPECT_EQ(controller->poll.gate.armedDelay, 60);
+    spinFor(50);
+    EXPECT_EQ(ticks, 1);
+    catalog->clearCalls();
+    controller->tickIfIdle(true, false);
+    ASSERT_TRUE(waitForTicks(2));
+    EXPECT_EQ(discoveries(), Calls{"discoverAll someone"});
+}
+
+TEST_F(ControllerPollLoop, AShutDownDuringTheTickEndsItWithoutAfterTickWork) {
+    writeRoster({channel("someone")});
+    started();
+    FileWriteQueue::shared().flush();
+    fs::remove(dir / "snapshots.json");
+    holdDiscovery();
+    controller->pollNow();
+    ASSERT_TRUE(spinUntil([&] { return gate.waiting() == 1; }));
+    controller->shutDown();
+    gate.open();
+    ASSERT_TRUE(spinUntil([&] { return !controller->poll.gate.ticking; }));
+    spinFor(100);
+    FileWriteQueue::shared().flush();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(controller->poll.timer, nullptr);
+    EXPECT_FALSE(hasState("snapshots.json"));
+}
+
+TEST_F(ControllerPollLoop, WhichEditsAskForAForcedTick) {
+    writeRoster({channel("someone"), channel("other")});
+    started();
+    catalog->clearCalls();
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        bool ticks;
+    };
+    const Case cases[] = {
+        {"add", [&] { controller->addChannel("@newone", "live"); }, true},
+        {"hide", [&] { controller->setHidden("other", true); }, false},
+        {"show again", [&] { controller->setHidden("other", false); }, true},
+        {"order", [&] { controller->setOrder({"other", "someone"}, "live"); }, false},
+        {"remove", [&] { controller->removeChannel("newone"); }, false},
+        {"poll now", [&] { controller->pollNow(); }, true},
+    };
+    for (const auto& c : cases) {
+        const int before = ticks;
+        c.edit();
+        if (c.ticks) {
+            ASSERT_TRUE(waitForTicks(before + 1)) << c.name;
+            // Forced, without pages.
+            for (const auto& call : discoveries()) EXPECT_FALSE(call.starts_with("discoverAll scrape")) << c.name;
+        } else {
+            spinFor(50);
+            EXPECT_EQ(ticks, before) << c.name;
+        }
+    }
+    // Each edit reached the roster file.
+    const auto saved = ChannelStore(state()).load(clock);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->size(), 2u);
+    const auto sortIndexOf = [&](const std::string& handle) {
+        for (const auto& c : *saved) {
+            if (c.handle == handle) return c.sortIndex;
+        }
+        return std::int64_t{-1};
+    };
+    EXPECT_LT(sortIndexOf("other"), sortIndexOf("someone"));
+    EXPECT_FALSE(saved->at(1).hidden);
+}
+
+TEST_F(ControllerPollLoop, EventsReachTheAlertsInTheirOrder) {
+    writeRoster({channel("alpha"), channel("beta")});
+    started();
+    catalog->script([](ScriptedCatalog::Answers& a) {
+        a.discover["alpha"] = std::vector<LiveSnapshot>{live("alpha", "alphaVid01", kT0 - 60)};
+        a.discover["beta"] = std::vector<LiveSnapshot>{live("beta", "betaVid001", kT0 - 30)};
+        a.refresh["alphaVid01"] = live("alpha", "alphaVid01", kT0 - 60);
+        a.refresh["betaVid001"] = live("beta", "betaVid001", kT0 - 30);
+    });
+    log.clear();
+    controller->pollNow();
+    ASSERT_TRUE(waitForTicks(2));
+    std::vector<std::string> alerts;
+    for (const auto& line : log.messages("player")) {
+        if (line.starts_with("alert ")) alerts.push_back(line.substr(0, line.find(" video=")));
+    }
+    EXPECT_EQ(alerts, (Calls{"alert wentLive: alpha", "alert wentLive: beta"}));
+    EXPECT_EQ(controller->trayChrome.statusLed, StreamPhase::live);
+}
+
+TEST_F(ControllerPollLoop, TheNetworkComingBackForcesOneTickThatScrapesAtMostEveryHalfHour) {
+    writeRoster({channel("someone")});
+    started();
+    catalog->clearCalls();
+    NetworkPathWatch& network = *controller->network;
+    network.applyPathState(false);
+    EXPECT_EQ(controller->poll.gate.armedDelay, 60);  // the offline retry
+    network.applyPathState(true);
+    ASSERT_TRUE(waitForTicks(2));
+    clock = clock + 600;
+    network.applyPathState(false);
+    network.applyPathState(true);
+    ASSERT_TRUE(waitForTicks(3));
+    EXPECT_EQ(discoveries(), (Calls{"discoverAll scrape someone", "discoverAll someone"}));
+}

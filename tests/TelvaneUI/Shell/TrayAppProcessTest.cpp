@@ -1,0 +1,139 @@
+// The real program, run as a process: Telvane in its tray mode, offscreen,
+// on a session bus of the test's own, with a state folder from the fixtures
+// and the site answered by a loopback server.
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
+#include "../Alerts/PrivateSessionBus.h"
+#include "TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using telvane::test::CatalogSite;
+using telvane::test::SiteAnswer;
+
+// The lines the program writes before its first tick, in their order.
+const std::vector<std::string> startSteps{
+    "first-run test", "pixel font",  "signal sources", "player scripts",     "notifications",
+    "player stores",  "load state",  "quota",          "key lookup",         "watcher",
+    "runtime settings", "actions",   "sign-in state",  "updater",            "main menu",
+    "status item",    "panel",       "appearance",     "panel pin",          "first menu",
+    "network watch",  "sleep watch", "state folder watch", "launch task queued", "first tick",
+};
+
+struct TrayRun {
+    telvane::test::TempDir home;
+    fs::path state() const { return home / "data" / "Telvane"; }
+    QProcess process;
+    QByteArray output;
+
+    void copyFixtureState() {
+        fs::create_directories(state());
+        for (const auto& entry : fs::directory_iterator(telvane::test::fixture("state/tray"))) {
+            fs::copy_file(entry.path(), state() / entry.path().filename());
+        }
+    }
+
+    void start(const std::string& siteOrigin, const QString& busAddress) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"YOUTUBE_API_KEY", "TELVANE_YOUTUBE_API_KEY", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        const auto path = [&](const char* leaf) { return QString::fromStdString((home / leaf).string()); };
+        environment.insert("HOME", path(""));
+        environment.insert("XDG_DATA_HOME", path("data"));
+        environment.insert("XDG_CONFIG_HOME", path("config"));
+        environment.insert("XDG_CACHE_HOME", path("cache"));
+        environment.insert("XDG_RUNTIME_DIR", path("run"));
+        fs::create_directories(home / "run");
+        fs::permissions(home / "run", fs::perms::owner_all);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
+        environment.insert("TELVANE_LOG_TO_STDERR", "1");
+        environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(QStringLiteral(TELVANE_APP_PATH), {});
+    }
+
+    // Reads the program's log until `done` holds or the deadline passes.
+    bool readUntil(const std::function<bool()>& done, int ms) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > ms || process.state() == QProcess::NotRunning) {
+                output += process.readAllStandardError();
+                return done();
+            }
+            process.waitForReadyRead(50);
+            output += process.readAllStandardError();
+        }
+        return true;
+    }
+    bool logged(const std::string& line) const { return output.contains(QByteArray::fromStdString(line)); }
+
+    std::vector<std::string> steps() const {
+        std::vector<std::string> out;
+        const std::string marker = "[app] default: start: ";
+        for (const auto& line : QString::fromUtf8(output).split('\n')) {
+            const std::string text = line.toStdString();
+            if (const auto at = text.find(marker); at != std::string::npos) out.push_back(text.substr(at + marker.size()));
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
+    telvane::test::PrivateSessionBus bus;
+    if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
+    CatalogSite site;
+    // The channel's live page leads to its stream; the player says it is live.
+    site.answer("/youtubei/v1/navigation/resolve_url", {200, R"({"endpoint":{"watchEndpoint":{"videoId":"jfKfPfyJRdk"}}})"});
+    site.answer("/youtubei/v1/player",
+                {200, telvane::test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json")});
+
+    TrayRun run;
+    run.copyFixtureState();
+    run.start(site.site.origin(), bus.address());
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+
+    // The first tick runs and its caches reach the disk.
+    ASSERT_TRUE(run.readUntil([&] { return run.logged("start: first tick") && fs::exists(run.state() / "snapshots.json"); },
+                              60000))
+        << run.output.toStdString();
+    EXPECT_EQ(run.steps(), startSteps) << run.output.toStdString();
+    EXPECT_GE(site.count("/youtubei/v1/player"), 1u);
+    EXPECT_NE(telvane::test::readFile(run.state() / "snapshots.json").find("lofigirl"), std::string::npos);
+
+    if (std::getenv("TELVANE_SHOW_RUN")) std::fprintf(stderr, "%s\n", run.output.constData());
+    // SIGTERM ends it in order, within two seconds, every queued write done.
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(2000)) << run.output.toStdString();
+    run.output += run.process.readAllStandardError();
+    EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.process.exitCode(), 0) << run.output.toStdString();
+    for (const char* line : {"quit: state written", "quit: web caches done; replying=true", "quit: event loop ended"}) {
+        EXPECT_TRUE(run.logged(line)) << line << "\n" << run.output.toStdString();
+    }
+    for (const char* file : {"snapshots.json", "streamsets.json", "seen.json", "livestreamids.json", "episodes.json",
+                             "quota.json", "channels.json"}) {
+        EXPECT_TRUE(fs::exists(run.state() / file)) << file;
+    }
+    // Nothing half-written is left behind.
+    for (const auto& entry : fs::directory_iterator(run.state())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+}
