@@ -12,6 +12,7 @@
 #include "TelvaneCore/Shell/OneShotPoll.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Shell/SingleInstance.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 
 extern char** environ;
@@ -53,6 +54,12 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
     // An installed copy lives in a "bin" folder; a build folder is not one.
     setup.installedApp = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).filename() == "bin";
     auto controller = AppController::make(std::move(setup));
+    std::weak_ptr<AppController> weak = controller;
+    if (!SingleInstance::claim(QDBusConnection::sessionBus(), [weak] {
+            if (auto running = weak.lock()) running->applicationShouldHandleReopen();
+        }, &app)) {
+        return 0;
+    }
     controller->start();
     const int status = QApplication::exec();
     TelLog::app().notice("quit: event loop ended");

@@ -119,6 +119,17 @@ TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
     EXPECT_NE(telvane::test::readFile(run.state() / "snapshots.json").find("lofigirl"), std::string::npos);
 
     if (std::getenv("TELVANE_SHOW_RUN")) std::fprintf(stderr, "%s\n", run.output.constData());
+    // A second copy on the same session asks the first to come forward and ends.
+    TrayRun second;
+    second.copyFixtureState();
+    second.start(site.site.origin(), bus.address());
+    ASSERT_TRUE(second.process.waitForFinished(20000)) << second.output.toStdString();
+    second.output += second.process.readAllStandardError();
+    EXPECT_EQ(second.process.exitCode(), 0);
+    EXPECT_TRUE(second.logged("another copy is running; it was asked to come forward")) << second.output.toStdString();
+    EXPECT_TRUE(second.steps().empty());  // it never started
+    EXPECT_TRUE(run.readUntil([&] { return run.logged("reopen: another copy was started"); }, 10000));
+
     // SIGTERM ends it in order, within two seconds, every queued write done.
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(2000)) << run.output.toStdString();
