@@ -2,8 +2,9 @@
 #include "TelvaneCore/Support/TelLog.h"
 
 #include <QTimer>
-#include <QUrl>
+#include <QPointer>
 
+#include "TelvaneCore/Catalog/CatalogTransport.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
 #include "TelvaneCore/Player/PipResume.h"
 #include "TelvaneCore/Polling/PollPolicy.h"
@@ -11,7 +12,6 @@
 #include "TelvaneUI/Alerts/DeliverAlert.h"
 #include "TelvaneUI/Alerts/NotificationRouter.h"
 #include "TelvaneUI/Alerts/ToastController.h"
-#include "TelvaneUI/Alerts/ToastView.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Shell/AppModel.h"
@@ -154,16 +154,23 @@ void AppController::armPollTimer(double seconds, std::function<void()> action) {
 
 void AppController::loadImage(const std::string& url, QObject* context, std::function<void(QImage)> done) const {
     if (environment_.imageLoader) return environment_.imageLoader(url, context, std::move(done));
-    static const ToastImageLoader network = networkImageLoader();
-    QUrl address(toQString(url));
-    // Media addresses go to the site's image host, or to the stand-in a test runs.
-    if (environment_.origins != SiteOrigins::standard()) {
-        const QUrl image(toQString(environment_.origins.image));
-        address.setScheme(image.scheme());
-        address.setHost(image.host());
-        address.setPort(image.port());
-    }
-    network(toStdString(address.toString()), context, std::move(done));
+    // Through the site client's transport (its size limit, its session), off
+    // the GUI thread, on a small pool of its own so pictures never hold up a tick.
+    const CatalogTransport transport(environment_.origins);
+    const std::string address = transport.mediaURL(url);
+    QPointer<QObject> receiver(context);
+    runOffMain(
+        imagePool_, weak_from_this(),
+        [transport, address, stop = quit_.get_token()] {
+            QImage image;
+            if (const auto bytes = transport.get(address, CatalogTransport::pageTimeout, stop)) {
+                image.loadFromData(QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())));
+            }
+            return image;
+        },
+        [receiver, done = std::move(done)](const AppController&, QImage image) {
+            if (receiver) done(std::move(image));
+        });
 }
 
 void AppController::warmThumbnails(const std::vector<ChannelStatus>& rows) {

@@ -72,6 +72,7 @@ AppController::AppController(Environment environment)
     updaterController = environment_.updater ? std::move(environment_.updater) : std::make_unique<DistributionUpdater>();
     websiteData = environment_.websiteData ? std::move(environment_.websiteData) : WebsiteData::none();
     player.showsWindows = environment_.showsWindows;
+    imagePool_.setMaxThreadCount(4);
     keyResolver = [] { return APIKeyStore::resolveWithLocation(); };
     keySaver = [](const std::string& key) { return APIKeyStore::save(key); };
     const SiteOrigins origins = environment_.origins;
@@ -84,6 +85,7 @@ AppController::AppController(Environment environment)
 AppController::~AppController() {
     // A tick still running ends promptly and its answer finds nobody.
     quit_.request_stop();
+    imagePool_.clear();
     if (syncedState.watcher) syncedState.watcher->stop();
     // Windows and menus without a parent go with the controller.
     if (mainMenu && mainMenu->parent() == nullptr) delete mainMenu.data();

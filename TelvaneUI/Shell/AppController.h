@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 
 #include "TelvaneCore/Catalog/APIKeyStatus.h"
 #include "TelvaneCore/Catalog/APIKeyStore.h"
@@ -369,6 +370,8 @@ private:
     std::stop_source quit_;
     std::uint64_t keyGeneration_ = 0;
     std::unique_ptr<UpdaterParts> updates_;
+    // Picture loads, at most a few at once.
+    mutable QThreadPool imagePool_;
     std::optional<std::chrono::steady_clock::time_point> dismissedAt_;
 };
 

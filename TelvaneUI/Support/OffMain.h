@@ -16,10 +16,9 @@ namespace telvane {
 // is gone by then. The application object waits for the pool before it is
 // torn down, so work never outlives it.
 template <class Owner, class Work, class Then>
-void runOffMain(std::weak_ptr<Owner> owner, Work work, Then then) {
+void runOffMain(QThreadPool& pool, std::weak_ptr<Owner> owner, Work work, Then then) {
     using Value = std::invoke_result_t<Work&>;
-    QThreadPool::globalInstance()->start([owner = std::move(owner), work = std::move(work),
-                                          then = std::move(then)]() mutable {
+    pool.start([owner = std::move(owner), work = std::move(work), then = std::move(then)]() mutable {
         auto value = std::make_shared<Value>(work());
         // An answer that comes while the application is being torn down finds nobody.
         QCoreApplication* application = QCoreApplication::instance();
@@ -31,6 +30,12 @@ void runOffMain(std::weak_ptr<Owner> owner, Work work, Then then) {
             },
             Qt::QueuedConnection);
     });
+}
+
+// The same on the application's shared pool.
+template <class Owner, class Work, class Then>
+void runOffMain(std::weak_ptr<Owner> owner, Work work, Then then) {
+    runOffMain(*QThreadPool::globalInstance(), std::move(owner), std::move(work), std::move(then));
 }
 
 }  // namespace telvane

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -119,6 +120,13 @@ TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
     EXPECT_NE(telvane::test::readFile(run.state() / "snapshots.json").find("lofigirl"), std::string::npos);
 
     if (std::getenv("TELVANE_SHOW_RUN")) std::fprintf(stderr, "%s\n", run.output.constData());
+    // The stream's thumbnail is warmed from the stand-in site too, never from the real one.
+    const auto thumbnailAsked = [&] {
+        const auto paths = site.paths();
+        return std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return p.starts_with("/vi/jfKfPfyJRdk/"); });
+    };
+    EXPECT_TRUE(run.readUntil(thumbnailAsked, 10000));
+
     // A second copy on the same session asks the first to come forward and ends.
     TrayRun second;
     second.copyFixtureState();
