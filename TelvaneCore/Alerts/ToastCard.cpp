@@ -30,7 +30,8 @@ ToastCard ToastCard::of(const ChannelStatus& status, GroupMode mode, const std::
     const LiveSnapshot& snapshot = status.snapshot;
     const auto actions = NotificationActionPolicy::toastActions(status.phase);
     const auto offers = [&](NotificationAction a) { return std::ranges::find(actions, a) != actions.end(); };
-    const bool hasVideo = snapshot.videoId.has_value();
+    // Only a video the player can open: an empty or misshapen id is none.
+    const bool hasVideo = snapshot.videoId && YouTubeURL::videoIdIsValid(*snapshot.videoId);
 
     ToastCard card;
     card.live = status.phase == StreamPhase::live;

@@ -80,7 +80,8 @@ std::vector<ChannelGroup> ChannelGroup::normalized(const std::vector<ChannelGrou
 
 bool ChannelGroup::isMovableGroup(std::string_view id) { return id != idleId && id != todayId; }
 
-bool ChannelGroup::isDeletableGroup(std::string_view id) { return id != idleId && id != todayId; }
+// "live" is where channels go home to: deleting it would orphan them.
+bool ChannelGroup::isDeletableGroup(std::string_view id) { return id != idleId && id != todayId && id != liveId; }
 
 bool ChannelGroup::isHistoryRow(const ChannelStatus& row) { return row.channel.groupId == todayId; }
 

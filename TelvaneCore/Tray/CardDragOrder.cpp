@@ -13,8 +13,6 @@ namespace telvane::CardDragOrder {
 
 namespace {
 
-std::string keyOf(const ChannelStatus& row) { return ChannelKey::normalize(row.channel.handle); }
-
 std::optional<std::size_t> position(const std::vector<std::string>& keys, const std::string& key) {
     const auto it = std::find(keys.begin(), keys.end(), key);
     if (it == keys.end()) return std::nullopt;
@@ -40,16 +38,18 @@ std::size_t insertionPoint(const std::vector<std::string>& dropped, std::size_t 
 
 }  // namespace
 
+std::string cardKey(const ChannelStatus& row) { return ChannelKey::normalize(row.channel.handle); }
+
 std::vector<std::string> saved(const std::vector<std::string>& dropped, const std::string& dragged,
                                const std::vector<ChannelStatus>& rows, Date now) {
     std::vector<std::string> others;
     for (const auto& row : arrangedRows(rows)) {
-        std::string key = keyOf(row);
+        std::string key = cardKey(row);
         if (key != dragged) others.push_back(std::move(key));
     }
     const auto p = position(dropped, dragged);
     if (!p) return others;
-    if (std::none_of(rows.begin(), rows.end(), [&](const ChannelStatus& row) { return keyOf(row) == dragged; })) {
+    if (std::none_of(rows.begin(), rows.end(), [&](const ChannelStatus& row) { return cardKey(row) == dragged; })) {
         return others;
     }
 
@@ -65,7 +65,7 @@ std::vector<std::string> saved(const std::vector<std::string>& dropped, const st
         // Every row's key is in the trial, so all rows take part.
         const std::vector<ChannelStatus> trialRows = settled(rows, trial);
         std::vector<std::string> display;
-        for (const auto& row : sortedRows(trialRows, GroupMode::liveStreams, now)) display.push_back(keyOf(row));
+        for (const auto& row : sortedRows(trialRows, GroupMode::liveStreams, now)) display.push_back(cardKey(row));
         if (position(display, dragged) == p) return trial;
     }
     return inserted(others, dragged, t);
@@ -75,7 +75,7 @@ std::vector<ChannelStatus> settled(std::vector<ChannelStatus> rows, const std::v
     std::map<std::string, std::int64_t> positions;
     for (std::size_t i = 0; i < saved.size(); ++i) positions.emplace(saved[i], static_cast<std::int64_t>(i + 1));
     for (auto& row : rows) {
-        const auto it = positions.find(keyOf(row));
+        const auto it = positions.find(cardKey(row));
         if (it != positions.end()) row.channel.sortIndex = it->second;
     }
     return rows;

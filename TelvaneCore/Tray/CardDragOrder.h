@@ -14,6 +14,9 @@ namespace telvane {
 // the card where it was let go. Orders are channel keys, top first.
 namespace CardDragOrder {
 
+// The key a card goes by in an order: its channel's normalised handle.
+std::string cardKey(const ChannelStatus& row);
+
 std::vector<std::string> saved(const std::vector<std::string>& dropped, const std::string& dragged,
                                const std::vector<ChannelStatus>& rows, Date now);
 

@@ -1,5 +1,7 @@
 #include "TelvaneCore/Tray/MenuModel.h"
 
+#include <algorithm>
+
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Model/WaitingRoom.h"
 
@@ -31,6 +33,11 @@ MenuModel::MenuModel(StreamPhase overall, std::vector<ChannelStatus> rows, std::
       scheduleClock(scheduleClock) {
     addCodes(scheduleKinds_, this->rows, scheduleClock);
     for (const auto& section : this->sections) addCodes(scheduleKinds_, section.rows, scheduleClock);
+}
+
+bool MenuModel::sectionsAreEmpty() const {
+    return rows.empty() &&
+           std::all_of(sections.begin(), sections.end(), [](const MenuSection& s) { return s.rows.empty(); });
 }
 
 bool MenuModel::operator==(const MenuModel& other) const {

@@ -37,6 +37,9 @@ struct MenuModel {
     MenuModel(StreamPhase overall, std::vector<ChannelStatus> rows, std::string headline,
               std::vector<MenuSection> sections, Date scheduleClock);
 
+    // No row anywhere: the panel shows its empty state instead of the list.
+    bool sectionsAreEmpty() const;
+
     bool operator==(const MenuModel& other) const;
 
 private:

@@ -27,7 +27,11 @@ double ReorderStack::clampedOffset(double offset, long from) const {
 
 long ReorderStack::targetIndex(long from, double visualOffset, long current) const {
     if (!contains(from)) return from;
-    const double centre = originY(from) + height(from) * 0.5 + visualOffset;
+    // The others are walked as laid out without the dragged item, so its
+    // centre is taken half its own pitch higher: the slot then changes halfway
+    // between two resting places, as far up as down, and the first slot is in
+    // reach of an item no shorter than the first one.
+    const double centre = originY(from) + visualOffset - gap * 0.5;
     double y = 0;
     long i = 0;
     for (long k = 0; k < count(); ++k) {

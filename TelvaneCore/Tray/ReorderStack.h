@@ -17,8 +17,9 @@ struct ReorderStack {
     double originY(long index) const;
     // The drag offset held inside the list.
     double clampedOffset(double offset, long from) const;
-    // The slot the dragged item is over. A neighbour's midpoint must be passed
-    // by one gap before the slot changes, so the target does not flicker.
+    // The slot the dragged item is over: the one whose resting place its
+    // centre is nearest, the halfway line passed by one gap before the slot
+    // changes, so the target does not flicker.
     long targetIndex(long from, double visualOffset, long current) const;
     // How far item `index` moves aside while item `from` is held over slot `to`.
     double offset(long index, long from, long to) const;

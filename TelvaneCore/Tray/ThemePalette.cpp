@@ -267,6 +267,15 @@ RGBAColor ThemePalette::gripInkNS(double alpha) const {
     return theme == ColorTheme::paper ? textPrimaryNS.withAlpha(alpha) : white.withAlpha(alpha);
 }
 
+RGBAColor ThemePalette::readableInk(double alpha) const {
+    const RGBAColor ink = theme == ColorTheme::paper ? textPrimary : white;
+    return ink.withAlpha(ink.alpha * alpha);
+}
+
+RGBAColor ThemePalette::wash(double paperAlpha, double darkAlpha) const {
+    return theme == ColorTheme::paper ? black.withAlpha(paperAlpha) : white.withAlpha(darkAlpha);
+}
+
 double relativeLuminance(const RGBAColor& c) {
     return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
 }

@@ -102,6 +102,11 @@ struct ThemePalette {
     // Ink over dark chrome; grips of handle bars.
     RGBAColor overlayInkNSAt(double alpha) const;
     RGBAColor gripInkNS(double alpha) const;
+    // An ink that reads on every theme: the main text on paper, white on the
+    // dark themes; at `alpha` times its own opacity.
+    RGBAColor readableInk(double alpha = 1) const;
+    // A faint field or hairline: black on paper, white on the dark themes.
+    RGBAColor wash(double paperAlpha, double darkAlpha) const;
 
     bool operator==(const ThemePalette&) const = default;
 };

@@ -112,7 +112,9 @@ std::optional<Watcher::EnsuredGroup> Watcher::ensureGroup(std::string_view id, s
 }
 
 bool Watcher::deleteGroup(std::string_view id) {
-    if (id == ChannelGroup::todayId || id == ChannelGroup::idleId) return false;
+    // "live" is where a deleted group's channels go: deleting it would leave
+    // them filed under a group that is gone.
+    if (!ChannelGroup::isDeletableGroup(id)) return false;
     std::lock_guard lock(mutex_);
     const auto group = findGroup(state_.groups, id);
     if (group == state_.groups.end()) return false;

@@ -1,19 +1,26 @@
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QMetaObject>
 #include <QTimer>
 #include <QUrl>
 
 #include "TelvaneCore/Alerts/TweetDraft.h"
+#include "TelvaneCore/Model/DailyUpload.h"
 #include "TelvaneCore/Roster/WatchList.h"
+#include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneCore/Store/HistoryStore.h"
+#include "TelvaneCore/Store/Persist.h"
 #include "TelvaneCore/Store/SeenStore.h"
+#include "TelvaneCore/Tray/TrayViewport.h"
 #include "TelvaneUI/Alerts/NotificationRouter.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
@@ -22,150 +29,232 @@
 
 namespace telvane {
 
-namespace {
-
-// Card links open their page once the panel has gone.
-constexpr int afterDismissalMs = 120;
-
-}  // namespace
-
 // ---- Roster ----
 
-void AppController::addChannel(const std::string& text, const std::string& groupId) {
-    const auto parsed = WatchList::parseOne(text);
-    if (!parsed || !watcher) return;
-    (void)watcher->addChannel(*parsed, groupId);
-    const auto roster = saveChannels();
+void AppController::ChannelAdd::apply(Watcher& watcher) const {
+    if (const auto* raw = std::get_if<Raw>(&entry)) {
+        if (const auto channel = WatchList::parseOne(raw->text)) {
+            (void)watcher.addChannel(*channel, raw->groupId, raw->weight);
+        }
+        return;
+    }
+    const auto& identified = std::get<Identified>(entry);
+    (void)watcher.addChannel(identified.channel, identified.groupId);
+}
+
+void AppController::saveRosterAndRefresh() {
     if (!watcher) return;
-    applyMenu(watcher->currentModel(now()), roster);
-    tickIfIdle(/*forceDiscover=*/true, /*pageScrape=*/false);
+    const auto roster = saveChannels();
+    if (watcher) applyMenu(watcher->currentModel(now()), roster);
+}
+
+void AppController::addAndPoll(const ChannelAdd& add) {
+    if (!canEdit()) return;
+    add.apply(*watcher);
+    // Also when nothing was added: the files and the panel show the roster as
+    // it stands, and the poll is the user's to expect after pressing Add.
+    saveRosterAndRefresh();
+    pollNow();
+}
+
+void AppController::addChannel(const std::string& text, const std::string& groupId) {
+    addAndPoll(ChannelAdd{ChannelAdd::Raw{text, groupId, std::nullopt}});
 }
 
 void AppController::addIdentifiedChannel(const FollowedChannel& channel, const std::string& groupId) {
-    if (!watcher) return;
-    (void)watcher->addChannel(channel, groupId);
-    const auto roster = saveChannels();
-    if (!watcher) return;
-    applyMenu(watcher->currentModel(now()), roster);
-    tickIfIdle(/*forceDiscover=*/true, /*pageScrape=*/false);
+    addAndPoll(ChannelAdd{ChannelAdd::Identified{channel, groupId}});
 }
 
 void AppController::removeChannel(const std::string& handle) {
-    if (!watcher) return;
+    if (!canEdit()) return;
     watcher->removeChannel(handle);
     const auto roster = saveChannels();
+    // Pruning to the roster drops the removed channel's window preferences.
+    player.pruneMemory(roster);
+    // The watcher dropped the channel's caches; the files follow at once.
     savePollCaches(/*deferred=*/false);
-    if (!watcher) return;
-    applyMenu(watcher->currentModel(now()), roster);
+    applyCurrentModel(/*withRoster=*/true);
 }
 
 void AppController::setHidden(const std::string& handle, bool hidden) {
-    if (!watcher) return;
+    if (!canEdit()) return;
     watcher->setHidden(handle, hidden);
-    const auto roster = saveChannels();
-    applyMenu(watcher->currentModel(now()), roster);
+    saveRosterAndRefresh();
     // A channel shown again wants fresh data at once.
-    if (!hidden) tickIfIdle(/*forceDiscover=*/true, /*pageScrape=*/false);
+    if (!hidden) pollNow();
 }
 
 void AppController::setOrder(const std::vector<std::string>& handles, const std::string& groupId) {
-    if (!watcher) return;
+    if (!canEdit()) return;
     watcher->setOrder(handles, groupId);
-    const auto roster = saveChannels();
-    applyMenu(watcher->currentModel(now()), roster);
+    saveRosterAndRefresh();
 }
 
 void AppController::setGroup(const std::string& handle, const std::string& groupId) {
-    if (!watcher) return;
+    if (!canEdit()) return;
     watcher->setGroup(handle, groupId);
-    const auto roster = saveChannels();
-    applyMenu(watcher->currentModel(now()), roster);
+    saveRosterAndRefresh();
 }
 
 void AppController::setEpisodesGroup(const std::string& handle, const std::optional<std::string>& groupId) {
-    if (!watcher) return;
+    if (!canEdit()) return;
     watcher->setEpisodesGroup(handle, groupId);
-    const auto roster = saveChannels();
-    applyMenu(watcher->currentModel(now()), roster);
+    saveRosterAndRefresh();
 }
+
+void AppController::importPick(const ChannelPick& pick) {
+    std::weak_ptr<AppController> weak = weak_from_this();
+    QMetaObject::invokeMethod(
+        this,
+        [weak, pick] {
+            auto self = weak.lock();
+            if (!self || !self->canEdit()) return;
+            // Every pick lands in "Imported", made on the first one.
+            const auto ensured = self->watcher->ensureGroup(ChannelGroup::importedId, ChannelGroup::importedLabel,
+                                                            GroupMode::liveStreams, /*alertsEnabled=*/false);
+            if (ensured && ensured->added) self->saveGroups();
+            self->addAndPoll(
+                ChannelAdd{ChannelAdd::Identified{pick.followedChannel(), std::string(ChannelGroup::importedId)}});
+        },
+        Qt::QueuedConnection);
+}
+
+void AppController::showSignIn() { signIn(); }
 
 // ---- Seen and watched ----
 
 void AppController::markSeen(const ChannelStatus& row) {
-    if (const auto& id = row.snapshot.videoId) markSeen(row.channel.handle, *id);
+    const LiveSnapshot& shown = row.snapshot;
+    // A broadcast is never "seen"; only an upload is.
+    if (!DailyUpload::isUploadRow(shown) || !shown.videoId) return;
+    markSeen(row.channel.handle, *shown.videoId);
 }
 
 void AppController::markSeen(const std::string& handle, const std::string& videoId) {
-    if (!watcher || didShutDown) return;
+    if (!canEdit()) return;
     watcher->markSeen(handle, videoId, now());
     model.seen = watcher->currentSeen();
-    SeenStore(stateDirectory).saveDeferred(model.seen);
-    applyCurrentModel(/*withRoster=*/false);
+    const SeenStore store(stateDirectory);
+    Persist::write(SeenStore::filename, [&] { return store.save(model.seen); });
+    saveHistory({seenHistoryEntry(handle, videoId, now())});
 }
 
 void AppController::noteWatched(const ChannelStatus& row, const std::string& videoId) {
-    if (!watcher || didShutDown) return;
-    const LiveSnapshot& s = row.snapshot;
-    const auto kind = row.phase == StreamPhase::live ? WatchHistory::Kind::live : WatchHistory::Kind::upload;
-    watcher->noteWatched(WatchHistory::Entry(videoId, row.channel.handle, row.channel.channelId,
-                                             s.channelTitle ? s.channelTitle : row.channel.title, s.title,
-                                             s.thumbnailURL, now(), kind, s.publishedAt),
-                         now());
-    WatchHistory history = watcher->currentHistory();
+    saveHistory({historyEntry(row, videoId, now())});
+}
+
+void AppController::saveHistory(const std::vector<WatchHistory::Entry>& entries) {
+    if (!canEdit() || entries.empty()) return;
+    for (const auto& entry : entries) watcher->noteWatched(entry, now());
+    const WatchHistory history = watcher->currentHistory();
     model.setHistory(history);
-    const fs::path file = HistoryStore(stateDirectory).fileURL;
-    FileWriteQueue::shared().write(file, [history] { return Result<std::string>(HistoryStore::encode(history)); });
+    const HistoryStore store(stateDirectory);
+    Persist::write(HistoryStore::filename, [&] { return store.save(history); });
+    applyCurrentModel(/*withRoster=*/true);
+}
+
+WatchHistory::Entry AppController::historyEntry(const ChannelStatus& row, const std::string& videoId, Date at) const {
+    const auto found = std::ranges::find_if(row.streams, [&](const LiveSnapshot& s) { return s.videoId == videoId; });
+    const LiveSnapshot& stream = found != row.streams.end() ? *found : row.snapshot;
+    const FollowedChannel& channel = row.channel;
+    return WatchHistory::Entry(videoId, channel.handle, channel.channelId ? channel.channelId : stream.channelId,
+                               channel.title ? channel.title : stream.channelTitle, stream.title, stream.thumbnailURL,
+                               at, WatchHistory::kindOf(row.focusing(stream, at), model.groups()),
+                               stream.publishedAt);
+}
+
+WatchHistory::Entry AppController::seenHistoryEntry(const std::string& handle, const std::string& videoId,
+                                                    Date at) const {
+    const std::string key = ChannelKey::normalize(handle);
+    const ChannelStatus* channelRow = nullptr;
+    for (const ChannelStatus& row : model.menu().rows) {
+        if (ChannelKey::normalize(row.channel.handle) != key) continue;
+        if (std::ranges::any_of(row.streams, [&](const LiveSnapshot& s) { return s.videoId == videoId; })) {
+            return historyEntry(row, videoId, at);
+        }
+        if (!channelRow) channelRow = &row;
+    }
+    // Not on the panel: an upload, known by what the channel's row gives.
+    const auto channelId = channelRow ? channelRow->channel.channelId : std::nullopt;
+    const auto channelName = channelRow ? channelRow->channel.title : std::nullopt;
+    return WatchHistory::Entry(videoId, handle, channelId, channelName, std::nullopt, std::nullopt, at,
+                               WatchHistory::Kind::upload, std::nullopt);
 }
 
 // ---- Groups ----
 
 void AppController::renameGroup(const std::string& groupId, const std::string& label) {
-    if (!watcher) return;
+    if (!canEdit()) return;
     watcher->renameGroup(groupId, label);
     saveGroups();
-    applyCurrentModel(/*withRoster=*/false);
+    applyCurrentModel(/*withRoster=*/true);
 }
 
 void AppController::addGroup(const std::string& label) {
-    if (!watcher) return;
+    if (!canEdit()) return;
     (void)watcher->addGroup(label);
     saveGroups();
-    applyCurrentModel(/*withRoster=*/false);
+    applyCurrentModel(/*withRoster=*/true);
 }
 
 void AppController::deleteGroup(const std::string& groupId) {
-    if (!watcher || !watcher->deleteGroup(groupId)) return;
+    if (!canEdit() || !watcher->deleteGroup(groupId)) return;
     saveGroups();
-    const auto roster = saveChannels();
-    applyMenu(watcher->currentModel(now()), roster);
+    // Its channels moved to "live": the roster changed too.
+    saveRosterAndRefresh();
 }
 
 void AppController::setGroupOrder(const std::vector<std::string>& groupIds) {
-    if (!watcher || !watcher->setGroupOrder(groupIds)) return;
+    if (!canEdit() || !watcher->setGroupOrder(groupIds)) return;
     saveGroups();
-    applyCurrentModel(/*withRoster=*/false);
+    applyCurrentModel(/*withRoster=*/true);
 }
 
 void AppController::setGroupAlerts(const std::string& groupId, bool enabled) {
-    if (!watcher || !watcher->setGroupAlerts(groupId, enabled)) return;
+    if (!canEdit() || !watcher->setGroupAlerts(groupId, enabled)) return;
     saveGroups();
-    applyCurrentModel(/*withRoster=*/false);
+    applyCurrentModel(/*withRoster=*/true);
 }
 
 void AppController::setGroupMode(const std::string& groupId, GroupMode mode) {
-    if (!watcher || !watcher->setGroupMode(groupId, mode)) return;
+    if (!canEdit() || !watcher->setGroupMode(groupId, mode)) return;
     saveGroups();
-    applyCurrentModel(/*withRoster=*/false);
-    tickIfIdle(/*forceDiscover=*/true, /*pageScrape=*/false);
+    // No refresh of its own: the rows of the new mode come with the forced tick.
+    pollNow();
 }
 
 // ---- Playing and sharing ----
 
 void AppController::openPlayer(const ChannelStatus& row, PipOpenTrace::Source source) { player.open(row, source); }
 
+void AppController::revealOpenPlayer(const ChannelStatus& row) {
+    const auto& videoId = row.snapshot.videoId;
+    // Opening a video whose window is open only brings that window forward.
+    if (videoId && player.sessions().contains(*videoId)) player.open(row, PipOpenTrace::Source::tray);
+}
+
 void AppController::composeTweet(const ChannelStatus& row) {
-    if (const auto url = TweetDraft::composeURL(model.settings().tweetTemplate, row, now())) {
-        QDesktopServices::openUrl(QUrl(toQString(*url)));
+    const AppSettings& settings = model.settings();
+    const std::string& templ =
+        ChannelGroup::isHistoryRow(row) ? settings.historyTweetTemplate : settings.tweetTemplate;
+    const auto url = TweetDraft::composeURL(templ, row, now());
+    if (!url) return;
+    std::weak_ptr<AppController> weak = weak_from_this();
+    afterTrayDismissed([weak, url = *url] {
+        if (auto self = weak.lock()) self->openExternal(url, TweetDraft::sanitizeComposeURL);
+    });
+}
+
+void AppController::openInBrowser(const std::string& url) { openExternal(url, YouTubeURL::sanitizeOpenURL); }
+
+void AppController::openExternal(const std::string& url, const URLSanitizer& sanitizer) {
+    const auto safe = sanitizer(url);
+    if (!safe) return;
+    // The browser the desktop hands the page to takes the focus itself.
+    if (environment_.openURL) {
+        environment_.openURL(*safe);
+    } else {
+        QDesktopServices::openUrl(QUrl(toQString(*safe)));
     }
 }
 
@@ -207,13 +296,19 @@ void AppController::signIn() {
     TelLog::app().notice("sign-in: the sign-in window is not part of this build");
 }
 
-void AppController::showSubscriptionImport() {
+void AppController::showSubscriptionImport() { openSubscriptionImport(); }
+
+void AppController::openSubscriptionImport() {
+    // The window would follow picks through importPick and sign in through showSignIn.
     TelLog::app().notice("import: the subscription import is not part of this build");
 }
 
 void AppController::afterTrayDismissed(std::function<void()> action) {
     hideTray();
-    if (action) QTimer::singleShot(afterDismissalMs, this, std::move(action));
+    if (!action) return;
+    // Once scheduled it runs, even if the panel opens again meanwhile.
+    const auto settle = std::chrono::duration<double>(TrayTiming::dismissSettleSeconds);
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(settle), this, std::move(action));
 }
 
 }  // namespace telvane

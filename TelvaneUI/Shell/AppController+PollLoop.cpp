@@ -2,7 +2,6 @@
 #include "TelvaneCore/Support/TelLog.h"
 
 #include <QTimer>
-#include <QPointer>
 
 #include "TelvaneCore/Catalog/CatalogTransport.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
@@ -16,6 +15,7 @@
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/OffMain.h"
+#include "TelvaneUI/Support/PictureLoad.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Tray/TrayThumbCache.h"
@@ -154,32 +154,21 @@ void AppController::armPollTimer(double seconds, std::function<void()> action) {
 
 void AppController::loadImage(const std::string& url, QObject* context, std::function<void(QImage)> done) const {
     if (environment_.imageLoader) return environment_.imageLoader(url, context, std::move(done));
-    // Through the site client's transport (its size limit, its session), off
-    // the GUI thread, on a small pool of its own so pictures never hold up a tick.
-    const CatalogTransport transport(environment_.origins);
-    const std::string address = transport.mediaURL(url);
-    QPointer<QObject> receiver(context);
-    runOffMain(
-        imagePool_, weak_from_this(),
-        [transport, address, stop = quit_.get_token()] {
-            QImage image;
-            if (const auto bytes = transport.get(address, CatalogTransport::pageTimeout, stop)) {
-                image.loadFromData(QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size())));
-            }
-            return image;
-        },
-        [receiver, done = std::move(done)](const AppController&, QImage image) {
-            if (receiver) done(std::move(image));
-        });
+    // On a small pool of its own, so pictures never hold up a tick.
+    loadPicture(CatalogTransport(environment_.origins), url, imagePool_, quit_.get_token(), context, std::move(done));
 }
 
-void AppController::warmThumbnails(const std::vector<ChannelStatus>& rows) {
+TrayThumbCache& AppController::thumbCache() {
     if (!thumbs) {
-        thumbs = std::make_unique<TrayThumbCache>(
+        thumbs = std::make_shared<TrayThumbCache>(
             [this](const std::string& url, std::function<void(QImage)> done) { loadImage(url, this, std::move(done)); },
             clock_);
     }
-    thumbs->warm(TrayThumbWarm::targets(rows, model.networkOnline()));
+    return *thumbs;
+}
+
+void AppController::warmThumbnails(const std::vector<ChannelStatus>& rows) {
+    thumbCache().warm(TrayThumbWarm::targets(rows, model.networkOnline()));
 }
 
 void AppController::deliverAlert(const WatchEvent& event) {

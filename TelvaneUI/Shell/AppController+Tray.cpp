@@ -14,7 +14,9 @@
 #include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/Screens.h"
-#include "TelvaneUI/Tray/PanelPlaceholder.h"
+#include "TelvaneUI/Panel/PanelHost.h"
+#include "TelvaneUI/Panel/PopoverModel.h"
+#include <QQuickWidget>
 #include "TelvaneUI/Tray/StatusIcon.h"
 #include "TelvaneUI/Tray/ThemeCenter.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
@@ -93,8 +95,18 @@ void AppController::installStatusItem() {
 
 void AppController::buildTrayPanel() {
     model.publishPromoCollapsed(PromoBannerStore{*defaults}.choice().value_or(false));
-    auto* content = new PanelPlaceholder(model, clock_);
-    auto* panel = new TrayPanel(content);
+    // The cards load their thumbnails as the pre-load does and keep them in the same cache.
+    std::weak_ptr<AppController> weak = weak_from_this();
+    thumbCache();
+    const PictureLoader load = [weak](const std::string& url, QObject* context, std::function<void(QImage)> done) {
+        if (auto self = weak.lock()) self->loadImage(url, context, std::move(done));
+    };
+    panelHost = std::make_unique<PanelHost>(model, clock_, PanelHost::Pictures{load, thumbs});
+    // The add bar's channel search asks the same site, and its avatars load like every other picture.
+    ChannelSearchModel& channelSearch = *panelHost->popover()->channelSearch();
+    channelSearch.setSearch(ChannelSearchModel::defaultSearch(environment_.origins));
+    channelSearch.setImageLoader(load);
+    auto* panel = new TrayPanel(panelHost->widget());
     panel->resize(static_cast<int>(TrayHosting::panelWidth), static_cast<int>(trayChrome.fittedHeight));
     panel->setStatusLevel(true);
     connect(panel, &TrayPanel::exposureChanged, this, &AppController::syncTrayVisible);
@@ -102,8 +114,8 @@ void AppController::buildTrayPanel() {
         if (trayChrome.clickMonitors) dismissTrayOnClick(Screens::pointerLocation());
     });
     tray = panel;
-    // The panel asks for its height once it is built.
-    setTrayHeight(content->fittedHeight());
+    // The panel's content reports its height on every change; this is the first.
+    setTrayHeight(panelHost->popover()->fittedHeight());
 }
 
 void AppController::observeAppearance() {

@@ -35,6 +35,7 @@
 #include "TelvaneUI/Tray/PixelText.h"
 #include "TelvaneUI/Tray/ScheduleClockBox.h"
 #include "TelvaneUI/Tray/ThemeCenter.h"
+#include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
 #include "TelvaneUI/Tray/TrayThumbCache.h"
 

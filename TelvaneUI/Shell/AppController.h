@@ -1,12 +1,15 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <stop_token>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include <QDBusConnection>
@@ -22,6 +25,7 @@
 #include "TelvaneCore/Catalog/CatalogClient.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
 #include "TelvaneCore/Player/OpenPipRestore.h"
+#include "TelvaneCore/Roster/ChannelPick.h"
 #include "TelvaneCore/Shell/PollLoop.h"
 #include "TelvaneCore/Shell/SyncedFiles.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
@@ -47,6 +51,7 @@ namespace telvane {
 class AppModel;
 class NetworkPathWatch;
 class NotificationRouter;
+class PanelHost;
 class PlayerController;
 class ToastController;
 class TrayPanel;
@@ -95,6 +100,8 @@ public:
         std::function<void()> terminate;
         // Ends the process at once (the quit command's backstop); none: exit(0).
         std::function<void()> hardExit;
+        // Opens an address in the user's browser; none: the desktop's.
+        std::function<void(const std::string& url)> openURL;
     };
 
     // The poll loop's state (besides the one-tick gate of PollLoop).
@@ -152,6 +159,7 @@ public:
     NotificationRouter& notify;
     TrayChrome trayChrome;
     QPointer<TrayPanel> tray;
+    std::unique_ptr<PanelHost> panelHost;
     std::shared_ptr<UserDefaults> defaults;
     std::unique_ptr<TrayPinStore> trayPinStore;
     std::shared_ptr<Watcher> watcher;
@@ -180,7 +188,8 @@ public:
     DownloadTools tools;
     std::unique_ptr<Updater> updaterController;
     bool updaterStarted = false;
-    std::unique_ptr<TrayThumbCache> thumbs;
+    // Shared with the panel, whose cards store what they load.
+    std::shared_ptr<TrayThumbCache> thumbs;
     std::unique_ptr<WebsiteData> websiteData;
     QPointer<QMenuBar> mainMenu;
 
@@ -213,6 +222,8 @@ public:
     void pollNow() override;
     void armPollTimer(double seconds, std::function<void()> action = {});
     void warmThumbnails(const std::vector<ChannelStatus>& rows);
+    // Made on first use, loading through loadImage.
+    TrayThumbCache& thumbCache();
 
     // ---- Menu application and cache saving (+Menu) ----
     void applyMenu(const MenuModel& menu, const std::optional<std::vector<FollowedChannel>>& roster = std::nullopt,
@@ -308,6 +319,25 @@ public:
     void revealKeyFile() override;
 
     // ---- Channel and group edits, playback, the rest of the actions (+Edits) ----
+    // One channel addition waiting to be made: typed or pasted text still to
+    // be read, or a channel already identified.
+    struct ChannelAdd {
+        struct Raw {
+            std::string text;
+            std::string groupId;
+            std::optional<std::int64_t> weight;
+        };
+        struct Identified {
+            FollowedChannel channel;
+            std::string groupId;
+        };
+        std::variant<Raw, Identified> entry;
+
+        // Follows it on the watcher; text that names no channel adds nothing.
+        void apply(Watcher& watcher) const;
+    };
+    using URLSanitizer = std::function<std::optional<std::string>(std::string_view)>;
+
     void addChannel(const std::string& text, const std::string& groupId) override;
     void addIdentifiedChannel(const FollowedChannel& channel, const std::string& groupId) override;
     void removeChannel(const std::string& handle) override;
@@ -315,9 +345,20 @@ public:
     void setOrder(const std::vector<std::string>& handles, const std::string& groupId) override;
     void setGroup(const std::string& handle, const std::string& groupId) override;
     void setEpisodesGroup(const std::string& handle, const std::optional<std::string>& groupId) override;
+    // The subscription import's follow action: returns at once, and on a later
+    // turn of the event loop files the pick under "Imported".
+    void importPick(const ChannelPick& pick);
+    // The subscription import's sign-in action.
+    void showSignIn();
     void markSeen(const ChannelStatus& row) override;
     void markSeen(const std::string& handle, const std::string& videoId);
     void noteWatched(const ChannelStatus& row, const std::string& videoId);
+    // Records the entries in the watch history and writes it; none: nothing.
+    void saveHistory(const std::vector<WatchHistory::Entry>& entries);
+    WatchHistory::Entry historyEntry(const ChannelStatus& row, const std::string& videoId, Date at) const;
+    // The entry for a video the panel may not show: from its row when the menu
+    // holds the stream, else from what the roster row gives.
+    WatchHistory::Entry seenHistoryEntry(const std::string& handle, const std::string& videoId, Date at) const;
     void renameGroup(const std::string& groupId, const std::string& label) override;
     void addGroup(const std::string& label) override;
     void deleteGroup(const std::string& groupId) override;
@@ -333,7 +374,13 @@ public:
     void runDiagnostics(const std::optional<FollowedChannel>& channel) override;
     void signIn() override;
     void showSubscriptionImport() override;
+    void openSubscriptionImport();
     void afterTrayDismissed(std::function<void()> action) override;
+    // A page of the site, in the browser; any other address opens nothing.
+    void openInBrowser(const std::string& url);
+    void openExternal(const std::string& url, const URLSanitizer& sanitizer);
+    // Brings forward the player window already open for the row's video.
+    void revealOpenPlayer(const ChannelStatus& row);
     UserDefaults& panelDefaults() override { return *defaults; }
     void deliverAlert(const WatchEvent& event);
 
@@ -362,6 +409,10 @@ private:
     void finishCheck(const ResolvedAPIKey& resolved, const APIKeyStatus& before, int savesBefore,
                      const std::optional<APIKeyVerdict>& verdict, std::function<void()> done);
     bool writeSettingsNow();
+    // The edit actions' common steps.
+    bool canEdit() const { return watcher && !didShutDown; }
+    void addAndPoll(const ChannelAdd& add);
+    void saveRosterAndRefresh();
     // The picture loader of toasts and card thumbnails.
     void loadImage(const std::string& url, QObject* context, std::function<void(QImage)> done) const;
 

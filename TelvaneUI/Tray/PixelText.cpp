@@ -21,12 +21,9 @@ std::optional<std::filesystem::path> fontURL() {
 
 bool registerFont() {
     const auto url = fontURL();
-    if (!url) {
-        TelLog::app().notice("pixel font {} not found beside the program; the panel uses the system font", fontFile);
-        return false;
-    }
-    if (QFontDatabase::addApplicationFont(toQString(url->string())) < 0) {
-        TelLog::app().error("pixel font {} could not be registered", fontFile);
+    const QString file = url ? toQString(url->string()) : QString::fromLatin1(resourcePath);
+    if (QFontDatabase::addApplicationFont(file) < 0) {
+        TelLog::app().error("pixel font {} could not be registered; the panel uses a monospaced font", fontFile);
         return false;
     }
     return true;

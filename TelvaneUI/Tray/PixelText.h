@@ -11,7 +11,13 @@ namespace PixelText {
 
 inline constexpr std::string_view fontFile = "Silkscreen-Regular.ttf";
 
-// Where the font file is: the program's "Resources" folder, else beside it.
+// The font the program carries inside itself.
+inline constexpr const char* resourcePath = ":/Silkscreen-Regular.ttf";
+// The family name the font registers under.
+inline constexpr const char* family = "Silkscreen";
+
+// A copy beside the program overrides the one it carries: its "Resources"
+// folder, else beside it.
 [[nodiscard]] std::optional<std::filesystem::path> fontURL();
 // Makes the font available to the process; a missing or broken file is
 // logged and changes nothing else. True when the font is registered.

@@ -25,19 +25,27 @@ void TrayThumbCache::storeWarmed(const QImage& image, const std::string& videoId
     inFlight_.erase(videoId);
     if (!image.isNull()) {
         if (failures_.erase(videoId) > 0) failureOrder_.remove(videoId);
-        insert(videoId, image);
+        if (videoId.empty()) return;
+        const QImage small = fitted(image);
+        insert(videoId, small,
+               static_cast<std::size_t>(ImageBudget::cost(ImageBudget::Size{static_cast<double>(small.width()),
+                                                                            static_cast<double>(small.height())})));
         return;
     }
-    auto it = failures_.find(videoId);
-    if (it == failures_.end()) {
-        setFailure(videoId, {1, now_()});
-    } else {
-        it->second = {it->second.attempts + 1, now_()};
-    }
+    const auto it = failures_.find(videoId);
+    setFailure(videoId, {it == failures_.end() ? 1 : it->second.attempts + 1, now_()});
+}
+
+void TrayThumbCache::storeShown(const QImage& image, const std::string& videoId, bool replacing) {
+    if (videoId.empty() || image.isNull()) return;
+    if (!replacing && images_.contains(videoId)) return;
+    insert(videoId, fitted(image), shownCost);
 }
 
 void TrayThumbCache::setFailure(const std::string& videoId, TrayThumbWarm::Failure failure) {
-    if (failures_.insert_or_assign(videoId, failure).second) failureOrder_.push_back(videoId);
+    // Kept in order of their last try: the cap drops the one tried longest ago.
+    if (!failures_.insert_or_assign(videoId, failure).second) failureOrder_.remove(videoId);
+    failureOrder_.push_back(videoId);
     while (failures_.size() > maxFailures) {
         failures_.erase(failureOrder_.front());
         failureOrder_.pop_front();
@@ -53,29 +61,34 @@ std::optional<TrayThumbWarm::Failure> TrayThumbCache::failure(const std::string&
 std::optional<QImage> TrayThumbCache::image(const std::string& videoId) {
     const auto it = images_.find(videoId);
     if (it == images_.end()) return std::nullopt;
-    recent_.splice(recent_.begin(), recent_, it->second.second);
-    return it->second.first;
+    recent_.splice(recent_.begin(), recent_, it->second.recent);
+    return it->second.image;
 }
 
-std::size_t TrayThumbCache::costOf(const QImage& image) { return static_cast<std::size_t>(image.sizeInBytes()); }
+QImage TrayThumbCache::fitted(const QImage& image) {
+    if (image.isNull()) return image;
+    const ImageBudget::Size size = ImageBudget::fittedPixelSize(
+        {static_cast<double>(image.width()), static_cast<double>(image.height())}, pixelBudget);
+    const QSize target(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (target == image.size() || target.isEmpty()) return image;
+    return image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
-void TrayThumbCache::insert(const std::string& videoId, const QImage& image) {
-    const std::size_t cost = costOf(image);
+void TrayThumbCache::insert(const std::string& videoId, const QImage& image, std::size_t cost) {
     if (cost > maxCost) return;
     if (const auto it = images_.find(videoId); it != images_.end()) {
-        cost_ -= costOf(it->second.first);
-        recent_.erase(it->second.second);
+        cost_ -= it->second.cost;
+        recent_.erase(it->second.recent);
         images_.erase(it);
     }
     recent_.push_front(videoId);
-    images_.emplace(videoId, std::make_pair(image, recent_.begin()));
+    images_.emplace(videoId, Entry{image, cost, recent_.begin()});
     cost_ += cost;
     while (images_.size() > maxImages || cost_ > maxCost) {
-        const std::string oldest = recent_.back();
-        recent_.pop_back();
-        const auto it = images_.find(oldest);
-        cost_ -= costOf(it->second.first);
+        const auto it = images_.find(recent_.back());
+        cost_ -= it->second.cost;
         images_.erase(it);
+        recent_.pop_back();
     }
 }
 

@@ -77,6 +77,12 @@ TEST(ToastCard, LiveWithoutVideoOrWatchPageDisablesItsControls) {
     EXPECT_FALSE(noVideo.chips[0].enabled);  // PiP
     EXPECT_TRUE(noVideo.chips[1].enabled);   // Watch
 
+    for (const char* id : {"", "bad id!"}) {
+        const auto unplayable = cardOf(statusOf(StreamPhase::live, std::string(id)));
+        EXPECT_FALSE(unplayable.chips[0].enabled) << id;
+        EXPECT_FALSE(unplayable.thumbnail.enabled) << id;
+    }
+
     const auto noWatch = cardOf(statusOf(StreamPhase::live, "abcdef12345", std::nullopt));
     EXPECT_TRUE(noWatch.chips[0].enabled);
     EXPECT_FALSE(noWatch.chips[1].enabled);

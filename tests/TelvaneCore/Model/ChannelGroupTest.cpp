@@ -167,7 +167,7 @@ TEST(ChannelGroup, Lookups) {
     EXPECT_TRUE(ChannelGroup::isMovableGroup("news"));
     EXPECT_FALSE(ChannelGroup::isMovableGroup("idle"));
     EXPECT_FALSE(ChannelGroup::isDeletableGroup("_today"));
-    EXPECT_TRUE(ChannelGroup::isDeletableGroup("live"));
+    EXPECT_FALSE(ChannelGroup::isDeletableGroup("live"));
 }
 
 TEST(ChannelGroup, RowAndPlayerModes) {

@@ -144,3 +144,23 @@ TEST(NoShowRows, SinkBelowRealRows) {
     EXPECT_FALSE(isNoShowRow(late, now));
     EXPECT_FALSE(isNoShowRow(liveOverdue, now));
 }
+
+TEST(MenuModel, SectionsAreEmpty) {
+    const auto group = [](const char* id) { return ChannelGroup(id, id, false, 0, GroupMode::liveStreams); };
+    const ChannelStatus row = rowOf(upcomingAt(start + 60));
+    struct Case {
+        std::vector<ChannelStatus> rows;
+        std::vector<MenuSection> sections;
+        bool empty;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{}, {}, true, "nothing at all"},
+        {{}, {{group("a"), {}}, {group("b"), {}}}, true, "groups without rows"},
+        {{}, {{group("a"), {}}, {group("b"), {row}}}, false, "a row in the last section"},
+        {{row}, {{group("a"), {}}}, false, "a row outside the sections"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MenuModel(StreamPhase::offline, c.rows, "", c.sections, start).sectionsAreEmpty(), c.empty) << c.what;
+    }
+}

@@ -48,6 +48,9 @@ TEST(ReorderStack, ThreeItems) {
 }
 
 TEST(ReorderStack, TargetWithHysteresis) {
+    // Item 0 (40 pt) rests centred at 20, 88 or 136 as it stands first, second
+    // or last; item 2 (40 pt) at 20, 68 or 136. The slot changes one gap past
+    // the halfway line between two resting places.
     const ReorderStack stack{{40, 60, 40}, 8};
     struct Case {
         long from;
@@ -57,15 +60,30 @@ TEST(ReorderStack, TargetWithHysteresis) {
         const char* what;
     };
     const Case cases[] = {
-        {0, 10, 0, 0, "centre 30, below the first threshold 38"},
-        {0, 40, 0, 1, "centre 60, past 38, below 96"},
-        {0, 80, 0, 2, "centre 100, past 96"},
-        {0, 12, 1, 1, "held over slot 1, threshold drops to 22: stays"},
-        {0, 1, 1, 0, "held over slot 1, centre 21 goes back"},
-        {2, -60, 2, 2, "dragged up: centre 76 not yet a gap past item 1's midpoint 78"},
-        {2, -70, 2, 1, "dragged up: centre 66 is"},
+        {0, 40, 0, 0, "down 40: not yet a gap past the halfway line 54"},
+        {0, 45, 0, 1, "down 45: past it"},
+        {0, 100, 0, 2, "down 100: a gap past the halfway line 112"},
+        {0, 116, 0, 2, "held at the bottom edge"},
+        {0, 30, 1, 1, "held over slot 1, the line back is a gap above 54: stays"},
+        {0, 20, 1, 0, "held over slot 1, back to the top"},
+        {2, -40, 2, 2, "up 40: not yet a gap past the halfway line 102"},
+        {2, -45, 2, 1, "up 45: past it"},
+        {2, -116, 2, 0, "held at the top edge: the first slot is in reach"},
         {2, -200, 2, 0, "far up"},
         {4, 10, 0, 4, "from outside"},
     };
     for (const auto& c : cases) EXPECT_EQ(stack.targetIndex(c.from, c.visualOffset, c.current), c.target) << c.what;
+}
+
+TEST(ReorderStack, EqualItemsReachBothEnds) {
+    // Dragged to the list's edge, an item of the same height as its
+    // neighbours takes the end slot; it moves a slot after the same travel up
+    // as down.
+    const ReorderStack stack{{44, 44, 44}, 8};
+    EXPECT_EQ(stack.targetIndex(2, stack.clampedOffset(-500, 2), 2), 0);
+    EXPECT_EQ(stack.targetIndex(0, stack.clampedOffset(500, 0), 0), 2);
+    EXPECT_EQ(stack.targetIndex(1, 34, 1), 2);
+    EXPECT_EQ(stack.targetIndex(1, 33, 1), 1);
+    EXPECT_EQ(stack.targetIndex(1, -33, 1), 1);
+    EXPECT_EQ(stack.targetIndex(1, -35, 1), 0);
 }

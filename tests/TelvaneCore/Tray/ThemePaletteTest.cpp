@@ -115,6 +115,13 @@ TEST(ThemePalette, Ink) {
     expectColor(S.overlayInkNSAt(0.5), white.withAlpha(0.5), "overlay ink");
     expectColor(P.gripInkNS(0.4), P.textPrimaryNS.withAlpha(0.4), "paper grip");
     expectColor(E.gripInkNS(0.4), white.withAlpha(0.4), "grip");
+
+    // Readable inks and washes: paper against every dark theme.
+    expectColor(P.readableInk(), P.textPrimary, "paper ink");
+    expectColor(P.readableInk(0.5), P.textPrimary.withAlpha(P.textPrimary.alpha * 0.5), "paper ink faded");
+    expectColor(S.readableInk(0.5), white.withAlpha(0.5), "dark ink faded");
+    expectColor(P.wash(0.06, 0.1), black.withAlpha(0.06), "paper wash");
+    expectColor(ThemePalette::midnight.wash(0.06, 0.1), white.withAlpha(0.1), "dark wash");
 }
 
 TEST(ThemePalette, Contrast) {

@@ -169,9 +169,13 @@ TEST(WatcherGroupEditing, DeleteGroupRefilesItsChannelsIntoLive) {
         FollowedChannel("bystander", {}, {}, 0, "eps"),
     };
     auto watcher = makeWatcher(roster, groups);
-    EXPECT_FALSE(watcher->deleteGroup("_today"));
-    EXPECT_FALSE(watcher->deleteGroup("idle"));
-    EXPECT_FALSE(watcher->deleteGroup("missing"));
+    const Watcher::State before = watcher->state();
+    // "live" stays: it is where the channels of a deleted group go.
+    for (const char* kept : {"_today", "idle", "live", "missing"}) {
+        EXPECT_FALSE(watcher->deleteGroup(kept)) << kept;
+    }
+    EXPECT_EQ(watcher->state().groups, before.groups);
+    EXPECT_EQ(watcher->state().channels, before.channels);
 
     EXPECT_TRUE(watcher->deleteGroup("news"));
     EXPECT_EQ(groupIds(*watcher), (std::vector<std::string>{"live", "eps", "_today", "idle"}));
@@ -179,10 +183,6 @@ TEST(WatcherGroupEditing, DeleteGroupRefilesItsChannelsIntoLive) {
     EXPECT_EQ(channels[0], FollowedChannel("member", {}, {}, 2, "live", std::string("eps"), true, true, 7));
     EXPECT_EQ(channels[1], FollowedChannel("other", {}, {}, 0, "live")) << "episodes group cleared";
     EXPECT_EQ(channels[2], roster[2]);
-
-    EXPECT_TRUE(watcher->deleteGroup("live"));
-    EXPECT_EQ(groupIds(*watcher), (std::vector<std::string>{"eps", "_today", "idle"}));
-    EXPECT_EQ(watcher->state().channels[1].groupId, "live") << "the fallback id stays";
 }
 
 TEST(WatcherGroupEditing, SetGroupOrderReportsWhetherTheListChanged) {

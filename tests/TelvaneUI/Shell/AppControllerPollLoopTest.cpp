@@ -9,27 +9,7 @@ using namespace telvane::testing;
 
 namespace {
 
-struct ControllerPollLoop : ControllerFixture {
-    Gate gate;
-
-    // Discovery waits at the gate while it is closed.
-    void holdDiscovery() {
-        gate.close();
-        catalog->setOnCall([this](const std::string& call) {
-            if (call.starts_with("discoverAll")) gate.pass();
-        });
-    }
-    // The discovery calls since the last look, in order.
-    std::vector<std::string> discoveries() {
-        std::vector<std::string> out;
-        for (const auto& call : catalog->calls()) {
-            if (call.starts_with("discoverAll")) out.push_back(call);
-        }
-        catalog->clearCalls();
-        return out;
-    }
-};
-
+using ControllerPollLoop = ControllerFixture;
 using Calls = std::vector<std::string>;
 
 }  // namespace

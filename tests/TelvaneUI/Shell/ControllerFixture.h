@@ -180,7 +180,26 @@ struct ControllerFixture : ::testing::Test {
     }
     bool idle() const { return controller && !controller->poll.gate.ticking; }
 
+    // Discovery waits at `gate` while it is closed.
+    Gate gate;
+    void holdDiscovery() {
+        gate.close();
+        catalog->setOnCall([this](const std::string& call) {
+            if (call.starts_with("discoverAll")) gate.pass();
+        });
+    }
+    // The discovery calls since the last look, in order.
+    std::vector<std::string> discoveries() {
+        std::vector<std::string> out;
+        for (const auto& call : catalog->calls()) {
+            if (call.starts_with("discoverAll")) out.push_back(call);
+        }
+        catalog->clearCalls();
+        return out;
+    }
+
     void TearDown() override {
+        gate.open();  // a failed test may leave a tick waiting
         if (controller) controller->shutDown();
         spinUntil([&] { return controller == nullptr || controller->webCachesPurged; }, 3000);
         controller.reset();

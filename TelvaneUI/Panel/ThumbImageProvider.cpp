@@ -1,0 +1,140 @@
+#include "TelvaneUI/Panel/ThumbImageProvider.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QUrl>
+
+#include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Tray/TrayThumbCache.h"
+
+namespace telvane {
+
+namespace {
+
+const QString cachedMark = QStringLiteral("cached");
+const QString liveMark = QStringLiteral("live");
+
+// Every reserved character encoded, so each part is one path segment.
+QString encoded(const std::string& text) { return QString::fromLatin1(QUrl::toPercentEncoding(toQString(text))); }
+std::string decoded(const QString& part) { return toStdString(QUrl::fromPercentEncoding(part.toUtf8())); }
+
+class ThumbResponse final : public QQuickImageResponse {
+public:
+    explicit ThumbResponse(std::shared_ptr<std::atomic<int>> count) : count_(std::move(count)) { ++*count_; }
+    ~ThumbResponse() override { --*count_; }
+
+    void deliver(const QImage& image, const QString& error) {
+        image_ = image;
+        error_ = error;
+        emit finished();
+    }
+    QQuickTextureFactory* textureFactory() const override {
+        return image_.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image_);
+    }
+    QString errorString() const override { return error_; }
+
+private:
+    std::shared_ptr<std::atomic<int>> count_;
+    QImage image_;
+    QString error_;
+};
+
+}  // namespace
+
+// One request's work on the GUI thread; it answers once and goes.
+class ThumbJob final : public QObject {
+    Q_OBJECT
+
+public:
+    ThumbJob(ThumbImageProvider::Request request, std::weak_ptr<TrayThumbCache> cache, PictureLoader load)
+        : request_(std::move(request)), cache_(std::move(cache)), load_(std::move(load)) {}
+
+    void run() {
+        const bool cacheServes = !request_.videoId.empty() && (request_.address.empty() || !request_.refreshing);
+        if (const auto cache = cache_.lock(); cache && cacheServes) {
+            if (auto held = cache->image(request_.videoId)) return finish(*held);
+        }
+        if (request_.address.empty() || !load_) return finish({});
+        load_(request_.address, this, [this](QImage image) {
+            if (!image.isNull()) {
+                image = TrayThumbCache::fitted(image);
+                if (const auto cache = cache_.lock()) cache->storeShown(image, request_.videoId, request_.refreshing);
+            }
+            finish(image);
+        });
+    }
+
+signals:
+    void answered(const QImage& image, const QString& error);
+
+private:
+    void finish(const QImage& image) {
+        emit answered(image, image.isNull() ? QStringLiteral("no thumbnail at this address") : QString());
+        deleteLater();
+    }
+
+    ThumbImageProvider::Request request_;
+    std::weak_ptr<TrayThumbCache> cache_;
+    PictureLoader load_;
+};
+
+QString ThumbImageProvider::source(const Request& request) {
+    QString out = QStringLiteral("image://") + QLatin1String(name) + QLatin1Char('/');
+    if (request.address.empty()) return out + cachedMark + QLatin1Char('/') + encoded(request.videoId);
+    out += encoded(request.address);
+    if (request.videoId.empty()) return out;
+    out += QLatin1Char('/') + encoded(request.videoId);
+    if (request.refreshing) out += QLatin1Char('/') + liveMark;
+    return out;
+}
+
+std::optional<ThumbImageProvider::Request> ThumbImageProvider::parse(const QString& id) {
+    const QStringList parts = id.split(QLatin1Char('/'));
+    if (parts.size() == 2 && parts[0] == cachedMark) {
+        Request request{"", decoded(parts[1]), false};
+        if (request.videoId.empty()) return std::nullopt;
+        return request;
+    }
+    if (parts.size() > 3 || (parts.size() == 3 && parts[2] != liveMark)) return std::nullopt;
+    Request request{decoded(parts[0]), parts.size() > 1 ? decoded(parts[1]) : "", parts.size() == 3};
+    if (request.address.empty()) return std::nullopt;
+    return request;
+}
+
+ThumbImageProvider::ThumbImageProvider(std::shared_ptr<TrayThumbCache> cache, PictureLoader load)
+    : cache_(std::move(cache)), load_(std::move(load)) {}
+
+QQuickImageResponse* ThumbImageProvider::requestImageResponse(const QString& id, const QSize&) {
+    // On Qt Quick's loader thread: the job is made here, tied to the response
+    // (an answer for a response already gone is dropped) and moved to the
+    // GUI thread, where the provider lives.
+    auto* response = new ThumbResponse(unanswered_);
+    const auto request = parse(id);
+    if (!request) {
+        QMetaObject::invokeMethod(
+            response, [response] { response->deliver({}, QStringLiteral("not a thumbnail")); }, Qt::QueuedConnection);
+        return response;
+    }
+    auto* job = new ThumbJob(*request, cache_, load_);
+    QObject::connect(job, &ThumbJob::answered, response, &ThumbResponse::deliver);
+    job->moveToThread(thread());
+    QPointer<QObject> owner(this);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [job, owner] {
+            // Owned by the provider from now on, so a load never answered goes with it.
+            if (!owner) {
+                delete job;
+                return;
+            }
+            job->setParent(owner);
+            job->run();
+        },
+        Qt::QueuedConnection);
+    return response;
+}
+
+}  // namespace telvane
+
+#include "ThumbImageProvider.moc"

@@ -1,0 +1,385 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvane.Panel
+
+// One channel's card in a group section: its name, the title of the stream
+// it shows, a pill and a live thumbnail, the pager between concurrent
+// streams, the buttons to the browser and the player, and the drag that
+// moves it within its group. Every value is a role of the section's
+// CardListModel (worked out by ChannelCardState); presses and pager steps
+// go back to it. The body follows the style's layout.
+Item {
+    id: cardView
+    required property int index
+    required property var cards
+    required property string handle
+    required property bool compact
+    required property string name
+    required property string title
+    required property string pillKind
+    required property string pillWord
+    required property string pillTone
+    required property int pillPhase
+    required property string badge
+    required property string statusWord
+    required property bool showsShortsPill
+    required property bool showsPager
+    required property string positionLabel
+    required property string thumbnail
+    required property string fallbackThumbnail
+    required property string cachedThumbnail
+    required property string avatar
+    required property bool online
+    required property string placeholderInitial
+    required property string placeholderName
+    required property bool showsMarkSeen
+    required property bool showsRemove
+    required property real contentOpacity
+    required property real cardHeight
+    required property var chips
+    required property real dragOffset
+    required property bool isDragging
+    required property bool animatesOffset
+
+    readonly property var style: popover.style.style
+    readonly property var theme: popover.style.palette
+    readonly property var geometry: style.geometry
+    readonly property int layout: style.layout  // classic, tidy, quiet, dense
+    // The pointer is over the media (classic, tidy) or the card (quiet, dense).
+    property bool hoveringMedia: false
+
+    function press(chip) { cards.press(index, chip) }
+    function step(by) { cards.step(index, by) }
+
+    height: cardHeight
+    // The dragged card passes over the others, lifted, with its shadow.
+    z: isDragging ? 10 : 0
+    transform: Translate { y: offset.value }
+    scale: isDragging ? 1.02 : 1
+    Behavior on scale {
+        enabled: cardView.cards.animates
+        NumberAnimation { duration: 280; easing.type: Easing.OutCubic }
+    }
+
+    ReorderSpring {
+        id: offset
+        springs: cardView.animatesOffset && cardView.cards.animates
+        target: cardView.dragOffset
+    }
+
+    // The shape the shadow is cast from, hidden under the cardView.
+    Rectangle {
+        id: silhouette
+        width: cardView.width
+        height: cardView.height
+        radius: cardView.style.cardRadius
+        color: "black"
+    }
+    PanelShadow {
+        id: shadow
+        visible: cardView.isDragging
+        x: offsetX - margin
+        y: offsetY - margin
+        width: implicitWidth
+        height: implicitHeight
+    }
+    onIsDraggingChanged: {
+        // Only a window on screen can be grabbed.
+        if (isDragging && Window.window && Window.window.visible)
+            silhouette.grabToImage((result) => { shadow.source = result.image })
+    }
+
+    Rectangle {
+        id: bed
+        objectName: "cardBed"
+        anchors.fill: parent
+        color: cardView.style.cardBed
+        radius: cardView.style.cardRadius
+        visible: cardView.height > 0
+        Loader {
+            anchors.fill: parent
+            sourceComponent: cardView.layout === 1 ? tidyBody : cardView.layout === 2 ? quietBody
+                                                : cardView.layout === 3 ? denseBody : classicBody
+        }
+        // The card's rounded corners over square content, and its edge.
+        CornerMask { anchors.fill: parent; radius: cardView.style.cardRadius; color: cardView.style.ground }
+        Rectangle {
+            anchors.fill: parent
+            visible: cardView.style.cardEdge !== undefined
+            color: "transparent"
+            radius: cardView.style.cardRadius
+            border.width: 1
+            border.color: cardView.style.cardEdge !== undefined ? cardView.style.cardEdge : "transparent"
+        }
+    }
+
+    // ---- Classic ----
+    Component {
+        id: classicBody
+        RowLayout {
+            spacing: 0
+            Item {
+                objectName: "grip"
+                visible: cardView.style.showsGripColumn
+                Layout.preferredWidth: 24
+                Layout.fillHeight: true
+                Symbol {
+                    anchors.centerIn: parent
+                    name: "line.3.horizontal"
+                    pixelSize: 11
+                    weight: 2.4
+                    color: cardView.theme.readableInk
+                    opacity: cardView.isDragging ? 0.7 : 0.32
+                }
+                DragArea {
+                    objectName: "gripDrag"
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
+                    onReleased: cardView.cards.dragEnded()
+                    ToolTip.visible: containsMouse && !moving
+                    ToolTip.delay: 600
+                    ToolTip.text: qsTr("Drag to reorder")
+                }
+            }
+            Item {
+                visible: cardView.style.showsGripColumn
+                Layout.preferredWidth: 2
+                Layout.fillHeight: true
+                InsetHairline { vertical: true; y: 6; width: 1; height: parent.height - 12 }
+            }
+            Loader {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                sourceComponent: cardView.compact ? classicCompact : classicExpanded
+            }
+        }
+    }
+    Component {
+        id: classicCompact
+        Item {
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 14
+                anchors.rightMargin: 12
+                spacing: 12
+                CardNameButton { card: cardView; Layout.maximumWidth: implicitWidth; Layout.fillWidth: true }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+                CardButton { text: qsTr("Channel"); onClicked: cardView.press("channel") }
+                CardActionRow { card: cardView }
+            }
+        }
+    }
+    Component {
+        id: classicExpanded
+        RowLayout {
+            spacing: 0
+            CardCopy {
+                card: cardView
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                padding: ({ top: 8, leading: 14, bottom: 8, trailing: 10 })
+                spacing: 5
+                buttonGap: 6
+            }
+            CardMedia {
+                card: cardView
+                Layout.preferredWidth: cardView.style.thumbWidth
+                Layout.fillHeight: true
+                radius: 12
+                behind: cardView.style.cardBed
+            }
+        }
+    }
+
+    // ---- Tidy: the classic arrangement without the grip column, in the
+    // style's paddings; the text column carries the drag. ----
+    Component {
+        id: tidyBody
+        Loader { sourceComponent: cardView.compact ? tidyCompact : tidyExpanded }
+    }
+    Component {
+        id: tidyCompact
+        Item {
+            DragArea {
+                anchors.fill: parent
+                onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
+                onReleased: cardView.cards.dragEnded()
+            }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: cardView.style.copyPadding.leading
+                anchors.rightMargin: cardView.style.copyPadding.trailing
+                spacing: cardView.style.buttonGap
+                CardNameButton { card: cardView; Layout.maximumWidth: implicitWidth; Layout.fillWidth: true }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+                CardButton { text: qsTr("Channel"); onClicked: cardView.press("channel") }
+                CardActionRow { card: cardView }
+            }
+        }
+    }
+    Component {
+        id: tidyExpanded
+        RowLayout {
+            spacing: 0
+            CardCopy {
+                card: cardView
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                padding: cardView.style.copyPadding
+                spacing: cardView.style.copySpacing
+                buttonGap: cardView.style.buttonGap
+                draggable: true
+            }
+            CardMedia {
+                card: cardView
+                Layout.preferredWidth: cardView.style.thumbWidth
+                Layout.fillHeight: true
+                radius: cardView.style.thumbRadius
+                behind: cardView.style.cardBed
+            }
+        }
+    }
+
+    // ---- Quiet: a 16:9 picture on the left, the words beside it; the
+    // buttons show while the pointer is over the cardView. ----
+    Component {
+        id: quietBody
+        Item {
+            HoverHandler { onHoveredChanged: cardView.hoveringMedia = hovered }
+            DragArea {
+                anchors.fill: parent
+                onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
+                onReleased: cardView.cards.dragEnded()
+            }
+            RowLayout {
+                visible: cardView.compact
+                anchors.fill: parent
+                anchors.leftMargin: cardView.style.copyPadding.leading
+                anchors.rightMargin: cardView.style.copyPadding.leading
+                spacing: 10
+                CardNameButton { card: cardView; Layout.maximumWidth: implicitWidth; Layout.fillWidth: true }
+                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
+                Row {
+                    spacing: cardView.style.buttonGap
+                    opacity: cardView.hoveringMedia ? 1 : 0
+                    enabled: cardView.hoveringMedia
+                    Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+                    CardButton { text: qsTr("Channel"); onClicked: cardView.press("channel") }
+                    CardActionRow { card: cardView; anchors.verticalCenter: parent.verticalCenter }
+                }
+            }
+            RowLayout {
+                visible: !cardView.compact
+                anchors.fill: parent
+                spacing: 0
+                CardMedia {
+                    card: cardView
+                    Layout.preferredWidth: cardView.style.thumbWidth
+                    Layout.fillHeight: true
+                    radius: cardView.style.thumbRadius
+                    behind: cardView.style.cardBed
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.topMargin: cardView.style.copyPadding.top + 4
+                    Layout.leftMargin: cardView.style.copyPadding.leading
+                    Layout.bottomMargin: 4
+                    spacing: cardView.style.copySpacing
+                    RowLayout {
+                        spacing: 6
+                        CardNameButton { card: cardView; Layout.maximumWidth: implicitWidth; Layout.fillWidth: true }
+                        Item { Layout.fillWidth: true }
+                        CardActionRow {
+                            card: cardView
+                            opacity: cardView.hoveringMedia ? 1 : 0
+                            enabled: cardView.hoveringMedia
+                        }
+                    }
+                    Text {
+                        objectName: "title"
+                        Layout.fillWidth: true
+                        text: cardView.title
+                        opacity: cardView.contentOpacity
+                        font: cardView.style.title
+                        color: cardView.theme.textPrimary
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                    }
+                    Item { Layout.fillHeight: true }
+                    CardActionButtons {
+                        card: cardView
+                        opacity: cardView.hoveringMedia ? 1 : 0
+                        enabled: cardView.hoveringMedia
+                        Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
+                    }
+                }
+            }
+        }
+    }
+
+    // ---- Dense: one row, a small picture, the status word, the name and
+    // the title; the buttons show while the pointer is over the row. An
+    // offline row takes no room. ----
+    Component {
+        id: denseBody
+        Item {
+            visible: !cardView.compact
+            HoverHandler { onHoveredChanged: cardView.hoveringMedia = hovered }
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: cardView.style.copyPadding.leading
+                anchors.rightMargin: cardView.style.copyPadding.trailing
+                spacing: 12
+                Item {
+                    Layout.preferredWidth: cardView.style.thumbWidth
+                    Layout.preferredHeight: 54
+                    CardMedia {
+                        anchors.fill: parent
+                        card: cardView
+                        radius: cardView.style.thumbRadius
+                        behind: cardView.style.cardBed
+                    }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: cardView.style.copySpacing
+                    RowLayout {
+                        spacing: 6
+                        Text {
+                            objectName: "denseStatus"
+                            text: cardView.pillKind === "lastSeen" ? qsTr("LAST SEEN")
+                                  : cardView.pillKind === "status" ? cardView.statusWord : cardView.badge.toLowerCase()
+                            font: cardView.style.pill
+                            color: cardView.pillKind === "lastSeen" ? cardView.style.lastSeenInk
+                                   : cardView.pillKind !== "status" || cardView.pillTone === "accent" ? cardView.theme.accent
+                                   : cardView.pillTone === "live" ? cardView.theme.live : cardView.style.lastSeenInk
+                        }
+                        CardNameButton { card: cardView; Layout.maximumWidth: implicitWidth; Layout.fillWidth: true }
+                        Item { Layout.fillWidth: true }
+                    }
+                    MarqueeText {
+                        Layout.fillWidth: true
+                        text: cardView.title
+                        opacity: cardView.contentOpacity
+                    }
+                }
+                Row {
+                    visible: cardView.hoveringMedia
+                    spacing: 6
+                    CardActionRow { card: cardView; anchors.verticalCenter: parent.verticalCenter }
+                    CardActionButtons { card: cardView }
+                }
+            }
+            DragArea {
+                z: -1
+                anchors.fill: parent
+                onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
+                onReleased: cardView.cards.dragEnded()
+            }
+        }
+    }
+}

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "TelvaneCore/Model/BadgeCadence.h"
+#include "TelvaneCore/Tray/PopoverView.h"
+#include "TelvaneCore/Tray/TrayRows.h"
+
+using namespace telvane;
+using namespace telvane::test;
+namespace P = PopoverView;
+
+namespace {
+
+using IDs = std::set<std::string>;
+
+MenuSection section(const char* id, std::vector<ChannelStatus> rows) {
+    return {ChannelGroup(id, id, false, 0, GroupMode::liveStreams), std::move(rows)};
+}
+
+MenuModel menuOf(std::vector<MenuSection> sections, std::vector<ChannelStatus> rows = {}) {
+    return MenuModel(StreamPhase::offline, std::move(rows), "", std::move(sections), trayNow);
+}
+
+const ChannelStatus live = trayRow({"l", StreamPhase::live});
+const ChannelStatus off = trayRow({"o"});
+const ChannelStatus soon = trayRow({"s", StreamPhase::upcoming, true, 90});
+// An upload row counting nothing down, though its start is near.
+const ChannelStatus upload = trayRow({"u", StreamPhase::upcoming, true, 5, 3600});
+
+// One open section of two live cards: 200 pt of cards under 126 pt of
+// classic chrome (rules 1, footer 50, list 6 + 8, hairline 11, header 20,
+// gap 8, add-group row 22).
+const MenuModel twoLive = menuOf({section("a", {live, live})});
+const MenuModel noRows = menuOf({section("a", {}), section("b", {})});
+
+P::Inputs inputs(double screen, bool slides) {
+    P::Inputs in;
+    in.viewport.screenHeight = screen;
+    in.hasPromoSlides = slides;
+    return in;
+}
+
+}  // namespace
+
+TEST(PopoverView, HeightsAndThePromotionalFold) {
+    struct Case {
+        const MenuModel& menu;
+        P::Inputs in;
+        bool overflows;
+        double promo;
+        double fitted;
+        const char* what;
+    };
+    auto with = [](P::Inputs in, auto change) {
+        change(in);
+        return in;
+    };
+    const Case cases[] = {
+        {twoLive, inputs(1000, true), false, 100, 126 + 200 + 100, "fits with the banner"},
+        {twoLive, inputs(1000, false), false, 0, 326, "no slides, no promotional part"},
+        // 326 > max(400 - 100 - 48, 240): folded to the strip, which leaves
+        // room for both cards.
+        {twoLive, inputs(400, true), true, 24, 326 + 24, "folded for want of room"},
+        {twoLive, inputs(400, false), true, 0, 326, "the fold costs nothing without slides"},
+        // Unfolded, the list gets max(300 - 48, 240) - 126 = 114 pt: one card.
+        {twoLive, with(inputs(400, true), [](P::Inputs& in) { in.promoRevealed = true; }), false, 100,
+         126 + 96 + 100, "revealed by the user"},
+        {twoLive, with(inputs(1000, true), [](P::Inputs& in) { in.promoCollapsed = true; }), true, 24, 326 + 24,
+         "folded by the user"},
+        {noRows, inputs(100, true), false, 100, 135 + 100, "an empty panel never folds on its own"},
+        {noRows, with(inputs(100, true), [](P::Inputs& in) { in.promoCollapsed = true; }), true, 24, 135 + 24,
+         "an empty panel folded by the user"},
+        {noRows, with(inputs(1000, false),
+                      [](P::Inputs& in) {
+                          in.viewport.adding = true;
+                          in.viewport.warning = true;
+                          in.viewport.addingGroup = true;  // no add-group row on an empty panel
+                      }),
+         false, 0, 135 + 90 + 22, "empty with the add bar and a warning"},
+        {twoLive, with(inputs(1000, false), [](P::Inputs& in) { in.layout = TrayLayout::dense; }), false, 0,
+         TrayViewport::fittedHeight(twoLive.sections, inputs(1000, false).viewport, TrayGeometry::dense),
+         "the layout's geometry"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(P::overflows(c.menu, c.in), c.overflows) << c.what;
+        EXPECT_EQ(P::promoHeight(c.menu, c.in), c.promo) << c.what;
+        EXPECT_EQ(P::fittedPanelHeight(c.menu, c.in), c.fitted) << c.what;
+    }
+}
+
+TEST(PopoverView, SectionBudgets) {
+    // The budgets see the screen less the promotional part actually shown.
+    EXPECT_EQ(P::sectionBudgets(twoLive, inputs(400, true)), (std::map<std::string, double>{{"a", 200}}));
+    P::Inputs revealed = inputs(400, true);
+    revealed.promoRevealed = true;
+    EXPECT_EQ(P::sectionBudgets(twoLive, revealed), (std::map<std::string, double>{{"a", 96}}));
+    revealed.viewport.collapsed = {"a"};
+    EXPECT_TRUE(P::sectionBudgets(twoLive, revealed).empty());
+
+    const std::map<std::string, double> budgets{{"a", 96}};
+    EXPECT_EQ(P::bodyBudget(budgets, "a", TrayGeometry::classic), 96);
+    EXPECT_EQ(P::bodyBudget(budgets, "b", TrayGeometry::classic), 4 * 96 + 3 * 8);
+    EXPECT_EQ(P::separatorPad(TrayGeometry::classic), 5);
+}
+
+TEST(PopoverView, SeedingTheCollapsedSet) {
+    const std::vector<MenuSection> sections{section("a", {off}), section("b", {live}), section("c", {soon}),
+                                            section("d", {})};
+    struct Case {
+        std::vector<MenuSection> sections;
+        P::Collapse current;
+        P::Collapse seeded;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{}, {{"x"}, false}, {{"x"}, false}, "no sections: nothing changes, not even the seeded flag"},
+        {sections, {}, {{"a", "c", "d"}, true}, "first seeding opens the first live or upcoming"},
+        {{section("a", {off}), section("d", {})}, {}, {{"d"}, true}, "else the first with rows"},
+        {sections, {{}, true}, {{"c", "d"}, true}, "two live sections: only the first stays open"},
+        {sections, {{"b"}, true}, {{"b", "d"}, true}, "the user's choice is kept"},
+        {sections, {{"a", "b", "c"}, true}, {{"a", "b", "c", "d"}, true}, "an emptied section folds"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(P::seedCollapse(c.sections, c.current), c.seeded) << c.what;
+}
+
+TEST(PopoverView, ToggleSection) {
+    const std::vector<MenuSection> sections{section("a", {off}), section("b", {live}), section("c", {})};
+    struct Case {
+        const char* id;
+        IDs collapsed;
+        IDs after;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"a", {"a", "c"}, {"b", "c"}, "opening folds every other section"},
+        {"a", {"a", "b", "c"}, {"b", "c"}, "opening from all folded"},
+        {"b", {"a", "c"}, {"a", "b", "c"}, "closing folds only that one"},
+        {"c", {}, {"c"}, "an empty section never opens"},
+        {"c", {"c"}, {"c"}, "an empty folded section stays folded"},
+        {"gone", {"gone", "a"}, {"a", "b", "c"}, "a folded id of no section opens nothing"},
+        {"gone", {"a"}, {"a", "gone"}, "an open id of no section is folded"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(P::toggleSection(c.id, sections, c.collapsed), c.after) << c.what;
+}
+
+TEST(PopoverView, PanelClock) {
+    struct Case {
+        MenuModel menu;
+        bool scheduled;
+        const char* what;
+    };
+    const Case cases[] = {
+        {menuOf({section("a", {live, off})}), false, "nothing upcoming"},
+        {menuOf({section("a", {live}), section("b", {soon})}), true, "an upcoming row in a later section"},
+        {menuOf({}, {soon}), true, "an upcoming row outside the sections"},
+        {menuOf({section("a", {upload})}, {upload}), false, "only upload rows"},
+        {menuOf({section("a", {trayRow({"n", StreamPhase::upcoming})})}), true, "upcoming without a start"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(P::hasScheduledRows(c.menu), c.scheduled) << c.what;
+        EXPECT_EQ(P::clockNeeded(true, false, c.menu), c.scheduled) << c.what;
+        EXPECT_FALSE(P::clockNeeded(false, false, c.menu)) << c.what;
+        EXPECT_FALSE(P::clockNeeded(true, true, c.menu)) << c.what;
+    }
+
+    // 90 s ahead the text changes in 30 s; the upload row's start 5 s ahead
+    // and an ended row's old start are not counted.
+    ChannelStatus ended = trayRow({"e", StreamPhase::ended});
+    ended.snapshot.scheduledStart = trayNow + 2;
+    const MenuModel mixed = menuOf({section("a", {upload, soon}), section("b", {ended})}, {upload});
+    EXPECT_DOUBLE_EQ(P::badgeCadence(mixed, trayNow), 30 + BadgeCadence::landingSlack);
+    EXPECT_DOUBLE_EQ(P::badgeCadence(menuOf({section("a", {live})}), trayNow), BadgeCadence::slowest);
+
+    struct Step {
+        bool running, needed;
+        P::ClockStep step;
+    };
+    const Step steps[] = {
+        {false, false, P::ClockStep::none},
+        {false, true, P::ClockStep::start},
+        {true, false, P::ClockStep::stop},
+        {true, true, P::ClockStep::restart},
+    };
+    for (const auto& s : steps) EXPECT_EQ(P::syncClock(s.running, s.needed), s.step) << s.running << s.needed;
+}
