@@ -44,14 +44,19 @@ public:
     QQuickWidget* widget() const { return widget_; }
     PopoverModel* popover() const { return popover_; }
     const std::shared_ptr<TrayThumbCache>& thumbs() const { return thumbs_; }
-    // The root's load errors, empty when it loaded.
-    QString errors() const;
+    // Builds the QML root now; the first show does it otherwise.
+    void load();
+    // The root's load errors (loading it first), empty when it loaded.
+    QString errors();
 
 private:
     QPointer<QQuickWidget> widget_;
     QPointer<PopoverModel> popover_;
     std::shared_ptr<TrayThumbCache> thumbs_;
     std::shared_ptr<const std::atomic<int>> unansweredThumbs_;
+    PictureLoader load_;  // until the load hands it to the thumbnails
+    QPointer<QObject> showWatch_;
+    bool loaded_ = false;
 };
 
 }  // namespace telvane

@@ -174,8 +174,15 @@ void PopoverModel::menuChanged() {
 void PopoverModel::refresh() {
     warning_ = TrayWarning::current(model_.networkOnline(), model_.playbackFailure());
     fittedHeight_ = PopoverView::fittedPanelHeight(menu_, inputs());
-    sections_.setSections(groupDrag_.displayedSections(menu_.sections), sectionContext());
+    // Sections and cards are for a view to lay out; until one loads only the height counts.
+    if (viewLoaded_) sections_.setSections(groupDrag_.displayedSections(menu_.sections), sectionContext());
     emit layoutChanged();
+}
+
+void PopoverModel::setViewLoaded() {
+    if (viewLoaded_) return;
+    viewLoaded_ = true;
+    refresh();
 }
 
 void PopoverModel::reportHeight() {
@@ -319,7 +326,7 @@ GroupDrag::Panel PopoverModel::dragPanel(const std::map<std::string, double>& bu
 void PopoverModel::publishDrag(ReorderDrag::Redraw redraw) {
     animates_ = redraw == ReorderDrag::Redraw::animated && !reduceMotion();
     emit dragChanged();
-    sections_.setSections(groupDrag_.displayedSections(menu_.sections), sectionContext());
+    if (viewLoaded_) sections_.setSections(groupDrag_.displayedSections(menu_.sections), sectionContext());
     if (!animates_) {
         animates_ = true;
         emit dragChanged();

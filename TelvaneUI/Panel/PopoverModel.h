@@ -75,6 +75,8 @@ public:
 
     PanelStyle* style() { return &style_; }
     SectionListModel* sections() { return &sections_; }
+    // A view is about to show the sections: from now on they follow the menu.
+    void setViewLoaded();
     TrayClock& clock() { return clock_; }
     ChannelSearchModel* channelSearch() { return &channelSearch_; }
 
@@ -211,6 +213,7 @@ private:
     std::function<Date()> clockSource_;
     PanelStyle style_;
     SectionListModel sections_;
+    bool viewLoaded_ = false;
     TrayClock clock_;
     MenuModel menu_;
     WatchHistory history_;

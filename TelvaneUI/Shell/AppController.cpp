@@ -91,6 +91,8 @@ AppController::~AppController() {
     // Windows and menus without a parent go with the controller.
     if (mainMenu && mainMenu->parent() == nullptr) delete mainMenu.data();
     if (trayChrome.statusItem) delete trayChrome.statusItem->contextMenu();
+    // The panel's view releases its scene before the window that holds it goes.
+    panelHost.reset();
     delete tray.data();
     delete settingsWindow.data();
 }

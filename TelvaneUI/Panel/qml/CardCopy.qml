@@ -16,7 +16,7 @@ Item {
         enabled: copy.draggable
         anchors.fill: parent
         onMoved: (translation) => copy.card.cards.dragChanged(copy.card.index, translation)
-        onReleased: copy.card.cards.dragEnded()
+        onDropped: copy.card.cards.dragEnded()
     }
     ColumnLayout {
         anchors.fill: parent

@@ -137,7 +137,7 @@ Item {
                     anchors.fill: parent
                     hoverEnabled: true
                     onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
-                    onReleased: cardView.cards.dragEnded()
+                    onDropped: cardView.cards.dragEnded()
                     ToolTip.visible: containsMouse && !moving
                     ToolTip.delay: 600
                     ToolTip.text: qsTr("Drag to reorder")
@@ -205,7 +205,7 @@ Item {
             DragArea {
                 anchors.fill: parent
                 onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
-                onReleased: cardView.cards.dragEnded()
+                onDropped: cardView.cards.dragEnded()
             }
             RowLayout {
                 anchors.fill: parent
@@ -251,7 +251,7 @@ Item {
             DragArea {
                 anchors.fill: parent
                 onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
-                onReleased: cardView.cards.dragEnded()
+                onDropped: cardView.cards.dragEnded()
             }
             RowLayout {
                 visible: cardView.compact
@@ -378,7 +378,7 @@ Item {
                 z: -1
                 anchors.fill: parent
                 onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
-                onReleased: cardView.cards.dragEnded()
+                onDropped: cardView.cards.dragEnded()
             }
         }
     }

@@ -2,11 +2,12 @@ import QtQuick
 
 // A vertical drag recognised after 2 pt of movement and measured on
 // screen, since the dragged item moves under the pointer. Reports the
-// translation from where it was pressed, then the release.
+// translation from where it was pressed, then the drop (not "released":
+// that name would hide MouseArea's own signal, and no release would end a drag).
 MouseArea {
     id: area
     signal moved(real translation)
-    signal released()
+    signal dropped()
     property point start
     property bool moving: false
 
@@ -18,6 +19,6 @@ MouseArea {
         moving = true
         area.moved(at.y - start.y)
     }
-    onReleased: if (moving) { moving = false; area.released() }
-    onCanceled: if (moving) { moving = false; area.released() }
+    onReleased: if (moving) { moving = false; area.dropped() }
+    onCanceled: if (moving) { moving = false; area.dropped() }
 }

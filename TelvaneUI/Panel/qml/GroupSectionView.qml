@@ -93,7 +93,8 @@ Column {
             Item {
                 id: handleBox
                 Layout.preferredWidth: 24
-                Layout.preferredHeight: 20
+                // A fixed box sets the row's least height: never past a short header (tidy's is 16).
+                Layout.preferredHeight: Math.min(20, header.height)
                 Symbol {
                     visible: sectionView.section.movable
                     anchors.centerIn: parent
@@ -142,6 +143,7 @@ Column {
     }
 
     OverflowScroll {
+        id: overflow
         objectName: "overflowScroll"
         visible: sectionView.section.open && sectionView.section.scrolls
         width: parent.width
@@ -150,7 +152,11 @@ Column {
         onScrolled: (offset) => sectionView.overflowOffset = offset
         Repeater {
             model: parent.visible ? sectionView.section.cards : null
-            delegate: ChannelCard { width: sectionView.width }
+            delegate: CardSlot {
+                width: sectionView.width
+                viewTop: overflow.viewTop
+                viewHeight: overflow.cap
+            }
         }
     }
 }

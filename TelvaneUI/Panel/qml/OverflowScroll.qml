@@ -9,6 +9,7 @@ Item {
     default property alias content: column.data
     property alias spacing: column.spacing
     signal scrolled(real offset)
+    readonly property real viewTop: flick.contentY
 
     height: cap
     clip: true

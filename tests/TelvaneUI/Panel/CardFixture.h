@@ -111,6 +111,7 @@ struct CardPanel {
         model.setActions(actions);
         setSections(sections, scheduleClock);
         host = std::make_unique<PanelHost>(model, [] { return kT0; }, PanelHost::Pictures{pictures.loader(), nullptr});
+        host->load();
         for (const auto& section : sections) {
             if (auto* list = cards(section.group.id)) {
                 list->openURL = [this](const std::string& url) { opened.push_back(url); };

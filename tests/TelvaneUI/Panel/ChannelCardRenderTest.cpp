@@ -137,9 +137,12 @@ TEST(ChannelCardRender, EveryStateInEveryLayoutAndPalette) {
                 if (!error.description().contains("no thumbnail at this address")) warnings << error.toString();
             }
         });
+        // The host's engine (context and thumbnail provider) is set up by its
+        // load; the harness then takes the root's place.
+        ASSERT_TRUE(panel.host->errors().isEmpty()) << panel.host->errors().toStdString();
         view->setResizeMode(QQuickWidget::SizeViewToRootObject);
         view->setSource(QUrl::fromLocalFile(harnessFile));
-        ASSERT_TRUE(panel.host->errors().isEmpty()) << panel.host->errors().toStdString();
+        ASSERT_TRUE(view->errors().isEmpty()) << look.name;
         QQuickItem* root = view->rootObject();
         ASSERT_NE(root, nullptr);
         view->show();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PanelRig.h"
 
@@ -155,4 +156,52 @@ TEST(PanelFrameInteraction, CardsBeyondTheBudgetScrollUnderAThinIndicator) {
     rig.settle();
     EXPECT_GT(rig.item("overflowFlick")->property("contentY").toDouble(), 0);
     EXPECT_GT(thumb->y(), 0);
+}
+
+// A long section builds only the cards near what shows; scrolling to its end
+// builds the last and lets the first go.
+TEST(PanelFrameInteraction, AScrolledSectionBuildsOnlyTheCardsNearWhatShows) {
+    constexpr int count = 60;
+    std::vector<ChannelStatus> rows;
+    const auto handle = [](int i) { return "channel" + std::to_string(i); };
+    for (int i = 1; i <= count; ++i) rows.push_back(panelRow(handle(i), StreamPhase::live));
+    PanelRig rig(panelMenu({panelSection("live", "Live", rows)}));
+    rig.model.setTrayScreenHeight(500);
+    rig.show();
+    QQuickItem* area = rig.item("overflowScroll");
+    ASSERT_NE(area, nullptr);
+
+    // The handles of the cards that exist, top to bottom.
+    const auto built = [&] {
+        std::vector<std::string> handles;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String("cardSlot")) {
+                if (auto* card = qvariant_cast<QQuickItem*>(item->property("item"))) {
+                    handles.push_back(card->property("handle").toString().toStdString());
+                }
+                return;
+            }
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        walk(area);
+        return handles;
+    };
+    std::vector<std::string> first = built();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), handle(1));
+    EXPECT_LT(first.size(), static_cast<std::size_t>(count / 2));
+
+    const QPointF at = rig.centre("overflowScroll");
+    for (int i = 0; i < 4 * count; ++i) {
+        QWheelEvent wheel(at, rig.widget().mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&rig.widget(), &wheel);
+    }
+    rig.settle();
+    const std::vector<std::string> last = built();
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back(), handle(count));
+    EXPECT_NE(last.front(), handle(1));
+    EXPECT_LT(last.size(), static_cast<std::size_t>(count / 2));
+    rig.picture().save(QStringLiteral(TELVANE_TEST_OUTPUT "/frame-scrolled-to-end.png"));
 }

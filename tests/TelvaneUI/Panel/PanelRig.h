@@ -2,7 +2,8 @@
 
 // A panel over an application model for the panel's tests: fixture menus,
 // a recording controller, the QML root hosted offscreen, and mouse and key
-// events sent to its items.
+// events sent to its items (PanelInput, which also drives the controller's
+// own panel).
 
 #include <gtest/gtest.h>
 
@@ -75,48 +76,19 @@ inline MenuSection ambientSection() {
 // Three sections, the last with alerts off.
 inline MenuModel threeSections() { return panelMenu({liveSection(), musicSection(), ambientSection()}); }
 
-struct PanelRig {
-    AppModel model{telvane::testing::kT0};
-    std::shared_ptr<PanelActions> actions = std::make_shared<PanelActions>();
-    std::unique_ptr<PanelHost> host;
+// Finds the items of a hosted panel by object name and sends them mouse and
+// key events, as a user's would arrive at the view.
+struct PanelInput {
+    QQuickWidget* view = nullptr;
 
-    explicit PanelRig(const MenuModel& menu = panelMenu({}), TrayLayout layout = TrayLayout::classic,
-                      ColorTheme theme = ColorTheme::ember) {
-        PixelText::registerFont();
-        model.setActions(actions);
-        model.setTrayScreenHeight(1000);
-        AppSettings settings = model.settings();
-        settings.trayLayout = layout;
-        settings.colorTheme = theme;
-        model.setSettings(settings);
-        model.setMenu(menu);
-        host = std::make_unique<PanelHost>(model, [] { return telvane::testing::kT0; });
-        EXPECT_TRUE(host->errors().isEmpty()) << host->errors().toStdString();
-        show();
-    }
-
-    PopoverModel& popover() const { return *host->popover(); }
-    QQuickWidget& widget() const { return *host->widget(); }
-
-    // Lays the panel out at its fitted height and lets QML catch up.
-    void show() {
-        widget().resize(420, static_cast<int>(std::max(220.0, popover().fittedHeight())));
-        widget().show();
-        settle();
-    }
     static void settle() {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    }
-
-    QImage picture() {
-        show();
-        return widget().grabFramebuffer();
     }
 
     // The visible item with this object name, searched through the items
     // (of the item named `within`, when given).
     QQuickItem* item(const QString& name, const QString& within = {}) const {
-        return find(within.isEmpty() ? widget().rootObject() : item(within), name);
+        return find(within.isEmpty() ? view->rootObject() : item(within), name);
     }
 
     static QQuickItem* find(QQuickItem* from, const QString& name) {
@@ -135,34 +107,75 @@ struct PanelRig {
         return target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     }
 
-    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButtons buttons) const {
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent event(type, at, widget().mapToGlobal(at), button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(&widget(), &event);
+        QMouseEvent event(type, at, view->mapToGlobal(at), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
     }
 
-    void press(QPointF at) { mouse(QEvent::MouseButtonPress, at, Qt::LeftButton); }
-    void move(QPointF at) { mouse(QEvent::MouseMove, at, Qt::LeftButton); }
-    void release(QPointF at) { mouse(QEvent::MouseButtonRelease, at, Qt::NoButton); }
+    void press(QPointF at) const { mouse(QEvent::MouseButtonPress, at, Qt::LeftButton); }
+    void move(QPointF at) const { mouse(QEvent::MouseMove, at, Qt::LeftButton); }
+    void release(QPointF at) const { mouse(QEvent::MouseButtonRelease, at, Qt::NoButton); }
 
-    void click(const QString& name, const QString& within = {}) {
-        show();
+    void click(const QString& name, const QString& within = {}) const {
         const QPointF at = centre(name, within);
         press(at);
         release(at);
         settle();
     }
 
-    void type(const QString& text) {
+    void type(const QString& text) const {
         for (const QChar c : text) {
             QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QCoreApplication::sendEvent(&widget(), &down);
+            QCoreApplication::sendEvent(view, &down);
         }
     }
-    void key(Qt::Key key) {
+    void key(Qt::Key key) const {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(&widget(), &down);
+        QCoreApplication::sendEvent(view, &down);
         settle();
+    }
+};
+
+struct PanelRig : PanelInput {
+    AppModel model{telvane::testing::kT0};
+    std::shared_ptr<PanelActions> actions = std::make_shared<PanelActions>();
+    std::unique_ptr<PanelHost> host;
+
+    explicit PanelRig(const MenuModel& menu = panelMenu({}), TrayLayout layout = TrayLayout::classic,
+                      ColorTheme theme = ColorTheme::ember) {
+        PixelText::registerFont();
+        model.setActions(actions);
+        model.setTrayScreenHeight(1000);
+        AppSettings settings = model.settings();
+        settings.trayLayout = layout;
+        settings.colorTheme = theme;
+        model.setSettings(settings);
+        model.setMenu(menu);
+        host = std::make_unique<PanelHost>(model, [] { return telvane::testing::kT0; });
+        EXPECT_TRUE(host->errors().isEmpty()) << host->errors().toStdString();
+        view = host->widget();
+        show();
+    }
+
+    PopoverModel& popover() const { return *host->popover(); }
+    QQuickWidget& widget() const { return *host->widget(); }
+
+    // Lays the panel out at its fitted height and lets QML catch up.
+    void show() {
+        widget().resize(420, static_cast<int>(std::max(220.0, popover().fittedHeight())));
+        widget().show();
+        settle();
+    }
+
+    QImage picture() {
+        show();
+        return widget().grabFramebuffer();
+    }
+
+    void click(const QString& name, const QString& within = {}) {
+        show();
+        PanelInput::click(name, within);
     }
 
     // The calls the controller received once the queued forwarders ran.

@@ -29,6 +29,7 @@ struct Glue {
         model.setSettings(settings);
         model.setMenu(menu);
         popover = std::make_unique<PopoverModel>(model, [this] { return now; });
+        popover->setViewLoaded();
         popover->after = [this](double seconds, std::function<void()> step) {
             EXPECT_DOUBLE_EQ(seconds, 0.34);
             settles.push_back(std::move(step));
@@ -100,6 +101,21 @@ TEST(PopoverModel, ReportsTheFittedHeightOnEveryChangeThatMovesIt) {
         EXPECT_DOUBLE_EQ(glue.actions->heights.back(), glue.expectedHeight()) << what;
         EXPECT_NE(glue.actions->heights.back(), before) << what;
     }
+}
+
+// Until a view loads, the sections stay unbuilt while the height follows the menu.
+TEST(PopoverModel, BuildsSectionsOnlyOnceAViewLoads) {
+    AppModel model{kT0};
+    auto actions = std::make_shared<PanelActions>();
+    model.setActions(actions);
+    model.setTrayScreenHeight(1000);
+    PopoverModel popover(model, [] { return kT0; });
+    model.setMenu(threeSections());
+    EXPECT_EQ(popover.sections()->rowCount(), 0);
+    ASSERT_FALSE(actions->heights.empty());
+    EXPECT_GT(actions->heights.back(), 220);
+    popover.setViewLoaded();
+    EXPECT_EQ(popover.sections()->rowCount(), 3);
 }
 
 TEST(PopoverModel, SeedsOneOpenSectionAndTogglesLikeAnAccordion) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QLabel>
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -12,10 +12,10 @@
 
 #include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Tray/MenuModelBuilder.h"
+#include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/QtColor.h"
-#include "TelvaneUI/Tray/PanelPlaceholder.h"
-#include "TelvaneUI/Tray/ThemeCenter.h"
+#include "TelvaneUI/Tray/PixelText.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
 
 namespace telvane {
@@ -270,17 +270,22 @@ ChannelStatus row(const std::string& handle, const std::string& title, StreamPha
     return ChannelStatus(channel, s, phase, 60, std::nullopt, {}, /*confirmed=*/true);
 }
 
-// A panel over a model with rows in three sections, in a palette of the test's choice.
+// The panel in its window over a model with rows in three sections, in a
+// theme of the test's choice.
 class StatusIconPanel : public ::testing::Test {
 protected:
     void TearDown() override {
         panel.reset();
-        ThemeCenter::shared().setPalette(ThemePalette::palette(ColorTheme::ember));
+        host.reset();
     }
 
     void build(ColorTheme theme) {
         panel.reset();
-        ThemeCenter::shared().setPalette(ThemePalette::palette(theme));
+        host.reset();
+        PixelText::registerFont();
+        AppSettings settings = model.settings();
+        settings.colorTheme = theme;
+        model.setSettings(settings);
         const std::vector<ChannelStatus> rows{
             row("nightowl", "Night Owl Radio", StreamPhase::live, now, "live",
                 "Late-night synthwave mix, all requests welcome", 3600),
@@ -291,64 +296,36 @@ protected:
             row("quietcorner", "Quiet Corner", StreamPhase::offline, now, "ambient"),
         };
         model.publishMenu(makeMenuModel(rows, ChannelGroup::defaults(), WatchHistory(), now));
-        auto* content = new PanelPlaceholder(model, [this] { return now; });
-        panel = std::make_unique<TrayPanel>(content);
-        panel->resize(420, static_cast<int>(std::lround(content->fittedHeight())));
+        host = std::make_unique<PanelHost>(model, [this] { return now; });
+        ASSERT_TRUE(host->errors().isEmpty()) << host->errors().toStdString();
+        panel = std::make_unique<TrayPanel>(host->widget());
+        panel->resize(420, static_cast<int>(std::lround(host->popover()->fittedHeight())));
+        panel->show();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     }
 
     Date now = fromCivilUTC(2026, 12, 12, 20, 0, 0);
     AppModel model{now};
+    std::unique_ptr<PanelHost> host;
     std::unique_ptr<TrayPanel> panel;
 };
 
-TEST_F(StatusIconPanel, RendersFinishedInADarkAndALightPalette) {
+TEST_F(StatusIconPanel, TheWindowShowsThePanelOnItsGroundInADarkAndALightTheme) {
     for (const ColorTheme theme : {ColorTheme::ember, ColorTheme::paper}) {
         const QString name = QString::fromUtf8(textOf(theme).data());
         SCOPED_TRACE(name.toStdString());
         build(theme);
-        const ThemePalette& palette = ThemeCenter::shared().palette();
+        const ThemePalette& palette = ThemePalette::palette(theme);
         const QImage shot = straight(panel->grab().toImage());
-        EXPECT_TRUE(shot.save(picture(QStringLiteral("panel-placeholder-%1.png").arg(name))));
+        EXPECT_TRUE(shot.save(picture(QStringLiteral("panel-window-%1.png").arg(name))));
         ASSERT_EQ(shot.width(), 420);
         EXPECT_GE(shot.height(), 220);
 
-        // Rounded: the corner is clear, the ground is the palette's.
-        EXPECT_LT(shot.pixelColor(0, 0).alpha(), 64);
-        EXPECT_TRUE(near(shot.pixelColor(4, shot.height() / 2), qcolor(palette.ground), 6));
-
-        // Every text fits its line and none lies over another.
-        std::vector<QRect> placed;
-        for (QLabel* label : panel->findChildren<QLabel*>()) {
-            if (label->isHidden()) continue;
-            SCOPED_TRACE(label->text().toStdString());
-            const QRect box(label->mapTo(panel.get(), QPoint(0, 0)), label->size());
-            EXPECT_TRUE(panel->rect().contains(box));
-            if (label->wordWrap()) {
-                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
-            } else {
-                EXPECT_GE(label->width(), label->sizeHint().width());
-            }
-            for (const QRect& other : placed) EXPECT_FALSE(box.intersects(other));
-            placed.push_back(box);
-            // Readable on the ground.
-            EXPECT_GE(contrast(label->palette().color(QPalette::WindowText), qcolor(palette.ground)), 4.5);
+        // The theme's ground fills the window to its edges, corners included.
+        for (const QPoint at : {QPoint(0, 0), QPoint(419, 0), QPoint(4, shot.height() / 2)}) {
+            EXPECT_TRUE(near(shot.pixelColor(at), qcolor(palette.ground), 6)) << at.x() << "," << at.y();
         }
-        EXPECT_GE(placed.size(), 8u);
     }
-}
-
-// The rows carry their colours in their text, so a new palette must reach them too.
-TEST_F(StatusIconPanel, APaletteSwitchRecoloursTheRows) {
-    build(ColorTheme::ember);
-    ThemeCenter::shared().setPalette(ThemePalette::palette(ColorTheme::paper));
-    const QString paperLive = qcolor(ThemePalette::paper.live).name();
-    int liveRows = 0;
-    for (const QLabel* label : panel->findChildren<QLabel*>()) {
-        if (!label->text().contains(QStringLiteral(">LIVE<"))) continue;
-        ++liveRows;
-        EXPECT_TRUE(label->text().contains(paperLive)) << label->text().toStdString();
-    }
-    EXPECT_EQ(liveRows, 2);
 }
 
 }  // namespace
