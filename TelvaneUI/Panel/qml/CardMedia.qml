@@ -10,6 +10,8 @@ Item {
     property real radius: 0
     // What lies around the area, painted outside its rounded corners.
     property color behind: "transparent"
+    // The dense card says the state beside the name instead.
+    property bool showsPill: true
     // The classic look sets its pills by the Parts' own margins; the other
     // layouts inset them by the style's pill inset.
     readonly property var style: popover.style.style
@@ -31,6 +33,7 @@ Item {
         initial: media.card.placeholderInitial
         name: media.card.placeholderName
         avatar: media.card.avatar
+        clearTop: pill.visible ? pill.y + pill.height : 0
     }
     MouseArea {
         objectName: "thumbnailClick"
@@ -49,7 +52,9 @@ Item {
         y: media.classic ? 5 : media.inset
     }
     CardPill {
+        id: pill
         objectName: "pill"
+        visible: media.showsPill
         card: media.card
         cornerRadius: media.classic ? 12 : -1
         x: media.width - width - (media.classic ? 6 : media.inset)

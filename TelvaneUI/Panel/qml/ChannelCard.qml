@@ -68,9 +68,11 @@ Item {
         target: cardView.dragOffset
     }
 
-    // The shape the shadow is cast from, hidden under the cardView.
+    // The shape the shadow is cast from, hidden under the card; only there
+    // while dragged, as its rounded edge would show through a bed's.
     Rectangle {
         id: silhouette
+        visible: cardView.isDragging
         width: cardView.width
         height: cardView.height
         radius: cardView.style.cardRadius
@@ -102,11 +104,17 @@ Item {
             sourceComponent: cardView.layout === 1 ? tidyBody : cardView.layout === 2 ? quietBody
                                                 : cardView.layout === 3 ? denseBody : classicBody
         }
-        // The card's rounded corners over square content, and its edge.
-        CornerMask { anchors.fill: parent; radius: cardView.style.cardRadius; color: cardView.style.ground }
+        // The card's rounded corners over square content, and its edge; a
+        // card whose bed is the ground (or none) has no corners to round.
+        CornerMask {
+            anchors.fill: parent
+            radius: cardView.style.cardBed.a > 0 && !Qt.colorEqual(cardView.style.cardBed, cardView.style.ground)
+                    ? cardView.style.cardRadius : 0
+            color: cardView.style.ground
+        }
         Rectangle {
             anchors.fill: parent
-            visible: cardView.style.cardEdge !== undefined
+            visible: cardView.style.cardEdge !== undefined && cardView.style.cardEdge.a > 0
             color: "transparent"
             radius: cardView.style.cardRadius
             border.width: 1
@@ -342,6 +350,7 @@ Item {
                         card: cardView
                         radius: cardView.style.thumbRadius
                         behind: cardView.style.cardBed
+                        showsPill: false
                     }
                 }
                 ColumnLayout {

@@ -15,6 +15,7 @@ Item {
     property string initial
     property string name
     property string avatar
+    property real clearTop: 0       // the band the pills cover at the top
     readonly property var theme: popover.style.palette
 
     // The load has switched to the fallback.
@@ -55,31 +56,38 @@ Item {
         visible: !thumb.pictured
         color: thumb.theme.raised
         Column {
-            anchors.centerIn: parent
+            id: tile
+            // A frame too short for the stack under the pills (the dense
+            // card's) centres it below them and keeps only what fits.
+            readonly property real room: thumb.height - thumb.clearTop
+            readonly property bool tight: thumb.clearTop > 0 && room < 30 + 2 + 14
+            y: tight ? thumb.clearTop + Math.max(0, (room - height) / 2) : (thumb.height - height) / 2
             width: parent.width
             spacing: 2
             Item {
                 visible: thumb.avatar !== ""
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 36; height: 36
+                width: height
+                height: tile.tight ? Math.max(12, Math.min(36, tile.room - 2)) : 36
                 Image {
                     anchors.fill: parent
                     source: thumb.avatar
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                 }
-                CornerMask { anchors.fill: parent; radius: 18; color: thumb.theme.raised }
+                CornerMask { anchors.fill: parent; radius: height / 2; color: thumb.theme.raised }
             }
             Text {
                 objectName: "initial"
                 visible: thumb.avatar === ""
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: thumb.initial
-                font.pixelSize: 30
+                font.pixelSize: tile.tight ? Math.max(12, Math.min(30, tile.room - 2)) : 30
                 font.weight: Font.Bold
                 color: thumb.phase === 1 ? thumb.theme.accent : thumb.phase === 2 ? thumb.theme.live : thumb.theme.textFaint
             }
             Text {
+                visible: !tile.tight
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: Math.min(implicitWidth, parent.width - 12)
                 horizontalAlignment: Text.AlignHCenter

@@ -1,7 +1,7 @@
 import QtQuick
 
 // Shown in place of the sections while no channel has a row: the line that
-// says so and two buttons, centred in 84 pt.
+// says so and two buttons, centred in 84 pt (or the room the window leaves).
 Item {
     id: empty
     readonly property var theme: popover.style.palette

@@ -22,6 +22,7 @@ Rectangle {
         spacing: 0
 
         WarningLine {
+            id: warning
             visible: popover.hasWarning
             width: parent.width
         }
@@ -30,6 +31,10 @@ Rectangle {
             objectName: "emptyState"
             visible: popover.empty
             width: parent.width
+            // The window's least height is more than an empty panel needs:
+            // the empty state takes the rest, so the footer stays at the bottom.
+            height: Math.max(84, root.height - (warning.visible ? warning.height : 0)
+                                 - (addBar.visible ? addBar.height : 0) - root.geometry.chromeRules - footer.height)
         }
 
         Column {
@@ -114,7 +119,7 @@ Rectangle {
             TraySeparator { x: root.style.gutter; width: parent.width - 2 * root.style.gutter }
         }
 
-        Footer { width: parent.width }
+        Footer { id: footer; width: parent.width }
     }
 
     // Over the sections, its bottom 4 pt above the add bar, kept inside the panel.

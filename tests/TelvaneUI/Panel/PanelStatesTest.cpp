@@ -198,19 +198,21 @@ struct PanelStates : ControllerFixture {
             y = TrayViewport::warningBanner;
         }
 
-        // The footer ends where the fitted height says, however tall the window.
+        // The footer ends where the fitted height says; in a window taller
+        // than that (its least height), the empty state takes the rest.
         QQuickItem* footer = PanelRig::find(top, "footer");
         ASSERT_NE(footer, nullptr);
         const QRectF footerRect = rectOf(footer);
         EXPECT_EQ(footerRect.width(), 420);
         EXPECT_EQ(footerRect.height(), g.footer);
-        EXPECT_NEAR(footerRect.bottom(), popover().fittedHeight(), slack);
-
         const MenuModel& menu = controller->model.menu();
+        const double room = menu.sectionsAreEmpty() ? widget().height() - popover().fittedHeight() : 0;
+        EXPECT_NEAR(footerRect.bottom(), popover().fittedHeight() + room, slack);
+
         QQuickItem* empty = PanelRig::find(top, "emptyState");
         EXPECT_EQ(empty != nullptr, menu.sectionsAreEmpty());
         if (empty != nullptr) {
-            EXPECT_EQ(rectOf(empty), QRectF(0, y, 420, TrayViewport::emptyListHeight)) << describe(rectOf(empty));
+            EXPECT_EQ(rectOf(empty), QRectF(0, y, 420, TrayViewport::emptyListHeight + room)) << describe(rectOf(empty));
             EXPECT_EQ(PanelRig::find(top, "sectionList"), nullptr);
             return;
         }
