@@ -20,6 +20,7 @@ public:
     void setString(std::string_view key, std::string_view value) override {
         values[std::string(key)] = std::string(value);
     }
+    void remove(std::string_view key) override { values.erase(std::string(key)); }
 
     std::map<std::string, std::string> values;
 };

@@ -13,4 +13,12 @@ void PromoBannerStore::setChoice(bool collapsed) const {
     defaults.setString(defaultsKey, collapsed ? "true" : "false");
 }
 
+void PromoBannerStore::setChoice(std::optional<bool> collapsed) const {
+    if (collapsed) {
+        setChoice(*collapsed);
+    } else {
+        defaults.remove(defaultsKey);
+    }
+}
+
 }  // namespace telvane

@@ -14,8 +14,15 @@ struct PromoBannerStore {
 
     UserDefaults& defaults;
 
+    // A stored Boolean; anything else is no choice.
     [[nodiscard]] std::optional<bool> choice() const;
     void setChoice(bool collapsed) const;
+    // No choice: the defaults cannot drop a key, so an empty value stands for
+    // none (it reads back as no choice).
+    void setChoice(std::optional<bool> collapsed) const;
+
+    // The banner starts collapsed until the viewer expands it.
+    static bool isCollapsed(std::optional<bool> choice) { return choice.value_or(true); }
 };
 
 }  // namespace telvane

@@ -94,7 +94,7 @@ void AppController::installStatusItem() {
 }
 
 void AppController::buildTrayPanel() {
-    model.publishPromoCollapsed(PromoBannerStore{*defaults}.choice().value_or(false));
+    model.publishPromoCollapsed(PromoBannerStore::isCollapsed(PromoBannerStore{*defaults}.choice()));
     // The cards load their thumbnails as the pre-load does and keep them in the same cache.
     std::weak_ptr<AppController> weak = weak_from_this();
     thumbCache();

@@ -20,7 +20,7 @@ public:
 
     [[nodiscard]] std::optional<std::string> string(std::string_view key) const override;
     void setString(std::string_view key, std::string_view value) override;
-    void remove(std::string_view key);
+    void remove(std::string_view key) override;
     void sync();
 
 private:
