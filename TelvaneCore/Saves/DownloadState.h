@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace telvane {
@@ -9,15 +10,33 @@ struct DownloadState {
     enum class Kind { idle, running, finished, failed };
 
     Kind kind = Kind::idle;
-    double progress = 0;  // running: 0 to 1
-    std::string path;     // finished
+    std::optional<double> progress;   // running: 0 to 1, none until the first value
+    std::optional<std::string> path;  // finished: the last file the tool named
+    std::string summary;              // failed: the tool's last words
 
     static DownloadState idle() { return {}; }
-    static DownloadState running(double progress) { return {Kind::running, progress, {}}; }
-    static DownloadState finished(std::string path) { return {Kind::finished, 0, std::move(path)}; }
-    static DownloadState failed() { return {Kind::failed, 0, {}}; }
+    static DownloadState running(std::optional<double> progress = std::nullopt) {
+        return {Kind::running, progress, std::nullopt, {}};
+    }
+    static DownloadState finished(std::optional<std::string> path) {
+        return {Kind::finished, std::nullopt, std::move(path), {}};
+    }
+    static DownloadState failed(std::string summary) {
+        return {Kind::failed, std::nullopt, std::nullopt, std::move(summary)};
+    }
+
+    bool isRunning() const { return kind == Kind::running; }
 
     bool operator==(const DownloadState&) const = default;
+};
+
+// One change of a save's state, for the downloader's observer.
+struct DownloadEvent {
+    std::string videoId;
+    std::string title;  // as given when the save started
+    DownloadState state;
+
+    bool operator==(const DownloadEvent&) const = default;
 };
 
 }  // namespace telvane
