@@ -92,7 +92,7 @@ TEST(ProcessDownloadRunner, AStopRequestEndsTheTool) {
     Lines lines;
     std::atomic<bool> started = false;
     std::thread canceller([&] {
-        while (!started) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        started.wait(false);
         stop.request_stop();
     });
     const int status = runner.run(
@@ -100,6 +100,7 @@ TEST(ProcessDownloadRunner, AStopRequestEndsTheTool) {
         [&](const std::string& line) {
             lines.sink()(line);
             started = true;
+            started.notify_one();
         },
         stop.get_token());
     canceller.join();

@@ -5,6 +5,7 @@
 // stop requests, as a tool slow to die would.
 
 #include <atomic>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -149,15 +150,15 @@ public:
         events_.push_back(event);
         grew_.notify_all();
     }
+    // Blocks until some event told so far satisfies `holds`.
+    template <typename Predicate>
+    void waitUntil(Predicate holds) {
+        std::unique_lock lock(mutex_);
+        grew_.wait(lock, [&] { return std::ranges::any_of(events_, holds); });
+    }
     // Blocks until an event carries this state for the video.
     void waitFor(const std::string& videoId, const DownloadState& state) {
-        std::unique_lock lock(mutex_);
-        grew_.wait(lock, [&] {
-            for (const auto& e : events_) {
-                if (e.videoId == videoId && e.state == state) return true;
-            }
-            return false;
-        });
+        waitUntil([&](const DownloadEvent& e) { return e.videoId == videoId && e.state == state; });
     }
     std::vector<DownloadEvent> events() const {
         std::lock_guard lock(mutex_);

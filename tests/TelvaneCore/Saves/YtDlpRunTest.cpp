@@ -125,12 +125,13 @@ TEST(YtDlpRun, ACancelledSaveLeavesNoHalfFile) {
     rig.begin();
     ASSERT_TRUE(
         rig.downloader->start(video, "Clip", *tool, rig.folder.string(), std::nullopt, std::nullopt, std::nullopt));
-    // Some progress shows the unfinished file is on disk.
-    for (;;) {
+    // Some progress shows the unfinished file is on disk (an end would be told too).
+    rig.log.waitUntil([&](const DownloadEvent& e) {
+        return e.videoId == video && (!e.state.isRunning() || (e.state.progress && *e.state.progress > 0));
+    });
+    {
         const auto state = rig.downloader->state(video);
         ASSERT_TRUE(state.isRunning()) << state.summary;
-        if (state.progress && *state.progress > 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_FALSE(regularFiles(rig.folder).empty());
     const auto before = rig.log.events();

@@ -163,7 +163,8 @@ struct PanelEndToEnd : ControllerFixture {
         }
     }
     void expectNoPoll(int ticksBefore, const std::string& what) {
-        spinFor(50);
+        drainEvents();
+        EXPECT_FALSE(controller->poll.gate.ticking) << what;
         EXPECT_EQ(ticks, ticksBefore) << what;
         EXPECT_TRUE(discoveries().empty()) << what;
     }

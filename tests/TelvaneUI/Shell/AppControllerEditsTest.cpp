@@ -148,7 +148,8 @@ TEST_F(ControllerEdits, EachActionWritesItsFilesAndForcesAPollOnlyWhereItShould)
             // The tick writes caches of its own; the roster files are the action's.
             EXPECT_EQ(writtenSinceHold(rosterFiles), k.written) << k.name;
         } else {
-            spinFor(50);
+            drainEvents();
+            EXPECT_FALSE(controller->poll.gate.ticking) << k.name;
             EXPECT_EQ(ticks, before) << k.name;
             EXPECT_TRUE(catalog->calls().empty()) << k.name;
             EXPECT_EQ(writtenSinceHold(), k.written) << k.name;
@@ -196,7 +197,8 @@ TEST_F(ControllerEdits, AModeChangeShowsWithItsForcedTickAndAnAdditionDuringItWa
     EXPECT_EQ(gate.waiting(), 1) << "no second tick while one runs";
     gate.open();
     ASSERT_TRUE(waitForTicks(3));
-    spinFor(50);
+    drainEvents();
+    EXPECT_FALSE(controller->poll.gate.ticking);
     EXPECT_EQ(ticks, 3);
     // The forced tick loads its channels side by side: their order is the pool's.
     auto calls = discoveries();
@@ -412,7 +414,7 @@ TEST_F(ControllerEdits, NothingHappensWithoutAWatcherOrAfterShutdown) {
         holdFiles();
         const auto callsBefore = catalog->calls().size();
         for (const auto& [name, action] : actions) action(*controller);
-        spinFor(50);
+        drainEvents();
         EXPECT_EQ(writtenSinceHold(), Files{}) << when;
         EXPECT_EQ(catalog->calls().size(), callsBefore) << when;
         EXPECT_TRUE(controller->model.history().isEmpty()) << when;

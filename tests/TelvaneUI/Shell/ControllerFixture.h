@@ -47,6 +47,15 @@ inline bool spinUntil(const std::function<bool()>& done, int ms = 10000) {
     return true;
 }
 
+// Runs what the event loop has queued, and what that queues in turn; the
+// edits' polls start there, so a poll that was asked for is ticking after it.
+inline void drainEvents() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
 // Lets the event loop run for a while (for things that must not happen).
 inline void spinFor(int ms) {
     QElapsedTimer timer;
