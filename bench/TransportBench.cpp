@@ -24,7 +24,7 @@ using namespace telvane;
 
 constexpr int requestCount = 1000;
 
-const std::string& channelPage() {
+const std::string& transportChannelPage() {
     static const std::string page = [] {
         std::ifstream in(std::string(TELVANE_FIXTURES) + "/html/pt_channel-page_streams-tab_@MLB_2023-03.html",
                          std::ios::binary);
@@ -38,7 +38,7 @@ const std::string& channelPage() {
 std::unique_ptr<test::LoopbackSite> pageSite() {
     auto site = std::make_unique<test::LoopbackSite>();
     site->server().Get("/@MLB/streams", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(channelPage(), "text/html; charset=utf-8");
+        res.set_content(transportChannelPage(), "text/html; charset=utf-8");
     });
     site->start();
     return site;
@@ -77,7 +77,7 @@ void BM_Transport_SharedSession(benchmark::State& state) {
     for (auto _ : state) {
         succeeded = runAll(static_cast<int>(state.range(0)), [&] {
             auto body = transport.get(url, CatalogTransport::pageTimeout);
-            return body && body->size() == channelPage().size();
+            return body && body->size() == transportChannelPage().size();
         });
     }
     report(state, succeeded, *site);
@@ -104,7 +104,7 @@ void BM_Transport_FreshEasyHandle(benchmark::State& state) {
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &appendBody);
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-            const bool ok = curl_easy_perform(easy) == CURLE_OK && body.size() == channelPage().size();
+            const bool ok = curl_easy_perform(easy) == CURLE_OK && body.size() == transportChannelPage().size();
             curl_easy_cleanup(easy);
             curl_slist_free_all(headers);
             return ok;

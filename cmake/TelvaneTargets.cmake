@@ -6,6 +6,38 @@ function(telvane_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Where a test finds its fixtures, writes its pictures and finds the programs it
+# runs: absolute paths in one small generated file per test program, read through
+# tests/TestPaths.h, so that no other file's compile line carries a path of this
+# clone. Programs that a target does not depend on are left empty.
+function(telvane_test_paths target)
+  set(app "")
+  set(cli "")
+  if(TARGET Telvane)
+    set(app "$<TARGET_FILE:Telvane>")
+  endif()
+  if(TARGET telvane)
+    set(cli "$<TARGET_FILE:telvane>")
+  endif()
+  set(output "${PROJECT_BINARY_DIR}/tests/pictures")
+  file(MAKE_DIRECTORY "${output}")
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/paths/${target}.cpp")
+  file(GENERATE OUTPUT "${file}" CONTENT "namespace telvane::test::paths {
+extern const char* const fixtures;
+extern const char* const output;
+extern const char* const app;
+extern const char* const cli;
+const char* const fixtures = \"${PROJECT_SOURCE_DIR}/tests/fixtures\";
+const char* const output = \"${output}\";
+const char* const app = \"${app}\";
+const char* const cli = \"${cli}\";
+}  // namespace telvane::test::paths
+")
+  target_sources(${target} PRIVATE "${file}")
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_compile_options(${target} PRIVATE -include TestPaths.h)
+endfunction()
+
 # One GoogleTest executable per folder under tests/, registered with CTest.
 # Extra arguments are libraries to link besides the test framework.
 function(telvane_test_folder name dir)
@@ -16,7 +48,60 @@ function(telvane_test_folder name dir)
   add_executable(${name} ${found})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE
-    TELVANE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  telvane_test_paths(${name})
+  telvane_unity(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS core)
+endfunction()
+
+# With TELVANE_UNITY, the .cpp files of each source folder of a target compile as
+# one unit, so the headers they share are read and instantiated once per folder
+# rather than once per file. A unit includes its members by paths relative to the
+# source root, which keeps a compiler cache valid across clones. File-local names
+# must then be unique within a folder (scripts/check-unity); a file that includes
+# its own .moc stays on its own.
+function(telvane_unity target)
+  if(NOT TELVANE_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(folders "")
+  foreach(source ${sources})
+    get_filename_component(path "${source}" ABSOLUTE)
+    string(FIND "${path}" "${PROJECT_SOURCE_DIR}/" in_source)
+    string(FIND "${path}" "${PROJECT_BINARY_DIR}/" in_build)
+    if(NOT path MATCHES "\\.cpp$" OR NOT in_source EQUAL 0 OR in_build EQUAL 0)
+      continue()
+    endif()
+    file(STRINGS "${path}" own_moc REGEX "#include \"[^\"]+\\.moc\"")
+    if(own_moc)
+      continue()
+    endif()
+    get_filename_component(folder "${path}" DIRECTORY)
+    file(RELATIVE_PATH folder_key "${PROJECT_SOURCE_DIR}" "${folder}")
+    string(MAKE_C_IDENTIFIER "${folder_key}" folder_key)
+    if(NOT folder_key IN_LIST folders)
+      list(APPEND folders ${folder_key})
+    endif()
+    list(APPEND members_${folder_key} "${path}")
+  endforeach()
+  foreach(folder_key ${folders})
+    list(LENGTH members_${folder_key} count)
+    if(count LESS 2)
+      continue()
+    endif()
+    set(content "// Generated: the ${target} sources of one folder as one unit.\n")
+    foreach(path ${members_${folder_key}})
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+      string(APPEND content "#include \"${relative}\"\n")
+    endforeach()
+    set(unit "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}/${folder_key}.cpp")
+    file(CONFIGURE OUTPUT "${unit}" CONTENT "${content}")
+    set_source_files_properties(${members_${folder_key}} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE "${unit}")
+  endforeach()
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # A test fixture in an anonymous namespace reads as a header's type once included.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()

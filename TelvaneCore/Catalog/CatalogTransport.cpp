@@ -54,13 +54,6 @@ bool isRepresentable(const Json& value, int depth) {
     return true;
 }
 
-// The first `count` code points.
-std::string prefixOfCodePoints(std::string_view text, std::size_t count) {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < count && pos < text.size(); ++n) text::nextCodePoint(text, pos);
-    return std::string(text.substr(0, pos));
-}
-
 }  // namespace
 
 CatalogTransport::CatalogTransport(SiteOrigins origins, std::shared_ptr<URLSession> session)
@@ -181,7 +174,7 @@ std::string CatalogTransport::errorSummary(std::string_view body) {
         joined += *part;
     }
     if (joined.empty()) return "";
-    return " " + prefixOfCodePoints(DataAPIKeyForm::masked(joined), summaryLength);
+    return " " + text::codePointPrefix(DataAPIKeyForm::masked(joined), summaryLength);
 }
 
 std::string CatalogTransport::decodedUTF8(std::string_view bytes) {

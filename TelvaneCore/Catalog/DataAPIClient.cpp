@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "TelvaneCore/Catalog/CatalogErrors.h"
 #include "TelvaneCore/Catalog/DataAPIKeyForm.h"
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Site/IdShape.h"
@@ -58,19 +59,8 @@ constexpr std::string_view searchPath = "/youtube/v3/search";
 constexpr std::string_view videosPath = "/youtube/v3/videos";
 constexpr std::size_t otherErrorLength = 120;
 
-std::string withoutLeadingAt(std::string_view handle) {
-    if (handle.starts_with('@')) handle.remove_prefix(1);
-    return std::string(handle);
-}
-
 bool containsAny(std::string_view text, std::initializer_list<std::string_view> words) {
     return std::ranges::any_of(words, [text](std::string_view w) { return text.find(w) != std::string_view::npos; });
-}
-
-std::string prefixOfCodePoints(std::string_view text, std::size_t count) {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < count && pos < text.size(); ++n) text::nextCodePoint(text, pos);
-    return std::string(text.substr(0, pos));
 }
 
 std::string replacingAll(std::string text, std::string_view what, std::string_view with) {
@@ -152,7 +142,7 @@ APIKeyVerdict DataAPIClient::verdict(const RequestError& error) {
     if (error.isURLLoading()) return APIKeyVerdict::offline();
     const TelvaneError& e = *error.telvane();
     if (e.kind != TelvaneError::Kind::network) {
-        return APIKeyVerdict::failed(prefixOfCodePoints(describe(e), otherErrorLength));
+        return APIKeyVerdict::failed(text::codePointPrefix(describe(e), otherErrorLength));
     }
     const std::string lowered = text::lowercased(e.text);
     if (containsAny(lowered, {"quotaexceeded", "ratelimitexceeded", "429"})) return APIKeyVerdict::quotaExceeded();

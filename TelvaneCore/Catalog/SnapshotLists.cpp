@@ -9,15 +9,6 @@ namespace telvane {
 
 namespace SnapshotLists {
 
-namespace {
-
-bool isCurrent(const LiveSnapshot& snapshot, Date now) {
-    const auto phase = classify(snapshot, now);
-    return phase == StreamPhase::upcoming || phase == StreamPhase::live;
-}
-
-}  // namespace
-
 std::vector<LiveSnapshot> withChannelFields(std::vector<LiveSnapshot> snapshots, const FollowedChannel& channel) {
     for (auto& s : snapshots) {
         if (!s.channelId) s.channelId = channel.channelId;
@@ -42,7 +33,7 @@ std::vector<LiveSnapshot> mergedByVideoId(const std::vector<LiveSnapshot>& snaps
         }
         LiveSnapshot& held = kept[it->second];
         // A page that already dropped a stream must not hide one still on.
-        if (isCurrent(held, now) && !isCurrent(s, now)) continue;
+        if (isUpcomingOrLive(held, now) && !isUpcomingOrLive(s, now)) continue;
         held = s;
     }
     kept.insert(kept.end(), withoutId.begin(), withoutId.end());

@@ -18,15 +18,6 @@ namespace telvane {
 
 namespace {
 
-bool isCurrent(const LiveSnapshot& s, Date now) {
-    const auto phase = classify(s, now);
-    return phase == StreamPhase::upcoming || phase == StreamPhase::live;
-}
-
-bool hasValidChannelId(const FollowedChannel& channel) {
-    return channel.channelId && isChannelIdShape(*channel.channelId);
-}
-
 LiveSnapshot channelOnly(const FollowedChannel& channel) {
     return LiveSnapshot::offline(withoutLeadingAt(channel.handle), channel.channelId, channel.title);
 }
@@ -56,7 +47,7 @@ void forEachBounded(std::size_t count, std::size_t limit, Work&& work) {
 // ---- Resolution ------------------------------------------------------------------
 
 CatalogResult<FollowedChannel> YouTubeCatalog::resolve(const FollowedChannel& channel) {
-    if (hasValidChannelId(channel)) return channel;
+    if (channel.hasValidChannelId()) return channel;
     if (const auto& key = data_.apiKey()) {
         auto found = data_.resolveViaDataAPI(channel, *key, stop_);
         if (!found) return std::unexpected(toTelvaneError(found.error()));
@@ -109,7 +100,7 @@ CatalogResult<std::vector<LiveSnapshot>> YouTubeCatalog::discoverAll(const Follo
         return std::unexpected(std::move(deep.error()));
     }
     const Date t = now();
-    if (std::any_of(deep->begin(), deep->end(), [&](const LiveSnapshot& s) { return isCurrent(s, t); })) return deep;
+    if (std::any_of(deep->begin(), deep->end(), [&](const LiveSnapshot& s) { return isUpcomingOrLive(s, t); })) return deep;
     // The probe's current stream beats pages or a search that saw nothing current.
     if (outcome.kind == Kind::current) return outcome.streams;
     return deep;
@@ -126,7 +117,7 @@ CatalogResult<std::vector<LiveSnapshot>> YouTubeCatalog::deepDiscover(const Foll
         const Date t = now();
         std::vector<LiveSnapshot> candidates;
         for (const auto& s : *pages) {
-            if (isCurrent(s, t)) candidates.push_back(s);
+            if (isUpcomingOrLive(s, t)) candidates.push_back(s);
         }
         auto settled = settleCandidates(candidates, r, t, false);
         if (!settled.empty()) return settled;
@@ -136,12 +127,12 @@ CatalogResult<std::vector<LiveSnapshot>> YouTubeCatalog::deepDiscover(const Foll
             case ProbeOutcome::Kind::offline: break;
             case ProbeOutcome::Kind::current: {
                 const auto it = std::find_if(outcome.streams.begin(), outcome.streams.end(),
-                                             [&](const LiveSnapshot& s) { return isCurrent(s, t); });
+                                             [&](const LiveSnapshot& s) { return isUpcomingOrLive(s, t); });
                 if (it != outcome.streams.end()) fallback = *it;
                 break;
             }
         }
-        if (fallback && isCurrent(*fallback, now())) return std::vector<LiveSnapshot>{*fallback};
+        if (fallback && isUpcomingOrLive(*fallback, now())) return std::vector<LiveSnapshot>{*fallback};
         if (!pages->empty()) return std::move(*pages);
         return std::vector<LiveSnapshot>{channelOnly(r)};
     }
@@ -150,7 +141,7 @@ CatalogResult<std::vector<LiveSnapshot>> YouTubeCatalog::deepDiscover(const Foll
     auto all = data_.searchStreams(r, "live", *key, 25, stop_);
     if (all) {
         const Date t = now();
-        if (std::none_of(all->begin(), all->end(), [&](const LiveSnapshot& s) { return isCurrent(s, t); })) {
+        if (std::none_of(all->begin(), all->end(), [&](const LiveSnapshot& s) { return isUpcomingOrLive(s, t); })) {
             auto upcoming = data_.searchStreams(r, "upcoming", *key, 10, stop_);
             if (upcoming) {
                 all->insert(all->end(), upcoming->begin(), upcoming->end());
@@ -168,7 +159,7 @@ CatalogResult<std::vector<LiveSnapshot>> YouTubeCatalog::deepDiscover(const Foll
     const Date t = now();
     std::vector<LiveSnapshot> candidates;
     for (const auto& s : *all) {
-        if (isCurrent(s, t)) candidates.push_back(s);
+        if (isUpcomingOrLive(s, t)) candidates.push_back(s);
     }
     auto settled = settleCandidates(candidates, r, t, true);
     if (!settled.empty()) return settled;
@@ -210,10 +201,10 @@ std::vector<LiveSnapshot> YouTubeCatalog::settleCandidates(const std::vector<Liv
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const LiveSnapshot& c = candidates[i];
         if (!needsCheck(c, now, force)) {
-            if (isCurrent(c, now)) kept.push_back(c);
+            if (isUpcomingOrLive(c, now)) kept.push_back(c);
         } else if (results[i]) {
-            if (isCurrent(*results[i], now)) kept.push_back(std::move(*results[i]));
-        } else if (classify(c, now) == StreamPhase::live && hasValidChannelId(channel) &&
+            if (isUpcomingOrLive(*results[i], now)) kept.push_back(std::move(*results[i]));
+        } else if (classify(c, now) == StreamPhase::live && channel.hasValidChannelId() &&
                    c.channelId == channel.channelId) {
             // Without a fresh reading only the channel's own live stream stays.
             kept.push_back(c);

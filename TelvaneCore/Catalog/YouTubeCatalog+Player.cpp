@@ -15,18 +15,9 @@ namespace telvane {
 
 namespace {
 
-bool isCurrent(const LiveSnapshot& s, Date now) {
-    const auto phase = classify(s, now);
-    return phase == StreamPhase::upcoming || phase == StreamPhase::live;
-}
-
 std::optional<std::string_view> ownerOf(const FollowedChannel& channel) {
     if (!channel.channelId) return std::nullopt;
     return std::string_view(*channel.channelId);
-}
-
-bool hasValidChannelId(const FollowedChannel& channel) {
-    return channel.channelId && isChannelIdShape(*channel.channelId);
 }
 
 }  // namespace
@@ -79,7 +70,7 @@ YouTubeCatalog::ProbeOutcome YouTubeCatalog::probe(const FollowedChannel& channe
         if (tab) {
             const auto it =
                 std::find_if(tab->begin(), tab->end(), [&](const LiveSnapshot& s) { return s.videoId == v; });
-            if (it != tab->end() && isCurrent(*it, now())) {
+            if (it != tab->end() && isUpcomingOrLive(*it, now())) {
                 log.notice("live tab: confirmed {} for {} after a walled probe", v, h);
                 return ProbeOutcome::current({*it});
             }
@@ -92,12 +83,12 @@ YouTubeCatalog::ProbeOutcome YouTubeCatalog::probe(const FollowedChannel& channe
     if (player.membersOnly) s.membersOnly = true;
     if (!s.channelId) s.channelId = channel.channelId;
     if (!s.channelTitle) s.channelTitle = channel.title;
-    if (isCurrent(s, now())) return ProbeOutcome::current({std::move(s)});
+    if (isUpcomingOrLive(s, now())) return ProbeOutcome::current({std::move(s)});
     return ProbeOutcome::offline(LiveSnapshot::offline(h, channel.channelId, channel.title));
 }
 
 std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::enumerateLiveStreamsFree(const FollowedChannel& channel) {
-    if (!hasValidChannelId(channel)) return std::nullopt;
+    if (!channel.hasValidChannelId()) return std::nullopt;
     const std::string& channelId = *channel.channelId;
     const auto answer = browse(channelId, liveTabParams);
     if (!answer) return std::nullopt;
@@ -107,7 +98,7 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::enumerateLiveStreamsFre
     if (!tab) return std::nullopt;
     std::vector<LiveSnapshot> kept;
     for (auto& s : SnapshotLists::withChannelFields(std::move(*tab), channel)) {
-        if (InnertubeParser::belongs(s, ownerOf(channel)) && isCurrent(s, t)) kept.push_back(std::move(s));
+        if (InnertubeParser::belongs(s, ownerOf(channel)) && isUpcomingOrLive(s, t)) kept.push_back(std::move(s));
     }
     return kept;
 }
@@ -124,7 +115,7 @@ CatalogResult<LiveSnapshot> YouTubeCatalog::refreshFromPages(const std::string& 
     const std::string handle = withoutLeadingAt(channel.handle);
     auto player = askPlayer(videoId, handle);
     // Only a reading that proves it is this channel's stream, with its times.
-    if (player.snapshot && player.snapshot->videoId == videoId && hasValidChannelId(channel) &&
+    if (player.snapshot && player.snapshot->videoId == videoId && channel.hasValidChannelId() &&
         player.snapshot->channelId == channel.channelId && SnapshotLists::hasStreamTimes(*player.snapshot)) {
         LiveSnapshot s = std::move(*player.snapshot);
         if (player.membersOnly) s.membersOnly = true;

@@ -56,6 +56,8 @@ std::string FollowedChannel::displayName() const {
 
 bool FollowedChannel::handleIsChannelId() const { return isChannelIdShape(handle); }
 
+bool FollowedChannel::hasValidChannelId() const { return channelId && isChannelIdShape(*channelId); }
+
 std::string FollowedChannel::displayLabel() const {
     if (handle.empty() || handleIsChannelId()) {
         if (title && !title->empty()) return *title;

@@ -43,6 +43,8 @@ struct FollowedChannel {
     std::string canonicalHandle() const;
     std::string displayName() const;
     bool handleIsChannelId() const;
+    // A stored channel id of the site's id shape.
+    bool hasValidChannelId() const;
     // The title for id-shaped or empty handles (when usable), else the handle.
     std::string displayLabel() const;
 

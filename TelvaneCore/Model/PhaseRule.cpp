@@ -9,6 +9,11 @@ StreamPhase classify(const LiveSnapshot& snapshot, Date now) {
     return StreamPhase::offline;
 }
 
+bool isUpcomingOrLive(const LiveSnapshot& snapshot, Date now) {
+    const auto phase = classify(snapshot, now);
+    return phase == StreamPhase::upcoming || phase == StreamPhase::live;
+}
+
 int phaseSortRank(StreamPhase phase) {
     switch (phase) {
         case StreamPhase::live: return 0;

@@ -19,6 +19,9 @@ inline constexpr double upcomingStampedExpiry = 5400;
 // An end that lies ahead of `now` does not end the stream.
 StreamPhase classify(const LiveSnapshot& snapshot, Date now);
 
+// Upcoming or live at `now`: a stream that still matters.
+bool isUpcomingOrLive(const LiveSnapshot& snapshot, Date now);
+
 // live 0, upcoming 1, ended 2, offline 3.
 int phaseSortRank(StreamPhase phase);
 

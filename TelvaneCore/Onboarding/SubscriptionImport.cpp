@@ -14,13 +14,6 @@ namespace telvane::SubscriptionImport {
 
 namespace {
 
-// The site's domain: its web host without the first label.
-std::string_view siteDomain() {
-    const std::string_view host = YouTubeURL::watchHost;
-    const auto dot = host.find('.');
-    return dot == std::string_view::npos ? host : host.substr(dot + 1);
-}
-
 Json parsed(std::string_view bytes) { return Json::parse(bytes, nullptr, false); }
 
 const Json* member(const Json& object, std::string_view key) {
@@ -262,7 +255,7 @@ Hop hop(std::string_view url) {
     const auto parsedURL = ParsedURL::parse(url);
     if (!parsedURL || text::lowercased(parsedURL->scheme) != "https") return Hop::offSite;
     const std::string& host = parsedURL->host;
-    if (host == siteDomain() || SiteHosts::isStrictlyUnder(host, siteDomain())) return Hop::youtube;
+    if (host == SiteHosts::domain || SiteHosts::isStrictlyUnder(host, SiteHosts::domain)) return Hop::youtube;
     if (!YouTubeURL::allowsSignInMainFrame(url)) return Hop::offSite;
     const std::string path = text::lowercased(parsedURL->path);
     if (path.contains("/signin") || path.contains("/challenge")) return Hop::interactiveLogin;
@@ -284,7 +277,7 @@ bool isReadablePage(const std::optional<std::string>& url) {
     if (!url) return false;
     const auto parsedURL = ParsedURL::parse(*url);
     if (!parsedURL || text::lowercased(parsedURL->scheme) != "https") return false;
-    return parsedURL->host == YouTubeURL::watchHost || parsedURL->host == siteDomain();
+    return parsedURL->host == YouTubeURL::watchHost || parsedURL->host == SiteHosts::domain;
 }
 
 std::string logPlace(const std::optional<std::string>& url) {

@@ -14,13 +14,6 @@ bool lies(std::string_view host, std::string_view domain) {
     return host == domain || SiteHosts::isStrictlyUnder(host, domain);
 }
 
-// The site's domain: its web host without the first label.
-std::string_view siteDomain() {
-    const std::string_view host = YouTubeURL::watchHost;
-    const auto dot = host.find('.');
-    return dot == std::string_view::npos ? host : host.substr(dot + 1);
-}
-
 }  // namespace
 
 const std::string& signInURL() {
@@ -50,7 +43,7 @@ bool signOutOwnsDomain(std::string_view domain) {
     const std::string lowered = text::lowercased(domain);
     std::string_view host = lowered;
     if (host.starts_with('.')) host.remove_prefix(1);
-    return lies(host, SiteHosts::providerDomain) || lies(host, siteDomain());
+    return lies(host, SiteHosts::providerDomain) || lies(host, SiteHosts::domain);
 }
 
 bool signOutClearsCookie(std::string_view domain, std::string_view name) {

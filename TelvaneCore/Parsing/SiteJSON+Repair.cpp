@@ -10,9 +10,9 @@ namespace telvane::sitejson {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isNumberByte(char c) { return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
+bool isNumberByte(char c) { return isDecimalDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; }
 
 std::optional<unsigned> hexQuad(std::string_view s, std::size_t at) {
     if (at + 4 > s.size()) return std::nullopt;
@@ -20,7 +20,7 @@ std::optional<unsigned> hexQuad(std::string_view s, std::size_t at) {
     for (std::size_t i = at; i < at + 4; ++i) {
         const char c = s[i];
         unsigned digit = 0;
-        if (isDigit(c)) {
+        if (isDecimalDigit(c)) {
             digit = static_cast<unsigned>(c - '0');
         } else if (c >= 'a' && c <= 'f') {
             digit = static_cast<unsigned>(c - 'a' + 10);
@@ -55,12 +55,12 @@ std::optional<NumberParts> numberParts(std::string_view token) {
         ++i;
     }
     const std::size_t integerStart = i;
-    while (i < token.size() && isDigit(token[i])) ++i;
+    while (i < token.size() && isDecimalDigit(token[i])) ++i;
     parts.integer = token.substr(integerStart, i - integerStart);
     if (parts.integer.empty() || (parts.integer.size() > 1 && parts.integer.front() == '0')) return std::nullopt;
     if (i < token.size() && token[i] == '.') {
         const std::size_t fractionStart = ++i;
-        while (i < token.size() && isDigit(token[i])) ++i;
+        while (i < token.size() && isDecimalDigit(token[i])) ++i;
         parts.fraction = token.substr(fractionStart, i - fractionStart);
         if (parts.fraction.empty()) return std::nullopt;
     }
@@ -71,7 +71,7 @@ std::optional<NumberParts> numberParts(std::string_view token) {
         if (i < token.size() && (token[i] == '+' || token[i] == '-')) negativeExponent = token[i++] == '-';
         const std::size_t exponentStart = i;
         constexpr std::int64_t kCap = 1'000'000'000;
-        for (; i < token.size() && isDigit(token[i]); ++i) {
+        for (; i < token.size() && isDecimalDigit(token[i]); ++i) {
             parts.exponent = std::min(kCap, parts.exponent * 10 + (token[i] - '0'));
         }
         if (i == exponentStart) return std::nullopt;
@@ -165,7 +165,7 @@ std::optional<std::string> repairedText(std::string_view json) {
                 i += 6;
             }
             ++i;  // the closing quote
-        } else if (c == '-' || isDigit(c)) {
+        } else if (c == '-' || isDecimalDigit(c)) {
             std::size_t end = i + 1;
             while (end < json.size() && isNumberByte(json[end])) ++end;
             if (isOutOfRange(json.substr(i, end - i))) replace(i, end, "null");

@@ -54,12 +54,6 @@ std::optional<std::pair<std::vector<std::string_view>, bool>> fieldsMarkedOurs(c
     return std::pair{std::move(fields), ours};
 }
 
-// The first `count` characters (code points) of a text.
-std::string prefixChars(std::string_view s, std::size_t count) {
-    std::size_t pos = 0;
-    for (std::size_t n = 0; n < count && pos < s.size(); ++n) (void)text::nextCodePoint(s, pos);
-    return std::string(s.substr(0, pos));
-}
 
 }  // namespace
 
@@ -93,7 +87,7 @@ std::optional<MediaErrorReport> mediaErrorReport(const Json& message) {
     if (colon == std::string_view::npos) return std::nullopt;
     const auto code = F::integer(rest->substr(0, colon));
     if (!code) return std::nullopt;
-    return MediaErrorReport{*code, prefixChars(rest->substr(colon + 1), 200)};
+    return MediaErrorReport{*code, text::codePointPrefix(rest->substr(colon + 1), 200)};
 }
 
 std::optional<AudioReport> audioReport(const Json& message) {
@@ -225,7 +219,7 @@ std::optional<SwitchReport> switchReport(const Json& message) {
     const auto textAt = [&](const char* key) -> std::string {
         const auto it = json->find(key);
         if (it == json->end() || !it->is_string()) return {};
-        return prefixChars(it->get_ref<const std::string&>(), 60);
+        return text::codePointPrefix(it->get_ref<const std::string&>(), 60);
     };
     SwitchReport report{textAt("from"), textAt("to"), textAt("floor"), textAt("before"), textAt("after")};
     if (report.to.empty()) return std::nullopt;

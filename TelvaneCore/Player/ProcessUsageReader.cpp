@@ -17,7 +17,7 @@ std::uint64_t positiveOr(long value, std::uint64_t fallback) {
 }
 
 // The space-separated fields of a text.
-std::vector<std::string_view> fields(std::string_view text) {
+std::vector<std::string_view> spaceSeparated(std::string_view text) {
     std::vector<std::string_view> out;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -52,7 +52,7 @@ std::optional<std::uint64_t> ProcessUsageReader::cpuNanos() const {
     // The command name in parentheses may hold spaces and parentheses itself.
     const std::size_t close = bytes->rfind(')');
     if (close == std::string::npos) return std::nullopt;
-    const auto rest = fields(std::string_view(*bytes).substr(close + 1));
+    const auto rest = spaceSeparated(std::string_view(*bytes).substr(close + 1));
     // After the name: state is field 3, user time field 14, system time field 15.
     constexpr std::size_t userIndex = 14 - 3, systemIndex = 15 - 3;
     if (rest.size() <= systemIndex) return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<std::uint64_t> ProcessUsageReader::cpuNanos() const {
 std::optional<std::uint64_t> ProcessUsageReader::memoryBytes() const {
     const auto bytes = readFileBytes(root_ / "self" / "statm");
     if (!bytes) return std::nullopt;
-    const auto parts = fields(*bytes);
+    const auto parts = spaceSeparated(*bytes);
     if (parts.size() < 2) return std::nullopt;
     const auto resident = number(parts[1]);
     if (!resident) return std::nullopt;

@@ -11,9 +11,9 @@
 
 namespace telvane::ChannelSearch {
 
-namespace {
-
 using namespace sitejson;
+
+namespace {
 
 // A display text is read from an object only (simpleText, else runs).
 std::optional<std::string> displayText(const std::optional<Object>& parent, std::string_view key) {

@@ -10,7 +10,7 @@ namespace telvane::YouTubeURL {
 
 namespace {
 
-std::vector<std::string_view> queryItems(std::string_view query) {
+std::vector<std::string_view> rawQueryItems(std::string_view query) {
     std::vector<std::string_view> items;
     if (query.empty()) return items;
     std::size_t start = 0;
@@ -30,7 +30,7 @@ bool itemIsNamed(std::string_view item, std::string_view name) {
 
 bool hasQueryItem(std::optional<std::string_view> query, std::string_view name) {
     if (!query) return false;
-    for (auto item : queryItems(*query)) {
+    for (auto item : rawQueryItems(*query)) {
         if (itemIsNamed(item, name)) return true;
     }
     return false;
@@ -43,7 +43,7 @@ std::string stamped(std::string_view url, std::int64_t epoch) {
     auto parts = URLTextParts::split(url);
     std::string query;
     if (parts.query) {
-        for (auto item : queryItems(*parts.query)) {
+        for (auto item : rawQueryItems(*parts.query)) {
             if (itemIsNamed(item, "t")) continue;
             query += item;
             query += '&';

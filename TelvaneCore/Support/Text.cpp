@@ -21,6 +21,12 @@ char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
     return c < 0 ? U'\uFFFD' : static_cast<char32_t>(c);
 }
 
+std::string codePointPrefix(std::string_view s, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < s.size(); ++n) (void)nextCodePoint(s, pos);
+    return std::string(s.substr(0, pos));
+}
+
 void appendUTF8(std::string& out, char32_t c) {
     const auto byte = [&](char32_t bits) { out.push_back(static_cast<char>(static_cast<unsigned char>(bits))); };
     if (c < 0x80) {

@@ -42,6 +42,9 @@ std::string graphemePrefix(std::string_view s, std::size_t count);
 // yields U+FFFD and skips at least one byte.
 char32_t nextCodePoint(std::string_view s, std::size_t& pos);
 
+// The first `count` code points (all of them when fewer).
+std::string codePointPrefix(std::string_view s, std::size_t count);
+
 void appendUTF8(std::string& out, char32_t c);
 
 // The text with every ill-formed UTF-8 sequence replaced by U+FFFD.

@@ -15,7 +15,7 @@ namespace telvane {
 
 namespace {
 
-std::vector<LiveSnapshot> datedEntries(const std::vector<LiveSnapshot>& list) {
+std::vector<LiveSnapshot> publishedEntries(const std::vector<LiveSnapshot>& list) {
     std::vector<LiveSnapshot> dated;
     for (const LiveSnapshot& s : list)
         if (s.publishedAt) dated.push_back(s);
@@ -63,7 +63,7 @@ ChannelStatus Watcher::heldRow(const FollowedChannel& channel, Date now) const {
                                  s.confirmedLive.contains(key), 0, often());
         }
         case GroupMode::shows: {
-            ChannelStatus episode = episodeRow(channel, datedEntries(held), uploadInterval);
+            ChannelStatus episode = episodeRow(channel, publishedEntries(held), uploadInterval);
             const std::vector<LiveSnapshot> broadcasts = currentBroadcasts(held, now);
             if (broadcasts.empty()) return episode;
             const LiveSnapshot best = bestSnapshot(broadcasts, now);
@@ -83,7 +83,7 @@ ChannelStatus Watcher::heldRow(const FollowedChannel& channel, Date now) const {
             episode.oftenMissesSchedules = often();
             return episode;
         }
-        case GroupMode::shorts: return shortsRow(channel, datedEntries(held), uploadInterval);
+        case GroupMode::shorts: return shortsRow(channel, publishedEntries(held), uploadInterval);
         case GroupMode::dailyUploads: {
             std::optional<LiveSnapshot> upload = heldUpload(key);
             if (!upload) {

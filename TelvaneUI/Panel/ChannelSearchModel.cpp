@@ -11,7 +11,7 @@ namespace telvane {
 namespace {
 
 // The spacing the application's quota keeps between Data API searches.
-constexpr double minimumSearchInterval = 1800;
+constexpr double searchQuotaInterval = 1800;
 
 QString kindName(ChannelSearchPhase::Kind kind) {
     switch (kind) {
@@ -39,7 +39,7 @@ ChannelSearchModel::~ChannelSearchModel() { pending_.request_stop(); }
 ChannelSearchModel::Search ChannelSearchModel::defaultSearch(SiteOrigins origins, std::shared_ptr<URLSession> session) {
     return [origins = std::move(origins), session = std::move(session)](const std::string& query, std::stop_token stop) {
         YouTubeCatalog catalog(std::nullopt, session, /*pageDiscover=*/true,
-                               std::make_shared<DataAPIQuota>(minimumSearchInterval, std::nullopt), nullptr, origins);
+                               std::make_shared<DataAPIQuota>(searchQuotaInterval, std::nullopt), nullptr, origins);
         catalog.setStopToken(std::move(stop));
         return catalog.searchChannels(query);
     };

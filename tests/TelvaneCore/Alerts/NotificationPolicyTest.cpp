@@ -13,9 +13,9 @@ namespace {
 namespace P = NotificationActionPolicy;
 using A = NotificationAction;
 
-const std::string watch = "https://www.youtube.com/watch?v=abcdef12345";
+const std::string notificationPolicyWatch = "https://www.youtube.com/watch?v=abcdef12345";
 
-ChannelStatus row(StreamPhase phase, std::optional<std::string> watchURL = watch) {
+ChannelStatus notificationPolicyRow(StreamPhase phase, std::optional<std::string> watchURL = notificationPolicyWatch) {
     LiveSnapshot snapshot = LiveSnapshot::offline("somebody");
     snapshot.videoId = "abcdef12345";
     snapshot.title = "Big stream";
@@ -53,10 +53,10 @@ TEST(NotificationActionPolicy, WhichWatchURLsMayOpen) {
         bool opens;
     };
     const Case cases[] = {
-        {"live on www", StreamPhase::live, watch, true},
-        {"upcoming on www", StreamPhase::upcoming, watch, true},
-        {"ended", StreamPhase::ended, watch, false},
-        {"offline", StreamPhase::offline, watch, false},
+        {"live on www", StreamPhase::live, notificationPolicyWatch, true},
+        {"upcoming on www", StreamPhase::upcoming, notificationPolicyWatch, true},
+        {"ended", StreamPhase::ended, notificationPolicyWatch, false},
+        {"offline", StreamPhase::offline, notificationPolicyWatch, false},
         {"no URL", StreamPhase::live, std::nullopt, false},
         {"http", StreamPhase::upcoming, "http://www.youtube.com/watch?v=abcdef12345", false},
         {"subdomain outside the list", StreamPhase::live, "https://gaming.youtube.com/watch?v=abcdef12345", true},
@@ -66,7 +66,7 @@ TEST(NotificationActionPolicy, WhichWatchURLsMayOpen) {
         {"other site", StreamPhase::live, "https://example.com/watch?v=abcdef12345", false},
     };
     for (const auto& c : cases) {
-        const auto status = row(c.phase, c.url);
+        const auto status = notificationPolicyRow(c.phase, c.url);
         const auto expected = c.opens ? c.url : std::nullopt;
         EXPECT_EQ(P::bannerOpenURL(status), expected) << c.name;
         EXPECT_EQ(P::openURL(status, A::watch), expected) << c.name;
@@ -87,16 +87,16 @@ TEST(NotificationActionPolicy, ChannelPages) {
 }
 
 TEST(NotificationContent, ChannelAndPlainBanners) {
-    const auto live = NotificationContent::channelBanner("Some Body is live", row(StreamPhase::live));
-    EXPECT_EQ(live, (NotificationContent{"Some Body is live", "Big stream", "TELVANE_LIVE", {{"url", watch}}}));
+    const auto live = NotificationContent::channelBanner("Some Body is live", notificationPolicyRow(StreamPhase::live));
+    EXPECT_EQ(live, (NotificationContent{"Some Body is live", "Big stream", "TELVANE_LIVE", {{"url", notificationPolicyWatch}}}));
 
     const auto http = NotificationContent::channelBanner(
-        "t", row(StreamPhase::upcoming, "http://www.youtube.com/watch?v=abcdef12345"));
+        "t", notificationPolicyRow(StreamPhase::upcoming, "http://www.youtube.com/watch?v=abcdef12345"));
     EXPECT_TRUE(http.userInfo.empty());
 
     // An ended banner opens nothing on a click; only its Channel button
     // finds the channel's page.
-    const auto ended = NotificationContent::channelBanner("Some Body ended", row(StreamPhase::ended));
+    const auto ended = NotificationContent::channelBanner("Some Body ended", notificationPolicyRow(StreamPhase::ended));
     EXPECT_EQ(ended.category, "TELVANE_ENDED");
     EXPECT_EQ(ended.userInfo, (std::map<std::string, std::string>{{"channel", "https://www.youtube.com/@somebody"}}));
 
@@ -116,16 +116,16 @@ TEST(NotificationRoute, ResponsesLeadByWhatTheNotificationCarries) {
         R route;
     };
     const Case cases[] = {
-        {"click opens the url", {{"url", watch}}, "default", {K::open, watch}},
-        {"Watch opens the url", {{"url", watch}}, "WATCH", {K::open, watch}},
-        {"reveal wins over url", {{"reveal", "/d/a.mp4"}, {"url", watch}}, "default", {K::reveal, "/d/a.mp4"}},
-        {"empty reveal falls through", {{"reveal", ""}, {"url", watch}}, "default", {K::open, watch}},
+        {"click opens the url", {{"url", notificationPolicyWatch}}, "default", {K::open, notificationPolicyWatch}},
+        {"Watch opens the url", {{"url", notificationPolicyWatch}}, "WATCH", {K::open, notificationPolicyWatch}},
+        {"reveal wins over url", {{"reveal", "/d/a.mp4"}, {"url", notificationPolicyWatch}}, "default", {K::reveal, "/d/a.mp4"}},
+        {"empty reveal falls through", {{"reveal", ""}, {"url", notificationPolicyWatch}}, "default", {K::open, notificationPolicyWatch}},
         {"url outside the site", {{"url", "https://example.com/"}}, "default", R::none()},
         {"not a url", {{"url", "watch this"}}, "default", R::none()},
         {"nothing carried", {}, "default", R::none()},
         {"ended banner click", {{"channel", page}}, "default", R::none()},
         {"Channel opens the channel page", {{"channel", page}}, "CHANNEL", {K::open, page}},
-        {"Channel without a page", {{"url", watch}}, "CHANNEL", R::none()},
+        {"Channel without a page", {{"url", notificationPolicyWatch}}, "CHANNEL", R::none()},
         {"Channel page outside the site", {{"channel", "https://example.com/@x"}}, "CHANNEL", R::none()},
     };
     for (const auto& c : cases) EXPECT_EQ(R::forResponse(c.userInfo, c.action), c.route) << c.name;

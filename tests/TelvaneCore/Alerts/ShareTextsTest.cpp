@@ -9,15 +9,15 @@
 namespace telvane {
 namespace {
 
-const Date now{800000000};
+const Date shareTextsNow{800000000};
 
-ChannelStatus row(std::string handle, std::optional<std::string> channelTitle, std::optional<std::string> videoTitle,
+ChannelStatus shareTextsRow(std::string handle, std::optional<std::string> channelTitle, std::optional<std::string> videoTitle,
                   StreamPhase phase, std::optional<Date> scheduled = std::nullopt) {
     LiveSnapshot snapshot = LiveSnapshot::offline(handle);
     snapshot.videoId = "abcdef12345";
     snapshot.title = std::move(videoTitle);
     snapshot.scheduledStart = scheduled;
-    if (phase == StreamPhase::live) snapshot.actualStart = now - 60;
+    if (phase == StreamPhase::live) snapshot.actualStart = shareTextsNow - 60;
     return ChannelStatus(FollowedChannel(handle, std::nullopt, std::move(channelTitle)), snapshot, phase, 60,
                          "https://www.youtube.com/watch?v=abcdef12345");
 }
@@ -80,33 +80,33 @@ TEST(TweetDraft, Fill) {
         std::string expected;
     };
     const Case cases[] = {
-        {"empty template: default", "   \n", row("somebody", "Some Body", "Big stream", StreamPhase::live),
+        {"empty template: default", "   \n", shareTextsRow("somebody", "Some Body", "Big stream", StreamPhase::live),
          "\U0001F534 Some Body is live\nBig stream\nhttps://www.youtube.com/watch?v=abcdef12345"},
-        {"handle and channel without @", "{handle} {channel}", row("somebody", std::nullopt, "T", StreamPhase::live),
+        {"handle and channel without @", "{handle} {channel}", shareTextsRow("somebody", std::nullopt, "T", StreamPhase::live),
          "@somebody https://www.youtube.com/@somebody"},
-        {"handle stored with @", "{handle} {channel}", row("@somebody", std::nullopt, "T", StreamPhase::live),
+        {"handle stored with @", "{handle} {channel}", shareTextsRow("@somebody", std::nullopt, "T", StreamPhase::live),
          "@somebody https://www.youtube.com/@somebody"},
-        {"channel of a bad handle is empty", "[{channel}]", row("a", std::nullopt, "T", StreamPhase::live), "[]"},
-        {"name falls back to @handle", "{name}", row("somebody", std::nullopt, "T", StreamPhase::offline), "@somebody"},
-        {"title falls back to channel title", "{title}", row("somebody", "Chan", std::nullopt, StreamPhase::offline),
+        {"channel of a bad handle is empty", "[{channel}]", shareTextsRow("a", std::nullopt, "T", StreamPhase::live), "[]"},
+        {"name falls back to @handle", "{name}", shareTextsRow("somebody", std::nullopt, "T", StreamPhase::offline), "@somebody"},
+        {"title falls back to channel title", "{title}", shareTextsRow("somebody", "Chan", std::nullopt, StreamPhase::offline),
          "Chan"},
-        {"live", "{when}", row("s", "S", "T", StreamPhase::live), "LIVE"},
-        {"offline", "{when}", row("s", "S", "T", StreamPhase::offline), "offline"},
-        {"ended", "{when}", row("s", "S", "T", StreamPhase::ended), "ended"},
-        {"upcoming without start", "{when}", row("s", "S", "T", StreamPhase::upcoming), "scheduled"},
-        {"upcoming soon", "{when}", row("s", "S", "T", StreamPhase::upcoming, now + 12 * 60), "in 12 min"},
-        {"upcoming 20 minutes late", "{when}", row("s", "S", "T", StreamPhase::upcoming, now - 20 * 60),
+        {"live", "{when}", shareTextsRow("s", "S", "T", StreamPhase::live), "LIVE"},
+        {"offline", "{when}", shareTextsRow("s", "S", "T", StreamPhase::offline), "offline"},
+        {"ended", "{when}", shareTextsRow("s", "S", "T", StreamPhase::ended), "ended"},
+        {"upcoming without start", "{when}", shareTextsRow("s", "S", "T", StreamPhase::upcoming), "scheduled"},
+        {"upcoming soon", "{when}", shareTextsRow("s", "S", "T", StreamPhase::upcoming, shareTextsNow + 12 * 60), "in 12 min"},
+        {"upcoming 20 minutes late", "{when}", shareTextsRow("s", "S", "T", StreamPhase::upcoming, shareTextsNow - 20 * 60),
          "late \u00B7 20 min"},
-        {"unknown braces stay", "{nope} {url", row("s", "S", "T", StreamPhase::live), "{nope} {url"},
-        {"result trimmed, template not", "  {title}  ", row("s", "S", "T", StreamPhase::live), "T"},
+        {"unknown braces stay", "{nope} {url", shareTextsRow("s", "S", "T", StreamPhase::live), "{nope} {url"},
+        {"result trimmed, template not", "  {title}  ", shareTextsRow("s", "S", "T", StreamPhase::live), "T"},
         // One pass: placeholders inside replacement values stay as written.
         {"placeholder inside a title", "{title} by {name}",
-         row("somebody", "Some Body", "Ask {name} about {url}", StreamPhase::live),
+         shareTextsRow("somebody", "Some Body", "Ask {name} about {url}", StreamPhase::live),
          "Ask {name} about {url} by Some Body"},
         {"placeholder inside a channel title", "{name}: {title}",
-         row("somebody", "{title}", "Real title", StreamPhase::live), "{title}: Real title"},
+         shareTextsRow("somebody", "{title}", "Real title", StreamPhase::live), "{title}: Real title"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TweetDraft::fill(c.templ, c.status, now), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(TweetDraft::fill(c.templ, c.status, shareTextsNow), c.expected) << c.name;
 }
 
 TEST(TweetDraft, ComposeTextRoundTrips) {
@@ -129,7 +129,7 @@ TEST(TweetDraft, ComposeTextRoundTrips) {
 }
 
 TEST(TweetDraft, ComposeFromTemplate) {
-    const auto url = TweetDraft::composeURL("{title} & more", row("s", "S", "Q&A #1", StreamPhase::live), now);
+    const auto url = TweetDraft::composeURL("{title} & more", shareTextsRow("s", "S", "Q&A #1", StreamPhase::live), shareTextsNow);
     EXPECT_EQ(url, "https://x.com/intent/tweet?text=Q%26A%20%231%20%26%20more");
 }
 

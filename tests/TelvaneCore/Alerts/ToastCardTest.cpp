@@ -11,7 +11,7 @@ namespace {
 
 using Action = NotificationAction;
 
-const Date now{800'000'000};
+const Date toastCardNow{800'000'000};
 
 ChannelStatus statusOf(StreamPhase phase, std::optional<std::string> videoId = "abcdef12345",
                        std::optional<std::string> watchURL = "https://www.youtube.com/watch?v=abcdef12345") {
@@ -23,7 +23,7 @@ ChannelStatus statusOf(StreamPhase phase, std::optional<std::string> videoId = "
 }
 
 ToastCard cardOf(const ChannelStatus& status, std::optional<std::string> note = std::nullopt) {
-    return ToastCard::of(status, GroupMode::liveStreams, note, NameStyle::asWritten, std::nullopt, now);
+    return ToastCard::of(status, GroupMode::liveStreams, note, NameStyle::asWritten, std::nullopt, toastCardNow);
 }
 
 std::vector<Action> actionsOf(const ToastCard& card) {
@@ -107,7 +107,7 @@ TEST(ToastCard, NoteAndClock) {
     EXPECT_EQ(cardOf(statusOf(StreamPhase::live), "heads up").note, "heads up");
 
     auto upcoming = statusOf(StreamPhase::upcoming);
-    upcoming.snapshot.scheduledStart = Date{now.secondsSinceReferenceDate + 300};
+    upcoming.snapshot.scheduledStart = Date{toastCardNow.secondsSinceReferenceDate + 300};
     const auto stream = cardOf(upcoming);
     EXPECT_TRUE(stream.needsClock);
     EXPECT_EQ(stream.uploadBadge, std::nullopt);
@@ -115,7 +115,7 @@ TEST(ToastCard, NoteAndClock) {
     EXPECT_EQ(stream.clockStarts, std::vector<Date>{*upcoming.snapshot.scheduledStart});
 
     auto upload = statusOf(StreamPhase::upcoming);
-    upload.snapshot.publishedAt = Date{now.secondsSinceReferenceDate - 60};
+    upload.snapshot.publishedAt = Date{toastCardNow.secondsSinceReferenceDate - 60};
     const auto uploadCard = cardOf(upload);
     EXPECT_EQ(uploadCard.uploadBadge, "NEW");
     EXPECT_FALSE(uploadCard.needsClock);

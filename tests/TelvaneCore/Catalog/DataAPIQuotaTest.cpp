@@ -18,7 +18,7 @@ Date pacificDaylight(int day, int hour, int minute = 0, int second = 0) {
     return fromCivilUTC(2026, 10, day, hour + 7, minute, second);
 }
 
-const Date tenAM = pacificDaylight(1, 10);
+const Date dataAPIQuotaTenAM = pacificDaylight(1, 10);
 
 DataAPILedger ledgerOf(std::string day, std::int64_t units) { return DataAPILedger{std::move(day), units, {}}; }
 
@@ -37,15 +37,15 @@ TEST(DataAPIQuota, CallKinds) {
 
 TEST(DataAPIQuota, RecordsSearchesApartFromThePool) {
     DataAPIQuota quota(1800, std::nullopt);
-    quota.record(DataAPICall::search, tenAM);
-    EXPECT_EQ(quota.unitsToday(tenAM), 0);
-    EXPECT_EQ(quota.callsToday(DataAPICall::search, tenAM), 1);
-    quota.record(DataAPICall::videos, tenAM);
-    quota.record(DataAPICall::videos, tenAM);
-    EXPECT_EQ(quota.unitsToday(tenAM), 2);
-    EXPECT_EQ(quota.callsToday(DataAPICall::videos, tenAM), 2);
-    EXPECT_EQ(quota.callsToday(DataAPICall::channels, tenAM), 0);
-    EXPECT_EQ(quota.ledger(tenAM), (DataAPILedger{"2026-10-01", 2, {{"search", 1}, {"videos", 2}}}));
+    quota.record(DataAPICall::search, dataAPIQuotaTenAM);
+    EXPECT_EQ(quota.unitsToday(dataAPIQuotaTenAM), 0);
+    EXPECT_EQ(quota.callsToday(DataAPICall::search, dataAPIQuotaTenAM), 1);
+    quota.record(DataAPICall::videos, dataAPIQuotaTenAM);
+    quota.record(DataAPICall::videos, dataAPIQuotaTenAM);
+    EXPECT_EQ(quota.unitsToday(dataAPIQuotaTenAM), 2);
+    EXPECT_EQ(quota.callsToday(DataAPICall::videos, dataAPIQuotaTenAM), 2);
+    EXPECT_EQ(quota.callsToday(DataAPICall::channels, dataAPIQuotaTenAM), 0);
+    EXPECT_EQ(quota.ledger(dataAPIQuotaTenAM), (DataAPILedger{"2026-10-01", 2, {{"search", 1}, {"videos", 2}}}));
 }
 
 TEST(DataAPIQuota, LiveBatchesStopAtTheCeiling) {
@@ -60,11 +60,11 @@ TEST(DataAPIQuota, LiveBatchesStopAtTheCeiling) {
     };
     for (const auto& c : cases) {
         DataAPIQuota quota(1800, c.ledger);
-        EXPECT_EQ(quota.allowsLiveBatch(tenAM), c.allowed) << c.ledger.day << " " << c.ledger.units;
+        EXPECT_EQ(quota.allowsLiveBatch(dataAPIQuotaTenAM), c.allowed) << c.ledger.day << " " << c.ledger.units;
     }
     // The check leaves yesterday's ledger as it is.
     DataAPIQuota yesterday(1800, ledgerOf("2026-09-30", 9500));
-    EXPECT_TRUE(yesterday.allowsLiveBatch(tenAM));
+    EXPECT_TRUE(yesterday.allowsLiveBatch(dataAPIQuotaTenAM));
     EXPECT_EQ(yesterday.ledger(pacificDaylight(1, 0) - 1), ledgerOf("2026-09-30", 9500));
 }
 
@@ -77,7 +77,7 @@ TEST(DataAPIQuota, RefusedPoolHoldsUntilPacificMidnight) {
 
 TEST(DataAPIQuota, RefusedSearchHoldsForTheRestOfThePacificDay) {
     DataAPIQuota quota(1800, std::nullopt);
-    quota.markSearchExhausted(tenAM);
+    quota.markSearchExhausted(dataAPIQuotaTenAM);
     const Date lateEvening = pacificDaylight(1, 23, 59, 59);
     EXPECT_TRUE(quota.isSearchExhausted(lateEvening));
     EXPECT_FALSE(quota.allowSearch(lateEvening));
@@ -90,17 +90,17 @@ TEST(DataAPIQuota, RefusedSearchHoldsForTheRestOfThePacificDay) {
 
 TEST(DataAPIQuota, SearchesKeepTheirInterval) {
     DataAPIQuota quota(1800, std::nullopt);
-    EXPECT_TRUE(quota.beginSearch(tenAM));
-    EXPECT_FALSE(quota.allowSearch(tenAM + 1799));
-    EXPECT_FALSE(quota.beginSearch(tenAM + 1799));  // records nothing
-    EXPECT_FALSE(quota.beginSearch(tenAM - 1));     // the clock went back
-    EXPECT_TRUE(quota.allowSearch(tenAM + 1800));
-    EXPECT_TRUE(quota.beginSearch(tenAM + 1800));
+    EXPECT_TRUE(quota.beginSearch(dataAPIQuotaTenAM));
+    EXPECT_FALSE(quota.allowSearch(dataAPIQuotaTenAM + 1799));
+    EXPECT_FALSE(quota.beginSearch(dataAPIQuotaTenAM + 1799));  // records nothing
+    EXPECT_FALSE(quota.beginSearch(dataAPIQuotaTenAM - 1));     // the clock went back
+    EXPECT_TRUE(quota.allowSearch(dataAPIQuotaTenAM + 1800));
+    EXPECT_TRUE(quota.beginSearch(dataAPIQuotaTenAM + 1800));
 
     DataAPIQuota enumerating(1800, std::nullopt);
-    EXPECT_TRUE(enumerating.beginEnumeration(tenAM));
-    EXPECT_TRUE(enumerating.beginEnumeration(tenAM + 1));  // no interval of its own
-    EXPECT_FALSE(enumerating.beginSearch(tenAM + 600));
+    EXPECT_TRUE(enumerating.beginEnumeration(dataAPIQuotaTenAM));
+    EXPECT_TRUE(enumerating.beginEnumeration(dataAPIQuotaTenAM + 1));  // no interval of its own
+    EXPECT_FALSE(enumerating.beginSearch(dataAPIQuotaTenAM + 600));
 }
 
 TEST(DataAPIQuota, OnlyOneOfManyConcurrentSearchesGoesAhead) {
@@ -110,7 +110,7 @@ TEST(DataAPIQuota, OnlyOneOfManyConcurrentSearchesGoesAhead) {
     for (int i = 0; i < 16; ++i) {
         threads.emplace_back([&] {
             for (int k = 0; k < 20; ++k) {
-                if (quota.beginSearch(tenAM)) ++granted;
+                if (quota.beginSearch(dataAPIQuotaTenAM)) ++granted;
             }
         });
     }
@@ -120,8 +120,8 @@ TEST(DataAPIQuota, OnlyOneOfManyConcurrentSearchesGoesAhead) {
 
 TEST(DataAPIQuota, OldLedgerRollsToAnEmptyDay) {
     DataAPIQuota quota(1800, DataAPILedger{"2020-01-01", 50, {{"videos", 50}}});
-    EXPECT_EQ(quota.unitsToday(tenAM), 0);
-    EXPECT_EQ(quota.ledger(tenAM), ledgerOf("2026-10-01", 0));
+    EXPECT_EQ(quota.unitsToday(dataAPIQuotaTenAM), 0);
+    EXPECT_EQ(quota.ledger(dataAPIQuotaTenAM), ledgerOf("2026-10-01", 0));
 }
 
 // 2026: clocks go forward on 8 March and back on 1 November in Los Angeles.
@@ -163,7 +163,7 @@ TEST(DataAPIQuota, ResetsAtTheNextPacificMidnight) {
     const Case cases[] = {
         {fromCivilUTC(2026, 3, 8, 19), fromCivilUTC(2026, 3, 9, 7), 23 * 3600.0},    // spring change
         {fromCivilUTC(2026, 11, 1, 20), fromCivilUTC(2026, 11, 2, 8), 25 * 3600.0},  // autumn change
-        {tenAM, pacificDaylight(2, 0), 24 * 3600.0},
+        {dataAPIQuotaTenAM, pacificDaylight(2, 0), 24 * 3600.0},
         {pacificDaylight(2, 0), pacificDaylight(3, 0), 24 * 3600.0},  // exactly at midnight: the next one
     };
     for (const auto& c : cases) {
@@ -216,8 +216,8 @@ TEST(DataAPIQuotaFormat, SettingsLine) {
     EXPECT_EQ(DataAPIQuotaFormat::settingsLine(5, 5, 60, false), "YouTube API today: no key set — polling is free");
 
     DataAPIQuota quota(1800, std::nullopt);
-    quota.record(DataAPICall::search, tenAM);
-    quota.record(DataAPICall::channels, tenAM);
+    quota.record(DataAPICall::search, dataAPIQuotaTenAM);
+    quota.record(DataAPICall::channels, dataAPIQuotaTenAM);
     EXPECT_EQ(quota.settingsLine(true, pacificDaylight(1, 18, 48)),
               "YouTube API today: 1 / 10,000 units · 1 / 100 search · resets in 5h 12m");
 }

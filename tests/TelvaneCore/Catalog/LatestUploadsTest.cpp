@@ -17,7 +17,7 @@ const std::string kFeedPath = "/feeds/videos.xml";
 const std::string kBrowsePath = "/youtubei/v1/browse";
 const std::string kPlayerPath = "/youtubei/v1/player";
 
-FollowedChannel channel(std::optional<std::string> id = kChannelId, std::optional<std::string> title = "Chan") {
+FollowedChannel latestUploadsChannel(std::optional<std::string> id = kChannelId, std::optional<std::string> title = "Chan") {
     return FollowedChannel("chan", std::move(id), std::move(title));
 }
 
@@ -78,8 +78,8 @@ const SiteAnswer kMembersOnly{
 TEST(LatestUploadTest, NoValidChannelIdAsksNothing) {
     CatalogSite site;
     auto catalog = site.catalog(kNow);
-    EXPECT_EQ(catalog.latestUpload(channel(std::nullopt)), std::nullopt);
-    FollowedChannel odd = channel();
+    EXPECT_EQ(catalog.latestUpload(latestUploadsChannel(std::nullopt)), std::nullopt);
+    FollowedChannel odd = latestUploadsChannel();
     odd.channelId = "UC" + std::string(21, 'a');
     EXPECT_EQ(catalog.latestUpload(odd), std::nullopt);
     EXPECT_EQ(site.site.requestCount(), 0u);
@@ -92,7 +92,7 @@ TEST(LatestUploadTest, FirstTabItemWithFeedTimeAndReuse) {
     site.answer(kBrowsePath,
                 videosTab({lockup("upload00001", "1 day ago", false), lockup("upload00000", "2 days ago")}));
     auto catalog = site.catalog(kNow);
-    const auto first = catalog.latestUpload(channel(kChannelId, std::nullopt));
+    const auto first = catalog.latestUpload(latestUploadsChannel(kChannelId, std::nullopt));
     ASSERT_TRUE(first);
     EXPECT_EQ(first->videoId, "upload00001");
     // The feed's exact time, its title for an untitled item, its author for a channel without title.
@@ -101,7 +101,7 @@ TEST(LatestUploadTest, FirstTabItemWithFeedTimeAndReuse) {
     EXPECT_EQ(first->channelTitle, "Feed Author");
     EXPECT_EQ(site.count(kPlayerPath), 0u);
     // A second call within the window reuses the feed and the answer.
-    EXPECT_EQ(catalog.latestUpload(channel(kChannelId, std::nullopt)), first);
+    EXPECT_EQ(catalog.latestUpload(latestUploadsChannel(kChannelId, std::nullopt)), first);
     EXPECT_EQ(site.count(kFeedPath), 1u);
     EXPECT_EQ(site.count(kBrowsePath), 1u);
     const auto body = site.bodies(kBrowsePath).at(0);
@@ -130,7 +130,7 @@ TEST(LatestUploadTest, ScreeningOfAnUnlistedNewerEntry) {
         site.answer(kBrowsePath, videosTab({lockup("upload00001", "1 day ago")}));
         site.answer(kPlayerPath, c.player);
         auto catalog = site.catalog(kNow);
-        const auto got = catalog.latestUpload(channel());
+        const auto got = catalog.latestUpload(latestUploadsChannel());
         ASSERT_TRUE(got) << c.name;
         EXPECT_EQ(got->videoId, c.answerId) << c.name;
         EXPECT_EQ(got->membersOnly, c.membersOnly) << c.name;
@@ -138,7 +138,7 @@ TEST(LatestUploadTest, ScreeningOfAnUnlistedNewerEntry) {
             EXPECT_EQ(got->title, "Hidden") << c.name;
             EXPECT_EQ(got->publishedAt, fromCivilUTC(2026, 1, 25, 9)) << c.name;
         }
-        (void)catalog.latestUpload(channel());
+        (void)catalog.latestUpload(latestUploadsChannel());
         EXPECT_EQ(site.count(kPlayerPath), c.playerAskedAgain ? 2u : 1u) << c.name;
     }
 }
@@ -147,18 +147,18 @@ TEST(LatestUploadTest, FailuresGiveNoAnswer) {
     CatalogSite site;
     auto catalog = site.catalog(kNow);
     // Feed missing.
-    EXPECT_EQ(catalog.latestUpload(channel()), std::nullopt);
+    EXPECT_EQ(catalog.latestUpload(latestUploadsChannel()), std::nullopt);
     // A fetched feed stays held when the tab fails.
     site.answer(kFeedPath, feed({{"upload00001", "2026-01-24T08:00:00+00:00"}}));
     site.answer(kBrowsePath, {500, "{}"});
-    EXPECT_EQ(catalog.latestUpload(channel()), std::nullopt);
-    EXPECT_EQ(catalog.latestUpload(channel()), std::nullopt);
+    EXPECT_EQ(catalog.latestUpload(latestUploadsChannel()), std::nullopt);
+    EXPECT_EQ(catalog.latestUpload(latestUploadsChannel()), std::nullopt);
     EXPECT_EQ(site.count(kFeedPath), 2u);
     // An undated first item that the feed does not list: no answer.
     CatalogSite other;
     other.answer(kFeedPath, feed({{"upload00001", "2026-01-20T08:00:00+00:00"}}));
     other.answer(kBrowsePath, videosTab({lockup("undated0001", "")}));
-    EXPECT_EQ(other.catalog(kNow).latestUpload(channel()), std::nullopt);
+    EXPECT_EQ(other.catalog(kNow).latestUpload(latestUploadsChannel()), std::nullopt);
 }
 
 // ---- Shorts and episodes ----------------------------------------------------------------
@@ -169,7 +169,7 @@ TEST(LatestShortsTest, ShortsOfTheFeed) {
                                  {"upload00001", "2026-01-24T08:00:00+00:00"},
                                  {"short000001", "2026-01-23T10:00:00+00:00", true, "again"}}));
     auto catalog = site.catalog(kNow);
-    const auto shorts = catalog.latestShorts(channel());
+    const auto shorts = catalog.latestShorts(latestUploadsChannel());
     ASSERT_TRUE(shorts);
     ASSERT_EQ(shorts->size(), 1u);
     EXPECT_EQ((*shorts)[0].title, "S");
@@ -177,13 +177,13 @@ TEST(LatestShortsTest, ShortsOfTheFeed) {
     EXPECT_EQ((*shorts)[0].membersOnly, std::nullopt);
 
     site.answer(kFeedPath, feed({{"upload00001", "2026-01-24T08:00:00+00:00"}}));
-    const auto none = catalog.latestShorts(channel());
+    const auto none = catalog.latestShorts(latestUploadsChannel());
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->empty());
 
     site.answer(kFeedPath, {200, "not xml", "text/plain"});
-    EXPECT_EQ(catalog.latestShorts(channel()), std::nullopt);
-    EXPECT_EQ(catalog.latestShorts(channel(std::nullopt)), std::nullopt);
+    EXPECT_EQ(catalog.latestShorts(latestUploadsChannel()), std::nullopt);
+    EXPECT_EQ(catalog.latestShorts(latestUploadsChannel(std::nullopt)), std::nullopt);
 }
 
 TEST(LatestEpisodesTest, WindowSortAndReuse) {
@@ -197,7 +197,7 @@ TEST(LatestEpisodesTest, WindowSortAndReuse) {
     site.answer(kFeedPath, feed({{"episode03", "2026-01-25T11:00:00+00:00", false, "Feed 3"}}));
     site.answer(kBrowsePath, videosTab(items));
     auto catalog = site.catalog(kNow);
-    const auto episodes = catalog.latestEpisodes(channel());
+    const auto episodes = catalog.latestEpisodes(latestUploadsChannel());
     ASSERT_TRUE(episodes);
     ASSERT_EQ(episodes->size(), YouTubeCatalog::episodeWindow);
     // The feed's time puts episode03 first; the rest keep newest-first order.
@@ -206,7 +206,7 @@ TEST(LatestEpisodesTest, WindowSortAndReuse) {
     EXPECT_EQ((*episodes)[1].videoId, "episode14");
     EXPECT_EQ(episodes->back().videoId, "episode00");
     // Nothing newer in the feed: the held list, no second browse.
-    EXPECT_EQ(catalog.latestEpisodes(channel()), episodes);
+    EXPECT_EQ(catalog.latestEpisodes(latestUploadsChannel()), episodes);
     EXPECT_EQ(site.count(kBrowsePath), 1u);
     EXPECT_EQ(site.count(kFeedPath), 1u);
 }
@@ -220,7 +220,7 @@ TEST(LatestEpisodesTest, BroadcastInTheFeedIsScreenedOnce) {
                 videosTab({lockup("upload00001", ""), lockup("undated0001", ""), lockup("noday00001", "")}));
     site.answer(kPlayerPath, broadcastPlayer("hiddenvid01"));
     auto catalog = site.catalog(kNow);
-    const auto first = catalog.latestEpisodes(channel());
+    const auto first = catalog.latestEpisodes(latestUploadsChannel());
     ASSERT_TRUE(first);
     // Items without an age take the feed's time; one with neither is left out.
     ASSERT_EQ(first->size(), 2u);
@@ -229,7 +229,7 @@ TEST(LatestEpisodesTest, BroadcastInTheFeedIsScreenedOnce) {
     EXPECT_EQ((*first)[1].videoId, "undated0001");
     EXPECT_EQ(site.count(kPlayerPath), 1u);
     // The broadcast is settled: the held list is reused without browse or player.
-    EXPECT_EQ(catalog.latestEpisodes(channel()), first);
+    EXPECT_EQ(catalog.latestEpisodes(latestUploadsChannel()), first);
     EXPECT_EQ(site.count(kBrowsePath), 1u);
     EXPECT_EQ(site.count(kPlayerPath), 1u);
 }
@@ -263,7 +263,7 @@ TEST(LatestEpisodesTest, LoggedFailures) {
         site.answer(kFeedPath, c.feedAnswer);
         site.answer(kBrowsePath, c.browseAnswer);
         LogCapture logs;
-        EXPECT_EQ(site.catalog(kNow).latestEpisodes(channel(c.channelId)), std::nullopt) << c.name;
+        EXPECT_EQ(site.catalog(kNow).latestEpisodes(latestUploadsChannel(c.channelId)), std::nullopt) << c.name;
         EXPECT_TRUE(logs.contains(c.message)) << c.name;
     }
 }

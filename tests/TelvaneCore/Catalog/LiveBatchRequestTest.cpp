@@ -7,8 +7,8 @@ using namespace telvane;
 
 namespace {
 
-const Date now = Date::fromUnix(1769882400);  // 2026-01-31T18:00:00Z, 10:00 Pacific
-const std::string key = "AIzaKEY";
+const Date liveBatchRequestNow = Date::fromUnix(1769882400);  // 2026-01-31T18:00:00Z, 10:00 Pacific
+const std::string liveBatchRequestKey = "AIzaKEY";
 
 std::vector<std::string> manyIds(int count) {
     std::vector<std::string> ids;
@@ -51,18 +51,18 @@ struct Fixture {
     ScriptedGet script;
 
     std::optional<LiveStatusBatch> run(const std::vector<std::string>& ids,
-                                       const std::optional<std::string>& apiKey = key) {
-        return requestLiveStatusBatch(ids, now, apiKey, quota, latch, script.get(), [] { return now; });
+                                       const std::optional<std::string>& apiKey = liveBatchRequestKey) {
+        return requestLiveStatusBatch(ids, liveBatchRequestNow, apiKey, quota, latch, script.get(), [] { return liveBatchRequestNow; });
     }
 };
 
 }  // namespace
 
 TEST(LiveBatchRequest, TheQueryOfAChunk) {
-    EXPECT_EQ(liveBatchQuery({"abcdefg", "hijklmn"}, key), (QueryItems{{"part", "snippet,liveStreamingDetails"},
+    EXPECT_EQ(liveBatchQuery({"abcdefg", "hijklmn"}, liveBatchRequestKey), (QueryItems{{"part", "snippet,liveStreamingDetails"},
                                                                        {"id", "abcdefg,hijklmn"},
                                                                        {"fields", std::string(LiveStatusBatch::fields)},
-                                                                       {"key", key}}));
+                                                                       {"key", liveBatchRequestKey}}));
 }
 
 TEST(LiveBatchRequest, NothingToAskMakesNoRequest) {
@@ -71,8 +71,8 @@ TEST(LiveBatchRequest, NothingToAskMakesNoRequest) {
         std::vector<std::string> ids;
         std::optional<std::string> apiKey;
     } cases[] = {{"no key", {"abcdefg"}, std::nullopt},
-                 {"no ids", {}, key},
-                 {"only malformed ids", {"short", "with space"}, key}};
+                 {"no ids", {}, liveBatchRequestKey},
+                 {"only malformed ids", {"short", "with space"}, liveBatchRequestKey}};
     for (const auto& c : cases) {
         Fixture f;
         EXPECT_FALSE(f.run(c.ids, c.apiKey)) << c.name;
@@ -90,8 +90,8 @@ TEST(LiveBatchRequest, OneRequestPerChunkInOrder) {
     EXPECT_TRUE(f.script.requested[2].starts_with("video1100,"));
     EXPECT_TRUE(f.script.requested[2].ends_with(",video1119"));
     EXPECT_EQ(batch->answers.size(), 120u);
-    EXPECT_EQ(f.quota.callsToday(DataAPICall::videos, now), 3);
-    EXPECT_EQ(f.quota.unitsToday(now), 3);
+    EXPECT_EQ(f.quota.callsToday(DataAPICall::videos, liveBatchRequestNow), 3);
+    EXPECT_EQ(f.quota.unitsToday(liveBatchRequestNow), 3);
 }
 
 TEST(LiveBatchRequest, TheCeilingAndTheLatchHoldBatchesBack) {
@@ -99,14 +99,14 @@ TEST(LiveBatchRequest, TheCeilingAndTheLatchHoldBatchesBack) {
         DataAPIQuota full(0, DataAPILedger{"2026-01-31", 9000, {}});
         LiveBatchKeyLatch latch;
         ScriptedGet script;
-        EXPECT_FALSE(requestLiveStatusBatch({"abcdefg"}, now, key, full, latch, script.get(), [] { return now; }));
+        EXPECT_FALSE(requestLiveStatusBatch({"abcdefg"}, liveBatchRequestNow, liveBatchRequestKey, full, latch, script.get(), [] { return liveBatchRequestNow; }));
         EXPECT_TRUE(script.requested.empty());
         // The next Pacific day runs again.
-        EXPECT_TRUE(requestLiveStatusBatch({"abcdefg"}, now + 86400, key, full, latch, script.get(),
-                                           [] { return now + 86400; }));
+        EXPECT_TRUE(requestLiveStatusBatch({"abcdefg"}, liveBatchRequestNow + 86400, liveBatchRequestKey, full, latch, script.get(),
+                                           [] { return liveBatchRequestNow + 86400; }));
     }
     Fixture f;
-    f.latch.recordRejected(now - 3599);
+    f.latch.recordRejected(liveBatchRequestNow - 3599);
     EXPECT_FALSE(f.run({"abcdefg"}));
     EXPECT_TRUE(f.script.requested.empty());
 }
@@ -154,9 +154,9 @@ TEST(LiveBatchRequest, AFailedChunkStopsTheBatch) {
         ASSERT_TRUE(batch) << c.name;
         EXPECT_EQ(batch->answers.size(), 50u) << c.name;  // the chunk answered before the failure
         EXPECT_EQ(capture.messages("catalog"), std::vector<std::string>{c.line}) << c.name;
-        EXPECT_EQ(f.quota.callsToday(DataAPICall::videos, now), c.counted) << c.name;
-        EXPECT_EQ(!f.latch.allows(now + 1), c.latched) << c.name;
-        EXPECT_EQ(!f.quota.allowsLiveBatch(now), c.poolExhausted) << c.name;
+        EXPECT_EQ(f.quota.callsToday(DataAPICall::videos, liveBatchRequestNow), c.counted) << c.name;
+        EXPECT_EQ(!f.latch.allows(liveBatchRequestNow + 1), c.latched) << c.name;
+        EXPECT_EQ(!f.quota.allowsLiveBatch(liveBatchRequestNow), c.poolExhausted) << c.name;
     }
     // A failure on the first chunk answers nothing.
     Fixture f;
@@ -167,7 +167,7 @@ TEST(LiveBatchRequest, AFailedChunkStopsTheBatch) {
 
 TEST(LiveBatchRequest, AnUnreadableChunkIsSkippedAndAnAcceptedOneOpensTheLatch) {
     Fixture f;
-    f.latch.recordRejected(now - 4000);
+    f.latch.recordRejected(liveBatchRequestNow - 4000);
     f.script.turns.emplace(0, std::string("not json"));
     LogCapture capture;
     const auto batch = f.run(manyIds(60));
@@ -177,5 +177,5 @@ TEST(LiveBatchRequest, AnUnreadableChunkIsSkippedAndAnAcceptedOneOpensTheLatch) 
     EXPECT_EQ(capture.messages("catalog"),
               std::vector<std::string>{"live batch: unreadable answer — per-video checks for those ids"});
     EXPECT_FALSE(f.latch.rejectedAt());
-    EXPECT_EQ(f.quota.callsToday(DataAPICall::videos, now), 2);
+    EXPECT_EQ(f.quota.callsToday(DataAPICall::videos, liveBatchRequestNow), 2);
 }

@@ -15,7 +15,7 @@ using telvane::test::SiteAnswer;
 namespace {
 
 // The recorded live player answer is from April 2024.
-const Date kNow = fromCivilUTC(2024, 4, 10, 17);
+const Date kLiveDiscoveryNow = fromCivilUTC(2024, 4, 10, 17);
 const std::string kLofiId = "UCSJ4gkVC6NrvII8umztf0Ow";
 const std::string kOtherId = "UCxxxxxxxxxxxxxxxxxxxxxx";
 
@@ -75,13 +75,13 @@ LiveSnapshot snap(std::string id, std::optional<std::string> owner, std::optiona
 // ---- Snapshot lists --------------------------------------------------------------
 
 TEST(SnapshotListsTest, MergedByVideoId) {
-    const LiveSnapshot liveA = snap("aaaaaa", kLofiId, kNow - 60, true);
+    const LiveSnapshot liveA = snap("aaaaaa", kLofiId, kLiveDiscoveryNow - 60, true);
     LiveSnapshot liveA2 = liveA;
     liveA2.title = "second reading";
-    const LiveSnapshot upcomingB = snap("bbbbbb", kLofiId, kNow + 3600, false);
+    const LiveSnapshot upcomingB = snap("bbbbbb", kLofiId, kLiveDiscoveryNow + 3600, false);
     const LiveSnapshot offlineB = snap("bbbbbb", kLofiId, std::nullopt, false);
     LiveSnapshot endedA = liveA;
-    endedA.actualEnd = kNow - 10;
+    endedA.actualEnd = kLiveDiscoveryNow - 10;
     const LiveSnapshot noId{"lofigirl"};
     struct Case {
         const char* name;
@@ -92,12 +92,12 @@ TEST(SnapshotListsTest, MergedByVideoId) {
         {"later reading replaces, first place kept", {liveA, upcomingB, liveA2}, {liveA2, upcomingB}},
         {"upcoming not replaced by offline", {upcomingB, offlineB}, {upcomingB}},
         {"offline replaced by live",
-         {offlineB, snap("bbbbbb", kLofiId, kNow - 5, true)},
-         {snap("bbbbbb", kLofiId, kNow - 5, true)}},
+         {offlineB, snap("bbbbbb", kLofiId, kLiveDiscoveryNow - 5, true)},
+         {snap("bbbbbb", kLofiId, kLiveDiscoveryNow - 5, true)}},
         {"live not replaced by ended", {liveA, endedA}, {liveA}},
         {"snapshots without ids last", {noId, liveA, noId}, {liveA, noId, noId}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SnapshotLists::mergedByVideoId(c.in, kNow), c.out) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(SnapshotLists::mergedByVideoId(c.in, kLiveDiscoveryNow), c.out) << c.name;
 }
 
 TEST(SnapshotListsTest, WithChannelFieldsNeverOverwrites) {
@@ -114,9 +114,9 @@ TEST(SnapshotListsTest, WithChannelFieldsNeverOverwrites) {
 TEST(SnapshotListsTest, HasStreamTimes) {
     LiveSnapshot s{"x"};
     EXPECT_FALSE(SnapshotLists::hasStreamTimes(s));
-    s.publishedAt = kNow;
+    s.publishedAt = kLiveDiscoveryNow;
     EXPECT_FALSE(SnapshotLists::hasStreamTimes(s));
-    s.actualEnd = kNow;
+    s.actualEnd = kLiveDiscoveryNow;
     EXPECT_TRUE(SnapshotLists::hasStreamTimes(s));
 }
 
@@ -131,7 +131,7 @@ TEST(LivePagesTest, NothingVersusEmpty) {
     site.answer("/ok-other", {200, otherLive, "text/html"});
     site.answer("/ok-empty", {200, empty, "text/html"});
     site.answer("/broken", {500, "no", "text/plain"});
-    auto catalog = site.catalog(kNow);
+    auto catalog = site.catalog(kLiveDiscoveryNow);
     const auto url = [&](const char* path) { return site.site.origin() + path; };
     using Ids = std::optional<std::vector<std::optional<std::string>>>;
     struct Case {
@@ -161,9 +161,9 @@ TEST(LivePagesTest, LiveVideoIdOfAChannelPageIsNothing) {
     CatalogSite site;
     site.answer("/youtubei/v1/navigation/resolve_url",
                 recorded("resolve_url/np_resolve_url_handle_@TheDailyShow_2026-01.mock.json"));
-    EXPECT_EQ(site.catalog(kNow).liveVideoId(lofi()), std::nullopt);
+    EXPECT_EQ(site.catalog(kLiveDiscoveryNow).liveVideoId(lofi()), std::nullopt);
     site.answer("/youtubei/v1/navigation/resolve_url", resolvesToVideo("jfKfPfyJRdk"));
-    EXPECT_EQ(site.catalog(kNow).liveVideoId(lofi()), "jfKfPfyJRdk");
+    EXPECT_EQ(site.catalog(kLiveDiscoveryNow).liveVideoId(lofi()), "jfKfPfyJRdk");
     const auto bodies = site.bodies("/youtubei/v1/navigation/resolve_url");
     ASSERT_EQ(bodies.size(), 2u);
     EXPECT_EQ(bodies[0]["url"], site.site.origin() + "/@lofigirl/live");
@@ -175,7 +175,7 @@ TEST(LivePagesTest, LiveVideoIdOfAChannelPageIsNothing) {
 TEST(PlayerProbeTest, ChannelAnswerIsOfflineWithoutPlayer) {
     CatalogSite site;
     site.answer("/youtubei/v1/navigation/resolve_url", resolvesToChannel(kOtherId));
-    auto catalog = site.catalog(kNow);
+    auto catalog = site.catalog(kLiveDiscoveryNow);
     const auto outcome = catalog.probe(FollowedChannel("@lofigirl", kLofiId, std::string("Lofi Girl")));
     EXPECT_EQ(outcome, YouTubeCatalog::ProbeOutcome::offline(LiveSnapshot::offline("lofigirl", kLofiId, "Lofi Girl")));
     EXPECT_EQ(site.count("/youtubei/v1/player"), 0u);
@@ -209,7 +209,7 @@ TEST(PlayerProbeTest, PlayerAnswers) {
         CatalogSite site;
         site.answer("/youtubei/v1/navigation/resolve_url", resolvesToVideo("jfKfPfyJRdk"));
         site.answer("/youtubei/v1/player", c.player);
-        auto catalog = site.catalog(kNow);
+        auto catalog = site.catalog(kLiveDiscoveryNow);
         FollowedChannel channel("lofigirl", c.channelId, std::string("Lofi Girl"));
         const auto outcome = catalog.probe(channel);
         EXPECT_EQ(outcome.kind, c.kind) << c.name;
@@ -231,10 +231,10 @@ TEST(PlayerProbeTest, MembersOnlyAndTitleFilled) {
     json["playabilityStatus"] = {{"status", "UNPLAYABLE"},
                                  {"reason", "Join this channel to get access to members-only content"}};
     site.answer("/youtubei/v1/player", {200, json.dump()});
-    const auto answer = site.catalog(kNow).askPlayer("membersv1", "lofigirl");
+    const auto answer = site.catalog(kLiveDiscoveryNow).askPlayer("membersv1", "lofigirl");
     EXPECT_TRUE(answer.membersOnly);
     EXPECT_EQ(answer.status, "UNPLAYABLE");
-    const auto outcome = site.catalog(kNow).probe(lofi());
+    const auto outcome = site.catalog(kLiveDiscoveryNow).probe(lofi());
     ASSERT_EQ(outcome.kind, YouTubeCatalog::ProbeOutcome::Kind::current);
     EXPECT_EQ(outcome.streams[0].channelTitle, "Lofi Girl");
     EXPECT_EQ(outcome.streams[0].membersOnly, true);
@@ -245,19 +245,19 @@ TEST(PlayerProbeTest, BotWallLatchFollowsPlayerAnswers) {
     site.player({{"walledvid", {200, R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"}})"}},
                  {"liveone01", {200, liveJSON("liveone01", kLofiId)}},
                  {"plainok01", {200, R"({"playabilityStatus":{"status":"OK"}})"}}});
-    auto catalog = site.catalog(kNow);
+    auto catalog = site.catalog(kLiveDiscoveryNow);
     EXPECT_FALSE(catalog.askPlayer("plainok01", "lofigirl").snapshot);
-    EXPECT_FALSE(catalog.refreshFanOutIsWalled(kNow));
+    EXPECT_FALSE(catalog.refreshFanOutIsWalled(kLiveDiscoveryNow));
     EXPECT_TRUE(catalog.askPlayer("walledvid", "lofigirl").walled);
-    EXPECT_TRUE(catalog.refreshFanOutIsWalled(kNow + 1));
+    EXPECT_TRUE(catalog.refreshFanOutIsWalled(kLiveDiscoveryNow + 1));
     (void)catalog.askPlayer("plainok01", "lofigirl");  // neither wall nor answer
-    EXPECT_TRUE(catalog.refreshFanOutIsWalled(kNow + 2));
+    EXPECT_TRUE(catalog.refreshFanOutIsWalled(kLiveDiscoveryNow + 2));
     // Copies share the latch; a newly built catalog does not.
     YouTubeCatalog copy = catalog;
-    EXPECT_TRUE(copy.refreshFanOutIsWalled(kNow + 3));
-    EXPECT_FALSE(site.catalog(kNow).refreshFanOutIsWalled(kNow + 3));
+    EXPECT_TRUE(copy.refreshFanOutIsWalled(kLiveDiscoveryNow + 3));
+    EXPECT_FALSE(site.catalog(kLiveDiscoveryNow).refreshFanOutIsWalled(kLiveDiscoveryNow + 3));
     EXPECT_TRUE(catalog.askPlayer("liveone01", "lofigirl").snapshot);
-    EXPECT_FALSE(copy.refreshFanOutIsWalled(kNow + 4));
+    EXPECT_FALSE(copy.refreshFanOutIsWalled(kLiveDiscoveryNow + 4));
     // An id of the wrong shape asks nothing.
     const auto before = site.count("/youtubei/v1/player");
     EXPECT_EQ(catalog.askPlayer("short", "lofigirl"), YouTubeCatalog::PlayerAnswer{});
@@ -269,7 +269,7 @@ TEST(PlayerProbeTest, WalledProbeWithoutChannelIdCannotConfirm) {
     site.answer("/youtubei/v1/navigation/resolve_url", resolvesToVideo("walledvid"));
     site.answer("/youtubei/v1/player", {200, R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"}})"});
     LogCapture logs;
-    const auto outcome = site.catalog(kNow).probe(lofi(std::nullopt));
+    const auto outcome = site.catalog(kLiveDiscoveryNow).probe(lofi(std::nullopt));
     EXPECT_EQ(outcome.kind, YouTubeCatalog::ProbeOutcome::Kind::unusable);
     EXPECT_TRUE(logs.contains("bot wall: probe of walledvid got LOGIN_REQUIRED; the live tab decides"));
     EXPECT_TRUE(logs.contains("live tab: could not confirm walledvid for lofigirl after a walled probe"));
@@ -308,14 +308,14 @@ TEST(PlayerProbeTest, WalledProbeConfirmedByTheLiveTab) {
         site.answer("/youtubei/v1/player", {200, R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"}})"});
         site.answer("/youtubei/v1/browse", {200, liveTab(c.tabId, c.style, c.text)});
         LogCapture logs;
-        auto catalog = site.catalog(kNow);
+        auto catalog = site.catalog(kLiveDiscoveryNow);
         const auto outcome = catalog.probe(lofi());
         EXPECT_EQ(outcome.kind, c.kind) << c.name;
         if (outcome.kind == YouTubeCatalog::ProbeOutcome::Kind::current) {
             EXPECT_EQ(outcome.streams.at(0).videoId, "walledvid");
         }
         EXPECT_TRUE(logs.contains(c.message)) << c.name;
-        EXPECT_TRUE(catalog.refreshFanOutIsWalled(kNow + 1)) << c.name;
+        EXPECT_TRUE(catalog.refreshFanOutIsWalled(kLiveDiscoveryNow + 1)) << c.name;
     }
 }
 
@@ -323,7 +323,7 @@ TEST(LiveDiscoveryTest, UnusableHandleWithoutIdCannotTell) {
     CatalogSite site;
     FollowedChannel channel = lofi(std::nullopt);
     channel.handle = "a";
-    EXPECT_EQ(site.catalog(kNow).discoverAll(channel, true).error(), TelvaneError::probeUnavailable());
+    EXPECT_EQ(site.catalog(kLiveDiscoveryNow).discoverAll(channel, true).error(), TelvaneError::probeUnavailable());
     EXPECT_EQ(site.site.requestCount(), 0u);
 }
 
@@ -338,7 +338,7 @@ TEST(RefreshTest, PageDiscoveryPaths) {
                   {200, R"({"playabilityStatus":{"status":"OK"},"videoDetails":{"videoId":"uploadvid","channelId":")" +
                             kLofiId + R"("}})"}}});
     site.answer("/watch", {200, page(liveJSON("uploadvid", kLofiId)), "text/html"});
-    auto catalog = site.catalog(kNow);
+    auto catalog = site.catalog(kLiveDiscoveryNow);
 
     const auto live = catalog.refresh("liveone01", lofi());
     ASSERT_TRUE(live);
@@ -367,7 +367,7 @@ TEST(RefreshTest, PageDiscoveryPaths) {
 
 TEST(RefreshTest, WithoutPageDiscoveryOrKeyIsMissing) {
     CatalogSite site;
-    EXPECT_EQ(site.catalog(kNow, false).refresh("liveone01", lofi()).error(), TelvaneError::missingVideo());
+    EXPECT_EQ(site.catalog(kLiveDiscoveryNow, false).refresh("liveone01", lofi()).error(), TelvaneError::missingVideo());
     EXPECT_EQ(site.site.requestCount(), 0u);
 }
 
@@ -385,7 +385,7 @@ TEST(RefreshTest, DataAPIPath) {
         if (id == "overdue01") return {200, overdue};
         return {403, R"({"error":{"code":403,"message":"forbidden","errors":[{"reason":"forbidden"}]}})"};
     });
-    auto catalog = site.catalog(kNow, false, std::string("AIzaTestKey"));
+    auto catalog = site.catalog(kLiveDiscoveryNow, false, std::string("AIzaTestKey"));
     const auto got = catalog.refresh("endedvid1", lofi());
     ASSERT_TRUE(got) << describe(got.error());
     EXPECT_TRUE(got->actualEnd);
@@ -398,7 +398,7 @@ TEST(RefreshTest, DataAPIPath) {
 
 TEST(FreeEnumerationTest, NeedsAValidChannelId) {
     CatalogSite site;
-    auto catalog = site.catalog(kNow);
+    auto catalog = site.catalog(kLiveDiscoveryNow);
     EXPECT_EQ(catalog.enumerateLiveStreamsFree(lofi(std::nullopt)), std::nullopt);
     FollowedChannel odd = lofi();
     odd.channelId = "UCshort";
@@ -438,7 +438,7 @@ TEST(ResolveTest, PageLookup) {
     site.answer("/@MLB", {200, mlb, "text/html"});
     site.answer("/@abc", {200, R"(x "externalId":"UCabcde" y)", "text/html"});
     site.answer("/@broken", {500, "no", "text/plain"});
-    auto catalog = site.catalog(kNow);
+    auto catalog = site.catalog(kLiveDiscoveryNow);
     const auto withId = [](std::string handle, std::optional<std::string> id) {
         FollowedChannel c(handle, std::nullopt, std::string("Title"));
         c.handle = handle;
@@ -472,7 +472,7 @@ TEST(ResolveTest, PageLookup) {
 
     // Without a key and page discovery nothing is asked.
     const auto quiet = site.site.requestCount();
-    EXPECT_EQ(*site.catalog(kNow, false).resolve(withId("MLB", std::nullopt)), withId("MLB", std::nullopt));
+    EXPECT_EQ(*site.catalog(kLiveDiscoveryNow, false).resolve(withId("MLB", std::nullopt)), withId("MLB", std::nullopt));
     EXPECT_EQ(site.site.requestCount(), quiet);
 }
 
@@ -481,7 +481,7 @@ TEST(ResolveTest, DataAPIFirst) {
     const std::string mlb = test::readFile(test::fixture("html/pt_channel-page_streams-tab_@MLB_2023-03.html"));
     site.answer("/@MLB", {200, mlb, "text/html"});
     site.answer("/youtube/v3/channels", {200, R"({"items":[]})"});
-    auto catalog = site.catalog(kNow, true, std::string("AIzaTestKey"));
+    auto catalog = site.catalog(kLiveDiscoveryNow, true, std::string("AIzaTestKey"));
     EXPECT_EQ(catalog.resolve(FollowedChannel("MLB"))->channelId, "UCoLrcjPV5PbUrUyXq5mjc_A");
     site.answer("/youtube/v3/channels", {400, test::readFile(test::fixture("dataapi/sns_error_400_keyInvalid.json"))});
     const auto pagesBefore = site.count("/@MLB");
@@ -505,7 +505,7 @@ struct LofiSite {
 
 TEST(LiveDiscoveryTest, EndToEndFromRecordedAnswers) {
     LofiSite lofiSite;
-    auto catalog = lofiSite.site.catalog(kNow);
+    auto catalog = lofiSite.site.catalog(kLiveDiscoveryNow);
     // The live page still shows the 2021 stream; its refresh shows it ended, so
     // the probe's live stream is the answer.
     const auto all = catalog.discoverAll(lofi(), true);
@@ -529,7 +529,7 @@ TEST(LiveDiscoveryTest, PageStreamConfirmedByItsRefresh) {
     lofiSite.site.player(
         {{"jfKfPfyJRdk", recorded("player/np_player_ended-stream-processing_WEB_5qap5aO4i9A_2022-08.mock.json")},
          {"5qap5aO4i9A", {200, liveJSON("5qap5aO4i9A", kLofiId)}}});
-    const auto all = lofiSite.site.catalog(kNow).discoverAll(lofi(), true);
+    const auto all = lofiSite.site.catalog(kLiveDiscoveryNow).discoverAll(lofi(), true);
     ASSERT_TRUE(all);
     EXPECT_EQ(ids(*all), (std::vector<std::optional<std::string>>{"5qap5aO4i9A"}));
 }
@@ -537,7 +537,7 @@ TEST(LiveDiscoveryTest, PageStreamConfirmedByItsRefresh) {
 TEST(LiveDiscoveryTest, ProbeAloneWithoutPageScrape) {
     CatalogSite site;
     site.answer("/youtubei/v1/navigation/resolve_url", resolvesToChannel(kLofiId));
-    const auto all = site.catalog(kNow).discoverAll(lofi(), false);
+    const auto all = site.catalog(kLiveDiscoveryNow).discoverAll(lofi(), false);
     ASSERT_TRUE(all);
     EXPECT_EQ(*all, std::vector{LiveSnapshot::offline("lofigirl", kLofiId, "Lofi Girl")});
     EXPECT_EQ(site.paths(), std::vector<std::string>{"/youtubei/v1/navigation/resolve_url"});
@@ -546,11 +546,11 @@ TEST(LiveDiscoveryTest, ProbeAloneWithoutPageScrape) {
 TEST(LiveDiscoveryTest, UnusableProbeWithoutPageScrapeThrows) {
     CatalogSite site;
     LogCapture logs;
-    const auto all = site.catalog(kNow).discoverAll(FollowedChannel("@lofigirl", kLofiId), false);
+    const auto all = site.catalog(kLiveDiscoveryNow).discoverAll(FollowedChannel("@lofigirl", kLofiId), false);
     ASSERT_FALSE(all);
     EXPECT_EQ(all.error(), TelvaneError::probeUnavailable());
     EXPECT_TRUE(logs.contains("probe: lofigirl could not tell — keeping what is held"));
-    EXPECT_EQ(site.catalog(kNow).discover(lofi()).error(), TelvaneError::probeUnavailable());
+    EXPECT_EQ(site.catalog(kLiveDiscoveryNow).discover(lofi()).error(), TelvaneError::probeUnavailable());
 }
 
 TEST(LiveDiscoveryTest, OfflineProbeWithPagesPassesPageFindingsOrChannelOnly) {
@@ -564,12 +564,12 @@ TEST(LiveDiscoveryTest, OfflineProbeWithPagesPassesPageFindingsOrChannelOnly) {
         {"endTimestamp", "2024-04-09T12:00:00+00:00"}};
     site.answer("/@lofigirl/live", {200, page(ended.dump()), "text/html"});
     site.answer("/@lofigirl/streams", {200, "<html></html>", "text/html"});
-    const auto all = site.catalog(kNow).discoverAll(lofi(), true);
+    const auto all = site.catalog(kLiveDiscoveryNow).discoverAll(lofi(), true);
     ASSERT_TRUE(all);
     EXPECT_EQ(ids(*all), (std::vector<std::optional<std::string>>{"endedvid1"}));
 
     site.answer("/@lofigirl/live", {200, "<html></html>", "text/html"});
-    const auto none = site.catalog(kNow).discoverAll(lofi(), true);
+    const auto none = site.catalog(kLiveDiscoveryNow).discoverAll(lofi(), true);
     ASSERT_TRUE(none);
     EXPECT_EQ(*none, std::vector{LiveSnapshot::offline("lofigirl", kLofiId, "Lofi Girl")});
 }
@@ -579,19 +579,19 @@ TEST(LiveDiscoveryTest, UnreadablePagesFallBackToTheProbe) {
     site.answer("/youtubei/v1/navigation/resolve_url", resolvesToVideo("jfKfPfyJRdk"));
     site.answer("/youtubei/v1/player", recorded("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json"));
     // Every page fails, the id pages too: the probe's current stream stands.
-    const auto all = site.catalog(kNow).discoverAll(lofi(), true);
+    const auto all = site.catalog(kLiveDiscoveryNow).discoverAll(lofi(), true);
     ASSERT_TRUE(all);
     EXPECT_EQ(ids(*all), (std::vector<std::optional<std::string>>{"jfKfPfyJRdk"}));
     EXPECT_EQ(site.count("/channel/" + kLofiId + "/live"), 1u);
     // With an unusable probe as well, discovery cannot tell.
     site.answer("/youtubei/v1/navigation/resolve_url", {500, "{}"});
-    EXPECT_EQ(site.catalog(kNow).discoverAll(lofi(), true).error(), TelvaneError::probeUnavailable());
+    EXPECT_EQ(site.catalog(kLiveDiscoveryNow).discoverAll(lofi(), true).error(), TelvaneError::probeUnavailable());
 }
 
 TEST(LiveDiscoveryTest, ResolutionErrorsAreThrown) {
     CatalogSite site;
     site.answer("/@lofigirl", {503, "busy", "text/plain"});
-    const auto all = site.catalog(kNow).discoverAll(lofi(std::nullopt), true);
+    const auto all = site.catalog(kLiveDiscoveryNow).discoverAll(lofi(std::nullopt), true);
     ASSERT_FALSE(all);
     EXPECT_EQ(all.error().kind, TelvaneError::Kind::network);
 }
@@ -613,7 +613,7 @@ TEST(LiveDiscoveryTest, SearchBranch) {
             R"({"items":[{"id":"liveone01","snippet":{"channelId":"UCSJ4gkVC6NrvII8umztf0Ow","title":"t"},"liveStreamingDetails":{"actualStartTime":"2024-04-10T10:00:00Z"}}]})"};
     });
     auto quota = std::make_shared<DataAPIQuota>(0, std::nullopt);
-    auto catalog = site.catalog(kNow, false, std::string("AIzaTestKey"), quota);
+    auto catalog = site.catalog(kLiveDiscoveryNow, false, std::string("AIzaTestKey"), quota);
     const auto all = catalog.discoverAll(lofi(), true);
     ASSERT_TRUE(all);
     EXPECT_EQ(ids(*all), (std::vector<std::optional<std::string>>{"liveone01"}));
@@ -626,11 +626,11 @@ TEST(LiveDiscoveryTest, SearchBranch) {
                 {403, R"({"error":{"code":403,"message":"quotaExceeded","errors":[{"reason":"quotaExceeded"}]}})"});
     site.answer("/youtubei/v1/navigation/resolve_url", resolvesToChannel(kLofiId));
     LogCapture logs;
-    const auto refused = site.catalog(kNow, false, std::string("AIzaTestKey"), quota).discoverAll(lofi(), true);
+    const auto refused = site.catalog(kLiveDiscoveryNow, false, std::string("AIzaTestKey"), quota).discoverAll(lofi(), true);
     ASSERT_TRUE(refused);
     EXPECT_EQ(*refused, std::vector{LiveSnapshot::offline("lofigirl", kLofiId, "Lofi Girl")});
     EXPECT_TRUE(logs.contains("search: lofigirl could not tell — keeping what is held"));
-    EXPECT_TRUE(quota->isSearchExhausted(kNow));
+    EXPECT_TRUE(quota->isSearchExhausted(kLiveDiscoveryNow));
 }
 
 // ---- Candidate settling ------------------------------------------------------------------
@@ -654,9 +654,9 @@ TEST(SettleCandidatesTest, AtMostFourRefreshesAndCandidateOrder) {
         return {200, liveJSON(id, kLofiId)};
     });
     std::vector<LiveSnapshot> candidates;
-    for (const auto& v : videos) candidates.push_back(snap(v, kLofiId, kNow - 600, true));
-    auto catalog = site.catalog(kNow);
-    const auto settled = catalog.settleCandidates(candidates, lofi(), kNow, false);
+    for (const auto& v : videos) candidates.push_back(snap(v, kLofiId, kLiveDiscoveryNow - 600, true));
+    auto catalog = site.catalog(kLiveDiscoveryNow);
+    const auto settled = catalog.settleCandidates(candidates, lofi(), kLiveDiscoveryNow, false);
     EXPECT_EQ(ids(settled), (std::vector<std::optional<std::string>>(videos.begin(), videos.end())));
     EXPECT_EQ(site.maxPlayersInFlight(), 4) << testing::PrintToString(site.playerEvents());
     const auto events = site.playerEvents();
@@ -670,18 +670,18 @@ TEST(SettleCandidatesTest, AtMostFourRefreshesAndCandidateOrder) {
 
 TEST(SettleCandidatesTest, CandidatesWithoutFreshReading) {
     CatalogSite site;  // every player request fails
-    auto catalog = site.catalog(kNow);
-    const LiveSnapshot ownLive = snap("ownlive01", kLofiId, kNow - 600, true);
-    const LiveSnapshot futureUpcoming = snap("future001", kLofiId, kNow + 3600, false);
-    const LiveSnapshot overdueUpcoming = snap("overdue01", kLofiId, kNow - 600, false);
-    EXPECT_EQ(ids(catalog.settleCandidates({ownLive, futureUpcoming, overdueUpcoming}, lofi(), kNow, false)),
+    auto catalog = site.catalog(kLiveDiscoveryNow);
+    const LiveSnapshot ownLive = snap("ownlive01", kLofiId, kLiveDiscoveryNow - 600, true);
+    const LiveSnapshot futureUpcoming = snap("future001", kLofiId, kLiveDiscoveryNow + 3600, false);
+    const LiveSnapshot overdueUpcoming = snap("overdue01", kLofiId, kLiveDiscoveryNow - 600, false);
+    EXPECT_EQ(ids(catalog.settleCandidates({ownLive, futureUpcoming, overdueUpcoming}, lofi(), kLiveDiscoveryNow, false)),
               (std::vector<std::optional<std::string>>{"ownlive01", "future001"}));
     // The future upcoming one was not refreshed.
     const auto players = site.bodies("/youtubei/v1/player");
     EXPECT_EQ(std::count_if(players.begin(), players.end(), [](const auto& b) { return b["videoId"] == "future001"; }),
               0);
     // Without a valid channel id the live one is dropped too.
-    EXPECT_EQ(ids(catalog.settleCandidates({ownLive}, lofi(std::nullopt), kNow, false)),
+    EXPECT_EQ(ids(catalog.settleCandidates({ownLive}, lofi(std::nullopt), kLiveDiscoveryNow, false)),
               (std::vector<std::optional<std::string>>{}));
 }
 

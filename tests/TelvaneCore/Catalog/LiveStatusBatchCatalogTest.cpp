@@ -17,12 +17,12 @@ using telvane::test::SiteAnswer;
 
 namespace {
 
-const Date kNow = fromCivilUTC(2026, 1, 25, 18);  // 10:00 Pacific
+const Date kLiveStatusBatchCatalogNow = fromCivilUTC(2026, 1, 25, 18);  // 10:00 Pacific
 const std::string kKey = "AIzaSyDistinctiveBatchKey_0123456789ab";
 const std::string kVideos = "/youtube/v3/videos";
-const std::string kChannelId = "UCsXVk37bltHxD1rDPwtNM8Q";
+const std::string kLiveStatusBatchCatalogChannelId = "UCsXVk37bltHxD1rDPwtNM8Q";
 
-std::vector<std::string> manyIds(int count) {
+std::vector<std::string> liveStatusBatchCatalogManyIds(int count) {
     std::vector<std::string> ids;
     for (int i = 0; i < count; ++i) ids.push_back("video" + std::to_string(1000 + i));
     return ids;
@@ -46,24 +46,24 @@ SiteAnswer refusal(int status, const std::string& reason, const std::string& mes
                         .dump()};
 }
 
-struct Harness {
+struct LiveStatusBatchCatalogHarness {
     CatalogSite site;
     std::shared_ptr<DataAPIQuota> quota = std::make_shared<DataAPIQuota>(1800, std::nullopt);
-    YouTubeCatalog catalog = site.catalog(kNow, true, kKey, quota);
+    YouTubeCatalog catalog = site.catalog(kLiveStatusBatchCatalogNow, true, kKey, quota);
 
-    std::int64_t videosCalls() const { return quota->callsToday(DataAPICall::videos, kNow); }
+    std::int64_t videosCalls() const { return quota->callsToday(DataAPICall::videos, kLiveStatusBatchCatalogNow); }
 };
 
 }  // namespace
 
 TEST(LiveStatusBatchCatalog, AnswersMapToStates) {
-    Harness h;
+    LiveStatusBatchCatalogHarness h;
     h.site.answer(
         kVideos,
         {200, Json{{"items",
                     Json::array({
                         {{"id", "liveNow001"},
-                         {"snippet", {{"channelId", kChannelId}, {"liveBroadcastContent", "live"}}},
+                         {"snippet", {{"channelId", kLiveStatusBatchCatalogChannelId}, {"liveBroadcastContent", "live"}}},
                          {"liveStreamingDetails", {{"actualStartTime", "2026-01-25T17:00:00Z"}}}},
                         {{"id", "comingUp01"},
                          {"snippet", {{"liveBroadcastContent", "upcoming"}}},
@@ -75,11 +75,11 @@ TEST(LiveStatusBatchCatalog, AnswersMapToStates) {
                     })}}
                   .dump()});
     const auto batch =
-        h.catalog.liveStatusBatch({"liveNow001", "comingUp01", "overNow001", "vanished01", "bad id"}, kNow);
+        h.catalog.liveStatusBatch({"liveNow001", "comingUp01", "overNow001", "vanished01", "bad id"}, kLiveStatusBatchCatalogNow);
     ASSERT_TRUE(batch);
     const auto& live = batch->answers.at("liveNow001");
     EXPECT_EQ(live.state, LiveStatusBatch::State::live);
-    EXPECT_EQ(live.channelId, kChannelId);
+    EXPECT_EQ(live.channelId, kLiveStatusBatchCatalogChannelId);
     EXPECT_EQ(live.actualStart, fromCivilUTC(2026, 1, 25, 17));
     const auto& upcoming = batch->answers.at("comingUp01");
     EXPECT_EQ(upcoming.state, LiveStatusBatch::State::upcoming);
@@ -98,18 +98,18 @@ TEST(LiveStatusBatchCatalog, AnswersMapToStates) {
               "fields=" +
                   DataAPIURL::percentEncodedQueryValue(LiveStatusBatch::fields) + "&key=" + kKey);
     EXPECT_EQ(h.videosCalls(), 1);
-    EXPECT_EQ(h.quota->unitsToday(kNow), 1);
+    EXPECT_EQ(h.quota->unitsToday(kLiveStatusBatchCatalogNow), 1);
 }
 
 TEST(LiveStatusBatchCatalog, EachRequestIsCountedOnce) {
-    Harness h;
+    LiveStatusBatchCatalogHarness h;
     h.site.on(kVideos, allLive);
-    const auto batch = h.catalog.liveStatusBatch(manyIds(120), kNow);
+    const auto batch = h.catalog.liveStatusBatch(liveStatusBatchCatalogManyIds(120), kLiveStatusBatchCatalogNow);
     ASSERT_TRUE(batch);
     EXPECT_EQ(batch->answers.size(), 120u);
     EXPECT_EQ(h.site.count(kVideos), 3u);
     EXPECT_EQ(h.videosCalls(), 3);
-    EXPECT_EQ(h.quota->unitsToday(kNow), 3);
+    EXPECT_EQ(h.quota->unitsToday(kLiveStatusBatchCatalogNow), 3);
 }
 
 // The second of three chunks fails: what is counted, latched and logged, and
@@ -141,17 +141,17 @@ TEST(LiveStatusBatchCatalog, AFailedChunkEndsTheBatch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Harness h;
+        LiveStatusBatchCatalogHarness h;
         std::atomic<int> turn{0};
         h.site.on(kVideos, [&](const httplib::Request& req) { return ++turn == 2 ? c.answer : allLive(req); });
         LogCapture log;
-        const auto batch = h.catalog.liveStatusBatch(manyIds(120), kNow);
+        const auto batch = h.catalog.liveStatusBatch(liveStatusBatchCatalogManyIds(120), kLiveStatusBatchCatalogNow);
         EXPECT_EQ(h.site.count(kVideos), 2u);
         ASSERT_TRUE(batch);
         EXPECT_EQ(batch->answers.size(), 50u);
         EXPECT_EQ(h.videosCalls(), c.counted);
         EXPECT_EQ(h.catalog.liveBatchKey()->rejectedAt().has_value(), c.latched);
-        EXPECT_EQ(!h.quota->allowsLiveBatch(kNow), c.poolExhausted);
+        EXPECT_EQ(!h.quota->allowsLiveBatch(kLiveStatusBatchCatalogNow), c.poolExhausted);
         EXPECT_EQ(log.messages("catalog"), std::vector<std::string>{c.line});
     }
 }
@@ -162,45 +162,45 @@ TEST(LiveStatusBatchCatalog, NoAnswerAtAllIsNotCounted) {
     SiteOrigins origins;
     origins.web = origins.dataAPI = origins.image = resets.origin();
     YouTubeCatalog catalog(kKey, std::make_shared<URLSession>(URLSessionConfiguration{5, 10, 4}), true, quota, nullptr,
-                           origins, [] { return kNow; });
+                           origins, [] { return kLiveStatusBatchCatalogNow; });
     LogCapture log;
-    EXPECT_FALSE(catalog.liveStatusBatch({"abcdefg"}, kNow));
-    EXPECT_EQ(quota->callsToday(DataAPICall::videos, kNow), 0);
+    EXPECT_FALSE(catalog.liveStatusBatch({"abcdefg"}, kLiveStatusBatchCatalogNow));
+    EXPECT_EQ(quota->callsToday(DataAPICall::videos, kLiveStatusBatchCatalogNow), 0);
     EXPECT_FALSE(catalog.liveBatchKey()->rejectedAt());
     EXPECT_EQ(log.messages("catalog"),
               std::vector<std::string>{"live batch: could not tell this tick — per-video checks"});
 }
 
 TEST(LiveStatusBatchCatalog, AKeyRefusalHoldsEveryCopyBackForAnHour) {
-    Harness h;
+    LiveStatusBatchCatalogHarness h;
     h.site.answer(kVideos,
                   {400, test::readFile(test::fixture("dataapi/sns_error_400_keyInvalid.json")), "application/json"});
-    EXPECT_FALSE(h.catalog.liveStatusBatch({"abcdefg"}, kNow));
-    EXPECT_EQ(h.catalog.liveBatchKey()->rejectedAt(), kNow);
+    EXPECT_FALSE(h.catalog.liveStatusBatch({"abcdefg"}, kLiveStatusBatchCatalogNow));
+    EXPECT_EQ(h.catalog.liveBatchKey()->rejectedAt(), kLiveStatusBatchCatalogNow);
     EXPECT_EQ(h.videosCalls(), 1);
 
     h.site.on(kVideos, allLive);
     YouTubeCatalog copy = h.catalog;
-    EXPECT_FALSE(copy.liveStatusBatch({"abcdefg"}, kNow + 3599));
+    EXPECT_FALSE(copy.liveStatusBatch({"abcdefg"}, kLiveStatusBatchCatalogNow + 3599));
     EXPECT_EQ(h.site.count(kVideos), 1u);
 
     // A catalog built anew starts without the refusal.
-    auto rebuilt = h.site.catalog(kNow, true, kKey, h.quota);
-    EXPECT_TRUE(rebuilt.liveStatusBatch({"abcdefg"}, kNow + 1));
+    auto rebuilt = h.site.catalog(kLiveStatusBatchCatalogNow, true, kKey, h.quota);
+    EXPECT_TRUE(rebuilt.liveStatusBatch({"abcdefg"}, kLiveStatusBatchCatalogNow + 1));
     EXPECT_NE(rebuilt.liveBatchKey(), h.catalog.liveBatchKey());
 
     // An hour on, the batch runs again and its answer clears the refusal for every copy.
-    EXPECT_TRUE(copy.liveStatusBatch({"abcdefg"}, kNow + 3600));
+    EXPECT_TRUE(copy.liveStatusBatch({"abcdefg"}, kLiveStatusBatchCatalogNow + 3600));
     EXPECT_FALSE(h.catalog.liveBatchKey()->rejectedAt());
 }
 
 TEST(LiveStatusBatchCatalog, NothingToAskSendsNothing) {
-    Harness h;
+    LiveStatusBatchCatalogHarness h;
     h.site.on(kVideos, allLive);
-    auto keyless = h.site.catalog(kNow, true, std::nullopt, h.quota);
-    EXPECT_FALSE(keyless.liveStatusBatch({"abcdefg"}, kNow));
-    EXPECT_FALSE(h.catalog.liveStatusBatch({}, kNow));
-    EXPECT_FALSE(h.catalog.liveStatusBatch({"short", "with space"}, kNow));
+    auto keyless = h.site.catalog(kLiveStatusBatchCatalogNow, true, std::nullopt, h.quota);
+    EXPECT_FALSE(keyless.liveStatusBatch({"abcdefg"}, kLiveStatusBatchCatalogNow));
+    EXPECT_FALSE(h.catalog.liveStatusBatch({}, kLiveStatusBatchCatalogNow));
+    EXPECT_FALSE(h.catalog.liveStatusBatch({"short", "with space"}, kLiveStatusBatchCatalogNow));
     EXPECT_EQ(h.site.count(kVideos), 0u);
     EXPECT_EQ(h.videosCalls(), 0);
 }
@@ -210,13 +210,13 @@ TEST(LiveStatusBatchCatalog, NothingToAskSendsNothing) {
 TEST(LiveStatusBatchCatalog, TheKeyIsNeverLogged) {
     for (const int status : {400, 403, 429, 500}) {
         SCOPED_TRACE(status);
-        Harness h;
+        LiveStatusBatchCatalogHarness h;
         h.site.on(kVideos, [status](const httplib::Request& req) {
             const std::string k = req.get_param_value("key");
             return refusal(status, "badRequest " + k, "API key " + k + " not valid at /youtube/v3?key=" + k);
         });
         LogCapture log;
-        EXPECT_FALSE(h.catalog.liveStatusBatch({"abcdefg"}, kNow));
+        EXPECT_FALSE(h.catalog.liveStatusBatch({"abcdefg"}, kLiveStatusBatchCatalogNow));
         ASSERT_EQ(log.messages("catalog").size(), 1u);
         for (const auto& message : log.messages()) {
             EXPECT_EQ(message.find(kKey.substr(4, 20)), std::string::npos) << message;

@@ -9,21 +9,21 @@
 
 using namespace telvane;
 using State = LiveStatusBatch::State;
-using Answer = LiveStatusBatch::Answer;
+using BatchAnswer = LiveStatusBatch::Answer;
 
 namespace {
 
-const Date now = Date::fromUnix(1769882400);  // 2026-01-31T18:00:00Z
+const Date liveStatusBatchNow = Date::fromUnix(1769882400);  // 2026-01-31T18:00:00Z
 const std::string own = "UCaaaaaaaaaaaaaaaaaaaaaa";
 const std::string other = "UCbbbbbbbbbbbbbbbbbbbbbb";
 
 Date at(const char* iso) { return *ISO8601::parse(iso); }
 
-std::string ids(int count, const char* prefix = "video") { return std::string(prefix) + std::to_string(count); }
+std::string liveStatusBatchIds(int count, const char* prefix = "video") { return std::string(prefix) + std::to_string(count); }
 
-std::vector<std::string> manyIds(int count) {
+std::vector<std::string> liveStatusBatchManyIds(int count) {
     std::vector<std::string> list;
-    for (int i = 0; i < count; ++i) list.push_back(ids(1000 + i));
+    for (int i = 0; i < count; ++i) list.push_back(liveStatusBatchIds(1000 + i));
     return list;
 }
 
@@ -46,14 +46,14 @@ TEST(LiveStatusBatch, ChunksCutIntoCallsOfFifty) {
         std::vector<std::size_t> sizes;
     } cases[] = {{0, {}}, {1, {1}}, {50, {50}}, {51, {50, 1}}, {120, {50, 50, 20}}};
     for (const auto& c : cases) {
-        const auto lists = LiveStatusBatch::chunks(manyIds(c.count));
+        const auto lists = LiveStatusBatch::chunks(liveStatusBatchManyIds(c.count));
         std::vector<std::size_t> sizes;
         for (const auto& list : lists) sizes.push_back(list.size());
         EXPECT_EQ(sizes, c.sizes) << c.count;
     }
-    const auto lists = LiveStatusBatch::chunks(manyIds(120));
-    EXPECT_EQ(lists[1].front(), ids(1050));
-    EXPECT_EQ(lists[2].back(), ids(1119));
+    const auto lists = LiveStatusBatch::chunks(liveStatusBatchManyIds(120));
+    EXPECT_EQ(lists[1].front(), liveStatusBatchIds(1050));
+    EXPECT_EQ(lists[2].back(), liveStatusBatchIds(1119));
 }
 
 TEST(LiveStatusBatch, ChunksKeepOnlyWellFormedIdsOnce) {
@@ -88,15 +88,15 @@ TEST(LiveStatusBatch, ParseReadsEachItemByTheTable) {
       {"id":"notasked","snippet":{"liveBroadcastContent":"live"}},
       {"id":42}
     ]})";
-    const auto batch = LiveStatusBatch::parse(bytes, requested, now);
+    const auto batch = LiveStatusBatch::parse(bytes, requested, liveStatusBatchNow);
     ASSERT_TRUE(batch);
-    const std::map<std::string, Answer> expected = {
+    const std::map<std::string, BatchAnswer> expected = {
         {"liveone", {State::live, own, at("2026-01-31T16:55:00Z"), at("2026-01-31T17:00:00Z"), std::nullopt}},
         {"liveend", {State::ended, std::nullopt, std::nullopt, at("2026-01-31T15:00:00Z"), at("2026-01-31T17:30:00Z")}},
-        {"livenostart", {State::live, std::nullopt, std::nullopt, now, std::nullopt}},
+        {"livenostart", {State::live, std::nullopt, std::nullopt, liveStatusBatchNow, std::nullopt}},
         {"upsched", {State::upcoming, std::nullopt, at("2026-01-31T20:00:00Z"), std::nullopt, std::nullopt}},
-        {"nonecontent", {State::ended, std::nullopt, std::nullopt, std::nullopt, now}},
-        {"completed", {State::ended, std::nullopt, std::nullopt, at("2026-01-31T10:00:00Z"), now}},
+        {"nonecontent", {State::ended, std::nullopt, std::nullopt, std::nullopt, liveStatusBatchNow}},
+        {"completed", {State::ended, std::nullopt, std::nullopt, at("2026-01-31T10:00:00Z"), liveStatusBatchNow}},
     };
     EXPECT_EQ(batch->answers, expected);
     // Listed without an answer is neither answered nor gone; unrequested items change nothing.
@@ -110,12 +110,12 @@ TEST(LiveStatusBatch, ParseOfUnreadableAnswersGivesNothing) {
     const std::vector<std::string> requested = {"abcdefg"};
     for (const char* bytes :
          {"not json", "[]", "{}", R"({"items":{}})", R"({"items":[1]})", R"({"items":[{"id":"abcdefg"},"x"]})", ""}) {
-        EXPECT_FALSE(LiveStatusBatch::parse(bytes, requested, now)) << bytes;
+        EXPECT_FALSE(LiveStatusBatch::parse(bytes, requested, liveStatusBatchNow)) << bytes;
     }
 }
 
 TEST(LiveStatusBatch, ParseOfNoItemsMakesEveryRequestedIdGone) {
-    const auto batch = LiveStatusBatch::parse(R"({"items":[]})", {"abcdefg", "hijklmn"}, now);
+    const auto batch = LiveStatusBatch::parse(R"({"items":[]})", {"abcdefg", "hijklmn"}, liveStatusBatchNow);
     ASSERT_TRUE(batch);
     EXPECT_TRUE(batch->answers.empty());
     EXPECT_EQ(batch->gone, (std::set<std::string>{"abcdefg", "hijklmn"}));
@@ -129,7 +129,7 @@ TEST(LiveStatusBatch, ParseOfADuplicateIdKeepsTheLaterAnswer) {
       {"id":"dupvid2","snippet":{"liveBroadcastContent":"live"}},
       {"id":"dupvid2","snippet":{"liveBroadcastContent":"upcoming"}}
     ]})";
-    const auto batch = LiveStatusBatch::parse(bytes, {"dupvid1", "dupvid2"}, now);
+    const auto batch = LiveStatusBatch::parse(bytes, {"dupvid1", "dupvid2"}, liveStatusBatchNow);
     ASSERT_TRUE(batch);
     EXPECT_EQ(batch->answers.at("dupvid1").state, State::live);
     EXPECT_EQ(batch->answers.at("dupvid2").state, State::live);  // the later item gave no answer
@@ -137,8 +137,8 @@ TEST(LiveStatusBatch, ParseOfADuplicateIdKeepsTheLaterAnswer) {
 }
 
 TEST(LiveStatusBatch, MergingKeepsThisBatchsAnswers) {
-    const LiveStatusBatch a({{"one", {State::live, own, {}, now, {}}}}, {"gone1"});
-    const LiveStatusBatch b({{"one", {State::ended, own, {}, now, now}}, {"two", {State::upcoming, own, now, {}, {}}}},
+    const LiveStatusBatch a({{"one", {State::live, own, {}, liveStatusBatchNow, {}}}}, {"gone1"});
+    const LiveStatusBatch b({{"one", {State::ended, own, {}, liveStatusBatchNow, liveStatusBatchNow}}, {"two", {State::upcoming, own, liveStatusBatchNow, {}, {}}}},
                             {"gone2"});
     const LiveStatusBatch merged = a.merging(b);
     EXPECT_EQ(merged.answers.at("one").state, State::live);
@@ -151,24 +151,24 @@ TEST(LiveStatusBatch, AppliedByState) {
     held.videoId = "vid";
     held.channelId = own;
     held.title = "Title";
-    held.scheduledStart = now - 7200;
-    held.actualStart = now - 3600;
-    held.upcomingSince = now - 8000;
+    held.scheduledStart = liveStatusBatchNow - 7200;
+    held.actualStart = liveStatusBatchNow - 3600;
+    held.upcomingSince = liveStatusBatchNow - 8000;
 
     const struct {
         const char* name;
-        Answer answer;
+        BatchAnswer answer;
         std::optional<Date> scheduled, started, ended;
     } cases[] = {
-        {"live keeps held dates", {State::live, own, {}, {}, {}}, now - 7200, now - 3600, {}},
-        {"live takes answer dates", {State::live, own, now - 100, now - 50, {}}, now - 100, now - 50, {}},
-        {"upcoming clears the start", {State::upcoming, own, now + 600, {}, {}}, now + 600, {}, {}},
-        {"ended without end gets now", {State::ended, own, {}, {}, {}}, now - 7200, now - 3600, now},
-        {"ended with its dates", {State::ended, own, {}, now - 10, now - 5}, now - 7200, now - 10, now - 5},
+        {"live keeps held dates", {State::live, own, {}, {}, {}}, liveStatusBatchNow - 7200, liveStatusBatchNow - 3600, {}},
+        {"live takes answer dates", {State::live, own, liveStatusBatchNow - 100, liveStatusBatchNow - 50, {}}, liveStatusBatchNow - 100, liveStatusBatchNow - 50, {}},
+        {"upcoming clears the start", {State::upcoming, own, liveStatusBatchNow + 600, {}, {}}, liveStatusBatchNow + 600, {}, {}},
+        {"ended without end gets now", {State::ended, own, {}, {}, {}}, liveStatusBatchNow - 7200, liveStatusBatchNow - 3600, liveStatusBatchNow},
+        {"ended with its dates", {State::ended, own, {}, liveStatusBatchNow - 10, liveStatusBatchNow - 5}, liveStatusBatchNow - 7200, liveStatusBatchNow - 10, liveStatusBatchNow - 5},
     };
     for (const auto& c : cases) {
         const LiveStatusBatch batch({{"vid", c.answer}}, {});
-        const auto applied = batch.applied(held, own, now);
+        const auto applied = batch.applied(held, own, liveStatusBatchNow);
         ASSERT_TRUE(applied) << c.name;
         EXPECT_EQ(applied->scheduledStart, c.scheduled) << c.name;
         EXPECT_EQ(applied->actualStart, c.started) << c.name;
@@ -180,44 +180,44 @@ TEST(LiveStatusBatch, AppliedByState) {
     // A held snapshot without a start takes the answer's end as its start, or now when live.
     LiveSnapshot bare{"chan"};
     bare.videoId = "vid";
-    const auto ended = LiveStatusBatch({{"vid", {State::ended, own, {}, {}, now - 5}}}, {}).applied(bare, own, now);
+    const auto ended = LiveStatusBatch({{"vid", {State::ended, own, {}, {}, liveStatusBatchNow - 5}}}, {}).applied(bare, own, liveStatusBatchNow);
     ASSERT_TRUE(ended);
-    EXPECT_EQ(ended->actualStart, now - 5);
-    const auto live = LiveStatusBatch({{"vid", {State::live, own, {}, {}, {}}}}, {}).applied(bare, own, now);
+    EXPECT_EQ(ended->actualStart, liveStatusBatchNow - 5);
+    const auto live = LiveStatusBatch({{"vid", {State::live, own, {}, {}, {}}}}, {}).applied(bare, own, liveStatusBatchNow);
     ASSERT_TRUE(live);
-    EXPECT_EQ(live->actualStart, now);
+    EXPECT_EQ(live->actualStart, liveStatusBatchNow);
 }
 
 TEST(LiveStatusBatch, AppliedOnlyToTheChannelsOwnVideo) {
     LiveSnapshot held{"chan"};
     held.videoId = "vid";
-    const LiveStatusBatch batch({{"vid", {State::live, other, {}, now, {}}}}, {"gonevid"});
-    EXPECT_FALSE(batch.applied(held, own, now));                    // another channel's video
-    EXPECT_TRUE(batch.applied(held, std::nullopt, now));            // no channel id to compare
-    EXPECT_TRUE(batch.applied(held, std::string("notanid"), now));  // not in channel-id shape
-    EXPECT_TRUE(LiveStatusBatch({{"vid", {State::live, {}, {}, now, {}}}}, {}).applied(held, own, now));
+    const LiveStatusBatch batch({{"vid", {State::live, other, {}, liveStatusBatchNow, {}}}}, {"gonevid"});
+    EXPECT_FALSE(batch.applied(held, own, liveStatusBatchNow));                    // another channel's video
+    EXPECT_TRUE(batch.applied(held, std::nullopt, liveStatusBatchNow));            // no channel id to compare
+    EXPECT_TRUE(batch.applied(held, std::string("notanid"), liveStatusBatchNow));  // not in channel-id shape
+    EXPECT_TRUE(LiveStatusBatch({{"vid", {State::live, {}, {}, liveStatusBatchNow, {}}}}, {}).applied(held, own, liveStatusBatchNow));
 
     LiveSnapshot gone = held;
     gone.videoId = "gonevid";
-    EXPECT_FALSE(batch.applied(gone, own, now));  // gone plays no part here
-    EXPECT_FALSE(batch.applied(LiveSnapshot{"chan"}, own, now));
+    EXPECT_FALSE(batch.applied(gone, own, liveStatusBatchNow));  // gone plays no part here
+    EXPECT_FALSE(batch.applied(LiveSnapshot{"chan"}, own, liveStatusBatchNow));
 }
 
 TEST(LiveBatchKeyLatch, HoldsForAnHourAfterARefusal) {
     LiveBatchKeyLatch latch;
-    EXPECT_TRUE(latch.allows(now));
-    latch.recordRejected(now);
-    EXPECT_EQ(latch.rejectedAt(), now);
+    EXPECT_TRUE(latch.allows(liveStatusBatchNow));
+    latch.recordRejected(liveStatusBatchNow);
+    EXPECT_EQ(latch.rejectedAt(), liveStatusBatchNow);
     const struct {
         double offset;
         bool allowed;
     } cases[] = {{-1, true}, {0, false}, {3599, false}, {3600, true}, {90000, true}};
-    for (const auto& c : cases) EXPECT_EQ(latch.allows(now + c.offset), c.allowed) << c.offset;
+    for (const auto& c : cases) EXPECT_EQ(latch.allows(liveStatusBatchNow + c.offset), c.allowed) << c.offset;
     // Reopening by itself does not forget the refusal; an accepted answer does.
-    EXPECT_EQ(latch.rejectedAt(), now);
+    EXPECT_EQ(latch.rejectedAt(), liveStatusBatchNow);
     latch.recordAccepted();
     EXPECT_FALSE(latch.rejectedAt());
-    EXPECT_TRUE(latch.allows(now + 1));
+    EXPECT_TRUE(latch.allows(liveStatusBatchNow + 1));
 }
 
 TEST(LiveStatusBatch, TheInterfaceDefaultOffersNoBatch) {
@@ -230,5 +230,5 @@ TEST(LiveStatusBatch, TheInterfaceDefaultOffersNoBatch) {
             return std::unexpected(TelvaneError::missingVideo());
         }
     } client;
-    EXPECT_FALSE(static_cast<CatalogClient&>(client).liveStatusBatch({"abcdefg"}, now));
+    EXPECT_FALSE(static_cast<CatalogClient&>(client).liveStatusBatch({"abcdefg"}, liveStatusBatchNow));
 }

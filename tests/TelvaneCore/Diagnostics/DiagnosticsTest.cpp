@@ -19,7 +19,7 @@ using test::FakeCatalog;
 using State = DiagnosticCheck::State;
 
 // 04:00 in the Pacific zone: 20 hours before the quota resets.
-const Date kNow = fromCivilUTC(2026, 12, 12, 12, 0, 0);
+const Date kDiagnosticsNow = fromCivilUTC(2026, 12, 12, 12, 0, 0);
 const std::string kNoProbe = "no followed channel with an id to probe";
 
 struct Row {
@@ -41,7 +41,7 @@ std::vector<DiagnosticCheck> runOn(FakeCatalog& fake, const std::optional<Follow
                                    const std::optional<std::string>& videoId = std::nullopt) {
     auto shared = std::shared_ptr<FakeCatalog>(&fake, [](FakeCatalog*) {});
     const Diagnostics diagnostics(shared, nullptr, false);
-    return diagnostics.run(channel, true, PathFacts{.online = true}, videoId, kNow);
+    return diagnostics.run(channel, true, PathFacts{.online = true}, videoId, kDiagnosticsNow);
 }
 
 TEST(DiagnosticsRun, ChannelChecksFollowTheCatalogsAnswers) {
@@ -250,7 +250,7 @@ TEST(DiagnosticsRun, LogsOneLineOfTheRowsInOrder) {
     });
     FakeCatalog fake;
     const Diagnostics diagnostics(std::shared_ptr<FakeCatalog>(&fake, [](FakeCatalog*) {}), nullptr, false);
-    (void)diagnostics.run(std::nullopt, false, PathFacts{.online = false}, std::nullopt, kNow);
+    (void)diagnostics.run(std::nullopt, false, PathFacts{.online = false}, std::nullopt, kDiagnosticsNow);
     TelLog::setSink(nullptr);
 
     ASSERT_EQ(records.size(), 1u);
@@ -282,29 +282,29 @@ TEST(DiagnosticsBudget, StateAndLineFollowTheSharedQuota) {
     const std::vector<BudgetCase> cases{
         {"no key",
          false,
-         [](DataAPIQuota& q) { q.markSearchExhausted(kNow); },
+         [](DataAPIQuota& q) { q.markSearchExhausted(kDiagnosticsNow); },
          {State::info, "no API key (free paths only)"}},
         {"a key, nothing spent", true, [](DataAPIQuota&) {}, {State::ok, fresh}},
         {"a key, spent today",
          true,
          [](DataAPIQuota& q) {
-             for (int i = 0; i < 1234; ++i) q.record(DataAPICall::videos, kNow - 60);
-             q.record(DataAPICall::search, kNow - 60);
+             for (int i = 0; i < 1234; ++i) q.record(DataAPICall::videos, kDiagnosticsNow - 60);
+             q.record(DataAPICall::search, kDiagnosticsNow - 60);
          },
          {State::ok, "YouTube API today: 1,234 / 10,000 units · 1 / 100 search · resets in 20h"}},
         {"exhausted earlier today (Pacific)",
          true,
-         [](DataAPIQuota& q) { q.markSearchExhausted(kNow - 3 * 3600); },
+         [](DataAPIQuota& q) { q.markSearchExhausted(kDiagnosticsNow - 3 * 3600); },
          {State::warn, fresh}},
         // 23:00 the evening before in the Pacific zone, though the same UTC day.
         {"exhausted yesterday (Pacific)",
          true,
-         [](DataAPIQuota& q) { q.markSearchExhausted(kNow - 5 * 3600); },
+         [](DataAPIQuota& q) { q.markSearchExhausted(kDiagnosticsNow - 5 * 3600); },
          {State::ok, fresh}},
         {"a ledger of yesterday is rolled",
          true,
          [](DataAPIQuota& q) {
-             for (int i = 0; i < 50; ++i) q.record(DataAPICall::videos, kNow - 86400);
+             for (int i = 0; i < 50; ++i) q.record(DataAPICall::videos, kDiagnosticsNow - 86400);
          },
          {State::ok, fresh}},
     };
@@ -314,7 +314,7 @@ TEST(DiagnosticsBudget, StateAndLineFollowTheSharedQuota) {
         c.script(*quota);
         FakeCatalog fake;
         const Diagnostics diagnostics(std::shared_ptr<FakeCatalog>(&fake, [](FakeCatalog*) {}), quota, c.hasKey);
-        const auto rows = diagnostics.run(std::nullopt, false, PathFacts{.online = true}, std::nullopt, kNow);
+        const auto rows = diagnostics.run(std::nullopt, false, PathFacts{.online = true}, std::nullopt, kDiagnosticsNow);
         ASSERT_EQ(rows.size(), 6u);
         EXPECT_EQ(rows[4], (DiagnosticCheck{"quota", "Data API budget", c.expected.state, c.expected.detail}));
     }
@@ -323,19 +323,19 @@ TEST(DiagnosticsBudget, StateAndLineFollowTheSharedQuota) {
 TEST(DiagnosticsBudget, OnlyAKeyRollsTheLedger) {
     // A spent ledger of today, read a day later: rolling it moves its day on,
     // after which today no longer counts as spent.
-    const Date tomorrow = kNow + 86400;
+    const Date tomorrow = kDiagnosticsNow + 86400;
     for (const bool hasKey : {false, true}) {
         SCOPED_TRACE(hasKey);
         auto quota = std::make_shared<DataAPIQuota>(0, DataAPILedger{"2026-12-12", 9500, {{"videos", 9500}}});
         const Diagnostics diagnostics(std::make_shared<FakeCatalog>(), quota, hasKey);
         (void)diagnostics.budgetCheck(tomorrow);
-        EXPECT_EQ(quota->allowsLiveBatch(kNow), hasKey);
+        EXPECT_EQ(quota->allowsLiveBatch(kDiagnosticsNow), hasKey);
     }
 }
 
 TEST(DiagnosticsBudget, AKeyWithoutAQuotaObjectShowsNothingSpent) {
     const Diagnostics diagnostics(std::make_shared<FakeCatalog>(), nullptr, true);
-    EXPECT_EQ(diagnostics.budgetCheck(kNow),
+    EXPECT_EQ(diagnostics.budgetCheck(kDiagnosticsNow),
               (DiagnosticCheck{"quota", "Data API budget", State::ok,
                                "YouTube API today: 0 / 10,000 units · 0 / 100 searches · resets in 20h"}));
 }
@@ -362,7 +362,7 @@ TEST(DiagnosticsNetwork, RowFromThePathAndTheSignIn) {
         SCOPED_TRACE(c.expected.detail);
         FakeCatalog fake;
         const Diagnostics diagnostics(std::shared_ptr<FakeCatalog>(&fake, [](FakeCatalog*) {}), nullptr, false);
-        const auto rows = diagnostics.run(std::nullopt, c.signedIn, c.path, std::nullopt, kNow);
+        const auto rows = diagnostics.run(std::nullopt, c.signedIn, c.path, std::nullopt, kDiagnosticsNow);
         ASSERT_EQ(rows.size(), 6u);
         EXPECT_EQ(rows[5], (DiagnosticCheck{"network", "Network", c.expected.state, c.expected.detail}));
     }

@@ -6,13 +6,13 @@ using namespace telvane;
 
 namespace {
 
-const Date now{700000000};
+const Date dailyUploadNow{700000000};
 constexpr double minute = 60, hour = 3600, day = 86400;
 
-LiveSnapshot upload(std::optional<double> age, std::optional<bool> members = std::nullopt, const char* id = "vid1") {
+LiveSnapshot dailyUploadUpload(std::optional<double> age, std::optional<bool> members = std::nullopt, const char* id = "vid1") {
     LiveSnapshot s{"chan"};
     s.videoId = id;
-    if (age) s.publishedAt = now - *age;
+    if (age) s.publishedAt = dailyUploadNow - *age;
     s.membersOnly = members;
     return s;
 }
@@ -42,12 +42,12 @@ TEST(DailyUpload, AgeBadgesAtTheirBoundaries) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age);
-        EXPECT_EQ(DailyUpload::badge(now - c.age, GroupMode::dailyUploads, now), c.daily);
+        EXPECT_EQ(DailyUpload::badge(dailyUploadNow - c.age, GroupMode::dailyUploads, dailyUploadNow), c.daily);
         for (auto mode : {GroupMode::shows, GroupMode::shorts, GroupMode::liveStreams}) {
-            EXPECT_EQ(DailyUpload::badge(now - c.age, mode, now), c.shows);
+            EXPECT_EQ(DailyUpload::badge(dailyUploadNow - c.age, mode, dailyUploadNow), c.shows);
         }
     }
-    EXPECT_EQ(DailyUpload::badge(std::optional<Date>{}, GroupMode::shows, now), std::nullopt);
+    EXPECT_EQ(DailyUpload::badge(std::optional<Date>{}, GroupMode::shows, dailyUploadNow), std::nullopt);
 }
 
 TEST(DailyUpload, CardAndToastBadges) {
@@ -57,27 +57,27 @@ TEST(DailyUpload, CardAndToastBadges) {
         const char* what;
     };
     const Case cases[] = {
-        {upload({}, true), std::nullopt, std::nullopt, "members-only without a date"},
-        {upload(10, true), "MEMBERS", "MEMBERS", "members-only under an hour"},
-        {upload(2 * day, true), "MEMBERS", "MEMBERS", "members-only older"},
-        {upload(10, false), "TODAY", "NEW", "not members, fresh"},
-        {upload(10), "TODAY", "NEW", "members absent, fresh"},
-        {upload(-10), "TODAY", "NEW", "published in the future"},
-        {upload(2 * hour), "2H AGO", "2H AGO", "two hours"},
+        {dailyUploadUpload({}, true), std::nullopt, std::nullopt, "members-only without a date"},
+        {dailyUploadUpload(10, true), "MEMBERS", "MEMBERS", "members-only under an hour"},
+        {dailyUploadUpload(2 * day, true), "MEMBERS", "MEMBERS", "members-only older"},
+        {dailyUploadUpload(10, false), "TODAY", "NEW", "not members, fresh"},
+        {dailyUploadUpload(10), "TODAY", "NEW", "members absent, fresh"},
+        {dailyUploadUpload(-10), "TODAY", "NEW", "published in the future"},
+        {dailyUploadUpload(2 * hour), "2H AGO", "2H AGO", "two hours"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DailyUpload::badge(c.snapshot, GroupMode::dailyUploads, now), c.card) << c.what;
-        EXPECT_EQ(DailyUpload::toastBadge(c.snapshot, GroupMode::dailyUploads, now), c.toast) << c.what;
+        EXPECT_EQ(DailyUpload::badge(c.snapshot, GroupMode::dailyUploads, dailyUploadNow), c.card) << c.what;
+        EXPECT_EQ(DailyUpload::toastBadge(c.snapshot, GroupMode::dailyUploads, dailyUploadNow), c.toast) << c.what;
     }
-    EXPECT_EQ(DailyUpload::toastBadge(now - 10, GroupMode::shows, now), "NEW");
-    EXPECT_EQ(DailyUpload::toastBadge(now - 2 * day, GroupMode::shows, now), "2d AGO");
+    EXPECT_EQ(DailyUpload::toastBadge(dailyUploadNow - 10, GroupMode::shows, dailyUploadNow), "NEW");
+    EXPECT_EQ(DailyUpload::toastBadge(dailyUploadNow - 2 * day, GroupMode::shows, dailyUploadNow), "2d AGO");
 }
 
 TEST(DailyUpload, FreshnessAndTitles) {
-    EXPECT_TRUE(DailyUpload::isFresh(now - day, GroupMode::dailyUploads, now));
-    EXPECT_FALSE(DailyUpload::isFresh(now - day - 1, GroupMode::dailyUploads, now));
-    EXPECT_FALSE(DailyUpload::isFresh(std::nullopt, GroupMode::dailyUploads, now));
-    EXPECT_TRUE(DailyUpload::isFresh(std::nullopt, GroupMode::shows, now));
+    EXPECT_TRUE(DailyUpload::isFresh(dailyUploadNow - day, GroupMode::dailyUploads, dailyUploadNow));
+    EXPECT_FALSE(DailyUpload::isFresh(dailyUploadNow - day - 1, GroupMode::dailyUploads, dailyUploadNow));
+    EXPECT_FALSE(DailyUpload::isFresh(std::nullopt, GroupMode::dailyUploads, dailyUploadNow));
+    EXPECT_TRUE(DailyUpload::isFresh(std::nullopt, GroupMode::shows, dailyUploadNow));
 
     EXPECT_EQ(DailyUpload::bannerTitle(GroupMode::shorts, "Chan"), "New Short from Chan");
     EXPECT_EQ(DailyUpload::bannerTitle(GroupMode::shows, "Chan"), "New episode from Chan");
@@ -86,7 +86,7 @@ TEST(DailyUpload, FreshnessAndTitles) {
 }
 
 TEST(DailyUpload, Phase) {
-    const std::vector<LiveSnapshot> feed{upload(day / 2, {}, "marked")};
+    const std::vector<LiveSnapshot> feed{dailyUploadUpload(day / 2, {}, "marked")};
     const SeenRecord seen{{"ticked"}, "marked", {}};
     struct Case {
         std::optional<double> age;
@@ -109,8 +109,8 @@ TEST(DailyUpload, Phase) {
         {10, "newer", seen, GroupMode::shows, StreamPhase::upcoming, "newer than the mark"},
     };
     for (const auto& c : cases) {
-        const std::optional<Date> published = c.age ? std::optional<Date>(now - *c.age) : std::nullopt;
-        EXPECT_EQ(DailyUpload::phase(published, c.id, c.seen, feed, c.mode, now), c.phase) << c.what;
+        const std::optional<Date> published = c.age ? std::optional<Date>(dailyUploadNow - *c.age) : std::nullopt;
+        EXPECT_EQ(DailyUpload::phase(published, c.id, c.seen, feed, c.mode, dailyUploadNow), c.phase) << c.what;
     }
 }
 

@@ -8,13 +8,13 @@ using Kind = LearnedHabits::Standing::Kind;
 namespace {
 
 const HabitCalendar utc("UTC");
-constexpr double hour = 3600;
-constexpr double day = 86400;
+constexpr double learnedHabitsHour = 3600;
+constexpr double learnedHabitsDay = 86400;
 
 // Five Mondays at 20:00 UTC: 2 November to 30 November 2026.
 std::vector<Date> mondayEvenings() {
     std::vector<Date> out;
-    for (int week = 0; week < 5; ++week) out.push_back(fromCivilUTC(2026, 11, 2, 20) + week * 7 * day);
+    for (int week = 0; week < 5; ++week) out.push_back(fromCivilUTC(2026, 11, 2, 20) + week * 7 * learnedHabitsDay);
     return out;
 }
 
@@ -22,19 +22,19 @@ std::vector<Date> mondayEvenings() {
 
 TEST(LearnedHabits, NeedsEnoughHistory) {
     const Date now = fromCivilUTC(2026, 12, 9, 12);
-    std::vector<Date> four(4, now - 30 * day);
+    std::vector<Date> four(4, now - 30 * learnedHabitsDay);
     EXPECT_EQ(LearnedHabits::standing(four, std::nullopt, now, utc).kind, Kind::learning);
 
-    std::vector<Date> five(5, now - (14 * day - hour));
+    std::vector<Date> five(5, now - (14 * learnedHabitsDay - learnedHabitsHour));
     EXPECT_EQ(LearnedHabits::standing(five, std::nullopt, now, utc).kind, Kind::learning);
-    five[0] = now - 14 * day;
+    five[0] = now - 14 * learnedHabitsDay;
     EXPECT_NE(LearnedHabits::standing(five, std::nullopt, now, utc).kind, Kind::learning);
 }
 
 TEST(LearnedHabits, RecentlyLiveWinsForThreeHours) {
     const Date now = fromCivilUTC(2026, 12, 9, 20);  // a habitual Wednesday hour
-    EXPECT_EQ(LearnedHabits::standing(mondayEvenings(), now - (3 * hour - 60), now, utc).kind, Kind::recentlyLive);
-    EXPECT_EQ(LearnedHabits::standing(mondayEvenings(), now - 3 * hour, now, utc).kind, Kind::habitual);
+    EXPECT_EQ(LearnedHabits::standing(mondayEvenings(), now - (3 * learnedHabitsHour - 60), now, utc).kind, Kind::recentlyLive);
+    EXPECT_EQ(LearnedHabits::standing(mondayEvenings(), now - 3 * learnedHabitsHour, now, utc).kind, Kind::habitual);
 }
 
 TEST(LearnedHabits, WeekdayHoursAndTheirNeighbours) {
@@ -61,14 +61,14 @@ TEST(LearnedHabits, WeekdayHoursAndTheirNeighbours) {
 
 TEST(LearnedHabits, WeightHalvesEveryThreeWeeks) {
     const Date seen = fromCivilUTC(2026, 11, 4, 15);  // Wednesday
-    const auto at42 = LearnedHabits::slotWeights({seen}, seen + 42 * day, utc);
+    const auto at42 = LearnedHabits::slotWeights({seen}, seen + 42 * learnedHabitsDay, utc);
     for (int h : {14, 15, 16})
         EXPECT_TRUE(LearnedHabits::isHabitual(fromCivilUTC(2026, 12, 16, h, 30), at42, utc)) << h;
     EXPECT_FALSE(LearnedHabits::isHabitual(fromCivilUTC(2026, 12, 16, 17, 30), at42, utc));
-    const auto at43 = LearnedHabits::slotWeights({seen}, seen + 43 * day, utc);
+    const auto at43 = LearnedHabits::slotWeights({seen}, seen + 43 * learnedHabitsDay, utc);
     EXPECT_FALSE(LearnedHabits::isHabitual(fromCivilUTC(2026, 12, 17, 15, 30), at43, utc));
     // Sightings in the future weigh as new, never more.
-    EXPECT_DOUBLE_EQ(LearnedHabits::slotWeights({seen + day}, seen, utc).begin()->second, 1.0);
+    EXPECT_DOUBLE_EQ(LearnedHabits::slotWeights({seen + learnedHabitsDay}, seen, utc).begin()->second, 1.0);
 }
 
 TEST(LearnedHabits, MidnightNeighboursCrossIntoTheWeekend) {
@@ -95,7 +95,7 @@ TEST(LearnedHabits, HalfHourZoneUsesLocalHours) {
     // The next usual hour starts on a local hour, i.e. at half past in UTC.
     std::vector<Date> obs;
     for (int week = 0; week < 5; ++week)
-        obs.push_back(fromCivilUTC(2026, 11, 2, 14, 45) + week * 7 * day);  // Mondays 20:15 local
+        obs.push_back(fromCivilUTC(2026, 11, 2, 14, 45) + week * 7 * learnedHabitsDay);  // Mondays 20:15 local
     const auto off = LearnedHabits::standing(obs, std::nullopt, fromCivilUTC(2026, 12, 9, 10, 0), kolkata);
     EXPECT_EQ(off.nextHabitual, fromCivilUTC(2026, 12, 9, 13, 30));  // 19:00 local
 }
@@ -104,7 +104,7 @@ TEST(LearnedHabits, HabitsFollowLocalTimeAcrossDaylightSaving) {
     const HabitCalendar berlin("Europe/Berlin");
     // Mondays 20:00 in winter (UTC+1), 2 to 23 March 2026 and one in February.
     std::vector<Date> obs;
-    for (int week = 0; week < 5; ++week) obs.push_back(fromCivilUTC(2026, 2, 23, 19) + week * 7 * day);
+    for (int week = 0; week < 5; ++week) obs.push_back(fromCivilUTC(2026, 2, 23, 19) + week * 7 * learnedHabitsDay);
     // 30 March is summer time (UTC+2): 20:00 local is 18:00 UTC.
     EXPECT_EQ(LearnedHabits::standing(obs, std::nullopt, fromCivilUTC(2026, 3, 30, 18, 30), berlin).kind,
               Kind::habitual);

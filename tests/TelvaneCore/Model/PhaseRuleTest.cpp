@@ -6,14 +6,14 @@ using namespace telvane;
 
 namespace {
 
-const Date now{700000000};
+const Date phaseRuleNow{700000000};
 
 LiveSnapshot snap(std::optional<double> scheduled, std::optional<double> start, std::optional<double> end,
                   std::optional<double> since = std::nullopt) {
     LiveSnapshot s{"chan", "UC0123456789abcdefXYZ_-9", "Chan", "vid123", "t", "https://i/x.jpg"};
     auto at = [](std::optional<double> offset) -> std::optional<Date> {
         if (!offset) return std::nullopt;
-        return now + *offset;
+        return phaseRuleNow + *offset;
     };
     s.scheduledStart = at(scheduled);
     s.actualStart = at(start);
@@ -41,7 +41,7 @@ TEST(PhaseRule, Classify) {
         {snap(600, {}, 60), StreamPhase::upcoming, "scheduled with a future end"},
         {snap({}, {}, {}), StreamPhase::offline, "nothing"},
     };
-    for (const auto& c : cases) EXPECT_EQ(classify(c.snapshot, now), c.phase) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(classify(c.snapshot, phaseRuleNow), c.phase) << c.what;
 
     EXPECT_EQ(phaseSortRank(StreamPhase::live), 0);
     EXPECT_EQ(phaseSortRank(StreamPhase::upcoming), 1);
@@ -64,14 +64,14 @@ TEST(PhaseRule, ExpiredUpcoming) {
         {snap({}, -99999, {}, -99999), false, "live"},
         {snap({}, {}, {}), false, "offline"},
     };
-    for (const auto& c : cases) EXPECT_EQ(isExpiredUpcoming(c.snapshot, now), c.expired) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(isExpiredUpcoming(c.snapshot, phaseRuleNow), c.expired) << c.what;
 }
 
 TEST(PhaseRule, DisplaySnapshot) {
     const LiveSnapshot expired = snap(-14401, {}, {});
-    EXPECT_EQ(displaySnapshot(expired, now), LiveSnapshot::offline("chan", "UC0123456789abcdefXYZ_-9", "Chan"));
-    EXPECT_EQ(classify(displaySnapshot(expired, now), now), StreamPhase::offline);
+    EXPECT_EQ(displaySnapshot(expired, phaseRuleNow), LiveSnapshot::offline("chan", "UC0123456789abcdefXYZ_-9", "Chan"));
+    EXPECT_EQ(classify(displaySnapshot(expired, phaseRuleNow), phaseRuleNow), StreamPhase::offline);
     for (const auto& s : {snap({}, -60, {}), snap({}, -60, -1), snap({}, {}, {}), snap(600, {}, {})}) {
-        EXPECT_EQ(displaySnapshot(s, now), s);
+        EXPECT_EQ(displaySnapshot(s, phaseRuleNow), s);
     }
 }

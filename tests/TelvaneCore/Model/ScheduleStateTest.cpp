@@ -7,12 +7,12 @@ using namespace telvane;
 
 namespace {
 
-const Date now{700000000};
+const Date scheduleStateNow{700000000};
 
 LiveSnapshot scheduled(double overdue) {
     LiveSnapshot s{"chan"};
     s.videoId = "vid1";
-    s.scheduledStart = now - overdue;
+    s.scheduledStart = scheduleStateNow - overdue;
     return s;
 }
 
@@ -37,8 +37,8 @@ TEST(ScheduleState, CodesAtTheMarks) {
         {900, ScheduleState::late(900)},     {3599.5, ScheduleState::late(3599.5)},
         {3600, ScheduleState::noShow(3600)}, {90000, ScheduleState::noShow(90000)},
     };
-    for (const auto& c : cases) EXPECT_EQ(ScheduleState::of(scheduled(c.overdue), now), c.state) << c.overdue;
-    EXPECT_EQ(ScheduleState::of(scheduled(3599.9), now)->kind, ScheduleState::Kind::late);
+    for (const auto& c : cases) EXPECT_EQ(ScheduleState::of(scheduled(c.overdue), scheduleStateNow), c.state) << c.overdue;
+    EXPECT_EQ(ScheduleState::of(scheduled(3599.9), scheduleStateNow)->kind, ScheduleState::Kind::late);
 
     EXPECT_TRUE(ScheduleState::late(1).isLate());
     EXPECT_FALSE(ScheduleState::late(1).isNoShow());
@@ -50,31 +50,31 @@ TEST(ScheduleState, CodesAtTheMarks) {
 
 TEST(ScheduleState, NoStateOutsideRealSchedules) {
     LiveSnapshot upload = scheduled(1000);
-    upload.publishedAt = now - 10;
+    upload.publishedAt = scheduleStateNow - 10;
     LiveSnapshot stamped = scheduled(1000);
-    stamped.upcomingSince = now - 2000;
+    stamped.upcomingSince = scheduleStateNow - 2000;
     LiveSnapshot live = scheduled(1000);
-    live.actualStart = now - 10;
+    live.actualStart = scheduleStateNow - 10;
     LiveSnapshot ended = scheduled(1000);
-    ended.actualEnd = now - 10;
+    ended.actualEnd = scheduleStateNow - 10;
     LiveSnapshot unscheduled{"chan"};
     for (const auto& s : {upload, stamped, live, ended, unscheduled}) {
-        EXPECT_EQ(ScheduleState::of(s, now), std::nullopt);
+        EXPECT_EQ(ScheduleState::of(s, scheduleStateNow), std::nullopt);
     }
 }
 
 TEST(ScheduleState, ShownAndRebased) {
     const LiveSnapshot s = scheduled(0);  // starts at `now`
-    EXPECT_EQ(ScheduleState::shown(s, now + 100, now + 3600), ScheduleState::onTime());
-    EXPECT_EQ(ScheduleState::shown(s, now + 1000, now + 1000), ScheduleState::late(1000));
-    EXPECT_EQ(ScheduleState::shown(s, now + 1000, now + 1020), ScheduleState::late(1020));
-    EXPECT_EQ(ScheduleState::shown(s, now + 1000, now - 50), ScheduleState::late(0));
-    EXPECT_EQ(ScheduleState::shown(s, now + 4000, now + 4000), ScheduleState::noShow(4000));
+    EXPECT_EQ(ScheduleState::shown(s, scheduleStateNow + 100, scheduleStateNow + 3600), ScheduleState::onTime());
+    EXPECT_EQ(ScheduleState::shown(s, scheduleStateNow + 1000, scheduleStateNow + 1000), ScheduleState::late(1000));
+    EXPECT_EQ(ScheduleState::shown(s, scheduleStateNow + 1000, scheduleStateNow + 1020), ScheduleState::late(1020));
+    EXPECT_EQ(ScheduleState::shown(s, scheduleStateNow + 1000, scheduleStateNow - 50), ScheduleState::late(0));
+    EXPECT_EQ(ScheduleState::shown(s, scheduleStateNow + 4000, scheduleStateNow + 4000), ScheduleState::noShow(4000));
 
-    EXPECT_EQ(ScheduleState::late(1000).rebased(now + 60, now), ScheduleState::late(0));
-    EXPECT_EQ(ScheduleState::noShow(5000).rebased(now - 4000, now), ScheduleState::noShow(4000));
-    EXPECT_EQ(ScheduleState::late(1000).rebased(std::nullopt, now), ScheduleState::late(1000));
-    EXPECT_EQ(ScheduleState::onTime().rebased(now - 4000, now), ScheduleState::onTime());
+    EXPECT_EQ(ScheduleState::late(1000).rebased(scheduleStateNow + 60, scheduleStateNow), ScheduleState::late(0));
+    EXPECT_EQ(ScheduleState::noShow(5000).rebased(scheduleStateNow - 4000, scheduleStateNow), ScheduleState::noShow(4000));
+    EXPECT_EQ(ScheduleState::late(1000).rebased(std::nullopt, scheduleStateNow), ScheduleState::late(1000));
+    EXPECT_EQ(ScheduleState::onTime().rebased(scheduleStateNow - 4000, scheduleStateNow), ScheduleState::onTime());
 }
 
 TEST(ScheduleState, LatePhrases) {
@@ -91,11 +91,11 @@ TEST(ScheduleState, LatePhrases) {
 }
 
 TEST(ScheduleState, UpcomingPhrase) {
-    EXPECT_EQ(upcomingPhrase(now - 1000, ScheduleState::late(1000), now), "late · 16 min");
-    EXPECT_EQ(upcomingPhrase(now - 4000, ScheduleState::noShow(4000), now), "late · 1h 6m");
-    EXPECT_EQ(upcomingPhrase(now + 300, ScheduleState::onTime(), now), "in 5 min");
-    EXPECT_EQ(upcomingPhrase(now + 300, std::nullopt, now), "in 5 min");
-    EXPECT_EQ(upcomingPhrase(std::nullopt, ScheduleState::onTime(), now), std::nullopt);
+    EXPECT_EQ(upcomingPhrase(scheduleStateNow - 1000, ScheduleState::late(1000), scheduleStateNow), "late · 16 min");
+    EXPECT_EQ(upcomingPhrase(scheduleStateNow - 4000, ScheduleState::noShow(4000), scheduleStateNow), "late · 1h 6m");
+    EXPECT_EQ(upcomingPhrase(scheduleStateNow + 300, ScheduleState::onTime(), scheduleStateNow), "in 5 min");
+    EXPECT_EQ(upcomingPhrase(scheduleStateNow + 300, std::nullopt, scheduleStateNow), "in 5 min");
+    EXPECT_EQ(upcomingPhrase(std::nullopt, ScheduleState::onTime(), scheduleStateNow), std::nullopt);
 }
 
 TEST(CountdownPhrase, Boundaries) {
@@ -109,5 +109,5 @@ TEST(CountdownPhrase, Boundaries) {
         {3660, "in 1h 1m"},    {7500, "in 2h 5m"},     {86399, "in 23h 59m"}, {86400, "in 1 day"}, {172799, "in 1 day"},
         {172800, "in 2 days"}, {900000, "in 10 days"},
     };
-    for (const auto& c : cases) EXPECT_EQ(countdownPhrase(now + c.d, now), c.phrase) << c.d;
+    for (const auto& c : cases) EXPECT_EQ(countdownPhrase(scheduleStateNow + c.d, scheduleStateNow), c.phrase) << c.d;
 }

@@ -8,7 +8,7 @@ namespace {
 
 const Date t0{700000000};
 
-LiveSnapshot upload(std::optional<std::string> id, std::optional<Date> published) {
+LiveSnapshot seenRecordUpload(std::optional<std::string> id, std::optional<Date> published) {
     LiveSnapshot s{"chan"};
     s.videoId = std::move(id);
     s.publishedAt = published;
@@ -19,7 +19,7 @@ LiveSnapshot upload(std::optional<std::string> id, std::optional<Date> published
 
 TEST(SeenRecord, IsSeen) {
     const SeenRecord marked{{"listed"}, "m", {}};
-    const std::vector<LiveSnapshot> feed{upload("m", t0)};
+    const std::vector<LiveSnapshot> feed{seenRecordUpload("m", t0)};
 
     struct Case {
         SeenRecord record;
@@ -39,11 +39,11 @@ TEST(SeenRecord, IsSeen) {
         {marked, {}, {}, feed, true, "no id, no date: distant past"},
         {SeenRecord{{"listed"}, {}, {}}, {}, {}, feed, false, "no id and no mark"},
         {SeenRecord{{}, {}, {}}, "other", t0 - 10, feed, false, "no mark"},
-        {marked, "other", t0 - 10, {upload("m", {}), upload("m", t0)}, false, "first occurrence has no date"},
-        {marked, "other", t0 - 10, {upload("x", t0), upload("m", t0 - 20)}, false, "first matching entry decides"},
+        {marked, "other", t0 - 10, {seenRecordUpload("m", {}), seenRecordUpload("m", t0)}, false, "first occurrence has no date"},
+        {marked, "other", t0 - 10, {seenRecordUpload("x", t0), seenRecordUpload("m", t0 - 20)}, false, "first matching entry decides"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.record.isSeen(c.id, c.published, c.feed), c.seen) << c.what;
-    EXPECT_TRUE(marked.isSeen(upload("other", t0 - 1), feed));
+    EXPECT_TRUE(marked.isSeen(seenRecordUpload("other", t0 - 1), feed));
 }
 
 TEST(SeenRecord, AddingCapsAndMoves) {

@@ -6,12 +6,12 @@ using namespace telvane;
 
 namespace {
 
-const Date now = Date::fromUnix(1769882400);
+const Date upcomingCheckNow = Date::fromUnix(1769882400);
 
 LiveSnapshot upcomingAt(double fromNow, const char* videoId = "v1") {
     LiveSnapshot s{"chan"};
     s.videoId = videoId;
-    s.scheduledStart = now + fromNow;
+    s.scheduledStart = upcomingCheckNow + fromNow;
     return s;
 }
 
@@ -19,16 +19,16 @@ LiveSnapshot upcomingAt(double fromNow, const char* videoId = "v1") {
 
 TEST(UpcomingCheck, NeedsCheck) {
     LiveSnapshot stampedFuture = upcomingAt(3600);
-    stampedFuture.upcomingSince = now - 60;
+    stampedFuture.upcomingSince = upcomingCheckNow - 60;
     LiveSnapshot live = upcomingAt(-60);
-    live.actualStart = now - 30;
+    live.actualStart = upcomingCheckNow - 30;
     LiveSnapshot liveStamped = live;
-    liveStamped.upcomingSince = now - 600;
+    liveStamped.upcomingSince = upcomingCheckNow - 600;
     LiveSnapshot ended = live;
-    ended.actualEnd = now - 1;
+    ended.actualEnd = upcomingCheckNow - 1;
     LiveSnapshot offlineStamped{"chan"};
     offlineStamped.videoId = "v1";
-    offlineStamped.upcomingSince = now - 600;
+    offlineStamped.upcomingSince = upcomingCheckNow - 600;
 
     struct Case {
         const char* name;
@@ -46,23 +46,23 @@ TEST(UpcomingCheck, NeedsCheck) {
         {"offline, stamped", offlineStamped, false},
         {"offline", LiveSnapshot{"chan"}, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(upcomingNeedsCheck(c.snapshot, now), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(upcomingNeedsCheck(c.snapshot, upcomingCheckNow), c.expected) << c.name;
 }
 
 TEST(UpcomingCheck, AddUndatableIdsOnlyAddsUpcomingPlaceholders) {
     LiveSnapshot undated = upcomingAt(600, "undated");
-    undated.upcomingSince = now - 60;
+    undated.upcomingSince = upcomingCheckNow - 60;
     LiveSnapshot started = upcomingAt(-600, "started");
-    started.upcomingSince = now - 900;
-    started.actualStart = now - 300;
+    started.upcomingSince = upcomingCheckNow - 900;
+    started.actualStart = upcomingCheckNow - 300;
     LiveSnapshot noDate{"chan"};  // stamped but without any start: offline
     noDate.videoId = "nodate";
-    noDate.upcomingSince = now - 60;
+    noDate.upcomingSince = upcomingCheckNow - 60;
     LiveSnapshot noId = undated;
     noId.videoId.reset();
     const LiveSnapshot dated = upcomingAt(600, "dated");
 
-    const auto ids = addUndatableIds({undated, started, noDate, noId, dated}, {"held"}, now);
+    const auto ids = addUndatableIds({undated, started, noDate, noId, dated}, {"held"}, upcomingCheckNow);
     EXPECT_EQ(ids, (std::set<std::string>{"held", "undated"}));
-    EXPECT_EQ(addUndatableIds({}, {"held"}, now), (std::set<std::string>{"held"}));
+    EXPECT_EQ(addUndatableIds({}, {"held"}, upcomingCheckNow), (std::set<std::string>{"held"}));
 }

@@ -7,7 +7,7 @@
 namespace telvane {
 namespace {
 
-std::optional<CommentsPage> parse(const std::string& s) { return CommentsFeed::parse(s); }
+std::optional<CommentsPage> commentsFeedParse(const std::string& s) { return CommentsFeed::parse(s); }
 
 TEST(CommentsFeedTest, InitialContinuation) {
     EXPECT_EQ(CommentsFeed::initialContinuation("abcdefghijk"),
@@ -29,11 +29,11 @@ TEST(CommentsFeedTest, Request) {
 }
 
 TEST(CommentsFeedTest, UnreadableAndEmptyAnswers) {
-    EXPECT_EQ(parse(""), std::nullopt);
-    EXPECT_EQ(parse("<html></html>"), std::nullopt);
-    EXPECT_EQ(parse("[]"), std::nullopt);
-    EXPECT_EQ(parse(R"({"other":1})"), std::nullopt);
-    EXPECT_EQ(parse(R"({"responseContext":{}})"), CommentsPage{});
+    EXPECT_EQ(commentsFeedParse(""), std::nullopt);
+    EXPECT_EQ(commentsFeedParse("<html></html>"), std::nullopt);
+    EXPECT_EQ(commentsFeedParse("[]"), std::nullopt);
+    EXPECT_EQ(commentsFeedParse(R"({"other":1})"), std::nullopt);
+    EXPECT_EQ(commentsFeedParse(R"({"responseContext":{}})"), CommentsPage{});
 }
 
 const std::string kRendererThread = R"({"commentThreadRenderer":{"comment":{"commentRenderer":{
@@ -43,7 +43,7 @@ const std::string kRendererThread = R"({"commentThreadRenderer":{"comment":{"com
     "authorThumbnail":{"thumbnails":[{"url":"https://x/48","width":48},{"url":"https://x/176","width":176},{"url":"https://x/88","width":88}]}}}}})";
 
 TEST(CommentsFeedTest, FirstPageWithHeaderThreadsAndToken) {
-    const auto page = parse(R"({"responseContext":{},"onResponseReceivedEndpoints":[{"reloadContinuationItemsCommand":
+    const auto page = commentsFeedParse(R"({"responseContext":{},"onResponseReceivedEndpoints":[{"reloadContinuationItemsCommand":
         {"continuationItems":[{"commentsHeaderRenderer":{"countText":{"runs":[{"text":"1,234"},{"text":" Comments"}]}}},)" +
                             kRendererThread + R"(,
         {"commentThreadRenderer":{"comment":{"commentRenderer":{"authorText":{"simpleText":"Bob"},"replyCount":0,
@@ -61,7 +61,7 @@ TEST(CommentsFeedTest, FirstPageWithHeaderThreadsAndToken) {
               (VideoComment{"Bob", "https://x/a", "", std::nullopt, std::nullopt, std::nullopt, false, false}));
 
     const auto append =
-        parse(R"({"onResponseReceivedEndpoints":[{"appendContinuationItemsAction":{"continuationItems":[)" +
+        commentsFeedParse(R"({"onResponseReceivedEndpoints":[{"appendContinuationItemsAction":{"continuationItems":[)" +
               kRendererThread + "]}}]}");
     ASSERT_TRUE(append);
     EXPECT_EQ(append->countLabel, std::nullopt);
@@ -69,7 +69,7 @@ TEST(CommentsFeedTest, FirstPageWithHeaderThreadsAndToken) {
 }
 
 TEST(CommentsFeedTest, ViewModelThreadsReadTheirEntities) {
-    const auto page = parse(R"({"onResponseReceivedEndpoints":[{"appendContinuationItemsAction":{"continuationItems":[
+    const auto page = commentsFeedParse(R"({"onResponseReceivedEndpoints":[{"appendContinuationItemsAction":{"continuationItems":[
         {"commentThreadRenderer":{"commentViewModel":{"commentViewModel":{"commentKey":"missing"}}}},
         {"commentThreadRenderer":{"renderingPriority":"RENDERING_PRIORITY_PINNED_COMMENT",
             "commentViewModel":{"commentViewModel":{"commentKey":"k1"}}}},
@@ -90,7 +90,7 @@ TEST(CommentsFeedTest, ViewModelThreadsReadTheirEntities) {
 }
 
 TEST(CommentsFeedTest, ItemSectionContinuation) {
-    const auto page = parse(R"({"continuationContents":{"itemSectionContinuation":{
+    const auto page = commentsFeedParse(R"({"continuationContents":{"itemSectionContinuation":{
         "header":{"commentsHeaderRenderer":{"countText":{"simpleText":"7 Comments"}}},"contents":[)" +
                             kRendererThread + "]}}}");
     ASSERT_TRUE(page);
@@ -100,7 +100,7 @@ TEST(CommentsFeedTest, ItemSectionContinuation) {
 
 TEST(CommentsFeedTest, RealNextAnswerIsReadable) {
     // A watch page's "next" answer: readable, its comments come on later pages.
-    const auto page = parse(test::fixtureBody("next/np_next_video_unlisted_tjz2u2DiveM_2026-06.mock.json"));
+    const auto page = commentsFeedParse(test::fixtureBody("next/np_next_video_unlisted_tjz2u2DiveM_2026-06.mock.json"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->comments.empty());
 }

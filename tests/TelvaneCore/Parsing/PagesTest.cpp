@@ -10,7 +10,7 @@ namespace {
 using test::fixtureBody;
 using test::utc;
 
-const Date kNow = utc(2026, 6, 4, 12);
+const Date kPagesNow = utc(2026, 6, 4, 12);
 constexpr const char* kOwner = "UCoLrcjPV5PbUrUyXq5mjc_A";
 
 std::string page(const std::string& player, const std::string& data) {
@@ -29,7 +29,7 @@ const std::string kDataWithLive =
     R"({"contents":[{"videoRenderer":{"videoId":"fromdata001","channelId":"UCoLrcjPV5PbUrUyXq5mjc_A",
         "thumbnailOverlays":[{"thumbnailOverlayTimeStatusRenderer":{"style":"LIVE"}}]}}]})";
 
-std::vector<std::optional<std::string>> ids(const std::vector<LiveSnapshot>& list) {
+std::vector<std::optional<std::string>> pagesIds(const std::vector<LiveSnapshot>& list) {
     std::vector<std::optional<std::string>> out;
     for (const auto& s : list) out.push_back(s.videoId);
     return out;
@@ -65,16 +65,16 @@ TEST(PagesTest, PlayerResponseDecidesBeforeInitialData) {
     };
     for (const auto& c : cases) {
         const auto owner = c.owner ? std::optional<std::string_view>(*c.owner) : std::nullopt;
-        EXPECT_EQ(ids(InnertubeParser::parseAllLivePage(c.page, "mlb", owner, kNow)), c.expected) << c.name;
+        EXPECT_EQ(pagesIds(InnertubeParser::parseAllLivePage(c.page, "mlb", owner, kPagesNow)), c.expected) << c.name;
     }
 }
 
 TEST(PagesTest, FallbackMarkerAndShortOwner) {
     const std::string p = "<script>window.ytInitialPlayerResponse = " + kLivePlayer + ";</script>";
-    EXPECT_EQ(ids(InnertubeParser::parseAllLivePage(p, "mlb", kOwner, kNow)),
+    EXPECT_EQ(pagesIds(InnertubeParser::parseAllLivePage(p, "mlb", kOwner, kPagesNow)),
               (std::vector<std::optional<std::string>>{"livevideo01"}));
     // An owner of another shape keeps only readings without a video.
-    EXPECT_TRUE(InnertubeParser::parseAllLivePage(page(kLivePlayer, ""), "mlb", "UCshort", kNow).empty());
+    EXPECT_TRUE(InnertubeParser::parseAllLivePage(page(kLivePlayer, ""), "mlb", "UCshort", kPagesNow).empty());
 }
 
 TEST(PagesTest, OwnerIdLookup) {
@@ -109,10 +109,10 @@ TEST(PagesTest, RealPages) {
     const std::string channel = fixtureBody("html/pt_channel-page_streams-tab_@MLB_2023-03.html");
     EXPECT_EQ(InnertubeParser::pageOwnerChannelId(channel), kOwner);
     // The streams tab lists only past streams: nothing live or upcoming.
-    EXPECT_TRUE(InnertubeParser::parseAllLivePage(channel, "MLB", std::nullopt, kNow).empty());
+    EXPECT_TRUE(InnertubeParser::parseAllLivePage(channel, "MLB", std::nullopt, kPagesNow).empty());
 
     const std::string watch = fixtureBody("html/pt_watch-page_video_WXxV9g7lsFE_2021-08.html");
-    EXPECT_TRUE(InnertubeParser::parseAllLivePage(watch, "x", std::nullopt, kNow).empty());
+    EXPECT_TRUE(InnertubeParser::parseAllLivePage(watch, "x", std::nullopt, kPagesNow).empty());
     EXPECT_FALSE(InnertubeParser::watchPageIsUnavailable(watch));
 
     // The live watch page's data (2021, as JSON parts).
@@ -122,7 +122,7 @@ TEST(PagesTest, RealPages) {
         if (part.contains("playerResponse")) player = part["playerResponse"].dump();
         if (part.contains("response")) data = part["response"].dump();
     }
-    const auto live = InnertubeParser::parseLivePage(page(player, data), "lofi", std::nullopt, kNow);
+    const auto live = InnertubeParser::parseLivePage(page(player, data), "lofi", std::nullopt, kPagesNow);
     ASSERT_TRUE(live);
     EXPECT_EQ(live->videoId, "5qap5aO4i9A");
     EXPECT_TRUE(live->actualStart.has_value());

@@ -11,10 +11,10 @@ using test::fixtureBody;
 using test::JsonLiteral;
 using test::utc;
 
-const Date kNow = utc(2026, 6, 4, 12);
+const Date kPlayerResponseNow = utc(2026, 6, 4, 12);
 
 std::optional<LiveSnapshot> read(const std::string& json) {
-    return InnertubeParser::parsePlayerResponse(std::string_view(json), "chan", kNow);
+    return InnertubeParser::parsePlayerResponse(std::string_view(json), "chan", kPlayerResponseNow);
 }
 
 TEST(PlayerResponseTest, RealAnswersReadAsTheirPhase) {
@@ -34,7 +34,7 @@ TEST(PlayerResponseTest, RealAnswersReadAsTheirPhase) {
     ASSERT_TRUE(visionos);
     EXPECT_EQ(visionos->videoId, "X4VbdwhkE10");
     EXPECT_EQ(visionos->scheduledStart, std::nullopt);
-    EXPECT_EQ(visionos->actualStart, kNow);
+    EXPECT_EQ(visionos->actualStart, kPlayerResponseNow);
 
     const auto trimmed =
         read(fixtureBody("player/np_player_live_WEB-fields-microformat_X4VbdwhkE10_2026-06.mock.json"));
@@ -83,7 +83,7 @@ TEST(PlayerResponseTest, RuleCases) {
          R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"},"videoDetails":{"videoId":"abcdefghijk","isLive":true}})",
          true,
          {},
-         kNow,
+         kPlayerResponseNow,
          {}},
         {"isLiveNow alone is live",
          R"({"videoDetails":{"videoId":"abcdefghijk","isLive":false},"microformat":{"playerMicroformatRenderer":

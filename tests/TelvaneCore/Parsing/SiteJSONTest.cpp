@@ -5,7 +5,7 @@
 #include "ParsingTestSupport.h"
 
 namespace telvane {
-namespace {
+namespace site_json_test {
 
 using namespace sitejson;
 
@@ -121,5 +121,5 @@ TEST(SiteJSONTest, DepthLimitHoldsOnGrownParsers) {
     }
 }
 
-}  // namespace
+}  // namespace site_json_test
 }  // namespace telvane

@@ -11,11 +11,11 @@ using test::fixtureBody;
 using test::JsonLiteral;
 using test::utc;
 
-const Date kNow = utc(2026, 6, 4, 12);
-constexpr const char* kOwner = "UCQvWX73GQygcwXOTSf_VDVg";
+const Date kVideoRenderersNow = utc(2026, 6, 4, 12);
+constexpr const char* kVideoRenderersOwner = "UCQvWX73GQygcwXOTSf_VDVg";
 
 std::vector<LiveSnapshot> walk(const std::string& json, std::optional<std::string_view> owner = std::nullopt) {
-    return InnertubeParser::parseAllInitialData(json, "h", owner, kNow);
+    return InnertubeParser::parseAllInitialData(json, "h", owner, kVideoRenderersNow);
 }
 
 std::string renderer(const std::string& body) {
@@ -64,7 +64,7 @@ TEST(VideoRenderersTest, ScheduledEventsAndOverlays) {
             continue;
         }
         ASSERT_EQ(list.size(), 1u) << c.name;
-        EXPECT_EQ(list[0].scheduledStart, kNow) << c.name;
+        EXPECT_EQ(list[0].scheduledStart, kVideoRenderersNow) << c.name;
         EXPECT_EQ(list[0].actualStart.has_value(), c.expected == 1) << c.name;
         EXPECT_EQ(list[0].upcomingSince.has_value(), c.expected == 2) << c.name;
     }
@@ -76,8 +76,8 @@ TEST(VideoRenderersTest, OwnerFilterAndBylines) {
     const std::string other =
         renderer(R"("channelId":"UCxxxxxxxxxxxxxxxxxxxxxx","thumbnailOverlays":[{"s":{"style":"LIVE"}}])");
     const std::string none = renderer(R"("thumbnailOverlays":[{"s":{"style":"LIVE"}}])");
-    EXPECT_TRUE(walk(other, kOwner).empty());
-    EXPECT_TRUE(walk(none, kOwner).empty());
+    EXPECT_TRUE(walk(other, kVideoRenderersOwner).empty());
+    EXPECT_TRUE(walk(none, kVideoRenderersOwner).empty());
     const auto unfiltered = walk(none, "UCshort");
     ASSERT_EQ(unfiltered.size(), 1u);
     EXPECT_EQ(unfiltered[0].channelId, "UCshort");
@@ -85,7 +85,7 @@ TEST(VideoRenderersTest, OwnerFilterAndBylines) {
     JsonLiteral byRuns(R"({"ownerText":{"runs":[
         {"text":"a","navigationEndpoint":{"browseEndpoint":{"browseId":"VLplaylist"}}},
         {"text":"b","navigationEndpoint":{"browseEndpoint":{"browseId":"UCQvWX73GQygcwXOTSf_VDVg"}}}]}})");
-    EXPECT_EQ(InnertubeParser::bylineChannelId(byRuns.object()), kOwner);
+    EXPECT_EQ(InnertubeParser::bylineChannelId(byRuns.object()), kVideoRenderersOwner);
 
     JsonLiteral ownEndpoint(R"({"ownerText":{"navigationEndpoint":{"x":1},
         "runs":[{"browseId":"UCQvWX73GQygcwXOTSf_VDVg"}]}})");
@@ -134,9 +134,9 @@ TEST(VideoRenderersTest, RealGrids) {
     EXPECT_EQ(all.size(), 12u);
     for (const auto& s : all) {
         EXPECT_TRUE(s.actualStart.has_value());
-        EXPECT_NE(s.channelId, kOwner);
+        EXPECT_NE(s.channelId, kVideoRenderersOwner);
     }
-    EXPECT_TRUE(walk(liveNow, kOwner).empty());
+    EXPECT_TRUE(walk(liveNow, kVideoRenderersOwner).empty());
 }
 
 }  // namespace

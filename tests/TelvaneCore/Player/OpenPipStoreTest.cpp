@@ -80,7 +80,7 @@ TEST(OpenPipStore, RefusesATimeThatIsNotFinite) {
 }
 
 TEST(OpenPipStore, WritesPointsUnderADecimalCommaLocale) {
-    test::DecimalCommaLocale locale;
+    test::DecimalCommaScope locale;
     if (!locale.active) GTEST_SKIP() << "no decimal-comma locale (de_DE, fr_FR) is installed";
     TempDir dir;
     const OpenPipStore store(dir / "openpips.json");

@@ -6,6 +6,8 @@
 #include "TelvaneCore/Player/PipChromeBar.h"
 
 using namespace telvane;
+// The directives below stay within this file when its folder compiles as one unit.
+namespace pip_audience_format_test {
 using namespace telvane::PipAudienceFormat;
 
 TEST(PipAudience, UpdatedKeepsWhatAReadingDoesNotSay) {
@@ -86,3 +88,5 @@ TEST(PipAudienceFormat, FitPicksTheLongestThatFits) {
     EXPECT_FALSE(fit(PipAudience{}, ruled + 99, false, false).showsRightRules);
     EXPECT_EQ(fit(PipAudience{}, 1000, false, false).label, std::nullopt);
 }
+
+}  // namespace pip_audience_format_test

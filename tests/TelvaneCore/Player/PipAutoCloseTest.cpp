@@ -4,6 +4,8 @@
 #include "TelvaneCore/Player/PipAutoClose.h"
 
 using namespace telvane;
+// The directives below stay within this file when its folder compiles as one unit.
+namespace pip_auto_close_test {
 using namespace telvane::PipAutoClose;
 using telvane::test::rowOf;
 using telvane::test::snapshotOf;
@@ -11,12 +13,12 @@ using R = PipResume::PositionReason;
 
 namespace {
 
-const Date now{800000000};
+const Date pipAutoCloseNow{800000000};
 const std::string vid = "vid00001";
 
 LiveSnapshot liveSnap(const std::string& handle, const std::string& id) {
     LiveSnapshot s = snapshotOf(handle, id);
-    s.actualStart = now - 3600;
+    s.actualStart = pipAutoCloseNow - 3600;
     return s;
 }
 
@@ -36,27 +38,27 @@ Viewer viewerAt(double behind, Date at, R reason = R::tick) {
 }  // namespace
 
 TEST(PipAutoClose, PhaseTakesTheFirstReadingThatIsNotEnded) {
-    const auto ended = rowOf("a", endedSnap("a", vid, now - 10), now, {}, true);
-    const auto live = rowOf("b", liveSnap("b", vid), now, {}, false);
-    EXPECT_EQ(phase(vid, {ended, live}, now), (PhaseReading{StreamPhase::live, false}));
-    EXPECT_EQ(phase(vid, {ended}, now), (PhaseReading{StreamPhase::ended, true}));
-    EXPECT_EQ(phase(vid, {}, now), std::nullopt);
-    EXPECT_EQ(phase("", {live}, now), std::nullopt);
-    EXPECT_EQ(phase("vid99999", {live}, now), std::nullopt);
+    const auto ended = rowOf("a", endedSnap("a", vid, pipAutoCloseNow - 10), pipAutoCloseNow, {}, true);
+    const auto live = rowOf("b", liveSnap("b", vid), pipAutoCloseNow, {}, false);
+    EXPECT_EQ(phase(vid, {ended, live}, pipAutoCloseNow), (PhaseReading{StreamPhase::live, false}));
+    EXPECT_EQ(phase(vid, {ended}, pipAutoCloseNow), (PhaseReading{StreamPhase::ended, true}));
+    EXPECT_EQ(phase(vid, {}, pipAutoCloseNow), std::nullopt);
+    EXPECT_EQ(phase("", {live}, pipAutoCloseNow), std::nullopt);
+    EXPECT_EQ(phase("vid99999", {live}, pipAutoCloseNow), std::nullopt);
 
     // A row's streams are searched, not only its snapshot.
-    const auto multi = rowOf("c", liveSnap("c", "vid00002"), now, {liveSnap("c", "vid00002"), liveSnap("c", vid)});
-    EXPECT_EQ(phase(vid, {multi}, now), (PhaseReading{StreamPhase::live, false}));
+    const auto multi = rowOf("c", liveSnap("c", "vid00002"), pipAutoCloseNow, {liveSnap("c", "vid00002"), liveSnap("c", vid)});
+    EXPECT_EQ(phase(vid, {multi}, pipAutoCloseNow), (PhaseReading{StreamPhase::live, false}));
 }
 
 TEST(PipAutoClose, Verdicts) {
-    const auto liveRow = rowOf("chan", liveSnap("chan", vid), now);
-    const auto endedRow = rowOf("chan", endedSnap("chan", vid, now - 60), now);
-    const auto endedThenLive = std::vector<ChannelStatus>{endedRow, rowOf("other", liveSnap("other", vid), now)};
-    const auto channelMovedOn = rowOf("chan", liveSnap("chan", "vid00002"), now);
+    const auto liveRow = rowOf("chan", liveSnap("chan", vid), pipAutoCloseNow);
+    const auto endedRow = rowOf("chan", endedSnap("chan", vid, pipAutoCloseNow - 60), pipAutoCloseNow);
+    const auto endedThenLive = std::vector<ChannelStatus>{endedRow, rowOf("other", liveSnap("other", vid), pipAutoCloseNow)};
+    const auto channelMovedOn = rowOf("chan", liveSnap("chan", "vid00002"), pipAutoCloseNow);
     const auto foreignViewer = [] {
         Viewer v("vid99999");
-        v.note(10, 1000, R::pause, now);
+        v.note(10, 1000, R::pause, pipAutoCloseNow);
         return v;
     }();
     struct Case {
@@ -91,31 +93,31 @@ TEST(PipAutoClose, Verdicts) {
          "chan",
          {endedRow},
          true,
-         viewerAt(31, now - 5),
+         viewerAt(31, pipAutoCloseNow - 5),
          Verdict::held(Hold::behind(31))},
         {"30 s behind after the end",
          vid,
          "chan",
          {endedRow},
          true,
-         viewerAt(30, now - 5),
+         viewerAt(30, pipAutoCloseNow - 5),
          Verdict::close(Cause::ended)},
         {"paused before the end",
          vid,
          "chan",
          {endedRow},
          true,
-         viewerAt(5, now - 100, R::pause),
+         viewerAt(5, pipAutoCloseNow - 100, R::pause),
          Verdict::held(Hold::paused())},
         {"viewer of another video", vid, "chan", {endedRow}, true, foreignViewer, Verdict::close(Cause::ended)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(verdict(c.videoId, c.handle, c.rows, c.broadcast, c.viewer, std::nullopt, now), c.expected) << c.name;
+        EXPECT_EQ(verdict(c.videoId, c.handle, c.rows, c.broadcast, c.viewer, std::nullopt, pipAutoCloseNow), c.expected) << c.name;
     }
 }
 
 TEST(PipAutoClose, WatchingBack) {
-    const Date end = now - 60;
+    const Date end = pipAutoCloseNow - 60;
     Viewer sought = viewerAt(0, end - 300);
     sought.note(500, std::nullopt, R::seeked, end + 10);
     Viewer finished = viewerAt(0, end - 300, R::pause);
@@ -132,9 +134,9 @@ TEST(PipAutoClose, WatchingBack) {
         {"finished", finished, end, false, std::nullopt},
         {"behind after the end", viewerAt(45.5, end + 5), end, false, Hold::behind(45.5)},
         {"at the end", viewerAt(2, end + 5), end, false, std::nullopt},
-        {"paused and ran out, reading 100 s before", viewerAt(10, now - 100, R::pause), now, true, std::nullopt},
-        {"paused, reading 200 s before", viewerAt(10, now - 200, R::pause), now, true, Hold::paused()},
-        {"paused, not the first strike", viewerAt(10, now - 100, R::pause), now, false, Hold::paused()},
+        {"paused and ran out, reading 100 s before", viewerAt(10, pipAutoCloseNow - 100, R::pause), pipAutoCloseNow, true, std::nullopt},
+        {"paused, reading 200 s before", viewerAt(10, pipAutoCloseNow - 200, R::pause), pipAutoCloseNow, true, Hold::paused()},
+        {"paused, not the first strike", viewerAt(10, pipAutoCloseNow - 100, R::pause), pipAutoCloseNow, false, Hold::paused()},
         {"sought after the end", sought, end, false, Hold::sought()},
         {"sought before the end", sought, end + 20, false, std::nullopt},
     };
@@ -143,27 +145,27 @@ TEST(PipAutoClose, WatchingBack) {
 
 // A vanished stream paused near its end, with the strike run's start as the end anchor.
 TEST(PipAutoClose, VanishedStreamAnchorsOnTheFirstStrike) {
-    const auto moved = rowOf("chan", liveSnap("chan", "vid00002"), now);
-    const auto v = viewerAt(10, now - 100, R::pause);
-    EXPECT_EQ(verdict(vid, "chan", {moved}, true, v, std::nullopt, now), Verdict::close(Cause::vanished));
-    EXPECT_EQ(verdict(vid, "chan", {moved}, true, v, now - 100, now + 200), Verdict::close(Cause::vanished));
-    EXPECT_EQ(verdict(vid, "chan", {moved}, true, viewerAt(10, now - 200, R::pause), std::nullopt, now),
+    const auto moved = rowOf("chan", liveSnap("chan", "vid00002"), pipAutoCloseNow);
+    const auto v = viewerAt(10, pipAutoCloseNow - 100, R::pause);
+    EXPECT_EQ(verdict(vid, "chan", {moved}, true, v, std::nullopt, pipAutoCloseNow), Verdict::close(Cause::vanished));
+    EXPECT_EQ(verdict(vid, "chan", {moved}, true, v, pipAutoCloseNow - 100, pipAutoCloseNow + 200), Verdict::close(Cause::vanished));
+    EXPECT_EQ(verdict(vid, "chan", {moved}, true, viewerAt(10, pipAutoCloseNow - 200, R::pause), std::nullopt, pipAutoCloseNow),
               Verdict::held(Hold::paused()));
 }
 
 TEST(PipAutoClose, ViewerNotes) {
     Viewer v(vid);
-    v.note(10, std::nullopt, R::pause, now);
+    v.note(10, std::nullopt, R::pause, pipAutoCloseNow);
     EXPECT_TRUE(v.paused);
     EXPECT_EQ(v.duration, std::nullopt);
-    v.note(11, 50.0, R::seeked, now + 1);
+    v.note(11, 50.0, R::seeked, pipAutoCloseNow + 1);
     EXPECT_TRUE(v.paused);  // a seek leaves the pause as it was
-    EXPECT_EQ(v.soughtAt, now + 1);
-    EXPECT_EQ(v.durationAt, now + 1);
+    EXPECT_EQ(v.soughtAt, pipAutoCloseNow + 1);
+    EXPECT_EQ(v.durationAt, pipAutoCloseNow + 1);
     v.noteFinished();
-    v.note(12, std::nullopt, R::hide, now + 2);
+    v.note(12, std::nullopt, R::hide, pipAutoCloseNow + 2);
     EXPECT_TRUE(v.finished);
-    v.note(13, std::nullopt, R::tick, now + 3);
+    v.note(13, std::nullopt, R::tick, pipAutoCloseNow + 3);
     EXPECT_FALSE(v.paused);
     EXPECT_FALSE(v.finished);
     EXPECT_EQ(v.seconds, 13);
@@ -172,17 +174,17 @@ TEST(PipAutoClose, ViewerNotes) {
 TEST(PipAutoClose, StrikesCloseOnTheSecondVerdict) {
     Strikes strikes;
     const auto close = Verdict::close(Cause::ended);
-    EXPECT_EQ(strikes.apply(close, vid, now), (Applied{std::nullopt, "auto-close strike 1/2: vid00001 ended"}));
-    EXPECT_EQ(strikes.since(vid), now);
-    EXPECT_EQ(strikes.apply(close, vid, now + 60), (Applied{PipClose::Reason::autoCloseEnded, std::nullopt}));
-    EXPECT_EQ(strikes.since(vid), now);
+    EXPECT_EQ(strikes.apply(close, vid, pipAutoCloseNow), (Applied{std::nullopt, "auto-close strike 1/2: vid00001 ended"}));
+    EXPECT_EQ(strikes.since(vid), pipAutoCloseNow);
+    EXPECT_EQ(strikes.apply(close, vid, pipAutoCloseNow + 60), (Applied{PipClose::Reason::autoCloseEnded, std::nullopt}));
+    EXPECT_EQ(strikes.since(vid), pipAutoCloseNow);
 
     // A keep in between starts over.
-    strikes.apply(Verdict::keep(), vid, now);
+    strikes.apply(Verdict::keep(), vid, pipAutoCloseNow);
     EXPECT_EQ(strikes.run(vid), 0);
     EXPECT_EQ(strikes.since(vid), std::nullopt);
-    EXPECT_EQ(strikes.apply(Verdict::close(Cause::vanished), vid, now).log, "auto-close strike 1/2: vid00001 vanished");
-    EXPECT_EQ(strikes.apply(Verdict::close(Cause::vanished), vid, now).close, PipClose::Reason::autoCloseVanished);
+    EXPECT_EQ(strikes.apply(Verdict::close(Cause::vanished), vid, pipAutoCloseNow).log, "auto-close strike 1/2: vid00001 vanished");
+    EXPECT_EQ(strikes.apply(Verdict::close(Cause::vanished), vid, pipAutoCloseNow).close, PipClose::Reason::autoCloseVanished);
 }
 
 TEST(PipAutoClose, HeldVerdictsGrowTheRunAndLogOncePerSituation) {
@@ -203,7 +205,7 @@ TEST(PipAutoClose, HeldVerdictsGrowTheRunAndLogOncePerSituation) {
     };
     Strikes strikes;
     int i = 0;
-    for (const auto& step : steps) EXPECT_EQ(strikes.apply(step.verdict, vid, now + i++), step.expected) << i;
+    for (const auto& step : steps) EXPECT_EQ(strikes.apply(step.verdict, vid, pipAutoCloseNow + i++), step.expected) << i;
     strikes.clearAll();
     EXPECT_EQ(strikes, Strikes{});
 }
@@ -214,10 +216,10 @@ TEST(PipAutoClose, TextsAndBroadcastTest) {
     EXPECT_EQ(logLine(Verdict::keep(), vid, 0), "auto-close: vid00001 kept");
     EXPECT_EQ(normalizedHandle(" @Chan@ "), "chan");
 
-    const auto live = rowOf("chan", liveSnap("chan", vid), now);
+    const auto live = rowOf("chan", liveSnap("chan", vid), pipAutoCloseNow);
     auto upload = live;
-    upload.snapshot.publishedAt = now - 60;
-    const auto ended = rowOf("chan", endedSnap("chan", vid, now - 1), now);
+    upload.snapshot.publishedAt = pipAutoCloseNow - 60;
+    const auto ended = rowOf("chan", endedSnap("chan", vid, pipAutoCloseNow - 1), pipAutoCloseNow);
     EXPECT_TRUE(isBroadcast(&live, false));
     EXPECT_FALSE(isBroadcast(&live, true));
     EXPECT_FALSE(isBroadcast(nullptr, false));
@@ -228,3 +230,5 @@ TEST(PipAutoClose, TextsAndBroadcastTest) {
     EXPECT_EQ(enumFromText<PipClose::Reason>("userx"), std::nullopt);
     EXPECT_EQ(allCases<PipClose::Reason>().size(), 9u);
 }
+
+}  // namespace pip_auto_close_test

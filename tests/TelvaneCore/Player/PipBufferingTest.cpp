@@ -3,6 +3,8 @@
 #include "TelvaneCore/Player/PipBuffering.h"
 
 using namespace telvane;
+// The directives below stay within this file when its folder compiles as one unit.
+namespace pip_buffering_test {
 using namespace PipBuffering;
 
 TEST(PipBuffering, PillAction) {
@@ -163,3 +165,5 @@ TEST(PipBuffering, Placeholder) {
     p.apply(Placeholder::Signal::played);
     EXPECT_FALSE(p.isShowing());
 }
+
+}  // namespace pip_buffering_test

@@ -9,7 +9,7 @@
 using namespace telvane;
 using PipDecode::Inputs;
 using PipDecode::Reason;
-using PipDecode::Verdict;
+using DecodeVerdict = PipDecode::Verdict;
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(PipDecode, Ceiling) {
         const char* name;
         Inputs in;
         int rungs;
-        Verdict expected;
+        DecodeVerdict expected;
     };
     auto with = [](auto edit) {
         Inputs in = bigWindow();
@@ -177,7 +177,7 @@ TEST(PipDecodeGovernor, HysteresisTimeline) {
         double at;
         double span;
         ThermalState thermal;
-        std::optional<Verdict> returned;
+        std::optional<DecodeVerdict> returned;
     };
     struct Case {
         const char* name;
@@ -185,8 +185,8 @@ TEST(PipDecodeGovernor, HysteresisTimeline) {
     };
     const auto T = ThermalState::serious;
     const auto N = ThermalState::nominal;
-    const Verdict hot{"hd720", Reason::thermal};
-    const Verdict cool{"hd1080", Reason::window};
+    const DecodeVerdict hot{"hd720", Reason::thermal};
+    const DecodeVerdict cool{"hd1080", Reason::window};
     const std::vector<Case> cases = {
         {"first accept applies; same inputs then return nothing", {{0, 1920, N, cool}, {1, 1920, N, std::nullopt}}},
         {"a raise waits 45 s",
@@ -197,7 +197,7 @@ TEST(PipDecodeGovernor, HysteresisTimeline) {
           {1, 6000, ThermalState::fair, std::nullopt},
           {30, 6000, N, std::nullopt},
           {74, 6000, N, std::nullopt},
-          {75, 6000, N, Verdict{"hd2880", Reason::window}}}},
+          {75, 6000, N, DecodeVerdict{"hd2880", Reason::window}}}},
         {"an equal verdict ends the wait",
          {{0, 1920, T, hot},
           {10, 1920, N, std::nullopt},
@@ -206,7 +206,7 @@ TEST(PipDecodeGovernor, HysteresisTimeline) {
           {94, 1920, N, std::nullopt},
           {95, 1920, N, cool}}},
         {"a lowering applies at once", {{0, 1920, N, cool}, {1, 1920, T, hot}}},
-        {"a resize applies a raise at once", {{0, 1000, N, Verdict{"hd720", Reason::window}}, {1, 1920, N, cool}}},
+        {"a resize applies a raise at once", {{0, 1000, N, DecodeVerdict{"hd720", Reason::window}}, {1, 1920, N, cool}}},
         {"a raise also waits 45 s after the last change",
          {{0, 1920, N, cool},
           {40, 1920, T, hot},

@@ -5,23 +5,25 @@
 #include "TelvaneCore/Player/PipReconnect.h"
 
 using namespace telvane;
+// The directives below stay within this file when its folder compiles as one unit.
+namespace pip_go_live_test {
 using namespace PipGoLive;
 
 namespace {
 
-const Date now{800000000};
+const Date pipGoLiveNow{800000000};
 
-LiveSnapshot liveSnap(const std::string& handle, const std::string& id) {
+LiveSnapshot pipGoLiveLiveSnap(const std::string& handle, const std::string& id) {
     LiveSnapshot s{handle};
     s.videoId = id;
-    s.actualStart = now - 60;
+    s.actualStart = pipGoLiveNow - 60;
     return s;
 }
 
 LiveSnapshot upcomingSnap(const std::string& handle, const std::string& id) {
     LiveSnapshot s{handle};
     s.videoId = id;
-    s.scheduledStart = now + 600;
+    s.scheduledStart = pipGoLiveNow + 600;
     return s;
 }
 
@@ -34,18 +36,18 @@ ChannelStatus row(const std::string& handle, std::vector<LiveSnapshot> streams, 
 
 TEST(PipGoLive, Action) {
     const std::string win = "winVideo001";
-    const std::vector<ChannelStatus> liveRows = {row("other", {liveSnap("other", "zzzzzzzzzzz")}),
-                                                 row("chan", {liveSnap("chan", win)})};
+    const std::vector<ChannelStatus> liveRows = {row("other", {pipGoLiveLiveSnap("other", "zzzzzzzzzzz")}),
+                                                 row("chan", {pipGoLiveLiveSnap("chan", win)})};
     const std::vector<ChannelStatus> upcomingRows = {
-        row("chan", {upcomingSnap("chan", win), liveSnap("chan", "newLive0001")}, StreamPhase::upcoming)};
+        row("chan", {upcomingSnap("chan", win), pipGoLiveLiveSnap("chan", "newLive0001")}, StreamPhase::upcoming)};
     const auto moved = [](std::vector<LiveSnapshot> streams) {
-        return std::vector<ChannelStatus>{row("other", {liveSnap("other", "otherLive01")}),
+        return std::vector<ChannelStatus>{row("other", {pipGoLiveLiveSnap("other", "otherLive01")}),
                                           row("chan", std::move(streams))};
     };
-    LiveSnapshot ended = liveSnap("chan", "endedLive01");
-    ended.actualEnd = now - 1;
-    LiveSnapshot endsLater = liveSnap("chan", "laterEnd001");
-    endsLater.actualEnd = now + 100;
+    LiveSnapshot ended = pipGoLiveLiveSnap("chan", "endedLive01");
+    ended.actualEnd = pipGoLiveNow - 1;
+    LiveSnapshot endsLater = pipGoLiveLiveSnap("chan", "laterEnd001");
+    endsLater.actualEnd = pipGoLiveNow + 100;
     using R = std::optional<Reloads>;
     using H = std::optional<std::string>;
     struct Case {
@@ -62,66 +64,66 @@ TEST(PipGoLive, Action) {
         {"page 19 s old", false, {}, H("chan"), liveRows, 19, Stay{}},
         {"page of unknown age", false, {}, H("chan"), liveRows, std::nullopt, Reload{}},
         {"live, no reloads", false, {}, H("chan"), liveRows, 20, Reload{}},
-        {"one reload 60 s ago", false, R(Reloads{1, now - 60}), H("chan"), liveRows, 100, Stay{}},
-        {"one reload 90 s ago", false, R(Reloads{1, now - 90}), H("chan"), liveRows, 100, Reload{}},
-        {"two reloads", false, R(Reloads{2, now - 1000}), H("chan"), liveRows, 100, Stay{}},
+        {"one reload 60 s ago", false, R(Reloads{1, pipGoLiveNow - 60}), H("chan"), liveRows, 100, Stay{}},
+        {"one reload 90 s ago", false, R(Reloads{1, pipGoLiveNow - 90}), H("chan"), liveRows, 100, Reload{}},
+        {"two reloads", false, R(Reloads{2, pipGoLiveNow - 1000}), H("chan"), liveRows, 100, Stay{}},
         {"upcoming in a row: the channel is not searched", false, {}, H("chan"), upcomingRows, 100, Stay{}},
         {"gone: follow the channel",
          false,
          {},
          H("chan"),
-         moved({liveSnap("chan", "newLive0001")}),
+         moved({pipGoLiveLiveSnap("chan", "newLive0001")}),
          100,
          Load{"newLive0001"}},
         {"handles compare normalised",
          false,
          {},
          H(" @@CHAN\n"),
-         moved({liveSnap("chan", "newLive0001")}),
+         moved({pipGoLiveLiveSnap("chan", "newLive0001")}),
          100,
          Load{"newLive0001"}},
         {"row handle with a leading at sign",
          false,
          {},
          H("chan"),
-         {row("@Chan", {liveSnap("@Chan", "newLive0001")})},
+         {row("@Chan", {pipGoLiveLiveSnap("@Chan", "newLive0001")})},
          100,
          Load{"newLive0001"}},
         {"bad ids, ended and not started streams are skipped",
          false,
          {},
          H("chan"),
-         moved({liveSnap("chan", "short"), liveSnap("chan", "a23456789012345678901"), liveSnap("chan", "dot.in.id01"),
+         moved({pipGoLiveLiveSnap("chan", "short"), pipGoLiveLiveSnap("chan", "a23456789012345678901"), pipGoLiveLiveSnap("chan", "dot.in.id01"),
                 ended, upcomingSnap("chan", "notStarted1"), endsLater}),
          100,
          Load{"laterEnd001"}},
         {"nothing live on the channel", false, {}, H("chan"), moved({ended}), 100, Stay{}},
-        {"no handle", false, {}, std::nullopt, moved({liveSnap("chan", "newLive0001")}), 100, Stay{}},
-        {"handle of only at signs", false, {}, H(" @@ "), moved({liveSnap("chan", "newLive0001")}), 100, Stay{}},
+        {"no handle", false, {}, std::nullopt, moved({pipGoLiveLiveSnap("chan", "newLive0001")}), 100, Stay{}},
+        {"handle of only at signs", false, {}, H(" @@ "), moved({pipGoLiveLiveSnap("chan", "newLive0001")}), 100, Stay{}},
         {"no rows", false, {}, H("chan"), {}, 100, Stay{}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(action(win, c.hasPlayed, c.reloads, c.handle, c.rows, now, c.loadedFor), c.expected) << c.name;
-    EXPECT_EQ(action("", false, {}, H("chan"), liveRows, now, 100), Action(Stay{}));
+        EXPECT_EQ(action(win, c.hasPlayed, c.reloads, c.handle, c.rows, pipGoLiveNow, c.loadedFor), c.expected) << c.name;
+    EXPECT_EQ(action("", false, {}, H("chan"), liveRows, pipGoLiveNow, 100), Action(Stay{}));
 }
 
 TEST(PipGoLive, MayReloadAndLiveStatus) {
-    EXPECT_TRUE(mayReload(std::nullopt, now));
-    EXPECT_TRUE(mayReload(Reloads{1, now - 90}, now));
-    EXPECT_FALSE(mayReload(Reloads{1, now - 89.9}, now));
-    EXPECT_FALSE(mayReload(Reloads{2, now - 1000}, now));
+    EXPECT_TRUE(mayReload(std::nullopt, pipGoLiveNow));
+    EXPECT_TRUE(mayReload(Reloads{1, pipGoLiveNow - 90}, pipGoLiveNow));
+    EXPECT_FALSE(mayReload(Reloads{1, pipGoLiveNow - 89.9}, pipGoLiveNow));
+    EXPECT_FALSE(mayReload(Reloads{2, pipGoLiveNow - 1000}, pipGoLiveNow));
 
     const std::string win = "winVideo001";
     const ChannelStatus waiting = row("chan", {upcomingSnap("chan", win)}, StreamPhase::upcoming);
-    const std::vector<ChannelStatus> nowLive = {row("chan", {liveSnap("chan", "another0001"), liveSnap("chan", win)})};
-    const auto adopted = liveStatus(waiting, win, nowLive, now);
+    const std::vector<ChannelStatus> nowLive = {row("chan", {pipGoLiveLiveSnap("chan", "another0001"), pipGoLiveLiveSnap("chan", win)})};
+    const auto adopted = liveStatus(waiting, win, nowLive, pipGoLiveNow);
     ASSERT_TRUE(adopted);
     EXPECT_EQ(adopted->snapshot.videoId, win);
-    EXPECT_EQ(liveStatus(std::nullopt, win, nowLive, now), std::nullopt);
-    EXPECT_EQ(liveStatus(nowLive[0], win, nowLive, now), std::nullopt);  // the window's row is not upcoming
-    EXPECT_EQ(liveStatus(waiting, "", nowLive, now), std::nullopt);
-    EXPECT_EQ(liveStatus(waiting, win, {waiting}, now), std::nullopt);  // still upcoming
-    EXPECT_EQ(liveStatus(waiting, "missing0001", nowLive, now), std::nullopt);
+    EXPECT_EQ(liveStatus(std::nullopt, win, nowLive, pipGoLiveNow), std::nullopt);
+    EXPECT_EQ(liveStatus(nowLive[0], win, nowLive, pipGoLiveNow), std::nullopt);  // the window's row is not upcoming
+    EXPECT_EQ(liveStatus(waiting, "", nowLive, pipGoLiveNow), std::nullopt);
+    EXPECT_EQ(liveStatus(waiting, win, {waiting}, pipGoLiveNow), std::nullopt);  // still upcoming
+    EXPECT_EQ(liveStatus(waiting, "missing0001", nowLive, pipGoLiveNow), std::nullopt);
 }
 
 TEST(PipReconnect, ActionOnPath) {
@@ -173,3 +175,5 @@ TEST(PipReconnect, StallChatAndCard) {
     EXPECT_FALSE(ChatReload::retries(PipChatDock::Mode::liveChat, 3));
     EXPECT_FALSE(ChatReload::retries(PipChatDock::Mode::comments, 0));
 }
+
+}  // namespace pip_go_live_test

@@ -6,8 +6,10 @@
 #include "TelvaneCore/Player/ShortsPreload.h"
 
 using namespace telvane;
+// The directives below stay within this file when its folder compiles as one unit.
+namespace pip_in_page_hop_test {
 using namespace PipInPageHop;
-using R = FullLoadReason;
+using HopReason = FullLoadReason;
 
 namespace {
 
@@ -32,23 +34,23 @@ TEST(PipInPageHop, Decide) {
     };
     const Case cases[] = {
         {"all favourable, 7 hops", {.hops = 7}, InPage{}},
-        {"8 hops", {.hops = 8}, R::hopBudget},
+        {"8 hops", {.hops = 8}, HopReason::hopBudget},
         {"age 3599.9", {.age = 3599.9}, InPage{}},
-        {"age 3600", {.age = 3600}, R::documentAge},
-        {"unknown age", {.age = std::nullopt}, R::documentAge},
-        {"age that is not a number", {.age = std::numeric_limits<double>::quiet_NaN()}, R::documentAge},
-        {"disabled wins over everything", {.enabled = false, .isLocal = true, .sameId = true}, R::disabled},
+        {"age 3600", {.age = 3600}, HopReason::documentAge},
+        {"unknown age", {.age = std::nullopt}, HopReason::documentAge},
+        {"age that is not a number", {.age = std::numeric_limits<double>::quiet_NaN()}, HopReason::documentAge},
+        {"disabled wins over everything", {.enabled = false, .isLocal = true, .sameId = true}, HopReason::disabled},
         {"same id wins over local and later checks",
          {.isLocal = true, .watchPage = false, .ready = false, .hops = 9, .sameId = true},
-         R::sameIdReload},
-        {"local", {.isLocal = true, .watchPage = false}, R::local},
-        {"not a watch page and not ready", {.watchPage = false, .ready = false}, R::notWatchPage},
-        {"not ready", {.ready = false}, R::pageNotReady},
-        {"failure card showing", {.failure = true, .hops = 8}, R::failureVisible},
-        {"boot script changed", {.bootMatches = false}, R::bootScriptChanged},
+         HopReason::sameIdReload},
+        {"local", {.isLocal = true, .watchPage = false}, HopReason::local},
+        {"not a watch page and not ready", {.watchPage = false, .ready = false}, HopReason::notWatchPage},
+        {"not ready", {.ready = false}, HopReason::pageNotReady},
+        {"failure card showing", {.failure = true, .hops = 8}, HopReason::failureVisible},
+        {"boot script changed", {.bootMatches = false}, HopReason::bootScriptChanged},
     };
     for (const auto& c : cases) EXPECT_EQ(decideFor(c.in), c.expected) << c.name;
-    EXPECT_EQ(textOf(R::bootScriptChanged), "bootScriptChanged");
+    EXPECT_EQ(textOf(HopReason::bootScriptChanged), "bootScriptChanged");
 }
 
 TEST(PipInPageHop, Reports) {
@@ -117,3 +119,5 @@ TEST(ShortsPreload, NextAndUse) {
     EXPECT_FALSE(ShortsPreload::shouldUsePreloaded("short000001", std::nullopt));
     EXPECT_FALSE(ShortsPreload::shouldUsePreloaded("short000001", std::string("short000000")));
 }
+
+}  // namespace pip_in_page_hop_test

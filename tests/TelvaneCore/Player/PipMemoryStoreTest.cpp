@@ -145,7 +145,7 @@ TEST(PipMemoryStore, RefusesNumbersThatAreNotFinite) {
 }
 
 TEST(PipMemoryStore, WritesPointsUnderADecimalCommaLocale) {
-    test::DecimalCommaLocale locale;
+    test::DecimalCommaScope locale;
     if (!locale.active) GTEST_SKIP() << "no decimal-comma locale (de_DE, fr_FR) is installed";
     const PipMemoryStore::Map map{{"a", PipPrefs(50, false, std::nullopt, std::nullopt, 719.5, 1.25)}};
     const auto bytes = PipMemoryStore::encoded(map);

@@ -6,7 +6,7 @@ using namespace telvane;
 
 namespace {
 
-const Date now{800000000};
+const Date pipPrefsDeltaNow{800000000};
 
 PipPrefs full() {
     return PipPrefs(70, true, PipRect{1, 2, 400, 225}, true, 500.0, 1.5, "hd1080", true, false, "vid12345", 42.0);
@@ -15,39 +15,39 @@ PipPrefs full() {
 }  // namespace
 
 TEST(PipPrefsDelta, AgainstNoRecordCarriesEverythingPresent) {
-    const auto delta = PipPrefsDelta::between(std::nullopt, PipPrefs(50, false), now);
+    const auto delta = PipPrefsDelta::between(std::nullopt, PipPrefs(50, false), pipPrefsDeltaNow);
     EXPECT_EQ(delta, (PipPrefsDelta{.volume = 50, .pinned = false}));
 
-    const auto all = PipPrefsDelta::between(std::nullopt, full(), now);
+    const auto all = PipPrefsDelta::between(std::nullopt, full(), pipPrefsDeltaNow);
     EXPECT_EQ(all.frame, (PipRect{1, 2, 400, 225}));
     EXPECT_EQ(all.quality, "hd1080");
     EXPECT_EQ(all.resumeVideoId, "vid12345");
-    EXPECT_EQ(all.resumeUpdatedAt, now);
-    EXPECT_EQ(all.applied(std::nullopt).resumeUpdatedAt, now);
+    EXPECT_EQ(all.resumeUpdatedAt, pipPrefsDeltaNow);
+    EXPECT_EQ(all.applied(std::nullopt).resumeUpdatedAt, pipPrefsDeltaNow);
 }
 
-TEST(PipPrefsDelta, SameRecordGivesNothing) { EXPECT_TRUE(PipPrefsDelta::between(full(), full(), now).isEmpty()); }
+TEST(PipPrefsDelta, SameRecordGivesNothing) { EXPECT_TRUE(PipPrefsDelta::between(full(), full(), pipPrefsDeltaNow).isEmpty()); }
 
 TEST(PipPrefsDelta, ResumePositionMovesAsOneUnit) {
     PipPrefs moved = full();
     moved.resumeSeconds = 43.0;
-    EXPECT_EQ(PipPrefsDelta::between(full(), moved, now),
-              (PipPrefsDelta{.resumeVideoId = "vid12345", .resumeSeconds = 43.0, .resumeUpdatedAt = now}));
+    EXPECT_EQ(PipPrefsDelta::between(full(), moved, pipPrefsDeltaNow),
+              (PipPrefsDelta{.resumeVideoId = "vid12345", .resumeSeconds = 43.0, .resumeUpdatedAt = pipPrefsDeltaNow}));
 
     PipPrefs stamped = moved;
     stamped.resumeUpdatedAt = Date{5};
-    EXPECT_EQ(PipPrefsDelta::between(full(), stamped, now).resumeUpdatedAt, Date{5});
+    EXPECT_EQ(PipPrefsDelta::between(full(), stamped, pipPrefsDeltaNow).resumeUpdatedAt, Date{5});
 
     PipPrefs noSeconds = full();
     noSeconds.resumeSeconds.reset();
     noSeconds.resumeVideoId = "other123";
-    EXPECT_TRUE(PipPrefsDelta::between(full(), noSeconds, now).isEmpty());
+    EXPECT_TRUE(PipPrefsDelta::between(full(), noSeconds, pipPrefsDeltaNow).isEmpty());
 }
 
 TEST(PipPrefsDelta, AValueTheWindowLacksIsNeverRemoved) {
     PipPrefs pinned = full();
     pinned.frame.reset();  // a pinned window reports no frame
-    const auto delta = PipPrefsDelta::between(full(), pinned, now);
+    const auto delta = PipPrefsDelta::between(full(), pinned, pipPrefsDeltaNow);
     EXPECT_TRUE(delta.isEmpty());
     EXPECT_EQ(delta.applied(full()).frame, full().frame);
 }

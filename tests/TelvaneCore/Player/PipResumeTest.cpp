@@ -11,8 +11,8 @@ using R = PipResume::PositionReason;
 
 namespace {
 
-const Date now{800000000};
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const Date pipResumeNow{800000000};
+const double pipResumeNotANumber = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
 PipPrefs remembered(std::string videoId, std::optional<double> seconds, std::optional<Date> at) {
@@ -30,7 +30,7 @@ TEST(PipResume, Applies) {
     };
     const Case cases[] = {
         {"vid00001", 10.0, std::nullopt},         {"vid00001", 10.5, 10.5},         {"vid00001", inf, std::nullopt},
-        {"vid00001", notANumber, std::nullopt},   {"other001", 50.0, std::nullopt}, {std::nullopt, 50.0, std::nullopt},
+        {"vid00001", pipResumeNotANumber, std::nullopt},   {"other001", 50.0, std::nullopt}, {std::nullopt, 50.0, std::nullopt},
         {"vid00001", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -93,24 +93,24 @@ TEST(PipResume, ReachedAndReassert) {
 }
 
 TEST(PipResume, ShouldPersist) {
-    EXPECT_TRUE(PipResume::shouldPersist(std::nullopt, now, 15));
-    EXPECT_FALSE(PipResume::shouldPersist(now - 14.9, now, 15));
-    EXPECT_TRUE(PipResume::shouldPersist(now - 15, now, 15));
-    EXPECT_TRUE(PipResume::shouldPersist(now + 5, now, 15));
+    EXPECT_TRUE(PipResume::shouldPersist(std::nullopt, pipResumeNow, 15));
+    EXPECT_FALSE(PipResume::shouldPersist(pipResumeNow - 14.9, pipResumeNow, 15));
+    EXPECT_TRUE(PipResume::shouldPersist(pipResumeNow - 15, pipResumeNow, 15));
+    EXPECT_TRUE(PipResume::shouldPersist(pipResumeNow + 5, pipResumeNow, 15));
 }
 
 TEST(PipResumeState, ArmingAndReasserts) {
     PipResumeState state;
     state.pendingSeconds = 600;
-    EXPECT_EQ(state.armedTarget(now), std::nullopt);
-    state.armIfNeeded(now);
-    state.armIfNeeded(now + 25);
-    EXPECT_EQ(state.armedUntil, now + 20);
-    EXPECT_TRUE(state.isArmed(now + 19.9));
-    EXPECT_FALSE(state.isArmed(now + 20));
-    EXPECT_EQ(state.armedTarget(now + 1), 600);
-    state.extendArming(now + 25);
-    EXPECT_EQ(state.armedUntil, now + 45);
+    EXPECT_EQ(state.armedTarget(pipResumeNow), std::nullopt);
+    state.armIfNeeded(pipResumeNow);
+    state.armIfNeeded(pipResumeNow + 25);
+    EXPECT_EQ(state.armedUntil, pipResumeNow + 20);
+    EXPECT_TRUE(state.isArmed(pipResumeNow + 19.9));
+    EXPECT_FALSE(state.isArmed(pipResumeNow + 20));
+    EXPECT_EQ(state.armedTarget(pipResumeNow + 1), 600);
+    state.extendArming(pipResumeNow + 25);
+    EXPECT_EQ(state.armedUntil, pipResumeNow + 45);
 
     for (int i = 0; i < 4; ++i) state.spendReassert();
     EXPECT_EQ(state.reassertsLeft, -1);
@@ -121,10 +121,10 @@ TEST(PipResumeState, ArmingAndReasserts) {
 
 TEST(PipResume, InProgressFromMemory) {
     const std::map<std::string, PipPrefs> memory{
-        {"a", remembered("vid00001", 42.0, now)},
-        {"b", remembered("vid00002", 0.0, now)},
-        {"c", remembered("", 42.0, now)},
-        {"d", remembered("vid00004", notANumber, now)},
+        {"a", remembered("vid00001", 42.0, pipResumeNow)},
+        {"b", remembered("vid00002", 0.0, pipResumeNow)},
+        {"c", remembered("", 42.0, pipResumeNow)},
+        {"d", remembered("vid00004", pipResumeNotANumber, pipResumeNow)},
         {"e", PipPrefs(50, false)},
     };
     EXPECT_EQ(PipResume::inProgressVideoIds(memory), (std::map<std::string, std::string>{{"a", "vid00001"}}));
@@ -133,12 +133,12 @@ TEST(PipResume, InProgressFromMemory) {
 TEST(PipResume, InProgressWithOpenWindows) {
     const double window = PipResume::openWindowResumeWindow;
     const std::map<std::string, PipPrefs> memory{
-        {"recent", remembered("vid00001", 42.0, now - window)},
-        {"stale", remembered("vid00002", 42.0, now - window - 1)},
-        {"future", remembered("vid00003", 42.0, now + 60)},
+        {"recent", remembered("vid00001", 42.0, pipResumeNow - window)},
+        {"stale", remembered("vid00002", 42.0, pipResumeNow - window - 1)},
+        {"future", remembered("vid00003", 42.0, pipResumeNow + 60)},
         {"unstamped", remembered("vid00004", 42.0, std::nullopt)},
-        {"done", remembered("vid00005", 0.0, now)},
-        {"name", remembered("vid00006", 90.0, now - window - 100)},
+        {"done", remembered("vid00005", 0.0, pipResumeNow)},
+        {"name", remembered("vid00006", 90.0, pipResumeNow - window - 100)},
     };
     const std::vector<PipResume::OpenWindow> open{
         {"done", "vid00005"},     // played to its end: the channel drops out
@@ -147,14 +147,14 @@ TEST(PipResume, InProgressWithOpenWindows) {
         {"fresh", ""},            // no video
     };
     EXPECT_EQ(
-        PipResume::inProgressVideoIds(open, memory, now, window),
+        PipResume::inProgressVideoIds(open, memory, pipResumeNow, window),
         (std::map<std::string, std::string>{{"recent", "vid00001"}, {"future", "vid00003"}, {"name", "vid00007"}}));
 }
 
 // Two windows of one channel decide the same way in any order: the first in
 // progress by video id wins, and a finished one does not hide it.
 TEST(PipResume, TwoWindowsOfOneChannelDecideByVideoId) {
-    const std::map<std::string, PipPrefs> memory{{"chan", remembered("vid00002", 0.0, now)}};
+    const std::map<std::string, PipPrefs> memory{{"chan", remembered("vid00002", 0.0, pipResumeNow)}};
     struct Case {
         std::vector<PipResume::OpenWindow> open;
         std::optional<std::string> expected;
@@ -167,7 +167,7 @@ TEST(PipResume, TwoWindowsOfOneChannelDecideByVideoId) {
         {{{"chan", "vid00002"}, {"@chan", "vid00002"}}, std::nullopt},
     };
     for (const auto& c : cases) {
-        const auto result = PipResume::inProgressVideoIds(c.open, memory, now, PipResume::openWindowResumeWindow);
+        const auto result = PipResume::inProgressVideoIds(c.open, memory, pipResumeNow, PipResume::openWindowResumeWindow);
         const auto it = result.find("chan");
         EXPECT_EQ(it == result.end() ? std::nullopt : std::optional(it->second), c.expected)
             << c.open[0].videoId << " " << c.open[1].videoId;

@@ -7,12 +7,14 @@
 #include "TelvaneCore/Player/PipStatsFormat.h"
 
 using namespace telvane;
+// The directives below stay within this file when its folder compiles as one unit.
+namespace pip_stats_format_test {
 using namespace telvane::PipStatsFormat;
 
 namespace {
 
-const double inf = std::numeric_limits<double>::infinity();
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double pipStatsFormatInf = std::numeric_limits<double>::infinity();
+const double pipStatsFormatNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -33,12 +35,12 @@ TEST(PipStatsFormat, SingleRows) {
         {"buffer 4.0", {.buf = 4.0}, buffer, "4s"},
         {"negative buffer", {.buf = -2.0}, buffer, "0s"},
         {"tiny negative buffer", {.buf = -0.01}, buffer, "0s"},
-        {"infinite buffer", {.buf = inf}, buffer, std::nullopt},
+        {"infinite buffer", {.buf = pipStatsFormatInf}, buffer, std::nullopt},
         {"rate 1", {.rate = 1.0}, rate, "1\u00D7"},
         {"rate 1.25", {.rate = 1.25}, rate, "1.25\u00D7"},
         {"rate 0.5", {.rate = 0.5}, rate, "0.5\u00D7"},
         {"rate 0", {.rate = 0.0}, rate, std::nullopt},
-        {"rate nan", {.rate = notANumber}, rate, std::nullopt},
+        {"rate nan", {.rate = pipStatsFormatNotANumber}, rate, std::nullopt},
         {"quality and best", {.q = "hd1080", .qb = "hd2160"}, quality, "hd1080 (best hd2160)"},
         {"quality is best", {.q = "hd1080", .qb = " hd1080\n"}, quality, "hd1080"},
         {"blank quality", {.q = "  ", .qb = "hd2160"}, quality, "best hd2160"},
@@ -67,7 +69,7 @@ TEST(PipStatsFormat, Dropped) {
     EXPECT_EQ(dropped(stats, std::nullopt), "12/3400 (0.35%)");
     EXPECT_EQ(dropped(stats, 1.5), "12/3400 (1.50%)");
     EXPECT_EQ(dropped(stats, -3.0), "12/3400 (0.00%)");
-    EXPECT_EQ(dropped(stats, notANumber), "12/3400 (0.35%)");
+    EXPECT_EQ(dropped(stats, pipStatsFormatNotANumber), "12/3400 (0.35%)");
     EXPECT_EQ(dropped({.df = 5, .tf = 0}, std::nullopt), "5/0");
     EXPECT_EQ(dropped({.df = 5, .tf = 0}, 2.0), "5/0 (2.00%)");
     EXPECT_EQ(dropped({.df = -1, .tf = 10}, std::nullopt), std::nullopt);
@@ -81,7 +83,7 @@ TEST(PipStatsFormat, UsageTexts) {
     EXPECT_EQ(memory(std::nullopt), std::nullopt);
     EXPECT_EQ(cpu(23.5), "24%");
     EXPECT_EQ(cpu(-1.0), std::nullopt);
-    EXPECT_EQ(cpu(notANumber), std::nullopt);
+    EXPECT_EQ(cpu(pipStatsFormatNotANumber), std::nullopt);
     EXPECT_EQ(gpu(14.2), "14% sys");
 
     EXPECT_EQ(PipProcessUsage::cpuPercentBetween({0, 0}, {750'000'000, 500'000'000}), 150);
@@ -89,7 +91,7 @@ TEST(PipStatsFormat, UsageTexts) {
     EXPECT_EQ(PipProcessUsage::cpuPercentBetween({10, 0}, {5, 10}), std::nullopt);
 
     EXPECT_TRUE(usageRows(std::nullopt).empty());
-    EXPECT_EQ(usageRows(PipProcessUsage{notANumber, 2'000'000, 3.0}),
+    EXPECT_EQ(usageRows(PipProcessUsage{pipStatsFormatNotANumber, 2'000'000, 3.0}),
               (std::vector<Row>{{"mem", "2 MB"}, {"gpu", "3% sys"}}));
 }
 
@@ -114,7 +116,7 @@ TEST(PipStatsFormat, BufferTiers) {
     EXPECT_EQ(bufferTier(2.0), BufferTier::thin);
     EXPECT_EQ(bufferTier(1.99), BufferTier::starved);
     EXPECT_EQ(bufferTier(std::nullopt), BufferTier::unknown);
-    EXPECT_EQ(bufferTier(inf), BufferTier::unknown);
+    EXPECT_EQ(bufferTier(pipStatsFormatInf), BufferTier::unknown);
     EXPECT_EQ(enumFromText<BufferTier>("thin"), BufferTier::thin);
     EXPECT_EQ(enumFromText<BufferTier>("Thin"), std::nullopt);
 }
@@ -150,9 +152,11 @@ TEST(PipStatsFormat, LinesInOrderWithPaddedLabels) {
 }
 
 TEST(PipStatsFormat, WritesPointsUnderADecimalCommaLocale) {
-    test::DecimalCommaLocale locale;
+    test::DecimalCommaScope locale;
     if (!locale.active) GTEST_SKIP() << "no decimal-comma locale (de_DE, fr_FR) is installed";
     EXPECT_EQ(rate({.rate = 1.25}), "1.25\u00D7");
     EXPECT_EQ(dropped({.df = 12, .tf = 3400}, std::nullopt), "12/3400 (0.35%)");
     EXPECT_EQ(memory(1'234'567'890), "1.2 GB");
 }
+
+}  // namespace pip_stats_format_test

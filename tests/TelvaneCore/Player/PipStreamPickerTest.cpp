@@ -9,7 +9,7 @@ using telvane::test::snapshotOf;
 
 namespace {
 
-const Date now{800000000};
+const Date pipStreamPickerNow{800000000};
 
 void expectRect(const PipRect& actual, const PipRect& expected) {
     EXPECT_NEAR(actual.x, expected.x, 0.01);
@@ -105,11 +105,11 @@ TEST(PipStreamPicker, Header) {
 TEST(PipStreamPicker, RowsAndUptime) {
     LiveSnapshot titled = snapshotOf("c", "vid00001");
     titled.title = "Morning";
-    titled.actualStart = now - 425;
+    titled.actualStart = pipStreamPickerNow - 425;
     titled.thumbnailURL = "https://example.invalid/t.jpg";
     LiveSnapshot blank = snapshotOf("c", "vid00002");
     blank.title = "";
-    const auto rows = PipStreamPicker::rows({titled, snapshotOf("c", std::nullopt), blank}, "vid00002", now);
+    const auto rows = PipStreamPicker::rows({titled, snapshotOf("c", std::nullopt), blank}, "vid00002", pipStreamPickerNow);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (PipStreamPicker::Row{"vid00001", "Morning", "7:05", "https://example.invalid/t.jpg", false}));
     EXPECT_EQ(rows[1], (PipStreamPicker::Row{"vid00002", "vid00002", "", std::nullopt, true}));
@@ -120,8 +120,8 @@ TEST(PipStreamPicker, RowsAndUptime) {
     };
     for (const auto& [elapsed, text] : cases) {
         LiveSnapshot s = snapshotOf("c", "vid00001");
-        s.actualStart = now - elapsed;
-        EXPECT_EQ(PipStreamPicker::uptime(s, now), text) << elapsed;
+        s.actualStart = pipStreamPickerNow - elapsed;
+        EXPECT_EQ(PipStreamPicker::uptime(s, pipStreamPickerNow), text) << elapsed;
     }
-    EXPECT_EQ(PipStreamPicker::uptime(snapshotOf("c", "vid00001"), now), "");
+    EXPECT_EQ(PipStreamPicker::uptime(snapshotOf("c", "vid00001"), pipStreamPickerNow), "");
 }

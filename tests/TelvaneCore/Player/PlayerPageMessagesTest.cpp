@@ -6,6 +6,8 @@
 #include "TelvaneCore/Player/PlayerPageMessages.h"
 
 using namespace telvane;
+// The directives below stay within this file when its folder compiles as one unit.
+namespace player_page_messages_test {
 using namespace telvane::YouTubeURL;
 using PipResume::PositionReason;
 
@@ -217,3 +219,5 @@ TEST(PlayerPageMessages, DecimalsIgnoreTheLocale) {
     EXPECT_EQ(droppedReport("decode:dropped:0.5:10"), (DroppedReport{0.5, 10}));
     std::setlocale(LC_ALL, saved.c_str());
 }
+
+}  // namespace player_page_messages_test

@@ -26,9 +26,9 @@ inline ChannelStatus rowOf(const std::string& handle, const LiveSnapshot& snapsh
 
 // Switches the process to a locale that writes "1,5" for 1.5 while alive;
 // `active` is false when no such locale is installed.
-class DecimalCommaLocale {
+class DecimalCommaScope {
 public:
-    DecimalCommaLocale() {
+    DecimalCommaScope() {
         const char* old = std::setlocale(LC_ALL, nullptr);
         old_ = old ? old : "C";
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
@@ -38,9 +38,9 @@ public:
             }
         }
     }
-    ~DecimalCommaLocale() { std::setlocale(LC_ALL, old_.c_str()); }
-    DecimalCommaLocale(const DecimalCommaLocale&) = delete;
-    DecimalCommaLocale& operator=(const DecimalCommaLocale&) = delete;
+    ~DecimalCommaScope() { std::setlocale(LC_ALL, old_.c_str()); }
+    DecimalCommaScope(const DecimalCommaScope&) = delete;
+    DecimalCommaScope& operator=(const DecimalCommaScope&) = delete;
 
     bool active = false;
 

@@ -15,8 +15,8 @@ using Tone = PipShelfItem::Tone;
 using Runs = std::vector<PipShelfItem::Run>;
 using Ids = std::vector<std::string>;
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double streamStatsPluginNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double streamStatsPluginInf = std::numeric_limits<double>::infinity();
 
 const Date now = Date::fromUnix(1790113630);
 
@@ -32,7 +32,7 @@ StreamStatsPlugin::Input liveInput(SizeClass size) {
     return {true, now - 3723, now, sample(1920, 1080, 60), 3.44, true, size};
 }
 
-Ids ids(const std::vector<PipShelfItem>& items) {
+Ids streamStatsPluginIds(const std::vector<PipShelfItem>& items) {
     Ids out;
     for (const auto& i : items) out.push_back(i.id);
     return out;
@@ -95,7 +95,7 @@ TEST(StreamStatsPlugin, DroppedText) {
         const char* text;
     };
     const Case cases[] = {
-        {0.04, "0%"},    {-3, "0%"},  {nan, "0%"},   {0, "0%"},      {0.05, "0.1%"}, {3.44, "3.4%"},
+        {0.04, "0%"},    {-3, "0%"},  {streamStatsPluginNan, "0%"},   {0, "0%"},      {0.05, "0.1%"}, {3.44, "3.4%"},
         {9.96, "10.0%"}, {10, "10%"}, {10.5, "11%"}, {12.49, "12%"}, {100, "100%"},
     };
     for (const auto& c : cases) EXPECT_EQ(StreamStatsPlugin::dropped(c.percent), c.text) << c.percent;
@@ -119,7 +119,7 @@ TEST(StreamStatsPlugin, PlainItemsBySize) {
         auto in = liveInput(c.size);
         in.isLive = c.isLive;
         if (!c.knownStart) in.actualStart = std::nullopt;
-        EXPECT_EQ(ids(StreamStatsPlugin::items(in)), c.expected) << textOf(c.size) << " live " << c.isLive;
+        EXPECT_EQ(streamStatsPluginIds(StreamStatsPlugin::items(in)), c.expected) << textOf(c.size) << " live " << c.isLive;
     }
 }
 
@@ -171,14 +171,14 @@ TEST(StreamStatsPlugin, DroppedItemNeedsTheOptionAndAFinitePercentage) {
         bool expected;
     };
     const Case cases[] = {
-        {3.44, true, true}, {std::nullopt, true, false}, {inf, true, false},
-        {nan, true, false}, {3.44, false, false},        {0, true, true},
+        {3.44, true, true}, {std::nullopt, true, false}, {streamStatsPluginInf, true, false},
+        {streamStatsPluginNan, true, false}, {3.44, false, false},        {0, true, true},
     };
     for (const auto& c : cases) {
         auto in = liveInput(SizeClass::regular);
         in.droppedPercent = c.percent;
         in.showsDropped = c.shows;
-        const auto got = ids(StreamStatsPlugin::items(in));
+        const auto got = streamStatsPluginIds(StreamStatsPlugin::items(in));
         EXPECT_EQ(std::ranges::count(got, "stats.dropped"), c.expected ? 1 : 0) << c.percent.value_or(-1);
     }
 }
@@ -195,7 +195,7 @@ PipStats nerdSample() {
 
 TEST(StreamStatsPlugin, NerdItemsBySize) {
     const auto regular = StreamStatsPlugin::nerdItems(nerdSample(), 0.4, SizeClass::regular);
-    ASSERT_EQ(ids(regular), (Ids{"stats.nerd.buffer", "stats.nerd.codec", "stats.nerd.res", "stats.nerd.dropped"}));
+    ASSERT_EQ(streamStatsPluginIds(regular), (Ids{"stats.nerd.buffer", "stats.nerd.codec", "stats.nerd.res", "stats.nerd.dropped"}));
     EXPECT_EQ(regular[0].runs, (Runs{{"buf ", Tone::key}, {"7.2s", Tone::good}}));
     EXPECT_EQ(regular[1].runs, (Runs{{"H.264", Tone::value}}));
     EXPECT_EQ(regular[2].runs, (Runs{{"1920\u00D71080", Tone::value}}));
@@ -210,7 +210,7 @@ TEST(StreamStatsPlugin, NerdItemsBySize) {
     EXPECT_EQ(full[3].text(), "dropped 12/3000 (0.40%)");
 
     const auto tiny = StreamStatsPlugin::nerdItems(nerdSample(), 0.4, SizeClass::tiny);
-    EXPECT_EQ(ids(tiny), (Ids{"stats.nerd.buffer", "stats.nerd.codec"}));
+    EXPECT_EQ(streamStatsPluginIds(tiny), (Ids{"stats.nerd.buffer", "stats.nerd.codec"}));
     EXPECT_EQ(tiny[0].text(), "buf 7.2s");
 }
 
@@ -229,7 +229,7 @@ TEST(StreamStatsPlugin, NerdItemEdges) {
     }
 
     PipStats none;
-    none.buf = inf;
+    none.buf = streamStatsPluginInf;
     none.cod = "  ";
     none.vw = 0;
     none.vh = 720;

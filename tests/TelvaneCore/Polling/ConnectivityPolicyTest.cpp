@@ -6,7 +6,7 @@ using namespace telvane;
 
 namespace {
 
-const Date now = Date::fromUnix(1769882400);
+const Date connectivityNow = Date::fromUnix(1769882400);
 
 }  // namespace
 
@@ -54,7 +54,7 @@ TEST(ConnectivityPolicy, ReconnectMayScrape) {
     // scrape waits, the regular ticks do not.
     const Case cases[] = {{std::nullopt, true}, {1799, false}, {1800, true}, {0, false}, {-1, false}, {-86400, false}};
     for (const auto& c : cases) {
-        const std::optional<Date> last = c.sinceLast ? std::optional(now - *c.sinceLast) : std::nullopt;
-        EXPECT_EQ(ConnectivityPolicy::reconnectMayScrape(last, now), c.expected) << c.sinceLast.value_or(-1e9);
+        const std::optional<Date> last = c.sinceLast ? std::optional(connectivityNow - *c.sinceLast) : std::nullopt;
+        EXPECT_EQ(ConnectivityPolicy::reconnectMayScrape(last, connectivityNow), c.expected) << c.sinceLast.value_or(-1e9);
     }
 }

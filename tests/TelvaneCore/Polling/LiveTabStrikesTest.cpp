@@ -8,12 +8,12 @@ using namespace telvane;
 
 namespace {
 
-const Date now = Date::fromUnix(1769882400);
+const Date liveTabStrikesNow = Date::fromUnix(1769882400);
 
-LiveSnapshot liveStream(const char* videoId, bool membersOnly = false) {
+LiveSnapshot strikeStream(const char* videoId, bool membersOnly = false) {
     LiveSnapshot s{"chan"};
     s.videoId = videoId;
-    s.actualStart = now - 3600;
+    s.actualStart = liveTabStrikesNow - 3600;
     if (membersOnly) s.membersOnly = true;
     return s;
 }
@@ -22,7 +22,7 @@ using Counts = LiveTabStrikeChange::Counts;
 
 // The strike step after the refresh answered nothing: every live id is open.
 StrikeOutcome step(const std::vector<LiveSnapshot>& streams, const std::optional<std::vector<LiveSnapshot>>& tab,
-                   const Counts& strikes, std::optional<Date> lastReadable = std::nullopt, Date at = now) {
+                   const Counts& strikes, std::optional<Date> lastReadable = std::nullopt, Date at = liveTabStrikesNow) {
     return settleLiveTabStrikes(streams, unansweredLiveIds(streams, {}, at), tab, strikes, lastReadable, "chan", at);
 }
 
@@ -36,19 +36,19 @@ TEST(LiveTabStrikes, Constants) {
 TEST(LiveTabStrikes, UnansweredLiveIdsKeepStreamOrder) {
     LiveSnapshot upcoming{"chan"};
     upcoming.videoId = "up";
-    upcoming.scheduledStart = now + 600;
-    LiveSnapshot ended = liveStream("ended");
-    ended.actualEnd = now - 1;
-    LiveSnapshot noId = liveStream("x");
+    upcoming.scheduledStart = liveTabStrikesNow + 600;
+    LiveSnapshot ended = strikeStream("ended");
+    ended.actualEnd = liveTabStrikesNow - 1;
+    LiveSnapshot noId = strikeStream("x");
     noId.videoId.reset();
-    const std::vector<LiveSnapshot> streams{liveStream("b"), upcoming, liveStream("a"), ended, noId, liveStream("c")};
-    EXPECT_EQ(unansweredLiveIds(streams, {"a"}, now), (std::vector<std::string>{"b", "c"}));
-    EXPECT_TRUE(unansweredLiveIds(streams, {"a", "b", "c"}, now).empty());
-    EXPECT_TRUE(unansweredLiveIds({upcoming, ended}, {}, now).empty());
+    const std::vector<LiveSnapshot> streams{strikeStream("b"), upcoming, strikeStream("a"), ended, noId, strikeStream("c")};
+    EXPECT_EQ(unansweredLiveIds(streams, {"a"}, liveTabStrikesNow), (std::vector<std::string>{"b", "c"}));
+    EXPECT_TRUE(unansweredLiveIds(streams, {"a", "b", "c"}, liveTabStrikesNow).empty());
+    EXPECT_TRUE(unansweredLiveIds({upcoming, ended}, {}, liveTabStrikesNow).empty());
 }
 
 TEST(LiveTabStrikes, TwoMissesInARowEndAStream) {
-    const std::vector<LiveSnapshot> streams{liveStream("v1")};
+    const std::vector<LiveSnapshot> streams{strikeStream("v1")};
     const std::vector<LiveSnapshot> emptyTab;
     {
         LogCapture capture;
@@ -62,7 +62,7 @@ TEST(LiveTabStrikes, TwoMissesInARowEndAStream) {
         EXPECT_FALSE(first.evidence.confirmed);
     }
     LogCapture capture;
-    const Date later = now + 120;
+    const Date later = liveTabStrikesNow + 120;
     const StrikeOutcome second = step(streams, emptyTab, {{"v1", 1}}, std::nullopt, later);
     EXPECT_EQ(capture.messages("catalog"),
               std::vector<std::string>{"live tab: v1 not listed for chan twice — ending it"});
@@ -73,9 +73,9 @@ TEST(LiveTabStrikes, TwoMissesInARowEndAStream) {
 }
 
 TEST(LiveTabStrikes, ListedStreamIsConfirmed) {
-    const std::vector<LiveSnapshot> streams{liveStream("v1"), liveStream("v2")};
+    const std::vector<LiveSnapshot> streams{strikeStream("v1"), strikeStream("v2")};
     LogCapture capture;
-    const StrikeOutcome outcome = step(streams, std::vector{liveStream("v2"), liveStream("v1")}, {{"v1", 1}});
+    const StrikeOutcome outcome = step(streams, std::vector{strikeStream("v2"), strikeStream("v1")}, {{"v1", 1}});
     EXPECT_EQ(capture.messages("catalog"),
               (std::vector<std::string>{"live tab: confirmed v1 for chan after a walled refresh",
                                         "live tab: confirmed v2 for chan after a walled refresh"}));
@@ -89,9 +89,9 @@ TEST(LiveTabStrikes, ListedStreamIsConfirmed) {
 }
 
 TEST(LiveTabStrikes, MembersOnlyIsNeverStruck) {
-    const std::vector<LiveSnapshot> streams{liveStream("m1", true), liveStream("m2", true)};
+    const std::vector<LiveSnapshot> streams{strikeStream("m1", true), strikeStream("m2", true)};
     LogCapture capture;
-    const StrikeOutcome outcome = step(streams, std::vector{liveStream("other")}, {{"m1", 1}});
+    const StrikeOutcome outcome = step(streams, std::vector{strikeStream("other")}, {{"m1", 1}});
     EXPECT_EQ(capture.messages("catalog"),
               (std::vector<std::string>{"live tab: m1 is not listable for chan — no strike",
                                         "live tab: m2 is not listable for chan — no strike"}));
@@ -110,12 +110,12 @@ TEST(LiveTabStrikes, EmptyTabSoonAfterAReadableAnswerIsNotBelieved) {
         {"empty, 1799 s after", {}, 1799, {{"v2", 1}}},
         {"empty, 1800 s after", {}, 1800, {{"v1", 1}}},
         {"empty, nothing readable on record", {}, std::nullopt, {{"v1", 1}}},
-        {"other stream listed, 10 s after", {liveStream("other")}, 10, {{"v1", 1}}},
+        {"other stream listed, 10 s after", {strikeStream("other")}, 10, {{"v1", 1}}},
     };
     // v2 is one strike down already; a believed miss ends it.
-    const std::vector<LiveSnapshot> streams{liveStream("v1"), liveStream("v2")};
+    const std::vector<LiveSnapshot> streams{strikeStream("v1"), strikeStream("v2")};
     for (const auto& c : cases) {
-        const std::optional<Date> readable = c.sinceReadable ? std::optional(now - *c.sinceReadable) : std::nullopt;
+        const std::optional<Date> readable = c.sinceReadable ? std::optional(liveTabStrikesNow - *c.sinceReadable) : std::nullopt;
         const StrikeOutcome outcome = step(streams, c.tab, {{"v2", 1}}, readable);
         EXPECT_EQ(outcome.evidence.strikes, LiveTabStrikeChange::replacing(c.expected)) << c.name;
         const bool believed = c.expected.contains("v1");
@@ -125,7 +125,7 @@ TEST(LiveTabStrikes, EmptyTabSoonAfterAReadableAnswerIsNotBelieved) {
 }
 
 TEST(LiveTabStrikes, UnreadableTabDecidesNothing) {
-    const std::vector<LiveSnapshot> streams{liveStream("v1")};
+    const std::vector<LiveSnapshot> streams{strikeStream("v1")};
     LogCapture capture;
     const StrikeOutcome outcome = step(streams, std::nullopt, {{"v1", 1}});
     EXPECT_TRUE(capture.messages().empty());
@@ -133,23 +133,23 @@ TEST(LiveTabStrikes, UnreadableTabDecidesNothing) {
 }
 
 TEST(LiveTabStrikes, CountsOfIdsOutsideThePairsAreDropped) {
-    const std::vector<LiveTabStrikePair> pairs{{"v1", liveStream("v1")}, {"gone", std::nullopt}};
+    const std::vector<LiveTabStrikePair> pairs{{"v1", strikeStream("v1")}, {"gone", std::nullopt}};
     const LiveTabStrikeDecision decision = applyLiveTabStrikes(
-        pairs, {liveStream("v1")}, {{"v1", 1}, {"stale", 1}, {"gone", 1}}, std::nullopt, "chan", now);
+        pairs, {strikeStream("v1")}, {{"v1", 1}, {"stale", 1}, {"gone", 1}}, std::nullopt, "chan", liveTabStrikesNow);
     EXPECT_EQ(decision.confirmedIds, (std::set<std::string>{"v1"}));
     EXPECT_EQ(decision.endIds, (std::set<std::string>{"gone"}));
     EXPECT_TRUE(decision.counts.empty());
 }
 
 TEST(LiveTabStrikes, MarkEnded) {
-    LiveSnapshot noId = liveStream("x");
+    LiveSnapshot noId = strikeStream("x");
     noId.videoId.reset();
-    const std::vector<LiveSnapshot> streams{liveStream("a"), noId, liveStream("b")};
-    EXPECT_EQ(markEnded(streams, {}, now), streams);
-    const auto marked = markEnded(streams, {"b", "absent"}, now);
+    const std::vector<LiveSnapshot> streams{strikeStream("a"), noId, strikeStream("b")};
+    EXPECT_EQ(markEnded(streams, {}, liveTabStrikesNow), streams);
+    const auto marked = markEnded(streams, {"b", "absent"}, liveTabStrikesNow);
     ASSERT_EQ(marked.size(), 3u);
     EXPECT_EQ(marked[0], streams[0]);
     EXPECT_EQ(marked[1], noId);
     EXPECT_EQ(marked[2].videoId, "b");
-    EXPECT_EQ(marked[2].actualEnd, now);
+    EXPECT_EQ(marked[2].actualEnd, liveTabStrikesNow);
 }

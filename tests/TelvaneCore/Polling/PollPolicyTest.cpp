@@ -13,7 +13,7 @@ namespace {
 
 // 2026-01-31T18:00:00Z; its decimal seconds hash to a jitter of 1.8 s.
 const Date start = Date::fromUnix(1769882400);
-const Date now = start;
+const Date pollPolicyNow = start;
 
 LiveSnapshot withVideo() {
     LiveSnapshot s{"chan"};
@@ -78,7 +78,7 @@ TEST(PollPolicy, HasElapsed) {
         bool expected;
     };
     const Case cases[] = {{0, false}, {119.9, false}, {120, true}, {5000, true}, {-1, true}, {-86400, true}};
-    for (const auto& c : cases) EXPECT_EQ(PollPolicy::hasElapsed(120, now - c.elapsed, now), c.expected) << c.elapsed;
+    for (const auto& c : cases) EXPECT_EQ(PollPolicy::hasElapsed(120, pollPolicyNow - c.elapsed, pollPolicyNow), c.expected) << c.elapsed;
 }
 
 TEST(PollPolicy, ToleranceAndReportedDelay) {
@@ -96,7 +96,7 @@ TEST(PollPolicy, IsDue) {
         bool expected;
     };
     const Case cases[] = {{-1, true}, {0, true}, {0.5, false}, {3600, false}, {3601, true}};
-    for (const auto& c : cases) EXPECT_EQ(PollPolicy::isDue(now + c.ahead, now), c.expected) << c.ahead;
+    for (const auto& c : cases) EXPECT_EQ(PollPolicy::isDue(pollPolicyNow + c.ahead, pollPolicyNow), c.expected) << c.ahead;
 }
 
 TEST(PollPolicy, DailyUploadDelayIsAWholeMinuteFixedPerChannel) {
@@ -198,18 +198,18 @@ TEST(PollPolicy, NextDelay) {
     };
     const Case cases[] = {
         {"live", StreamPhase::live, std::nullopt, true, false, 120},
-        {"upcoming far", StreamPhase::upcoming, now + 7201, true, false, 900},
-        {"upcoming near", StreamPhase::upcoming, now + 400, true, true, 60},
+        {"upcoming far", StreamPhase::upcoming, pollPolicyNow + 7201, true, false, 900},
+        {"upcoming near", StreamPhase::upcoming, pollPolicyNow + 400, true, true, 60},
         {"upcoming without a start", StreamPhase::upcoming, std::nullopt, true, false, 15},
-        {"upcoming without a video, alerting", StreamPhase::upcoming, now + 7201, false, true, 120},
-        {"upcoming without a video, quiet", StreamPhase::upcoming, now + 7201, false, false, 1800},
+        {"upcoming without a video, alerting", StreamPhase::upcoming, pollPolicyNow + 7201, false, true, 120},
+        {"upcoming without a video, quiet", StreamPhase::upcoming, pollPolicyNow + 7201, false, false, 1800},
         {"offline, alerting", StreamPhase::offline, std::nullopt, true, true, 120},
         {"offline, quiet", StreamPhase::offline, std::nullopt, false, false, 1800},
         {"ended, alerting", StreamPhase::ended, std::nullopt, true, true, 120},
         {"ended, quiet", StreamPhase::ended, std::nullopt, true, false, 1800},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PollPolicy::nextDelay(c.phase, c.scheduledStart, now, c.hasVideoId, c.alerts), c.expected) << c.name;
+        EXPECT_EQ(PollPolicy::nextDelay(c.phase, c.scheduledStart, pollPolicyNow, c.hasVideoId, c.alerts), c.expected) << c.name;
     }
 }
 
@@ -217,12 +217,12 @@ TEST(PollPolicy, ShouldDiscover) {
     const LiveSnapshot noVideo{"chan"};
     const LiveSnapshot offline = withVideo();
     LiveSnapshot ended = withVideo();
-    ended.actualStart = now - 7200;
-    ended.actualEnd = now - 60;
+    ended.actualStart = pollPolicyNow - 7200;
+    ended.actualEnd = pollPolicyNow - 60;
     LiveSnapshot live = withVideo();
-    live.actualStart = now - 60;
+    live.actualStart = pollPolicyNow - 60;
     LiveSnapshot upcoming = withVideo();
-    upcoming.scheduledStart = now + 600;
+    upcoming.scheduledStart = pollPolicyNow + 600;
 
     struct Case {
         const char* name;
@@ -252,25 +252,25 @@ TEST(PollPolicy, ShouldDiscover) {
         {"clock set back, live", live, -3600, false, true, false},
     };
     for (const auto& c : cases) {
-        const std::optional<Date> last = c.sinceLast ? std::optional(now - *c.sinceLast) : std::nullopt;
-        EXPECT_EQ(PollPolicy::shouldDiscover(c.snapshot, last, now, c.force, c.alerts), c.expected) << c.name;
+        const std::optional<Date> last = c.sinceLast ? std::optional(pollPolicyNow - *c.sinceLast) : std::nullopt;
+        EXPECT_EQ(PollPolicy::shouldDiscover(c.snapshot, last, pollPolicyNow, c.force, c.alerts), c.expected) << c.name;
     }
 }
 
 TEST(PollPolicy, ReconcileRescanAndPageDiscoveryTests) {
-    const auto ago = [](double seconds) { return std::optional<Date>(now - seconds); };
+    const auto ago = [](double seconds) { return std::optional<Date>(pollPolicyNow - seconds); };
 
-    EXPECT_TRUE(PollPolicy::shouldReconcileOffline(ago(1), now, true, 1800));
-    EXPECT_TRUE(PollPolicy::shouldReconcileOffline(std::nullopt, now, false, 1800));
-    EXPECT_FALSE(PollPolicy::shouldReconcileOffline(ago(1799), now, false, 1800));
-    EXPECT_TRUE(PollPolicy::shouldReconcileOffline(ago(1800), now, false, 1800));
-    EXPECT_FALSE(PollPolicy::shouldReconcileOffline(ago(14399), now, false, 14400));
-    EXPECT_TRUE(PollPolicy::shouldReconcileOffline(ago(-3600), now, false, 14400));  // clock set back
+    EXPECT_TRUE(PollPolicy::shouldReconcileOffline(ago(1), pollPolicyNow, true, 1800));
+    EXPECT_TRUE(PollPolicy::shouldReconcileOffline(std::nullopt, pollPolicyNow, false, 1800));
+    EXPECT_FALSE(PollPolicy::shouldReconcileOffline(ago(1799), pollPolicyNow, false, 1800));
+    EXPECT_TRUE(PollPolicy::shouldReconcileOffline(ago(1800), pollPolicyNow, false, 1800));
+    EXPECT_FALSE(PollPolicy::shouldReconcileOffline(ago(14399), pollPolicyNow, false, 14400));
+    EXPECT_TRUE(PollPolicy::shouldReconcileOffline(ago(-3600), pollPolicyNow, false, 14400));  // clock set back
 
-    EXPECT_TRUE(PollPolicy::shouldRescanConcurrent(std::nullopt, now));
-    EXPECT_FALSE(PollPolicy::shouldRescanConcurrent(ago(899), now));
-    EXPECT_TRUE(PollPolicy::shouldRescanConcurrent(ago(900), now));
-    EXPECT_TRUE(PollPolicy::shouldRescanConcurrent(ago(-60), now));  // clock set back
+    EXPECT_TRUE(PollPolicy::shouldRescanConcurrent(std::nullopt, pollPolicyNow));
+    EXPECT_FALSE(PollPolicy::shouldRescanConcurrent(ago(899), pollPolicyNow));
+    EXPECT_TRUE(PollPolicy::shouldRescanConcurrent(ago(900), pollPolicyNow));
+    EXPECT_TRUE(PollPolicy::shouldRescanConcurrent(ago(-60), pollPolicyNow));  // clock set back
 
     struct Case {
         std::optional<double> sinceLast;
@@ -284,7 +284,7 @@ TEST(PollPolicy, ReconcileRescanAndPageDiscoveryTests) {
     };
     for (const auto& c : cases) {
         const std::optional<Date> last = c.sinceLast ? ago(*c.sinceLast) : std::nullopt;
-        EXPECT_EQ(PollPolicy::shouldPageDiscover(last, now, c.force, c.probeFailed), c.expected)
+        EXPECT_EQ(PollPolicy::shouldPageDiscover(last, pollPolicyNow, c.force, c.probeFailed), c.expected)
             << (c.sinceLast ? *c.sinceLast : -1.0) << " failed " << c.probeFailed;
     }
 }

@@ -8,12 +8,12 @@ using ScheduleWake::State;
 
 namespace {
 
-const Date now = Date::fromUnix(1769882400);  // 2026-01-31T18:00:00Z
+const Date scheduleWakeNow = Date::fromUnix(1769882400);  // 2026-01-31T18:00:00Z
 
 LiveSnapshot scheduledIn(double seconds) {
     LiveSnapshot s{"chan"};
     s.videoId = "abcdefghijk";
-    s.scheduledStart = now + seconds;
+    s.scheduledStart = scheduleWakeNow + seconds;
     return s;
 }
 
@@ -41,7 +41,7 @@ TEST(ScheduleWake, PhaseBoundaries) {
         {86400, Phase::asleep}, {300.5, Phase::asleep}, {300, Phase::awake},   {0, Phase::awake},
         {-1799, Phase::awake},  {-1800, Phase::late},   {-86400, Phase::late},
     };
-    for (const auto& c : cases) EXPECT_EQ(ScheduleWake::phase(now + c.untilStart, now), c.expected) << c.untilStart;
+    for (const auto& c : cases) EXPECT_EQ(ScheduleWake::phase(scheduleWakeNow + c.untilStart, scheduleWakeNow), c.expected) << c.untilStart;
 }
 
 TEST(ScheduleWake, PollDelayTiers) {
@@ -52,25 +52,25 @@ TEST(ScheduleWake, PollDelayTiers) {
         {7201, 900}, {7500, 900}, {7200, 300}, {1801, 300}, {1800, 60},  {400, 60},    {350, 50},
         {310, 15},   {305, 15},   {300, 15},   {0, 15},     {-1799, 15}, {-1800, 120}, {-86400, 120},
     };
-    for (const auto& c : cases) EXPECT_EQ(ScheduleWake::pollDelay(now + c.untilStart, now), c.expected) << c.untilStart;
+    for (const auto& c : cases) EXPECT_EQ(ScheduleWake::pollDelay(scheduleWakeNow + c.untilStart, scheduleWakeNow), c.expected) << c.untilStart;
 }
 
 TEST(ScheduleWake, StateOnlyForRealSchedules) {
     LiveSnapshot live = scheduledIn(-60);
-    live.actualStart = now - 30;
+    live.actualStart = scheduleWakeNow - 30;
     LiveSnapshot noVideo = scheduledIn(600);
     noVideo.videoId.reset();
     LiveSnapshot stamped = scheduledIn(600);
-    stamped.upcomingSince = now - 60;
+    stamped.upcomingSince = scheduleWakeNow - 60;
     const LiveSnapshot expired = scheduledIn(-14401);
     const LiveSnapshot offline{"chan"};
     for (const auto& s : {live, noVideo, stamped, expired, offline})
-        EXPECT_EQ(ScheduleWake::state(s, now), std::nullopt);
+        EXPECT_EQ(ScheduleWake::state(s, scheduleWakeNow), std::nullopt);
 
-    EXPECT_EQ(ScheduleWake::state(scheduledIn(-1200), now), (State{Phase::awake, now - 1200}));
-    EXPECT_EQ(ScheduleWake::state(scheduledIn(3600), now), (State{Phase::asleep, now + 3600}));
-    EXPECT_EQ(ScheduleWake::state(scheduledIn(-14400), now), (State{Phase::late, now - 14400}));
-    EXPECT_EQ((State{Phase::asleep, now}).wakeAt(), now - 300);
+    EXPECT_EQ(ScheduleWake::state(scheduledIn(-1200), scheduleWakeNow), (State{Phase::awake, scheduleWakeNow - 1200}));
+    EXPECT_EQ(ScheduleWake::state(scheduledIn(3600), scheduleWakeNow), (State{Phase::asleep, scheduleWakeNow + 3600}));
+    EXPECT_EQ(ScheduleWake::state(scheduledIn(-14400), scheduleWakeNow), (State{Phase::late, scheduleWakeNow - 14400}));
+    EXPECT_EQ((State{Phase::asleep, scheduleWakeNow}).wakeAt(), scheduleWakeNow - 300);
 }
 
 TEST(ScheduleWake, BackstopDue) {
@@ -95,14 +95,14 @@ TEST(ScheduleWake, BackstopDue) {
         {"late, quiet, 1800 s", Phase::late, 1800, false, true},
     };
     for (const auto& c : cases) {
-        const std::optional<State> state = c.phase ? std::optional(State{*c.phase, now}) : std::nullopt;
-        const std::optional<Date> last = c.sinceLast ? std::optional(now - *c.sinceLast) : std::nullopt;
-        EXPECT_EQ(ScheduleWake::backstopDue(state, last, c.alerts, now), c.expected) << c.name;
+        const std::optional<State> state = c.phase ? std::optional(State{*c.phase, scheduleWakeNow}) : std::nullopt;
+        const std::optional<Date> last = c.sinceLast ? std::optional(scheduleWakeNow - *c.sinceLast) : std::nullopt;
+        EXPECT_EQ(ScheduleWake::backstopDue(state, last, c.alerts, scheduleWakeNow), c.expected) << c.name;
     }
 }
 
 TEST(ScheduleWake, Describe) {
-    const Date start = now + 0.75;  // fractions are dropped
+    const Date start = scheduleWakeNow + 0.75;  // fractions are dropped
     EXPECT_EQ(ScheduleWake::describe(std::nullopt), "no schedule");
     EXPECT_EQ(ScheduleWake::describe(State{Phase::asleep, start}),
               "asleep until 2026-01-31T17:55:00Z (starts 2026-01-31T18:00:00Z)");

@@ -8,15 +8,15 @@
 
 using namespace telvane;
 using namespace telvane::testing;
-using State = LiveStatusBatch::State;
+using BatchState = LiveStatusBatch::State;
 
 namespace {
 
-LiveStatusBatch::Answer answer(State state, const std::string& channelId = ownId) {
+LiveStatusBatch::Answer answer(BatchState state, const std::string& channelId = ownId) {
     switch (state) {
-        case State::live: return {state, channelId, std::nullopt, now - 300, std::nullopt};
-        case State::upcoming: return {state, channelId, now + 900, std::nullopt, std::nullopt};
-        case State::ended: return {state, channelId, std::nullopt, now - 3000, now - 30};
+        case BatchState::live: return {state, channelId, std::nullopt, now - 300, std::nullopt};
+        case BatchState::upcoming: return {state, channelId, now + 900, std::nullopt, std::nullopt};
+        case BatchState::ended: return {state, channelId, std::nullopt, now - 3000, now - 30};
     }
     return {};
 }
@@ -34,10 +34,10 @@ TEST(StreamRefresh, NoStreamsOnlyAsksTheWall) {
 TEST(StreamRefresh, ABatchCoveringEveryIdMakesNoCatalogCall) {
     asio::thread_pool pool(2);
     FakeCatalog catalog;
-    const LiveStatusBatch batch({{"live01", answer(State::live)},
-                                 {"ended1", answer(State::ended)},
-                                 {"upcom1", answer(State::upcoming)},
-                                 {"foreign", answer(State::live, otherId)}},
+    const LiveStatusBatch batch({{"live01", answer(BatchState::live)},
+                                 {"ended1", answer(BatchState::ended)},
+                                 {"upcom1", answer(BatchState::upcoming)},
+                                 {"foreign", answer(BatchState::live, otherId)}},
                                 {"gone01"});
     LiveSnapshot noVideo{"somechan"};
     const std::vector<LiveSnapshot> held = {liveStream("live01"),  noVideo,
@@ -62,7 +62,7 @@ TEST(StreamRefresh, APartlyCoveringBatchIsIgnoredEntirely) {
     FakeCatalog catalog;
     catalog.refreshAnswers.emplace("live01", liveStream("live01"));
     catalog.refreshAnswers.emplace("live02", endedStream("live02"));
-    const LiveStatusBatch batch({{"live01", answer(State::live)}}, {});
+    const LiveStatusBatch batch({{"live01", answer(BatchState::live)}}, {});
     const auto outcome =
         refreshStreams(pool, {liveStream("live01"), liveStream("live02")}, catalog, ownChannel(), batch, now);
     EXPECT_FALSE(outcome.usedBatch);

@@ -8,7 +8,7 @@ using Kind = ChannelSearchPhase::Kind;
 
 namespace {
 
-const std::string kId = "UCabcdefghijklmnopqrstuv";
+const std::string kChannelSearchStateId = "UCabcdefghijklmnopqrstuv";
 
 ChannelPick pick(const std::string& id, const std::string& title, std::optional<std::string> handle = {}) {
     return ChannelPick(id, title, std::move(handle), std::nullopt, std::nullopt);
@@ -32,7 +32,7 @@ TEST(ChannelSearchState, TypedTextsTurnIntoSteps) {
         {"a leading @ and blanks make the same query", {{"lofi", Step::start, "lofi"}, {"@ lofi ", Step::same, "lofi"}}},
         {"a handle resets", {{"ab", Step::start, "ab"}, {"@SomeOne", Step::reset, std::nullopt}}},
         {"a channel link resets", {{"ab", Step::start, "ab"}, {"https://www.youtube.com/@SomeOne", Step::reset, {}}}},
-        {"a channel id resets", {{"ab", Step::start, "ab"}, {kId.c_str(), Step::reset, {}}}},
+        {"a channel id resets", {{"ab", Step::start, "ab"}, {kChannelSearchStateId.c_str(), Step::reset, {}}}},
         {"a link to no channel resets", {{"ab", Step::start, "ab"}, {"https://example.com/x", Step::reset, {}}}},
         {"one character resets", {{"a", Step::reset, {}}, {"@b", Step::reset, {}}}},
         {"cleared, the same query searches again",
@@ -50,7 +50,7 @@ TEST(ChannelSearchState, TypedTextsTurnIntoSteps) {
 }
 
 TEST(ChannelSearchState, AnswersAndTheirStatusLines) {
-    const std::vector<ChannelPick> two{pick(kId, "One"), pick("UCbbcdefghijklmnopqrstuv", "Two")};
+    const std::vector<ChannelPick> two{pick(kChannelSearchStateId, "One"), pick("UCbbcdefghijklmnopqrstuv", "Two")};
     struct Case {
         std::optional<std::vector<ChannelPick>> answer;
         Kind kind;
@@ -77,13 +77,13 @@ TEST(ChannelSearchState, ANewQueryKeepsWhatIsShownAndDropsTheTicks) {
     ChannelSearchState state;
     ASSERT_EQ(state.take("ab"), Step::start);
     state.begin();
-    state.finish(std::vector{pick(kId, "One")});
-    EXPECT_TRUE(state.tick(kId));
-    EXPECT_FALSE(state.tick(kId));
+    state.finish(std::vector{pick(kChannelSearchStateId, "One")});
+    EXPECT_TRUE(state.tick(kChannelSearchStateId));
+    EXPECT_FALSE(state.tick(kChannelSearchStateId));
 
     // The same query: the tick stays.
     EXPECT_EQ(state.take("ab  "), Step::same);
-    EXPECT_EQ(state.justTicked(), std::set<std::string>{kId});
+    EXPECT_EQ(state.justTicked(), std::set<std::string>{kChannelSearchStateId});
 
     // A new one: the rows stay on screen through the wait, the tick goes.
     EXPECT_EQ(state.take("abc"), Step::start);
@@ -99,7 +99,7 @@ TEST(ChannelSearchState, ResetAnnouncesOnlyAChange) {
     EXPECT_FALSE(state.reset());
     state.take("ab");
     state.begin();
-    state.tick(kId);
+    state.tick(kChannelSearchStateId);
     EXPECT_TRUE(state.reset());
     EXPECT_EQ(state.phase(), ChannelSearchPhase::idle());
     EXPECT_TRUE(state.justTicked().empty());
@@ -119,9 +119,9 @@ TEST(ChannelSearchState, FollowedWhenTickedOrInTheRoster) {
     };
     const Case cases[] = {
         {pick("UCticktickticktickticktt", "Ticked"), true},
-        {pick(kId, "Handle in another case", "somehandle"), true},
+        {pick(kChannelSearchStateId, "Handle in another case", "somehandle"), true},
         {pick("UCrosterrosterrosterrost", "By id"), true},
-        {pick(kId, "Not followed", "other"), false},
+        {pick(kChannelSearchStateId, "Not followed", "other"), false},
     };
     for (const Case& c : cases) EXPECT_EQ(state.isFollowed(c.pick, roster), c.followed) << c.pick.title;
 }

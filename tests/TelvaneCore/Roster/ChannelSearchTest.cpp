@@ -7,7 +7,7 @@ using namespace telvane;
 using Plan = ChannelSearch::Plan;
 
 namespace {
-const std::string kId = "UCabcdefghijklmnopqrstuv";
+const std::string kChannelSearchId = "UCabcdefghijklmnopqrstuv";
 
 std::string channelObject(const std::string& id, const std::string& title, const std::string& extra = "") {
     return R"({"channelRenderer":{"channelId":")" + id + R"(","title":{"simpleText":")" + title + "\"}" + extra + "}}";
@@ -26,7 +26,7 @@ TEST(ChannelSearch, Plans) {
         {"@abc", Plan::direct()},
         {"@two words ", Plan::search("two words")},
         {"@  spaced", Plan::search("spaced")},
-        {kId, Plan::direct()},
+        {kChannelSearchId, Plan::direct()},
         {"https://www.youtube.com/@SomeOne", Plan::direct()},
         {"https://www.youtube.com/watch?v=abcdefghijk", Plan::nothing()},
         {"a/b", Plan::nothing()},
@@ -47,7 +47,7 @@ TEST(ChannelSearch, AnswersThatAreNotResultsPages) {
 TEST(ChannelSearch, TakesAtMostEightDistinctWellFormedPicks) {
     std::string items;
     for (int i = 0; i < 10; ++i) {
-        std::string id = kId;
+        std::string id = kChannelSearchId;
         id[23] = static_cast<char>('a' + i);
         if (!items.empty()) items += ",";
         items += channelObject(id, "Channel " + std::to_string(i));
@@ -69,7 +69,7 @@ TEST(ChannelSearch, ReadsOnePicksFields) {
         R"("subscriberCountText":{"simpleText":"@someone"},)"
         R"("thumbnail":{"thumbnails":[{"url":"//yt3.ggpht.com/small"},{"url":"//yt3.ggpht.com/large"}]},)"
         R"("navigationEndpoint":{"browseEndpoint":{"canonicalBaseUrl":"/@Caf%C3%A9"}})";
-    auto picks = ChannelSearch::parse(R"({"contents":)" + channelObject(kId, " Café ", extra) + "}");
+    auto picks = ChannelSearch::parse(R"({"contents":)" + channelObject(kChannelSearchId, " Café ", extra) + "}");
     ASSERT_EQ(picks->size(), 1u);
     const ChannelPick& p = picks->front();
     EXPECT_EQ(p.title, "Café");
@@ -80,13 +80,13 @@ TEST(ChannelSearch, ReadsOnePicksFields) {
 
     const std::string offHost = R"(,"thumbnail":{"thumbnails":[{"url":"https://evil.example/x.jpg"}]},)"
                                 R"("navigationEndpoint":{"browseEndpoint":{"canonicalBaseUrl":"/channel/)" +
-                                kId + R"("}})";
-    auto other = ChannelSearch::parse(R"({"contents":)" + channelObject(kId, "X", offHost) + "}");
+                                kChannelSearchId + R"("}})";
+    auto other = ChannelSearch::parse(R"({"contents":)" + channelObject(kChannelSearchId, "X", offHost) + "}");
     EXPECT_FALSE(other->front().avatarURL.has_value());
     EXPECT_FALSE(other->front().handle.has_value());
     EXPECT_FALSE(other->front().displayHandle().has_value());
-    EXPECT_EQ(other->front().followedChannel().handle, kId);
-    EXPECT_EQ(other->front().followedChannel().channelId, kId);
+    EXPECT_EQ(other->front().followedChannel().handle, kChannelSearchId);
+    EXPECT_EQ(other->front().followedChannel().channelId, kChannelSearchId);
 }
 
 TEST(ChannelSearch, DeepNestingIsBounded) {
@@ -116,9 +116,9 @@ TEST(ChannelSearch, RealChannelSearchAnswer) {
 }
 
 TEST(ChannelPick, FollowedWhetherTheRosterHoldsHandleOrId) {
-    const ChannelPick pick(kId, "Name", "SomeHandle", std::nullopt, std::nullopt);
-    EXPECT_TRUE(pick.isFollowed(ChannelPick::followedKeys({FollowedChannel(kId, kId)})));
+    const ChannelPick pick(kChannelSearchId, "Name", "SomeHandle", std::nullopt, std::nullopt);
+    EXPECT_TRUE(pick.isFollowed(ChannelPick::followedKeys({FollowedChannel(kChannelSearchId, kChannelSearchId)})));
     EXPECT_TRUE(pick.isFollowed(ChannelPick::followedKeys({FollowedChannel("somehandle")})));
     EXPECT_FALSE(pick.isFollowed(ChannelPick::followedKeys({FollowedChannel("other")})));
-    EXPECT_FALSE(ChannelPick(kId, "N", "@lead", std::nullopt, std::nullopt).handle.has_value());
+    EXPECT_FALSE(ChannelPick(kChannelSearchId, "N", "@lead", std::nullopt, std::nullopt).handle.has_value());
 }

@@ -12,7 +12,7 @@ using telvane::test::TempDir;
 using telvane::test::writeFile;
 
 namespace {
-const Date kNow = fromCivilUTC(2026, 7, 8, 9, 10, 11);
+const Date kGroupStoreNow = fromCivilUTC(2026, 7, 8, 9, 10, 11);
 }
 
 TEST(GroupStore, BlankAndMalformedFilesAreSetAside) {
@@ -23,11 +23,11 @@ TEST(GroupStore, BlankAndMalformedFilesAreSetAside) {
         LogCapture capture;
         EXPECT_FALSE(store.save(ChannelGroup::defaults()).has_value()) << bytes;  // nothing set aside yet
         EXPECT_EQ(readFile(store.fileURL), bytes);
-        const auto disk = store.readGroups(kNow);
+        const auto disk = store.readGroups(kGroupStoreNow);
         EXPECT_EQ(disk.kind, GroupsOnDisk::Kind::unreadable) << bytes;
         ASSERT_TRUE(disk.quarantine.has_value()) << bytes;
         EXPECT_EQ(disk.quarantine->filename(), "groups.json.corrupt-20260708-091011");
-        EXPECT_EQ(store.load(kNow), ChannelGroup::defaults());
+        EXPECT_EQ(store.load(kGroupStoreNow), ChannelGroup::defaults());
         EXPECT_TRUE(store.save(ChannelGroup::defaults()).has_value()) << bytes;
     }
 }
@@ -36,8 +36,8 @@ TEST(GroupStore, EmptyListIsEmptyAndNotGuarded) {
     TempDir dir;
     const auto store = GroupStore(StateDirectory{dir.path()});
     writeFile(store.fileURL, "[]");
-    EXPECT_EQ(store.readGroups(kNow).kind, GroupsOnDisk::Kind::empty);
-    EXPECT_EQ(store.load(kNow), ChannelGroup::defaults());
+    EXPECT_EQ(store.readGroups(kGroupStoreNow).kind, GroupsOnDisk::Kind::empty);
+    EXPECT_EQ(store.load(kGroupStoreNow), ChannelGroup::defaults());
     EXPECT_TRUE(store.save(ChannelGroup::defaults()).has_value());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
@@ -48,7 +48,7 @@ TEST(GroupStore, LoadedGroupsAreNormalised) {
     writeFile(store.fileURL, R"([{"id":"b","label":"B","alertsEnabled":true,"sortIndex":2,"mode":"shows"},
                                 {"id":"a","label":"A first","alertsEnabled":true,"sortIndex":1},
                                 {"id":"a","label":"A later","alertsEnabled":false,"sortIndex":3}])");
-    const auto disk = store.readGroups(kNow);
+    const auto disk = store.readGroups(kGroupStoreNow);
     ASSERT_EQ(disk.kind, GroupsOnDisk::Kind::loaded);
     std::vector<std::string> ids;
     for (const auto& g : disk.groups) ids.push_back(g.id);
@@ -87,13 +87,13 @@ TEST(GroupStore, SortIndexesKeepSixtyFourBits) {
     const std::string once = readFile(store.fileURL);
     EXPECT_NE(once.find("\"sortIndex\": -9223372036854775808"), std::string::npos);
     EXPECT_NE(once.find("\"sortIndex\": 4294967296"), std::string::npos);
-    EXPECT_EQ(store.load(kNow), normal);
-    ASSERT_TRUE(store.save(store.load(kNow)).has_value());
+    EXPECT_EQ(store.load(kGroupStoreNow), normal);
+    ASSERT_TRUE(store.save(store.load(kGroupStoreNow)).has_value());
     EXPECT_EQ(readFile(store.fileURL), once);
 
     for (const char* beyond : {"9223372036854775808", "-9223372036854775809", "1e19", "1e400"}) {
         writeFile(store.fileURL, std::string(R"([{"id":"a","label":"A","sortIndex":)") + beyond + "}]");
         LogCapture capture;
-        EXPECT_EQ(store.readGroups(kNow).kind, GroupsOnDisk::Kind::unreadable) << beyond;
+        EXPECT_EQ(store.readGroups(kGroupStoreNow).kind, GroupsOnDisk::Kind::unreadable) << beyond;
     }
 }

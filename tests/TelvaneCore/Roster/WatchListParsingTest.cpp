@@ -8,7 +8,7 @@
 using namespace telvane;
 
 namespace {
-const std::string kId = "UCabcdefghijklmnopqrstu_";  // 24 characters, channel-id shape
+const std::string kWatchListParsingId = "UCabcdefghijklmnopqrstu_";  // 24 characters, channel-id shape
 }
 
 TEST(WatchListParse, OneEntry) {
@@ -23,21 +23,21 @@ TEST(WatchListParse, OneEntry) {
         {"@ab", std::nullopt, std::nullopt},
         {"@AbC", "AbC", std::nullopt},
         {"  @Some_Channel.tv \n", "Some_Channel.tv", std::nullopt},
-        {kId, kId, kId},
-        {"uc" + kId.substr(2), "uc" + kId.substr(2), std::nullopt},
-        {"@" + kId, kId, std::nullopt},
-        {"https://www.youtube.com/channel/" + kId, kId, kId},
-        {"http://youtube.com/channel/" + kId + "/live", kId, kId},
-        {"https://m.youtube.com/channel/" + kId + "/videos", kId, kId},
-        {"ftp://WWW.YouTube.com/channel/" + kId, kId, kId},  // the scheme is not examined; hosts compare lower-cased
+        {kWatchListParsingId, kWatchListParsingId, kWatchListParsingId},
+        {"uc" + kWatchListParsingId.substr(2), "uc" + kWatchListParsingId.substr(2), std::nullopt},
+        {"@" + kWatchListParsingId, kWatchListParsingId, std::nullopt},
+        {"https://www.youtube.com/channel/" + kWatchListParsingId, kWatchListParsingId, kWatchListParsingId},
+        {"http://youtube.com/channel/" + kWatchListParsingId + "/live", kWatchListParsingId, kWatchListParsingId},
+        {"https://m.youtube.com/channel/" + kWatchListParsingId + "/videos", kWatchListParsingId, kWatchListParsingId},
+        {"ftp://WWW.YouTube.com/channel/" + kWatchListParsingId, kWatchListParsingId, kWatchListParsingId},  // the scheme is not examined; hosts compare lower-cased
         {"https://www.youtube.com/@Handle/streams", "Handle", std::nullopt},
         {"https://www.youtube.com/@Caf%C3%A9Live", "CaféLive", std::nullopt},  // escapes decoded
         {"https://www.youtube.com/@x/@Second", std::nullopt, std::nullopt},    // the first "@" component decides
         {"https://www.youtube.com/c/LegacyName/live", "LegacyName", std::nullopt},
         {"https://www.youtube.com/user/olduser", "olduser", std::nullopt},
-        {"https://www.youtube.com/Channel/" + kId, std::nullopt, std::nullopt},  // components compare exactly
+        {"https://www.youtube.com/Channel/" + kWatchListParsingId, std::nullopt, std::nullopt},  // components compare exactly
         {"youtube.com/@Handle", std::nullopt, std::nullopt},  // no scheme: not an address, not a handle
-        {"www.youtube.com/channel/" + kId, std::nullopt, std::nullopt},
+        {"www.youtube.com/channel/" + kWatchListParsingId, std::nullopt, std::nullopt},
         {"https://www.youtube.com/watch?v=dQw4w9WgXcQ", std::nullopt, std::nullopt},
         {"https://youtu.be/dQw4w9WgXcQ", std::nullopt, std::nullopt},
         {"https://example.com/@Handle", std::nullopt, std::nullopt},
@@ -57,10 +57,10 @@ TEST(WatchListParse, OneEntry) {
 }
 
 TEST(WatchListParse, ListKeepsFirstFormPerKey) {
-    const auto out = WatchList::parse({"@Alpha", "alpha", "ALPHA ", "", "not valid!", kId, "@Beta"});
+    const auto out = WatchList::parse({"@Alpha", "alpha", "ALPHA ", "", "not valid!", kWatchListParsingId, "@Beta"});
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[0].handle, "Alpha");
-    EXPECT_EQ(out[1].handle, kId);
+    EXPECT_EQ(out[1].handle, kWatchListParsingId);
     EXPECT_EQ(out[2].handle, "Beta");
 }
 
@@ -119,7 +119,7 @@ TEST(DefaultChannels, RowsAreWellFormed) {
 TEST(WatchListParse, ModeHints) {
     const std::pair<std::string, std::optional<GroupMode>> cases[] = {
         {"https://www.youtube.com/@Someone/SHORTS", GroupMode::shorts},
-        {" https://m.youtube.com/channel/" + kId + "/shorts ", GroupMode::shorts},
+        {" https://m.youtube.com/channel/" + kWatchListParsingId + "/shorts ", GroupMode::shorts},
         {"https://youtube.com/c/Name/videos", GroupMode::shows},
         {"https://www.youtube.com/@Someone/streams", std::nullopt},
         {"https://www.youtube.com/@Someone/live", std::nullopt},

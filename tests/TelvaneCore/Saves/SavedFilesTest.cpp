@@ -58,25 +58,25 @@ TEST(SavedFileNames, TellsLeftoversOfUnfinishedDownloads) {
     for (const auto& [path, id] : cases) EXPECT_EQ(SavedFiles::leftoverVideoId(path), id) << path;
 }
 
-const Date now{700000000};
-constexpr double day = 86400;
+const Date savedFilesNow{700000000};
+constexpr double savedFilesDay = 86400;
 
 TEST(SavedFileRows, RowsOfAScan) {
     const std::string root = "/home/u/Downloads/Telvane";
     const std::vector<FileFacts> files = {
-        {root + "/Chan/Talk [Kq4-Zt8_wRm].mp4", 5000, now - 100},
-        {root + "/Chan/Talk [Kq4-Zt8_wRm].mp4.part", 10, now},
-        {root + "/Chan/Talk [Kq4-Zt8_wRm].f137.mp4", 10, now},
-        {root + "/notes.txt", 3, now - 100},
-        {root + "/Other Channel/B [Bb22Cc33Dd4].m4a", 7, now - 5},
+        {root + "/Chan/Talk [Kq4-Zt8_wRm].mp4", 5000, savedFilesNow - 100},
+        {root + "/Chan/Talk [Kq4-Zt8_wRm].mp4.part", 10, savedFilesNow},
+        {root + "/Chan/Talk [Kq4-Zt8_wRm].f137.mp4", 10, savedFilesNow},
+        {root + "/notes.txt", 3, savedFilesNow - 100},
+        {root + "/Other Channel/B [Bb22Cc33Dd4].m4a", 7, savedFilesNow - 5},
     };
-    const std::map<std::string, Date> seen = {{"Kq4-Zt8_wRm", now - 50}, {"Zz00Zz00Zz0", now}};
+    const std::map<std::string, Date> seen = {{"Kq4-Zt8_wRm", savedFilesNow - 50}, {"Zz00Zz00Zz0", savedFilesNow}};
     const auto rows = SavedFiles::rows(files, seen, root);
     const std::vector<Row> expected = {
-        {root + "/Other Channel/B [Bb22Cc33Dd4].m4a", "Bb22Cc33Dd4", "B", "Other Channel", 7, now - 5, std::nullopt},
+        {root + "/Other Channel/B [Bb22Cc33Dd4].m4a", "Bb22Cc33Dd4", "B", "Other Channel", 7, savedFilesNow - 5, std::nullopt},
         // Equal dates go by path.
-        {root + "/Chan/Talk [Kq4-Zt8_wRm].mp4", "Kq4-Zt8_wRm", "Talk", "Chan", 5000, now - 100, now - 50},
-        {root + "/notes.txt", std::nullopt, "notes", "", 3, now - 100, std::nullopt},
+        {root + "/Chan/Talk [Kq4-Zt8_wRm].mp4", "Kq4-Zt8_wRm", "Talk", "Chan", 5000, savedFilesNow - 100, savedFilesNow - 50},
+        {root + "/notes.txt", std::nullopt, "notes", "", 3, savedFilesNow - 100, std::nullopt},
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(SavedFiles::watched(rows), std::vector<Row>{expected[1]});
@@ -96,22 +96,22 @@ TEST(SavedFileRows, ExpiredRowsAreWatchedOnesPastTheirDays) {
         r.watchedAt = watchedAt;
         return r;
     };
-    const std::vector<Row> rows = {row("a", now - 7 * day), row("b", now - 7 * day + 1), row("c", std::nullopt),
-                                   row("d", now - 30 * day)};
-    EXPECT_EQ(SavedFiles::expired(rows, now, 7), (std::vector<Row>{rows[0], rows[3]}));
-    EXPECT_TRUE(SavedFiles::expired(rows, now, 0).empty());
-    EXPECT_EQ(SavedFiles::expired(rows, now, 30), std::vector<Row>{rows[3]});
+    const std::vector<Row> rows = {row("a", savedFilesNow - 7 * savedFilesDay), row("b", savedFilesNow - 7 * savedFilesDay + 1), row("c", std::nullopt),
+                                   row("d", savedFilesNow - 30 * savedFilesDay)};
+    EXPECT_EQ(SavedFiles::expired(rows, savedFilesNow, 7), (std::vector<Row>{rows[0], rows[3]}));
+    EXPECT_TRUE(SavedFiles::expired(rows, savedFilesNow, 0).empty());
+    EXPECT_EQ(SavedFiles::expired(rows, savedFilesNow, 30), std::vector<Row>{rows[3]});
 }
 
 TEST(SavedFileRows, AbandonedLeftoversAreOldAndOwnedByNoRunningSave) {
     const std::vector<FileFacts> files = {
-        {"/d/A [Kq4-Zt8_wRm].mp4.part", 1, now - day},
-        {"/d/B [Bb22Cc33Dd4].f137.mp4", 1, now - day + 1},
-        {"/d/C [Cc33Dd44Ee5].mp4.part", 1, now - 40 * day},
-        {"/d/D [Dd44Ee55Ff6].mp4", 1, now - 40 * day},
+        {"/d/A [Kq4-Zt8_wRm].mp4.part", 1, savedFilesNow - savedFilesDay},
+        {"/d/B [Bb22Cc33Dd4].f137.mp4", 1, savedFilesNow - savedFilesDay + 1},
+        {"/d/C [Cc33Dd44Ee5].mp4.part", 1, savedFilesNow - 40 * savedFilesDay},
+        {"/d/D [Dd44Ee55Ff6].mp4", 1, savedFilesNow - 40 * savedFilesDay},
     };
-    EXPECT_EQ(SavedFiles::abandonedLeftovers(files, now, {}), (std::vector<FileFacts>{files[0], files[2]}));
-    EXPECT_EQ(SavedFiles::abandonedLeftovers(files, now, {"Cc33Dd44Ee5"}), std::vector<FileFacts>{files[0]});
+    EXPECT_EQ(SavedFiles::abandonedLeftovers(files, savedFilesNow, {}), (std::vector<FileFacts>{files[0], files[2]}));
+    EXPECT_EQ(SavedFiles::abandonedLeftovers(files, savedFilesNow, {"Cc33Dd44Ee5"}), std::vector<FileFacts>{files[0]});
 }
 
 TEST(SavedFileRows, SizeLabelsUseDecimalKilobytesToGigabytes) {

@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string video = "Kq4-Zt8_wRm";
+const std::string ytDlpRunVideo = "Kq4-Zt8_wRm";
 
 std::optional<std::string> installed(std::string_view name) {
     const char* path = std::getenv("PATH");
@@ -43,7 +43,7 @@ std::vector<std::string> regularFiles(const fs::path& folder) {
     return out;
 }
 
-struct Rig {
+struct YtDlpRunRig {
     test::TempDir home;  // the tool's HOME: its cache and any config stay here
     test::LoopbackSite site;
     test::EventLog log;
@@ -85,15 +85,15 @@ TEST(YtDlpRun, SavesAFileFromTheSite) {
     std::vector<std::optional<std::string>> choices = {std::nullopt};
     if (ffmpegFolder) choices.push_back(ffmpegFolder);
     for (const auto& ffmpeg : choices) {
-        Rig rig;
+        YtDlpRunRig rig;
         rig.site.server().Get(
             "/watch", [&](const httplib::Request&, httplib::Response& res) { res.set_content(clip, "video/mp4"); });
         rig.begin();
         ASSERT_TRUE(
-            rig.downloader->start(video, "Clip", *tool, rig.folder.string(), std::nullopt, ffmpeg, std::nullopt));
+            rig.downloader->start(ytDlpRunVideo, "Clip", *tool, rig.folder.string(), std::nullopt, ffmpeg, std::nullopt));
         rig.downloader->waitUntilIdle();
 
-        const auto state = rig.downloader->state(video);
+        const auto state = rig.downloader->state(ytDlpRunVideo);
         ASSERT_EQ(state.kind, DownloadState::Kind::finished) << state.summary;
         ASSERT_TRUE(state.path);
         EXPECT_TRUE(state.path->starts_with(rig.folder.string() + "/")) << *state.path;
@@ -102,13 +102,13 @@ TEST(YtDlpRun, SavesAFileFromTheSite) {
         const auto states = rig.log.states();
         EXPECT_EQ(states.front(), DownloadState::running());
         EXPECT_EQ(states.back(), state);
-        EXPECT_EQ(rig.site.requests().at(0).query, "v=" + video);
+        EXPECT_EQ(rig.site.requests().at(0).query, "v=" + ytDlpRunVideo);
     }
 }
 
 TEST(YtDlpRun, ACancelledSaveLeavesNoHalfFile) {
     REQUIRE_YT_DLP(tool);
-    Rig rig;
+    YtDlpRunRig rig;
     const std::string body(400000, 'x');
     rig.site.server().Get("/watch", [&](const httplib::Request&, httplib::Response& res) {
         res.set_content_provider(body.size(), "video/mp4",
@@ -124,21 +124,21 @@ TEST(YtDlpRun, ACancelledSaveLeavesNoHalfFile) {
     });
     rig.begin();
     ASSERT_TRUE(
-        rig.downloader->start(video, "Clip", *tool, rig.folder.string(), std::nullopt, std::nullopt, std::nullopt));
+        rig.downloader->start(ytDlpRunVideo, "Clip", *tool, rig.folder.string(), std::nullopt, std::nullopt, std::nullopt));
     // Some progress shows the unfinished file is on disk (an end would be told too).
     rig.log.waitUntil([&](const DownloadEvent& e) {
-        return e.videoId == video && (!e.state.isRunning() || (e.state.progress && *e.state.progress > 0));
+        return e.videoId == ytDlpRunVideo && (!e.state.isRunning() || (e.state.progress && *e.state.progress > 0));
     });
     {
-        const auto state = rig.downloader->state(video);
+        const auto state = rig.downloader->state(ytDlpRunVideo);
         ASSERT_TRUE(state.isRunning()) << state.summary;
     }
     EXPECT_FALSE(regularFiles(rig.folder).empty());
     const auto before = rig.log.events();
     rig.downloader->cancelAll();
-    EXPECT_EQ(rig.downloader->state(video), DownloadState::idle());
+    EXPECT_EQ(rig.downloader->state(ytDlpRunVideo), DownloadState::idle());
     rig.downloader->waitUntilIdle();
-    EXPECT_EQ(rig.downloader->state(video), DownloadState::idle());
+    EXPECT_EQ(rig.downloader->state(ytDlpRunVideo), DownloadState::idle());
     EXPECT_EQ(rig.log.events(), before);
     EXPECT_EQ(regularFiles(rig.folder), std::vector<std::string>{});
     rig.site.stop();
@@ -146,16 +146,16 @@ TEST(YtDlpRun, ACancelledSaveLeavesNoHalfFile) {
 
 TEST(YtDlpRun, AFailedSaveReportsTheToolsLastWords) {
     REQUIRE_YT_DLP(tool);
-    Rig rig;
+    YtDlpRunRig rig;
     rig.site.server().Get("/watch", [](const httplib::Request&, httplib::Response& res) {
         res.status = 404;
         res.set_content("gone", "text/plain");
     });
     rig.begin();
     ASSERT_TRUE(
-        rig.downloader->start(video, "Clip", *tool, rig.folder.string(), std::nullopt, std::nullopt, std::nullopt));
+        rig.downloader->start(ytDlpRunVideo, "Clip", *tool, rig.folder.string(), std::nullopt, std::nullopt, std::nullopt));
     rig.downloader->waitUntilIdle();
-    const auto state = rig.downloader->state(video);
+    const auto state = rig.downloader->state(ytDlpRunVideo);
     ASSERT_EQ(state.kind, DownloadState::Kind::failed);
     EXPECT_TRUE(state.summary.starts_with("ERROR:")) << state.summary;
     EXPECT_NE(state.summary.find("404"), std::string::npos) << state.summary;

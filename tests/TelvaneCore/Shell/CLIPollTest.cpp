@@ -11,7 +11,7 @@ namespace {
 
 using namespace telvane::testing;
 
-const std::string emptyMenu(testing::emptyMenu);
+const std::string emptyMenuText(testing::emptyMenu);
 
 TEST(CLIPoll, AnEmptyFolderPrintsTheEmptyMenuAndAsksNothing) {
     test::TempDir dir;
@@ -19,7 +19,7 @@ TEST(CLIPoll, AnEmptyFolderPrintsTheEmptyMenuAndAsksNothing) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{}, {"menu"}, {"once"}, {"watch"}, {"--channels"}}) {
         auto output = CLI::run(arguments, catalog, StateDirectory{dir.path()}, kT0);
-        EXPECT_EQ(output, (CLI::Output{{emptyMenu}, {}, 0}));
+        EXPECT_EQ(output, (CLI::Output{{emptyMenuText}, {}, 0}));
     }
     EXPECT_TRUE(catalog->calls().empty());
     EXPECT_TRUE(fs::is_empty(dir.path()));
@@ -65,7 +65,7 @@ TEST(CLIPoll, HistoryOfTheLastDayIsItsOwnSection) {
     // The day-old entry is in the section, the two-day-old one is not.
     const std::string watched =
         "- @watched | ended | A video I watched | " + *YouTubeURL::watchURL("histVideo01") + " | ended";
-    std::string expected = emptyMenu;
+    std::string expected = emptyMenuText;
     expected.insert(expected.find("[Live]"), "[Last 24h]\n" + watched + "\n");
     EXPECT_EQ(output, (CLI::Output{{expected}, {}, 0}));
     EXPECT_EQ(test::readFile(directory.fileURL(HistoryStore::filename)), before);

@@ -8,7 +8,7 @@
 namespace telvane {
 namespace {
 
-const std::string emptyMenu = std::string(testing::emptyMenu) + "\n";
+const std::string executablesEmptyMenu = std::string(testing::emptyMenu) + "\n";
 
 // Every file below a folder with its bytes, to tell that a run changed nothing.
 std::map<std::string, std::string> contents(const fs::path& root) {
@@ -61,7 +61,7 @@ TEST_F(Executables, AnEmptyStateFolderPrintsTheEmptyMenuAndChangesNothing) {
     };
     for (const auto& c : cases) {
         auto outcome = run(c.program, c.arguments, c.environment);
-        EXPECT_EQ(outcome.out, emptyMenu) << c.program;
+        EXPECT_EQ(outcome.out, executablesEmptyMenu) << c.program;
         EXPECT_EQ(outcome.err, "") << c.program;
         EXPECT_EQ(outcome.status, 0) << c.program;
         EXPECT_EQ(contents(home_.path()), before) << c.program;

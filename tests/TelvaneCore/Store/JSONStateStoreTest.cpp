@@ -29,7 +29,7 @@ struct Group {
 };
 using Groups = std::vector<Group>;
 
-const Date kNow = fromCivilUTC(2026, 3, 4, 5, 6, 7);
+const Date kJSONStateStoreNow = fromCivilUTC(2026, 3, 4, 5, 6, 7);
 
 std::vector<std::string> corruptCopies(const fs::path& dir, const std::string& name) {
     std::vector<std::string> out;
@@ -66,7 +66,7 @@ TEST(JSONStateRead, ClassifiesFiles) {
         const fs::path file = dir / "groups.json";
         if (c.bytes) writeFile(file, *c.bytes);
         LogCapture capture;
-        auto read = readStateJSON<Groups>(file, kNow, /*quarantine=*/false);
+        auto read = readStateJSON<Groups>(file, kJSONStateStoreNow, /*quarantine=*/false);
         EXPECT_EQ(read.kind, c.kind) << c.name;
         EXPECT_EQ(!capture.records().empty(), c.logged) << c.name;
         EXPECT_TRUE(corruptCopies(dir.path(), "groups.json").empty()) << c.name;
@@ -84,7 +84,7 @@ TEST(JSONStateRead, QuarantineCopiesAsideUnderAUTCStamp) {
     const fs::path file = dir / "groups.json";
     writeFile(file, "{not json");
     LogCapture capture;
-    auto read = readStateJSON<Groups>(file, kNow, true);
+    auto read = readStateJSON<Groups>(file, kJSONStateStoreNow, true);
     ASSERT_EQ(read.kind, JSONStateRead<Groups>::Kind::unreadable);
     ASSERT_TRUE(read.quarantine.has_value());
     EXPECT_EQ(read.quarantine->filename(), "groups.json.corrupt-20260304-050607");
@@ -96,7 +96,7 @@ TEST(JSONStateRead, QuarantineCopiesAsideUnderAUTCStamp) {
     // Same second: the name is taken, nothing is copied or logged again.
     writeFile(*read.quarantine, "something else");
     capture.clear();
-    auto again = readStateJSON<Groups>(file, kNow + 0.5, true);
+    auto again = readStateJSON<Groups>(file, kJSONStateStoreNow + 0.5, true);
     EXPECT_EQ(again.quarantine, read.quarantine);
     EXPECT_EQ(readFile(*read.quarantine), "something else");
     EXPECT_FALSE(capture.contains("kept a copy"));
@@ -107,7 +107,7 @@ TEST(JSONStateRead, UnreadableFileWhoseCopyFails) {
     const fs::path file = dir / "settings.json";
     fs::create_directory(file);  // present, but not readable as a file
     LogCapture capture;
-    auto read = readStateJSON<Groups>(file, kNow, true);
+    auto read = readStateJSON<Groups>(file, kJSONStateStoreNow, true);
     EXPECT_EQ(read.kind, JSONStateRead<Groups>::Kind::unreadable);
     EXPECT_FALSE(read.quarantine.has_value());
     EXPECT_TRUE(capture.contains("settings.json is present but could not be read; leaving the file alone"));
@@ -130,7 +130,7 @@ TEST(JSONStateRead, DanglingLinksAreAbsent) {
         TempDir dir;
         for (const auto& [link, to] : c.links) fs::create_symlink(to, dir / link);
         LogCapture capture;
-        auto read = readStateJSON<Groups>(dir / "groups.json", kNow, /*quarantine=*/true);
+        auto read = readStateJSON<Groups>(dir / "groups.json", kJSONStateStoreNow, /*quarantine=*/true);
         EXPECT_EQ(read.kind, JSONStateRead<Groups>::Kind::absent);
         EXPECT_FALSE(read.quarantine.has_value());
         EXPECT_TRUE(capture.records().empty());
@@ -152,7 +152,7 @@ TEST(JSONStateRead, CopyAsideCutShortLeavesNoCopy) {
         ::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{1024, 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        auto read = readStateJSON<Groups>(file, kNow, /*quarantine=*/true);
+        auto read = readStateJSON<Groups>(file, kJSONStateStoreNow, /*quarantine=*/true);
         const bool reported = read.kind == JSONStateRead<Groups>::Kind::unreadable && !read.quarantine;
         ::_exit(reported ? 0 : 1);
     }
@@ -166,7 +166,7 @@ TEST(JSONStateRead, CopyAsideCutShortLeavesNoCopy) {
     EXPECT_FALSE(refuseOverwriteUnreadable(file, true, "a group list").has_value());
 
     // With room again, the same second's copy is made, whole.
-    auto again = readStateJSON<Groups>(file, kNow, /*quarantine=*/true);
+    auto again = readStateJSON<Groups>(file, kJSONStateStoreNow, /*quarantine=*/true);
     ASSERT_TRUE(again.quarantine.has_value());
     EXPECT_EQ(readFile(*again.quarantine), damaged);
     EXPECT_TRUE(refuseOverwriteUnreadable(file, true, "a group list").has_value());
@@ -211,9 +211,9 @@ TEST(GuardedWrite, LoadThenSaveKeepsTheDamagedBytes) {
     TempDir dir;
     const fs::path file = dir / "groups.json";
     writeFile(file, "[{\"id\":");
-    auto loaded = readStateJSON<Groups>(file, kNow, true);
+    auto loaded = readStateJSON<Groups>(file, kJSONStateStoreNow, true);
     ASSERT_TRUE(loaded.quarantine.has_value());
-    auto beforeSave = readStateJSON<Groups>(file, kNow, false);
+    auto beforeSave = readStateJSON<Groups>(file, kJSONStateStoreNow, false);
     const bool unusable = beforeSave.kind == JSONStateRead<Groups>::Kind::unreadable;
     ASSERT_TRUE(refuseOverwriteUnreadable(file, unusable, "a group list").has_value());
     ASSERT_TRUE(writeStateJSON(Groups{{"x"}}, file, true).has_value());
@@ -235,7 +235,7 @@ TEST(GuardedWrite, ChecksAndWritesAsOneJobOnTheSharedQueue) {
     std::thread::id checkThread;
     auto unusable = [&] {
         checkThread = std::this_thread::get_id();
-        return readStateJSON<Groups>(file, kNow, false).kind == JSONStateRead<Groups>::Kind::unreadable;
+        return readStateJSON<Groups>(file, kJSONStateStoreNow, false).kind == JSONStateRead<Groups>::Kind::unreadable;
     };
     auto saved = guardedWrite(file, "a group list", R"([{"id":"b"}])", unusable);
     EXPECT_EQ(checkThread, queueThread);

@@ -9,16 +9,16 @@ using telvane::test::TempDir;
 using telvane::test::writeFile;
 
 namespace {
-const Date kNow = fromCivilUTC(2026, 12, 12, 12);
+const Date kLiveStreamIdStoreNow = fromCivilUTC(2026, 12, 12, 12);
 }
 
 TEST(LiveStreamIdMemory, AgesOutByDateAndCount) {
     LiveStreamIdMemory::IdDates many;
-    for (int i = 0; i < 51; ++i) many["id" + std::to_string(100 + i)] = kNow;
+    for (int i = 0; i < 51; ++i) many["id" + std::to_string(100 + i)] = kLiveStreamIdStoreNow;
     LiveStreamIdMemory memory({{"chan", many},
-                               {"old", {{"a", kNow - LiveStreamIdMemory::maxAge - 1}}},
-                               {"edge", {{"b", kNow - LiveStreamIdMemory::maxAge}}}});
-    memory.ageOut(kNow);
+                               {"old", {{"a", kLiveStreamIdStoreNow - LiveStreamIdMemory::maxAge - 1}}},
+                               {"edge", {{"b", kLiveStreamIdStoreNow - LiveStreamIdMemory::maxAge}}}});
+    memory.ageOut(kLiveStreamIdStoreNow);
     EXPECT_EQ(memory.ids.at("chan").size(), 50u);
     EXPECT_FALSE(memory.ids.at("chan").contains("id100"));  // smallest id among equal dates goes
     EXPECT_FALSE(memory.ids.contains("old"));
@@ -31,7 +31,7 @@ TEST(LiveStreamIdStore, LoadsTolerantlyAndAgesOut) {
     writeFile(store.fileURL(), R"({"a":{"v1":"2026-12-01T00:00:00Z"},"b":{"v2":"2026-12-01T00:00:00.5Z"},)"
                                R"("c":{"v3":"2020-01-01T00:00:00Z"}})");
     LogCapture capture;
-    const auto memory = store.load(kNow);
+    const auto memory = store.load(kLiveStreamIdStoreNow);
     EXPECT_EQ(memory.ids.size(), 1u);
     EXPECT_TRUE(memory.ids.contains("a"));
     EXPECT_EQ(capture.messages("store"),

@@ -13,9 +13,9 @@ namespace {
 
 using Kind = ChannelCardState::Pill::Kind;
 
-const Date now{700000000};
+const Date channelCardStateNow{700000000};
 
-LiveSnapshot streamOf(const std::string& id) {
+LiveSnapshot channelCardStateStreamOf(const std::string& id) {
     LiveSnapshot s{"chan"};
     s.channelTitle = "Chan TV";
     s.videoId = id;
@@ -23,27 +23,27 @@ LiveSnapshot streamOf(const std::string& id) {
     return s;
 }
 LiveSnapshot liveOf(const std::string& id) {
-    auto s = streamOf(id);
-    s.actualStart = now - 600;
+    auto s = channelCardStateStreamOf(id);
+    s.actualStart = channelCardStateNow - 600;
     return s;
 }
 LiveSnapshot upcomingOf(const std::string& id, double startIn) {
-    auto s = streamOf(id);
-    s.scheduledStart = now + startIn;
+    auto s = channelCardStateStreamOf(id);
+    s.scheduledStart = channelCardStateNow + startIn;
     return s;
 }
 LiveSnapshot uploadOf(const std::string& id, double ago) {
-    auto s = streamOf(id);
-    s.publishedAt = now - ago;
+    auto s = channelCardStateStreamOf(id);
+    s.publishedAt = channelCardStateNow - ago;
     return s;
 }
 LiveSnapshot endedOf(const std::string& id) {
     auto s = liveOf(id);
-    s.actualEnd = now - 60;
+    s.actualEnd = channelCardStateNow - 60;
     return s;
 }
 
-struct RowSpec {
+struct CardRowSpec {
     LiveSnapshot snapshot;
     StreamPhase phase;
     std::vector<LiveSnapshot> streams = {};
@@ -52,7 +52,7 @@ struct RowSpec {
     int unseen = 0;
 };
 
-ChannelStatus rowOf(const RowSpec& spec) {
+ChannelStatus rowOf(const CardRowSpec& spec) {
     FollowedChannel channel("chan", std::nullopt, "Chan TV", 0, spec.groupId);
     const auto& id = spec.snapshot.videoId;
     return ChannelStatus(channel, spec.snapshot, spec.phase, 60, id ? YouTubeURL::watchURL(*id) : std::nullopt,
@@ -62,7 +62,7 @@ ChannelStatus rowOf(const RowSpec& spec) {
 // The rest of what a card reads, with the values of an open panel.
 struct Panel {
     GroupMode mode = GroupMode::liveStreams;
-    Date scheduleClock = now;
+    Date scheduleClock = channelCardStateNow;
     std::vector<ChannelStatus> menuRows;
     WatchHistory history;
     NameStyle nameStyle = NameStyle::asWritten;
@@ -74,7 +74,7 @@ struct Panel {
         return ChannelCardState({.row = row,
                                  .pickedId = std::move(picked),
                                  .sectionMode = mode,
-                                 .now = now,
+                                 .now = channelCardStateNow,
                                  .menu = menu,
                                  .history = history,
                                  .nameStyle = nameStyle,
@@ -165,8 +165,8 @@ TEST(ChannelCardState, PressesActOnTheShownStream) {
 
 TEST(ChannelCardState, PillChoice) {
     WatchHistory watched({WatchHistory::Entry("histvid1", "chan", std::nullopt, std::nullopt, std::nullopt,
-                                              std::nullopt, now - 7200, WatchHistory::Kind::upload, now - 9000)},
-                         now);
+                                              std::nullopt, channelCardStateNow - 7200, WatchHistory::Kind::upload, channelCardStateNow - 9000)},
+                         channelCardStateNow);
     const auto historyRow = rowOf({uploadOf("histvid1", 9000), StreamPhase::upcoming, {}, true, "_today"});
     auto membersOnly = uploadOf("histvid1", 9000);
     membersOnly.membersOnly = true;
@@ -208,7 +208,7 @@ TEST(ChannelCardState, PillChoice) {
 }
 
 TEST(ChannelCardState, LateAndNoShowAreJudgedAtTheModelClock) {
-    const Date start = now - 4000;
+    const Date start = channelCardStateNow - 4000;
     auto row = rowOf({upcomingOf("streamA1", -4000), StreamPhase::upcoming});
     row.oftenMissesSchedules = true;
     struct Case {
@@ -307,7 +307,7 @@ TEST(ChannelCardState, PlaceholderAndName) {
     const auto untitled = Panel{}.card(rowOf({bare, StreamPhase::offline}));
     EXPECT_EQ(untitled.placeholderInitial, "Z");
     EXPECT_EQ(untitled.placeholderName, "zed-tv");
-    EXPECT_EQ(untitled.thumbnailURL(now), std::nullopt);
+    EXPECT_EQ(untitled.thumbnailURL(channelCardStateNow), std::nullopt);
     EXPECT_EQ(untitled.fallbackThumbnailURL(), std::nullopt);
 
     Panel shouting;
@@ -321,7 +321,7 @@ TEST(ChannelCardState, PlaceholderAndName) {
 
 TEST(ChannelCardState, ButtonsByRowKind) {
     struct Case {
-        RowSpec row;
+        CardRowSpec row;
         bool markSeen;
         bool remove;
         const char* what;

@@ -10,7 +10,7 @@ namespace {
 
 using Ids = std::vector<std::string>;
 
-const TrayGeometry& geometry = TrayGeometry::classic;
+const TrayGeometry& groupDragGeometry = TrayGeometry::classic;
 
 MenuSection section(const std::string& id, int offlineRows = 1) {
     std::vector<ChannelStatus> rows;
@@ -37,10 +37,10 @@ struct Folded {
     std::map<std::string, double> budgets;
 
     explicit Folded(const Ids& ids) : menu(sections(ids)), collapsed(ids.begin(), ids.end()) {}
-    GroupDrag::Panel panel() const { return {menu, collapsed, budgets, geometry}; }
+    GroupDrag::Panel panel() const { return {menu, collapsed, budgets, groupDragGeometry}; }
 };
 
-std::vector<double> offsets(const GroupDrag& drag, const std::vector<MenuSection>& menu) {
+std::vector<double> groupDragOffsets(const GroupDrag& drag, const std::vector<MenuSection>& menu) {
     std::vector<double> out;
     const auto shown = drag.displayedSections(menu);
     for (std::size_t i = 0; i < shown.size(); ++i) out.push_back(drag.groupOffset(static_cast<long>(i), shown[i].id()));
@@ -55,7 +55,7 @@ TEST(GroupDrag, StackMeasuresEachSection) {
     menu[0].rows[0].phase = StreamPhase::ended;
     const std::set<std::string> collapsed{"folded"};
     const std::map<std::string, double> budgets{{"budgeted", 150}, {"absent", 500}};
-    const GroupDrag::Panel panel{menu, collapsed, budgets, geometry};
+    const GroupDrag::Panel panel{menu, collapsed, budgets, groupDragGeometry};
     EXPECT_EQ(GroupDrag::stack({"_today", "folded", "open", "budgeted", "empty", "absent"}, panel),
               (ReorderStack{{28 + 96 + 8 + 44, 28, 28 + 44 + 8 + 44, 28 + 150, 28, 28}, 11}));
 }
@@ -113,7 +113,7 @@ TEST(GroupDrag, DropsAmongTheMovableGroups) {
         GroupDrag drag;
         drag.changed(c.id, c.translation, panel.panel());
         EXPECT_EQ(drag.drag().hoverIndex(), c.hover) << c.what;
-        EXPECT_EQ(offsets(drag, panel.menu), c.offsets) << c.what;
+        EXPECT_EQ(groupDragOffsets(drag, panel.menu), c.offsets) << c.what;
         const auto drop = drag.ended(panel.panel());
         ASSERT_TRUE(drop) << c.what;
         EXPECT_EQ(drop->order, c.saved) << c.what;

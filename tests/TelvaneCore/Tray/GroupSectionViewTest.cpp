@@ -9,14 +9,14 @@ namespace G = GroupSectionView;
 
 namespace {
 
-MenuSection section(const char* id, const char* label, bool alerts, std::vector<ChannelStatus> rows) {
+MenuSection groupSectionViewSection(const char* id, const char* label, bool alerts, std::vector<ChannelStatus> rows) {
     return {ChannelGroup(id, label, alerts, 0, GroupMode::liveStreams), std::move(rows)};
 }
 
-const ChannelStatus live = trayRow({"l", StreamPhase::live});
+const ChannelStatus groupSectionViewLive = trayRow({"l", StreamPhase::live});
 const ChannelStatus off = trayRow({"o"});
 
-std::vector<ChannelStatus> lives(std::size_t n) { return std::vector<ChannelStatus>(n, live); }
+std::vector<ChannelStatus> lives(std::size_t n) { return std::vector<ChannelStatus>(n, groupSectionViewLive); }
 
 }  // namespace
 
@@ -72,11 +72,11 @@ TEST(GroupSectionView, Header) {
         const char* what;
     };
     const Case cases[] = {
-        {section("live", "Live", true, {live, off}), false, true, 2, false, true, "open"},
-        {section("live", "Live", true, {live, off}), true, false, 2, false, true, "closed by the user"},
-        {section("ambient", "Ambient", false, {}), false, false, 0, true, true, "empty: closed, count 0"},
-        {section("idle", "Idle", true, {off}), false, true, 1, false, false, "the idle bucket stays put"},
-        {section("_today", "Last 24h", true, {off}), false, true, 1, false, false, "so does the history"},
+        {groupSectionViewSection("live", "Live", true, {groupSectionViewLive, off}), false, true, 2, false, true, "open"},
+        {groupSectionViewSection("live", "Live", true, {groupSectionViewLive, off}), true, false, 2, false, true, "closed by the user"},
+        {groupSectionViewSection("ambient", "Ambient", false, {}), false, false, 0, true, true, "empty: closed, count 0"},
+        {groupSectionViewSection("idle", "Idle", true, {off}), false, true, 1, false, false, "the idle bucket stays put"},
+        {groupSectionViewSection("_today", "Last 24h", true, {off}), false, true, 1, false, false, "so does the history"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(G::isOpen(c.section, c.collapsed), c.open) << c.what;
@@ -118,7 +118,7 @@ TEST(GroupSectionView, CardStack) {
         {lives(3), 250, {304, 200, true}, "two whole cards, then scrolling"},
         {lives(1), 95, {96, 95, false}, "exactly 1 pt over is rounding"},
         {lives(1), 94.5, {96, 94.5, true}, "1.5 pt over scrolls"},
-        {{off, live}, 60, {148, 44, true}, "a compact first card"},
+        {{off, groupSectionViewLive}, 60, {148, 44, true}, "a compact first card"},
         {{}, 0, {0, 0, false}, "no rows"},
     };
     for (const auto& c : cases) EXPECT_EQ(G::cardStack(c.rows, c.budget, g), c.stack) << c.what;

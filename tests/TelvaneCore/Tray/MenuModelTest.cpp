@@ -18,7 +18,7 @@ LiveSnapshot upcomingAt(Date scheduled, const char* id = "vid1") {
     return s;
 }
 
-ChannelStatus rowOf(LiveSnapshot s, StreamPhase phase = StreamPhase::upcoming, const char* handle = "chan") {
+ChannelStatus menuModelRowOf(LiveSnapshot s, StreamPhase phase = StreamPhase::upcoming, const char* handle = "chan") {
     return ChannelStatus(FollowedChannel(handle), std::move(s), phase, 60, std::nullopt);
 }
 
@@ -40,7 +40,7 @@ int codeAt(const ChannelStatus& row, Date clock) {
 }  // namespace
 
 TEST(MenuModel, ScheduleCodesAtTheMarks) {
-    const ChannelStatus row = rowOf(upcomingAt(start));
+    const ChannelStatus row = menuModelRowOf(upcomingAt(start));
     struct Case {
         double overdue;
         int code;
@@ -58,24 +58,24 @@ TEST(MenuModel, StreamsWithoutACode) {
     LiveSnapshot placeholder = upcomingAt(start - 1000);
     placeholder.upcomingSince = start - 2000;
     for (const auto& s : {noId, upload, placeholder}) {
-        const ChannelStatus row = rowOf(s);
+        const ChannelStatus row = menuModelRowOf(s);
         // Without a code, building at any clock gives equal models.
         EXPECT_EQ(modelAt({row}, start), modelAt({row}, start - 5000));
     }
 
     LiveSnapshot endingLater = upcomingAt(start - 1000);
     endingLater.actualEnd = start + 1;
-    EXPECT_EQ(codeAt(rowOf(endingLater), start), 1);
+    EXPECT_EQ(codeAt(menuModelRowOf(endingLater), start), 1);
     LiveSnapshot endedNow = upcomingAt(start - 1000);
     endedNow.actualEnd = start;
-    const ChannelStatus endedRow = rowOf(endedNow);
+    const ChannelStatus endedRow = menuModelRowOf(endedNow);
     EXPECT_EQ(modelAt({endedRow}, start), modelAt({endedRow}, start + 5000));  // no code either way
     EXPECT_NE(modelAt({endedRow}, start), modelAt({endedRow}, start - 1));     // a second before: late
     EXPECT_EQ(none, modelAt({}, start + 99999));
 }
 
 TEST(MenuModel, EqualityIgnoresClockAndPollButNotCrossings) {
-    const ChannelStatus row = rowOf(upcomingAt(start));
+    const ChannelStatus row = menuModelRowOf(upcomingAt(start));
     EXPECT_EQ(modelAt({row}, start + 100), modelAt({row}, start + 160));
     EXPECT_NE(modelAt({row}, start + 850), modelAt({row}, start + 910));
     EXPECT_NE(modelAt({row}, start + 3590), modelAt({row}, start + 3650));
@@ -97,7 +97,7 @@ TEST(MenuModel, EqualityIgnoresClockAndPollButNotCrossings) {
 }
 
 TEST(MenuModel, EventsTickResultsAndErrors) {
-    const ChannelStatus row = rowOf(upcomingAt(start), StreamPhase::live);
+    const ChannelStatus row = menuModelRowOf(upcomingAt(start), StreamPhase::live);
     ChannelStatus polled = row;
     polled.nextPoll = 999;
     EXPECT_EQ(WatchEvent::wentLive(row), WatchEvent::wentLive(polled));
@@ -117,14 +117,14 @@ TEST(NoShowRows, SinkBelowRealRows) {
     const Date now = start + 4000;  // the no-show's start was 4000 s ago
     LiveSnapshot liveSnap{"a"};
     liveSnap.actualStart = start;
-    const ChannelStatus A = rowOf(liveSnap, StreamPhase::live, "aaa");
-    const ChannelStatus B = rowOf(upcomingAt(start, "b"), StreamPhase::upcoming, "bbb");
-    const ChannelStatus C = rowOf(upcomingAt(now + 600, "c"), StreamPhase::upcoming, "ccc");
-    const ChannelStatus D = rowOf(LiveSnapshot{"d"}, StreamPhase::offline, "ddd");
-    const ChannelStatus E = rowOf(LiveSnapshot{"e"}, StreamPhase::ended, "eee");
-    const ChannelStatus late = rowOf(upcomingAt(now - 1000, "l"), StreamPhase::upcoming, "lll");
+    const ChannelStatus A = menuModelRowOf(liveSnap, StreamPhase::live, "aaa");
+    const ChannelStatus B = menuModelRowOf(upcomingAt(start, "b"), StreamPhase::upcoming, "bbb");
+    const ChannelStatus C = menuModelRowOf(upcomingAt(now + 600, "c"), StreamPhase::upcoming, "ccc");
+    const ChannelStatus D = menuModelRowOf(LiveSnapshot{"d"}, StreamPhase::offline, "ddd");
+    const ChannelStatus E = menuModelRowOf(LiveSnapshot{"e"}, StreamPhase::ended, "eee");
+    const ChannelStatus late = menuModelRowOf(upcomingAt(now - 1000, "l"), StreamPhase::upcoming, "lll");
     // Stored as live with an overdue schedule: not a no-show row.
-    const ChannelStatus liveOverdue = rowOf(upcomingAt(start, "x"), StreamPhase::live, "xxx");
+    const ChannelStatus liveOverdue = menuModelRowOf(upcomingAt(start, "x"), StreamPhase::live, "xxx");
 
     using Rows = std::vector<ChannelStatus>;
     struct Case {
@@ -147,7 +147,7 @@ TEST(NoShowRows, SinkBelowRealRows) {
 
 TEST(MenuModel, SectionsAreEmpty) {
     const auto group = [](const char* id) { return ChannelGroup(id, id, false, 0, GroupMode::liveStreams); };
-    const ChannelStatus row = rowOf(upcomingAt(start + 60));
+    const ChannelStatus row = menuModelRowOf(upcomingAt(start + 60));
     struct Case {
         std::vector<ChannelStatus> rows;
         std::vector<MenuSection> sections;

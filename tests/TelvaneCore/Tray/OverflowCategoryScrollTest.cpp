@@ -3,6 +3,8 @@
 #include "TelvaneCore/Tray/OverflowCategoryScroll.h"
 
 using namespace telvane;
+// The directives below stay within this file when its folder compiles as one unit.
+namespace overflow_category_scroll_test {
 using namespace telvane::OverflowCategoryScroll;
 
 TEST(OverflowCategoryScroll, Indicator) {
@@ -44,3 +46,5 @@ TEST(OverflowCategoryScroll, Fills) {
     EXPECT_EQ(ThinOverflowScroller::trackFill(ThemePalette::slate), white.withAlpha(0.04));
     EXPECT_EQ(ThinOverflowScroller::thumbFill(ThemePalette::slate), white.withAlpha(0.15));
 }
+
+}  // namespace overflow_category_scroll_test

@@ -9,7 +9,7 @@ using namespace telvane;
 
 namespace {
 
-const Date now = fromCivilUTC(2024, 5, 1, 12, 0, 0);
+const Date panelSectionsNow = fromCivilUTC(2024, 5, 1, 12, 0, 0);
 constexpr double hour = 3600;
 
 LiveSnapshot snap(std::optional<std::string> videoId) {
@@ -24,7 +24,7 @@ LiveSnapshot liveAt(std::optional<std::string> id, Date start) {
     s.actualStart = start;
     return s;
 }
-LiveSnapshot upcomingAt(std::optional<std::string> id, Date start, std::optional<Date> since = std::nullopt) {
+LiveSnapshot panelSectionsUpcomingAt(std::optional<std::string> id, Date start, std::optional<Date> since = std::nullopt) {
     LiveSnapshot s = snap(id);
     s.scheduledStart = start;
     s.upcomingSince = since;
@@ -44,7 +44,7 @@ LiveSnapshot uploadAt(std::optional<std::string> id, Date published) {
 }  // namespace
 
 TEST(StreamChoice, BestSnapshot) {
-    LiveSnapshot laterTwin = upcomingAt("same", now + hour);
+    LiveSnapshot laterTwin = panelSectionsUpcomingAt("same", panelSectionsNow + hour);
     laterTwin.title = "second";
     struct Case {
         std::vector<LiveSnapshot> streams;
@@ -52,30 +52,30 @@ TEST(StreamChoice, BestSnapshot) {
         const char* what;
     };
     const Case cases[] = {
-        {{upcomingAt("up", now + hour), liveAt("live", now - hour)}, "live", "live beats upcoming"},
-        {{liveAt("late", now - 60), liveAt("early", now - hour)}, "early", "earlier live start"},
-        {{upcomingAt("noshow", now - 1.5 * hour), upcomingAt("tomorrow", now + 24 * hour)},
+        {{panelSectionsUpcomingAt("up", panelSectionsNow + hour), liveAt("live", panelSectionsNow - hour)}, "live", "live beats upcoming"},
+        {{liveAt("late", panelSectionsNow - 60), liveAt("early", panelSectionsNow - hour)}, "early", "earlier live start"},
+        {{panelSectionsUpcomingAt("noshow", panelSectionsNow - 1.5 * hour), panelSectionsUpcomingAt("tomorrow", panelSectionsNow + 24 * hour)},
          "tomorrow",
          "no-show ranks below an on-time upcoming"},
-        {{endedAt("ended", now - 2 * hour), upcomingAt("noshow", now - 1.5 * hour)},
+        {{endedAt("ended", panelSectionsNow - 2 * hour), panelSectionsUpcomingAt("noshow", panelSectionsNow - 1.5 * hour)},
          "noshow",
          "a no-show still beats an ended stream"},
-        {{snap("off"), endedAt("ended", now - hour)}, "ended", "ended beats offline"},
-        {{upcomingAt("bbbbbb", now + hour), upcomingAt("aaaaaa", now + hour)}, "aaaaaa", "smaller id at equal starts"},
-        {{upcomingAt("aaaaaa", now + hour), upcomingAt(std::nullopt, now + hour)},
+        {{snap("off"), endedAt("ended", panelSectionsNow - hour)}, "ended", "ended beats offline"},
+        {{panelSectionsUpcomingAt("bbbbbb", panelSectionsNow + hour), panelSectionsUpcomingAt("aaaaaa", panelSectionsNow + hour)}, "aaaaaa", "smaller id at equal starts"},
+        {{panelSectionsUpcomingAt("aaaaaa", panelSectionsNow + hour), panelSectionsUpcomingAt(std::nullopt, panelSectionsNow + hour)},
          std::nullopt,
          "no id counts as empty"},
         {{snap("zzz"), snap("aaa")}, "aaa", "offline without start: by id"},
-        {{liveAt("started", now - hour), upcomingAt("sched", now - 2 * hour)}, "started", "rank before start"},
+        {{liveAt("started", panelSectionsNow - hour), panelSectionsUpcomingAt("sched", panelSectionsNow - 2 * hour)}, "started", "rank before start"},
     };
-    for (const auto& c : cases) EXPECT_EQ(bestSnapshot(c.streams, now).videoId, c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(bestSnapshot(c.streams, panelSectionsNow).videoId, c.expected) << c.what;
 
     // Equal in every key: the first in list order.
-    const auto first = upcomingAt("same", now + hour);
-    EXPECT_EQ(bestSnapshot({first, laterTwin}, now), first);
-    EXPECT_EQ(bestSnapshot({laterTwin, first}, now), laterTwin);
+    const auto first = panelSectionsUpcomingAt("same", panelSectionsNow + hour);
+    EXPECT_EQ(bestSnapshot({first, laterTwin}, panelSectionsNow), first);
+    EXPECT_EQ(bestSnapshot({laterTwin, first}, panelSectionsNow), laterTwin);
 
-    EXPECT_EQ(bestSnapshot({}, now), LiveSnapshot{""});
+    EXPECT_EQ(bestSnapshot({}, panelSectionsNow), LiveSnapshot{""});
 }
 
 TEST(StreamChoice, CompactPollStreams) {
@@ -87,29 +87,29 @@ TEST(StreamChoice, CompactPollStreams) {
         std::vector<LiveSnapshot> expected;
         const char* what;
     };
-    const LiveSnapshot ended = endedAt("ended", now - hour);
-    const LiveSnapshot waitedLong = upcomingAt("wait", now - 2 * hour, now - 5401);
-    const LiveSnapshot waitedEnough = upcomingAt("wait", now - 2 * hour, now - 5400);
-    const LiveSnapshot live = liveAt("live", now - 60);
-    const LiveSnapshot staleUnstamped = upcomingAt("stale", now - 14401);
-    const LiveSnapshot oldUnstamped = upcomingAt("stale", now - 14400);
-    const LiveSnapshot waitingSinceTen = upcomingAt("waiting", ten + 600, ten);
+    const LiveSnapshot ended = endedAt("ended", panelSectionsNow - hour);
+    const LiveSnapshot waitedLong = panelSectionsUpcomingAt("wait", panelSectionsNow - 2 * hour, panelSectionsNow - 5401);
+    const LiveSnapshot waitedEnough = panelSectionsUpcomingAt("wait", panelSectionsNow - 2 * hour, panelSectionsNow - 5400);
+    const LiveSnapshot live = liveAt("live", panelSectionsNow - 60);
+    const LiveSnapshot staleUnstamped = panelSectionsUpcomingAt("stale", panelSectionsNow - 14401);
+    const LiveSnapshot oldUnstamped = panelSectionsUpcomingAt("stale", panelSectionsNow - 14400);
+    const LiveSnapshot waitingSinceTen = panelSectionsUpcomingAt("waiting", ten + 600, ten);
     const LiveSnapshot wentLiveAfter = liveAt("other", ten + 300);
     const LiveSnapshot wentLiveBefore = liveAt("other", ten - 300);
-    const LiveSnapshot idlessWaiting = upcomingAt(std::nullopt, ten + 600, ten);
+    const LiveSnapshot idlessWaiting = panelSectionsUpcomingAt(std::nullopt, ten + 600, ten);
     const LiveSnapshot idlessLive = liveAt(std::nullopt, ten + 300);
     const Date tenThirty = ten + 1800;
     const Case cases[] = {
-        {{}, now, {}, "empty stays empty"},
-        {{ended}, now, {ended}, "single ended stream kept as the stand-in"},
-        {{waitedLong}, now, {blank}, "expired stamped upcoming gives the blank snapshot"},
-        {{waitedEnough}, now, {waitedEnough}, "stamped upcoming at the limit stays"},
-        {{live, staleUnstamped}, now, {live}, "unstamped upcoming past the grace dropped"},
-        {{live, oldUnstamped}, now, {live, oldUnstamped}, "unstamped upcoming at the grace stays"},
+        {{}, panelSectionsNow, {}, "empty stays empty"},
+        {{ended}, panelSectionsNow, {ended}, "single ended stream kept as the stand-in"},
+        {{waitedLong}, panelSectionsNow, {blank}, "expired stamped upcoming gives the blank snapshot"},
+        {{waitedEnough}, panelSectionsNow, {waitedEnough}, "stamped upcoming at the limit stays"},
+        {{live, staleUnstamped}, panelSectionsNow, {live}, "unstamped upcoming past the grace dropped"},
+        {{live, oldUnstamped}, panelSectionsNow, {live, oldUnstamped}, "unstamped upcoming at the grace stays"},
         {{waitingSinceTen, wentLiveAfter}, tenThirty, {wentLiveAfter}, "superseded by a later go-live"},
         {{waitingSinceTen, wentLiveBefore}, tenThirty, {waitingSinceTen, wentLiveBefore}, "earlier go-live"},
         {{idlessWaiting, idlessLive}, tenThirty, {idlessWaiting, idlessLive}, "two absent ids are one video"},
-        {{snap("off"), ended, live}, now, {live}, "ended and offline dropped"},
+        {{snap("off"), ended, live}, panelSectionsNow, {live}, "ended and offline dropped"},
     };
     for (const auto& c : cases) EXPECT_EQ(compactPollStreams(c.streams, c.at), c.expected) << c.what;
 }
@@ -117,13 +117,13 @@ TEST(StreamChoice, CompactPollStreams) {
 TEST(HistoryRows, RowsFromEntries) {
     WatchHistory history;
     WatchHistory::Entry atHandle("vid-aaaaaa", "@Someone", "UCabcdefghijklmnopqrstuv", "Some One", "A title",
-                                 "https://i.ytimg.com/vi/x/hq.jpg", now - 100, WatchHistory::Kind::upload, now - 5000);
+                                 "https://i.ytimg.com/vi/x/hq.jpg", panelSectionsNow - 100, WatchHistory::Kind::upload, panelSectionsNow - 5000);
     WatchHistory::Entry liveUndated("vid-bbbbbb", "other", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                    now - 200, WatchHistory::Kind::live, std::nullopt);
+                                    panelSectionsNow - 200, WatchHistory::Kind::live, std::nullopt);
     WatchHistory::Entry uploadUndated("bad id!", "third", "not-an-id", std::nullopt, std::nullopt, std::nullopt,
-                                      now - 300, WatchHistory::Kind::upload, std::nullopt);
-    WatchHistory::Entry noId("", "fourth", std::nullopt, std::nullopt, std::nullopt, std::nullopt, now - 400,
-                             WatchHistory::Kind::upload, now - 400);
+                                      panelSectionsNow - 300, WatchHistory::Kind::upload, std::nullopt);
+    WatchHistory::Entry noId("", "fourth", std::nullopt, std::nullopt, std::nullopt, std::nullopt, panelSectionsNow - 400,
+                             WatchHistory::Kind::upload, panelSectionsNow - 400);
     history.entries = {atHandle, liveUndated, noId, uploadUndated};
 
     const auto rows = historyRows(history);
@@ -138,7 +138,7 @@ TEST(HistoryRows, RowsFromEntries) {
     EXPECT_EQ(first.snapshot.channelTitle, "Some One");
     EXPECT_EQ(first.snapshot.title, "A title");
     EXPECT_EQ(first.snapshot.thumbnailURL, "https://i.ytimg.com/vi/x/hq.jpg");
-    EXPECT_EQ(first.snapshot.publishedAt, now - 5000);
+    EXPECT_EQ(first.snapshot.publishedAt, panelSectionsNow - 5000);
     EXPECT_EQ(first.phase, StreamPhase::ended);
     EXPECT_TRUE(first.confirmed);
     EXPECT_EQ(first.watchURL, "https://www.youtube.com/watch?v=vid-aaaaaa");
@@ -147,7 +147,7 @@ TEST(HistoryRows, RowsFromEntries) {
     EXPECT_EQ(rows[1].snapshot.videoId, "vid-bbbbbb");
     EXPECT_FALSE(rows[1].snapshot.publishedAt) << "a live entry has no publication to fall back on";
 
-    EXPECT_EQ(rows[2].snapshot.publishedAt, now - 300) << "an undated upload shows its tick";
+    EXPECT_EQ(rows[2].snapshot.publishedAt, panelSectionsNow - 300) << "an undated upload shows its tick";
     EXPECT_FALSE(rows[2].watchURL) << "an id of the wrong shape gives no watch address";
     EXPECT_FALSE(rows[2].channel.channelId);
     EXPECT_EQ(rows[2].snapshot.channelId, "not-an-id") << "the snapshot keeps the entry's text";
@@ -155,9 +155,9 @@ TEST(HistoryRows, RowsFromEntries) {
 
 TEST(ScheduledStreamRow, FromFirstUpload) {
     const FollowedChannel channel("chan", std::nullopt, std::nullopt, 0, "live", "shows");
-    const LiveSnapshot broadcast = liveAt("broadcast", now - 60);
-    const LiveSnapshot newer = uploadAt("upload-new", now - hour);
-    const LiveSnapshot older = uploadAt("upload-old", now - 2 * hour);
+    const LiveSnapshot broadcast = liveAt("broadcast", panelSectionsNow - 60);
+    const LiveSnapshot newer = uploadAt("upload-new", panelSectionsNow - hour);
+    const LiveSnapshot older = uploadAt("upload-old", panelSectionsNow - 2 * hour);
     ChannelStatus row(channel, broadcast, StreamPhase::live, 120, "x", {broadcast, newer, older}, false, 4, true);
 
     const auto extra = scheduledStreamRow(row);
@@ -176,8 +176,8 @@ TEST(ScheduledStreamRow, FromFirstUpload) {
         std::vector<LiveSnapshot> streams;
         const char* what;
     };
-    LiveSnapshot emptyId = uploadAt("", now - hour);
-    LiveSnapshot noId = uploadAt(std::nullopt, now - hour);
+    LiveSnapshot emptyId = uploadAt("", panelSectionsNow - hour);
+    LiveSnapshot noId = uploadAt(std::nullopt, panelSectionsNow - hour);
     const Case none[] = {
         {{broadcast}, "no dated stream"},
         {{broadcast, emptyId, newer}, "first dated stream has an empty id"},
@@ -191,18 +191,18 @@ TEST(ScheduledStreamRow, FromFirstUpload) {
 
 namespace {
 
-ChannelStatus rowOf(const char* handle, const char* groupId, StreamPhase phase,
+ChannelStatus panelSectionsRowOf(const char* handle, const char* groupId, StreamPhase phase,
                     std::optional<std::string> episodesGroupId = std::nullopt, bool hidden = false) {
     FollowedChannel channel(handle, std::nullopt, std::nullopt, 0, groupId, std::move(episodesGroupId), hidden);
     channel.groupId = groupId;  // keep "" or "idle" as stored
     LiveSnapshot s{handle};
     s.videoId = std::string(handle) + "-vid";
     switch (phase) {
-        case StreamPhase::live: s.actualStart = now - 60; break;
-        case StreamPhase::upcoming: s.scheduledStart = now + hour; break;
+        case StreamPhase::live: s.actualStart = panelSectionsNow - 60; break;
+        case StreamPhase::upcoming: s.scheduledStart = panelSectionsNow + hour; break;
         case StreamPhase::ended:
-            s.actualStart = now - hour;
-            s.actualEnd = now - 60;
+            s.actualStart = panelSectionsNow - hour;
+            s.actualEnd = panelSectionsNow - 60;
             break;
         case StreamPhase::offline: s.videoId.reset(); break;
     }
@@ -212,8 +212,8 @@ ChannelStatus rowOf(const char* handle, const char* groupId, StreamPhase phase,
 // A quiet row whose streams carry one upload.
 ChannelStatus uploadRowOf(const char* handle, const char* groupId, std::optional<std::string> episodesGroupId,
                           StreamPhase phase = StreamPhase::offline) {
-    ChannelStatus r = rowOf(handle, groupId, phase, std::move(episodesGroupId));
-    r.streams.push_back(uploadAt((std::string(handle) + "-up").c_str(), now - hour));
+    ChannelStatus r = panelSectionsRowOf(handle, groupId, phase, std::move(episodesGroupId));
+    r.streams.push_back(uploadAt((std::string(handle) + "-up").c_str(), panelSectionsNow - hour));
     return r;
 }
 
@@ -261,9 +261,9 @@ TEST(MakeSections, Placement) {
          ChannelGroup::defaults(),
          {{"live", {}}, {"ambient", {}}, {"webcam", {}}, {"idle", {}}},
          "default groups give four sections without rows"},
-        {{rowOf("hider", "live", StreamPhase::live, std::nullopt, true), rowOf("newsoff", "news", StreamPhase::offline),
-          rowOf("newslive", "news", StreamPhase::live), rowOf("lost", "gone", StreamPhase::upcoming),
-          rowOf("over", "news", StreamPhase::ended)},
+        {{panelSectionsRowOf("hider", "live", StreamPhase::live, std::nullopt, true), panelSectionsRowOf("newsoff", "news", StreamPhase::offline),
+          panelSectionsRowOf("newslive", "news", StreamPhase::live), panelSectionsRowOf("lost", "gone", StreamPhase::upcoming),
+          panelSectionsRowOf("over", "news", StreamPhase::ended)},
          withGroups({news}),
          {{"live", {}},
           {"ambient", {}},
@@ -271,7 +271,7 @@ TEST(MakeSections, Placement) {
           {"news", {"newslive:live"}},
           {"idle", {"lost:upcoming", "newsoff:offline", "over:ended"}}},
          "hidden in no section; quiet rows idle; missing group idle"},
-        {{rowOf("blank", "", StreamPhase::live), rowOf("idler", "idle", StreamPhase::upcoming)},
+        {{panelSectionsRowOf("blank", "", StreamPhase::live), panelSectionsRowOf("idler", "idle", StreamPhase::upcoming)},
          ChannelGroup::defaults(),
          {{"live", {"blank:live", "idler:upcoming"}}, {"ambient", {}}, {"webcam", {}}, {"idle", {}}},
          "empty and idle group ids go to live"},
@@ -297,7 +297,7 @@ TEST(MakeSections, Placement) {
          "an episodes group that does not exist adds nothing"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(layout(makeSections(c.rows, c.groups, WatchHistory{}, now)), c.expected) << c.what;
+        EXPECT_EQ(layout(makeSections(c.rows, c.groups, WatchHistory{}, panelSectionsNow)), c.expected) << c.what;
 }
 
 TEST(MakeSections, SectionsSortByTheirMode) {
@@ -311,20 +311,20 @@ TEST(MakeSections, SectionsSortByTheirMode) {
     idleAsShows.mode = GroupMode::shows;
 
     // An ended broadcast and a quiet row showing an upload.
-    ChannelStatus ended = rowOf("ended", "live", StreamPhase::ended);
-    ChannelStatus upload = rowOf("upload", "live", StreamPhase::offline);
-    upload.snapshot = uploadAt("upload-vid", now - hour);
+    ChannelStatus ended = panelSectionsRowOf("ended", "live", StreamPhase::ended);
+    ChannelStatus upload = panelSectionsRowOf("upload", "live", StreamPhase::offline);
+    upload.snapshot = uploadAt("upload-vid", panelSectionsNow - hour);
     ChannelStatus showUpload = upload;
     showUpload.channel.groupId = "shows";
     showUpload.phase = StreamPhase::upcoming;
-    ChannelStatus showLive = rowOf("showlive", "shows", StreamPhase::live);
+    ChannelStatus showLive = panelSectionsRowOf("showlive", "shows", StreamPhase::live);
 
     const auto sections = makeSections({ended, upload, showUpload, showLive},
-                                       {ChannelGroup::live(), shows, idleAsShows}, WatchHistory{}, now);
+                                       {ChannelGroup::live(), shows, idleAsShows}, WatchHistory{}, panelSectionsNow);
     ASSERT_EQ(sections.size(), 3u);
     EXPECT_EQ(sections[1].group, shows);
     EXPECT_EQ(handles(sections[1]), (std::vector<std::string>{"showlive", "upload"}));
-    EXPECT_EQ(sections[1].rows, sortedRows({showUpload, showLive}, GroupMode::shows, now));
+    EXPECT_EQ(sections[1].rows, sortedRows({showUpload, showLive}, GroupMode::shows, panelSectionsNow));
     EXPECT_EQ(sections[2].group.id, "idle");
     EXPECT_EQ(sections[2].group.mode, GroupMode::shows);
     // The idle bucket orders as live streams whatever its stored mode.
@@ -334,16 +334,16 @@ TEST(MakeSections, SectionsSortByTheirMode) {
 TEST(MakeSections, HistoryComesFirst) {
     WatchHistory history;
     history.entries = {
-        WatchHistory::Entry("zzzzzz-new", "b", std::nullopt, std::nullopt, std::nullopt, std::nullopt, now - 10,
-                            WatchHistory::Kind::upload, now - 10),
-        WatchHistory::Entry("aaaaaa-old", "a", std::nullopt, std::nullopt, std::nullopt, std::nullopt, now - 20,
-                            WatchHistory::Kind::upload, now - 20),
+        WatchHistory::Entry("zzzzzz-new", "b", std::nullopt, std::nullopt, std::nullopt, std::nullopt, panelSectionsNow - 10,
+                            WatchHistory::Kind::upload, panelSectionsNow - 10),
+        WatchHistory::Entry("aaaaaa-old", "a", std::nullopt, std::nullopt, std::nullopt, std::nullopt, panelSectionsNow - 20,
+                            WatchHistory::Kind::upload, panelSectionsNow - 20),
     };
     const ChannelGroup storedToday("_today", "Mine", false, 1, GroupMode::liveStreams);
     std::vector<ChannelGroup> groups = ChannelGroup::defaults();
     groups.push_back(storedToday);
 
-    const auto sections = makeSections({}, groups, history, now);
+    const auto sections = makeSections({}, groups, history, panelSectionsNow);
     std::vector<std::string> ids;
     for (const auto& s : sections) ids.push_back(s.id());
     ASSERT_GE(sections.size(), 2u);
@@ -355,8 +355,8 @@ TEST(MakeSections, HistoryComesFirst) {
     EXPECT_EQ(sections[2].group, storedToday);
 
     WatchHistory onlyBlank;
-    onlyBlank.entries = {WatchHistory::Entry("", "a", std::nullopt, std::nullopt, std::nullopt, std::nullopt, now,
-                                             WatchHistory::Kind::upload, now)};
-    EXPECT_EQ(makeSections({}, ChannelGroup::defaults(), onlyBlank, now).front().id(), "live")
+    onlyBlank.entries = {WatchHistory::Entry("", "a", std::nullopt, std::nullopt, std::nullopt, std::nullopt, panelSectionsNow,
+                                             WatchHistory::Kind::upload, panelSectionsNow)};
+    EXPECT_EQ(makeSections({}, ChannelGroup::defaults(), onlyBlank, panelSectionsNow).front().id(), "live")
         << "a history without usable rows adds no section";
 }

@@ -21,7 +21,7 @@ const std::vector<ChannelGroup> groups = {
     group("clips2", "More clips", GroupMode::shorts, 4),
 };
 
-std::vector<std::string> idsOf(const std::vector<ChannelGroup>& list) {
+std::vector<std::string> popoverViewAddBarIdsOf(const std::vector<ChannelGroup>& list) {
     std::vector<std::string> ids;
     for (const auto& g : list) ids.push_back(g.id);
     return ids;
@@ -30,7 +30,7 @@ std::vector<std::string> idsOf(const std::vector<ChannelGroup>& list) {
 }  // namespace
 
 TEST(PopoverViewAddBar, AddableGroupsLeaveOutTheBuckets) {
-    EXPECT_EQ(idsOf(P::addableGroups(groups)), (std::vector<std::string>{"live", "clips", "series", "clips2"}));
+    EXPECT_EQ(popoverViewAddBarIdsOf(P::addableGroups(groups)), (std::vector<std::string>{"live", "clips", "series", "clips2"}));
     EXPECT_TRUE(P::addableGroups({ChannelGroup::idle()}).empty());
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using IDs = std::set<std::string>;
 
-MenuSection section(const char* id, std::vector<ChannelStatus> rows) {
+MenuSection popoverViewSection(const char* id, std::vector<ChannelStatus> rows) {
     return {ChannelGroup(id, id, false, 0, GroupMode::liveStreams), std::move(rows)};
 }
 
@@ -20,17 +20,17 @@ MenuModel menuOf(std::vector<MenuSection> sections, std::vector<ChannelStatus> r
     return MenuModel(StreamPhase::offline, std::move(rows), "", std::move(sections), trayNow);
 }
 
-const ChannelStatus live = trayRow({"l", StreamPhase::live});
-const ChannelStatus off = trayRow({"o"});
+const ChannelStatus popoverViewLive = trayRow({"l", StreamPhase::live});
+const ChannelStatus popoverViewOff = trayRow({"o"});
 const ChannelStatus soon = trayRow({"s", StreamPhase::upcoming, true, 90});
 // An upload row counting nothing down, though its start is near.
-const ChannelStatus upload = trayRow({"u", StreamPhase::upcoming, true, 5, 3600});
+const ChannelStatus popoverViewUpload = trayRow({"u", StreamPhase::upcoming, true, 5, 3600});
 
 // One open section of two live cards: 200 pt of cards under 126 pt of
 // classic chrome (rules 1, footer 50, list 6 + 8, hairline 11, header 20,
 // gap 8, add-group row 22).
-const MenuModel twoLive = menuOf({section("a", {live, live})});
-const MenuModel noRows = menuOf({section("a", {}), section("b", {})});
+const MenuModel twoLive = menuOf({popoverViewSection("a", {popoverViewLive, popoverViewLive})});
+const MenuModel noRows = menuOf({popoverViewSection("a", {}), popoverViewSection("b", {})});
 
 P::Inputs inputs(double screen, bool slides) {
     P::Inputs in;
@@ -103,8 +103,8 @@ TEST(PopoverView, SectionBudgets) {
 }
 
 TEST(PopoverView, SeedingTheCollapsedSet) {
-    const std::vector<MenuSection> sections{section("a", {off}), section("b", {live}), section("c", {soon}),
-                                            section("d", {})};
+    const std::vector<MenuSection> sections{popoverViewSection("a", {popoverViewOff}), popoverViewSection("b", {popoverViewLive}), popoverViewSection("c", {soon}),
+                                            popoverViewSection("d", {})};
     struct Case {
         std::vector<MenuSection> sections;
         P::Collapse current;
@@ -114,7 +114,7 @@ TEST(PopoverView, SeedingTheCollapsedSet) {
     const Case cases[] = {
         {{}, {{"x"}, false}, {{"x"}, false}, "no sections: nothing changes, not even the seeded flag"},
         {sections, {}, {{"a", "c", "d"}, true}, "first seeding opens the first live or upcoming"},
-        {{section("a", {off}), section("d", {})}, {}, {{"d"}, true}, "else the first with rows"},
+        {{popoverViewSection("a", {popoverViewOff}), popoverViewSection("d", {})}, {}, {{"d"}, true}, "else the first with rows"},
         {sections, {{}, true}, {{"c", "d"}, true}, "two live sections: only the first stays open"},
         {sections, {{"b"}, true}, {{"b", "d"}, true}, "the user's choice is kept"},
         {sections, {{"a", "b", "c"}, true}, {{"a", "b", "c", "d"}, true}, "an emptied section folds"},
@@ -123,7 +123,7 @@ TEST(PopoverView, SeedingTheCollapsedSet) {
 }
 
 TEST(PopoverView, ToggleSection) {
-    const std::vector<MenuSection> sections{section("a", {off}), section("b", {live}), section("c", {})};
+    const std::vector<MenuSection> sections{popoverViewSection("a", {popoverViewOff}), popoverViewSection("b", {popoverViewLive}), popoverViewSection("c", {})};
     struct Case {
         const char* id;
         IDs collapsed;
@@ -149,11 +149,11 @@ TEST(PopoverView, PanelClock) {
         const char* what;
     };
     const Case cases[] = {
-        {menuOf({section("a", {live, off})}), false, "nothing upcoming"},
-        {menuOf({section("a", {live}), section("b", {soon})}), true, "an upcoming row in a later section"},
+        {menuOf({popoverViewSection("a", {popoverViewLive, popoverViewOff})}), false, "nothing upcoming"},
+        {menuOf({popoverViewSection("a", {popoverViewLive}), popoverViewSection("b", {soon})}), true, "an upcoming row in a later section"},
         {menuOf({}, {soon}), true, "an upcoming row outside the sections"},
-        {menuOf({section("a", {upload})}, {upload}), false, "only upload rows"},
-        {menuOf({section("a", {trayRow({"n", StreamPhase::upcoming})})}), true, "upcoming without a start"},
+        {menuOf({popoverViewSection("a", {popoverViewUpload})}, {popoverViewUpload}), false, "only upload rows"},
+        {menuOf({popoverViewSection("a", {trayRow({"n", StreamPhase::upcoming})})}), true, "upcoming without a start"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(P::hasScheduledRows(c.menu), c.scheduled) << c.what;
@@ -166,9 +166,9 @@ TEST(PopoverView, PanelClock) {
     // and an ended row's old start are not counted.
     ChannelStatus ended = trayRow({"e", StreamPhase::ended});
     ended.snapshot.scheduledStart = trayNow + 2;
-    const MenuModel mixed = menuOf({section("a", {upload, soon}), section("b", {ended})}, {upload});
+    const MenuModel mixed = menuOf({popoverViewSection("a", {popoverViewUpload, soon}), popoverViewSection("b", {ended})}, {popoverViewUpload});
     EXPECT_DOUBLE_EQ(P::badgeCadence(mixed, trayNow), 30 + BadgeCadence::landingSlack);
-    EXPECT_DOUBLE_EQ(P::badgeCadence(menuOf({section("a", {live})}), trayNow), BadgeCadence::slowest);
+    EXPECT_DOUBLE_EQ(P::badgeCadence(menuOf({popoverViewSection("a", {popoverViewLive})}), trayNow), BadgeCadence::slowest);
 
     struct Step {
         bool running, needed;

@@ -6,17 +6,17 @@ using namespace telvane;
 
 namespace {
 
-const Date now{700000000};
+const Date rowOrderNow{700000000};
 
 ChannelStatus row(const char* handle, StreamPhase phase, int sortIndex = 0) {
     LiveSnapshot s{handle};
     s.videoId = std::string(handle) + "-v";
     switch (phase) {
-        case StreamPhase::live: s.actualStart = now - 60; break;
-        case StreamPhase::upcoming: s.scheduledStart = now + 600; break;
+        case StreamPhase::live: s.actualStart = rowOrderNow - 60; break;
+        case StreamPhase::upcoming: s.scheduledStart = rowOrderNow + 600; break;
         case StreamPhase::ended:
-            s.actualStart = now - 600;
-            s.actualEnd = now - 60;
+            s.actualStart = rowOrderNow - 600;
+            s.actualEnd = rowOrderNow - 60;
             break;
         case StreamPhase::offline: s.videoId.reset(); break;
     }
@@ -24,9 +24,9 @@ ChannelStatus row(const char* handle, StreamPhase phase, int sortIndex = 0) {
                          std::nullopt);
 }
 
-ChannelStatus upcomingAt(const char* handle, double offset) {
+ChannelStatus rowOrderUpcomingAt(const char* handle, double offset) {
     ChannelStatus r = row(handle, StreamPhase::upcoming);
-    r.snapshot.scheduledStart = now + offset;
+    r.snapshot.scheduledStart = rowOrderNow + offset;
     r.streams = {r.snapshot};
     return r;
 }
@@ -35,7 +35,7 @@ ChannelStatus uploadRow(const char* handle, std::optional<double> age, StreamPha
     ChannelStatus r = row(handle, StreamPhase::offline);
     r.phase = phase;
     r.snapshot.videoId = std::string(handle) + "-u";
-    if (age) r.snapshot.publishedAt = now - *age;
+    if (age) r.snapshot.publishedAt = rowOrderNow - *age;
     r.streams = {r.snapshot};
     return r;
 }
@@ -58,8 +58,8 @@ TEST(RowOrder, Arranged) {
     };
     const Case cases[] = {
         {{row("five", StreamPhase::live, 5), row("two", StreamPhase::offline, 2)}, {"two", "five"}, "placement first"},
-        {{row("off", StreamPhase::offline), row("end", StreamPhase::ended), upcomingAt("later", 900),
-          upcomingAt("sooner", 300), row("liv", StreamPhase::live), row("two", StreamPhase::offline, 2)},
+        {{row("off", StreamPhase::offline), row("end", StreamPhase::ended), rowOrderUpcomingAt("later", 900),
+          rowOrderUpcomingAt("sooner", 300), row("liv", StreamPhase::live), row("two", StreamPhase::offline, 2)},
          {"two", "liv", "sooner", "later", "end", "off"},
          "unplaced by phase, upcoming by start"},
         {{row("zero", StreamPhase::offline, 0), row("minus", StreamPhase::offline, -1)},
@@ -83,12 +83,12 @@ TEST(RowOrder, ConfirmedLiveFirst) {
 
 TEST(RowOrder, LiveStreamsGroupSinksNoShows) {
     // Placed in this order: no-show, live, offline, upcoming, ended.
-    ChannelStatus noShow = upcomingAt("noshow", -4000);
+    ChannelStatus noShow = rowOrderUpcomingAt("noshow", -4000);
     noShow.channel.sortIndex = 1;
     const std::vector<ChannelStatus> in{noShow, row("live", StreamPhase::live, 2),
                                         row("offline", StreamPhase::offline, 3),
                                         row("upcoming", StreamPhase::upcoming, 4), row("ended", StreamPhase::ended, 5)};
-    EXPECT_EQ(handles(sortedRows(in, GroupMode::liveStreams, now)),
+    EXPECT_EQ(handles(sortedRows(in, GroupMode::liveStreams, rowOrderNow)),
               (Names{"live", "offline", "upcoming", "noshow", "ended"}));
 }
 
@@ -97,7 +97,7 @@ TEST(RowOrder, UploadGroups) {
     ChannelStatus storedLiveEnded = row("nowended", StreamPhase::ended);
     storedLiveEnded.phase = StreamPhase::live;
     const std::vector<ChannelStatus> in{uploadRow("old", 9000),
-                                        upcomingAt("sched", 600),
+                                        rowOrderUpcomingAt("sched", 600),
                                         uploadRow("newest", 60),
                                         storedLiveUpload,
                                         row("broadcast", StreamPhase::live),
@@ -105,8 +105,8 @@ TEST(RowOrder, UploadGroups) {
                                         uploadRow("undatedA", std::nullopt),
                                         storedLiveEnded};
     for (auto mode : {GroupMode::dailyUploads, GroupMode::shows, GroupMode::shorts}) {
-        EXPECT_EQ(handles(sortedRows(in, mode, now)),
+        EXPECT_EQ(handles(sortedRows(in, mode, rowOrderNow)),
                   (Names{"broadcast", "newest", "liveupload", "old", "nowended", "undatedA", "undatedB", "sched"}));
     }
-    for (auto mode : allCases<GroupMode>()) EXPECT_TRUE(sortedRows({}, mode, now).empty());
+    for (auto mode : allCases<GroupMode>()) EXPECT_TRUE(sortedRows({}, mode, rowOrderNow).empty());
 }

@@ -6,24 +6,24 @@ using namespace telvane;
 
 namespace {
 
-const Date now{700000000};
+const Date showsQueueNow{700000000};
 
 LiveSnapshot episode(const char* handle, std::optional<std::string> id, double age) {
     LiveSnapshot s{handle};
     s.videoId = std::move(id);
-    s.publishedAt = now - age;
+    s.publishedAt = showsQueueNow - age;
     return s;
 }
 
 LiveSnapshot broadcast(const char* handle) {
     LiveSnapshot s{handle};
     s.videoId = std::string(handle) + "-live";
-    s.actualStart = now - 60;
+    s.actualStart = showsQueueNow - 60;
     return s;
 }
 
 // An upload row: its newest episode shown, every episode among its streams.
-ChannelStatus uploadRow(const char* handle, const char* groupId, std::vector<LiveSnapshot> episodes,
+ChannelStatus showsQueueUploadRow(const char* handle, const char* groupId, std::vector<LiveSnapshot> episodes,
                         StreamPhase phase = StreamPhase::upcoming) {
     FollowedChannel channel(handle, std::nullopt, std::nullopt, 0, groupId);
     LiveSnapshot shown = episodes.empty() ? LiveSnapshot{handle} : episodes.front();
@@ -42,7 +42,7 @@ const ChannelGroup otherShows("series", "Series", false, 1, GroupMode::shows);
 const ChannelGroup liveGroup("live", "Live", false, 2, GroupMode::liveStreams);
 const ChannelGroup dailyGroup("daily", "Daily", false, 3, GroupMode::dailyUploads);
 const ChannelGroup shortsGroup("shorts", "Shorts", false, 4, GroupMode::shorts);
-const std::vector<ChannelGroup> groups{showsGroup, otherShows, liveGroup, dailyGroup, shortsGroup};
+const std::vector<ChannelGroup> showsQueueGroups{showsGroup, otherShows, liveGroup, dailyGroup, shortsGroup};
 
 using Ids = std::vector<std::string>;
 
@@ -72,25 +72,25 @@ TEST(ShowsQueue, WhichRowsGiveAnEntry) {
         const char* what;
     };
     const Case cases[] = {
-        {uploadRow("one", "shows", {e1, e2}), groups, noneSeen, {"one-new"}, "first unseen in stream order"},
-        {uploadRow("one", "shows", {e1, e2}), groups, newestTicked, {"one-old"}, "ticked episode skipped"},
-        {uploadRow("One", "shows", {e1, e2}), groups, newestTicked, {"one-old"}, "seen looked up by channel key"},
-        {uploadRow("one", "shows", {e1, e2}), groups, newestMarked, {}, "the mark covers every episode"},
-        {uploadRow("one", "gone", {e1}), groups, noneSeen, {}, "group that does not exist"},
-        {uploadRow("one", "live", {e1}), groups, noneSeen, {}, "live-streams group"},
-        {uploadRow("one", "daily", {e1}), groups, noneSeen, {}, "daily-uploads group"},
-        {uploadRow("one", "shorts", {e1}), groups, noneSeen, {}, "shorts group"},
-        {uploadRow("one", "dup", {e1}), dupShowsFirst, noneSeen, {"one-new"}, "first of two same-id groups: shows"},
-        {uploadRow("one", "dup", {e1}), dupLiveFirst, noneSeen, {}, "first of two same-id groups: live streams"},
-        {uploadRow("one", "shows", {e1, e2}, StreamPhase::offline),
-         groups,
+        {showsQueueUploadRow("one", "shows", {e1, e2}), showsQueueGroups, noneSeen, {"one-new"}, "first unseen in stream order"},
+        {showsQueueUploadRow("one", "shows", {e1, e2}), showsQueueGroups, newestTicked, {"one-old"}, "ticked episode skipped"},
+        {showsQueueUploadRow("One", "shows", {e1, e2}), showsQueueGroups, newestTicked, {"one-old"}, "seen looked up by channel key"},
+        {showsQueueUploadRow("one", "shows", {e1, e2}), showsQueueGroups, newestMarked, {}, "the mark covers every episode"},
+        {showsQueueUploadRow("one", "gone", {e1}), showsQueueGroups, noneSeen, {}, "group that does not exist"},
+        {showsQueueUploadRow("one", "live", {e1}), showsQueueGroups, noneSeen, {}, "live-streams group"},
+        {showsQueueUploadRow("one", "daily", {e1}), showsQueueGroups, noneSeen, {}, "daily-uploads group"},
+        {showsQueueUploadRow("one", "shorts", {e1}), showsQueueGroups, noneSeen, {}, "shorts group"},
+        {showsQueueUploadRow("one", "dup", {e1}), dupShowsFirst, noneSeen, {"one-new"}, "first of two same-id groups: shows"},
+        {showsQueueUploadRow("one", "dup", {e1}), dupLiveFirst, noneSeen, {}, "first of two same-id groups: live streams"},
+        {showsQueueUploadRow("one", "shows", {e1, e2}, StreamPhase::offline),
+         showsQueueGroups,
          noneSeen,
          {},
          "offline row showing an upload"},
-        {liveRow("one", "shows", {e1, e2}), groups, newestTicked, {"one-old"}, "live row with dated episodes"},
-        {liveRow("one", "shows", {}), groups, noneSeen, {}, "live row without episodes"},
-        {uploadRow("one", "shows", {episode("one", std::nullopt, 50), e1}),
-         groups,
+        {liveRow("one", "shows", {e1, e2}), showsQueueGroups, newestTicked, {"one-old"}, "live row with dated episodes"},
+        {liveRow("one", "shows", {}), showsQueueGroups, noneSeen, {}, "live row without episodes"},
+        {showsQueueUploadRow("one", "shows", {episode("one", std::nullopt, 50), e1}),
+         showsQueueGroups,
          noneSeen,
          {},
          "first unseen episode without an id"},
@@ -104,22 +104,22 @@ TEST(ShowsQueue, WhichRowsGiveAnEntry) {
 
 TEST(ShowsQueue, NewestFirstThenById) {
     const std::vector<ChannelStatus> rows{
-        uploadRow("older", "shows", {episode("older", "older-ep", 500)}),
-        uploadRow("bee", "series", {episode("bee", "bbb-ep", 300)}),
-        uploadRow("newest", "shows", {episode("newest", "zzz-ep", 100)}),
-        uploadRow("ay", "shows", {episode("ay", "aaa-ep", 300)}),
-        uploadRow("skip", "live", {episode("skip", "skip-ep", 10)}),
+        showsQueueUploadRow("older", "shows", {episode("older", "older-ep", 500)}),
+        showsQueueUploadRow("bee", "series", {episode("bee", "bbb-ep", 300)}),
+        showsQueueUploadRow("newest", "shows", {episode("newest", "zzz-ep", 100)}),
+        showsQueueUploadRow("ay", "shows", {episode("ay", "aaa-ep", 300)}),
+        showsQueueUploadRow("skip", "live", {episode("skip", "skip-ep", 10)}),
     };
-    EXPECT_EQ(ids(ShowsQueue::queue(rows, groups, {})), (Ids{"zzz-ep", "aaa-ep", "bbb-ep", "older-ep"}));
+    EXPECT_EQ(ids(ShowsQueue::queue(rows, showsQueueGroups, {})), (Ids{"zzz-ep", "aaa-ep", "bbb-ep", "older-ep"}));
 }
 
 TEST(ShowsQueue, ScopePositionFollowing) {
     const std::vector<ChannelStatus> rows{
-        uploadRow("a", "shows", {episode("a", "a-ep", 100)}),
-        uploadRow("b", "series", {episode("b", "b-ep", 200)}),
-        uploadRow("c", "shows", {episode("c", "c-ep", 300)}),
+        showsQueueUploadRow("a", "shows", {episode("a", "a-ep", 100)}),
+        showsQueueUploadRow("b", "series", {episode("b", "b-ep", 200)}),
+        showsQueueUploadRow("c", "shows", {episode("c", "c-ep", 300)}),
     };
-    const auto entries = ShowsQueue::queue(rows, groups, {});
+    const auto entries = ShowsQueue::queue(rows, showsQueueGroups, {});
     ASSERT_EQ(ids(entries), (Ids{"a-ep", "b-ep", "c-ep"}));
 
     EXPECT_TRUE(ShowsQueue::scoped(entries, std::nullopt).empty()) << "no group: nothing, though entries exist";

@@ -6,7 +6,7 @@ using namespace telvane;
 
 namespace {
 
-using Step = TrayGrab::Step;
+using GrabStep = TrayGrab::Step;
 
 // A main display with a 25 pt menu bar, and a second one to its right.
 const std::vector<DisplayInfo> displays{
@@ -14,7 +14,7 @@ const std::vector<DisplayInfo> displays{
     {{1920, 0, 1280, 1024}, {1920, 0, 1280, 1000}, false},
 };
 
-Step moveTo(double x, double y) { return {false, Point{x, y}}; }
+GrabStep moveTo(double x, double y) { return {false, Point{x, y}}; }
 
 }  // namespace
 
@@ -44,11 +44,11 @@ TEST(TrayGrab, PressDragAndRelease) {
         Kind kind;
         Point pointer;
         double at;  // seconds after the press
-        Step expected;
+        GrabStep expected;
     };
     struct Case {
         TrayPinState pin;
-        Step pressed;
+        GrabStep pressed;
         std::vector<Event> events;
         const char* what;
     };
@@ -89,7 +89,7 @@ TEST(TrayGrab, PressDragAndRelease) {
         const Date pressedAt{1000};
         EXPECT_EQ(grab.press(c.pin, {1500, 320}, {1400, 300, 420, 600}, displays, pressedAt), c.pressed) << c.what;
         for (const auto& e : c.events) {
-            const Step step =
+            const GrabStep step =
                 e.kind == Kind::drag ? grab.dragged(e.pointer, pressedAt + e.at) : grab.released(e.pointer);
             EXPECT_EQ(step, e.expected) << c.what << " at " << e.at;
         }

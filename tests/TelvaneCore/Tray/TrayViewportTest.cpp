@@ -15,12 +15,12 @@ ChannelStatus card(StreamPhase phase) { return trayRow({"c", phase}); }
 const ChannelStatus liveCard = card(StreamPhase::live);
 const ChannelStatus offCard = card(StreamPhase::offline);
 
-MenuSection section(const char* id, std::vector<ChannelStatus> rows) {
+MenuSection trayViewportSection(const char* id, std::vector<ChannelStatus> rows) {
     return {ChannelGroup(id, id, false, 0, GroupMode::liveStreams), std::move(rows)};
 }
 
 // A stack of `n` live cards: 96 n + 8 (n - 1).
-std::vector<ChannelStatus> lives(int n) { return std::vector<ChannelStatus>(static_cast<std::size_t>(n), liveCard); }
+std::vector<ChannelStatus> trayViewportLives(int n) { return std::vector<ChannelStatus>(static_cast<std::size_t>(n), liveCard); }
 
 // The screen height at which `available` points are left for cards.
 double screenFor(double available, const std::vector<MenuSection>& sections, const V::Inputs& in) {
@@ -74,7 +74,7 @@ TEST(TrayViewport, AllocatedStack) {
 }
 
 TEST(TrayViewport, OneOpenSectionStopsAtWholeCards) {
-    const std::vector<MenuSection> sections{section("a", {liveCard, offCard, liveCard}), section("b", {offCard})};
+    const std::vector<MenuSection> sections{trayViewportSection("a", {liveCard, offCard, liveCard}), trayViewportSection("b", {offCard})};
     V::Inputs in;
     in.collapsed = {"b"};
     in.screenHeight = screenFor(200, sections, in);
@@ -89,7 +89,7 @@ TEST(TrayViewport, OneOpenSectionStopsAtWholeCards) {
 
 TEST(TrayViewport, SharesPassOnWhatWholeCardsLeave) {
     // Stacks of 304 (three cards) and 96, 200 points to share.
-    const std::vector<MenuSection> sections{section("a", lives(3)), section("b", lives(1))};
+    const std::vector<MenuSection> sections{trayViewportSection("a", trayViewportLives(3)), trayViewportSection("b", trayViewportLives(1))};
     V::Inputs in;
     in.screenHeight = screenFor(200, sections, in);
     const auto budgets = V::bodyBudgets(sections, in, classic);
@@ -106,7 +106,7 @@ TEST(TrayViewport, SharesPassOnWhatWholeCardsLeave) {
 }
 
 TEST(TrayViewport, FoldedAndEmptySections) {
-    const std::vector<MenuSection> sections{section("a", lives(2)), section("empty", {}), section("b", {offCard})};
+    const std::vector<MenuSection> sections{trayViewportSection("a", trayViewportLives(2)), trayViewportSection("empty", {}), trayViewportSection("b", {offCard})};
     V::Inputs plain;
     plain.screenHeight = 2000;
     V::Inputs noise = plain;
@@ -123,7 +123,7 @@ TEST(TrayViewport, FoldedAndEmptySections) {
 
 TEST(TrayViewport, ChromeTallerThanTheScreen) {
     std::vector<MenuSection> sections;
-    for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) sections.push_back(section(id, lives(1)));
+    for (const char* id : {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}) sections.push_back(trayViewportSection(id, trayViewportLives(1)));
     V::Inputs in;
     in.screenHeight = 100;
     for (const auto& [id, budget] : V::bodyBudgets(sections, in, classic)) EXPECT_EQ(budget, 0) << id;

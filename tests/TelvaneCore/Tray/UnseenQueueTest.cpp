@@ -7,24 +7,24 @@ using UnseenQueue::Order;
 
 namespace {
 
-const Date now{700000000};
+const Date unseenQueueNow{700000000};
 
-LiveSnapshot upload(std::optional<std::string> id, std::optional<double> age) {
+LiveSnapshot unseenUpload(std::optional<std::string> id, std::optional<double> age) {
     LiveSnapshot s{"chan"};
     s.videoId = std::move(id);
-    if (age) s.publishedAt = now - *age;
+    if (age) s.publishedAt = unseenQueueNow - *age;
     return s;
 }
 
 // Newest first, as the feed has them.
-const LiveSnapshot A = upload("AAAAAA", 100);
-const LiveSnapshot B = upload("BBBBBB", 200);
-const LiveSnapshot C = upload("CCCCCC", 300);
+const LiveSnapshot A = unseenUpload("AAAAAA", 100);
+const LiveSnapshot B = unseenUpload("BBBBBB", 200);
+const LiveSnapshot C = unseenUpload("CCCCCC", 300);
 const std::vector<LiveSnapshot> abc{A, B, C};
 
 using Ids = std::vector<std::string>;
 
-Ids ids(const std::vector<LiveSnapshot>& list) {
+Ids unseenQueueIds(const std::vector<LiveSnapshot>& list) {
     Ids out;
     for (const auto& s : list) out.push_back(s.videoId.value_or("-"));
     return out;
@@ -36,8 +36,8 @@ SeenRecord marked(std::string mark) { return SeenRecord{{}, std::move(mark), {}}
 }  // namespace
 
 TEST(UnseenQueue, WithSeenRecord) {
-    const LiveSnapshot sameInstantAsB = upload("SSSSSS", 200);
-    const LiveSnapshot undated = upload("UUUUUU", std::nullopt);
+    const LiveSnapshot sameInstantAsB = unseenUpload("SSSSSS", 200);
+    const LiveSnapshot undated = unseenUpload("UUUUUU", std::nullopt);
     struct Case {
         std::vector<LiveSnapshot> list;
         SeenRecord seen;
@@ -59,7 +59,7 @@ TEST(UnseenQueue, WithSeenRecord) {
         {{}, SeenRecord{}, {}, std::nullopt, std::nullopt, "empty list"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ids(UnseenQueue::unseen(c.list, c.seen)), c.unseen) << c.what;
+        EXPECT_EQ(unseenQueueIds(UnseenQueue::unseen(c.list, c.seen)), c.unseen) << c.what;
         const auto oldest = UnseenQueue::next(c.list, c.seen, Order::oldestFirst);
         const auto newest = UnseenQueue::next(c.list, c.seen, Order::newestFirst);
         EXPECT_EQ(oldest ? oldest->videoId : std::nullopt, c.oldest) << c.what;
@@ -69,7 +69,7 @@ TEST(UnseenQueue, WithSeenRecord) {
 
 TEST(UnseenQueue, FollowingWithSeenRecord) {
     const SeenRecord seenB = ticked({"BBBBBB"});
-    const std::vector<LiveSnapshot> idless{upload(std::nullopt, 50), A};
+    const std::vector<LiveSnapshot> idless{unseenUpload(std::nullopt, 50), A};
     struct Case {
         const char* videoId;
         std::vector<LiveSnapshot> list;
@@ -93,8 +93,8 @@ TEST(UnseenQueue, FollowingWithSeenRecord) {
 }
 
 TEST(UnseenQueue, WithLastSeenVideo) {
-    const LiveSnapshot undated = upload("UUUUUU", std::nullopt);
-    const LiveSnapshot sameInstantAsB = upload("SSSSSS", 200);
+    const LiveSnapshot undated = unseenUpload("UUUUUU", std::nullopt);
+    const LiveSnapshot sameInstantAsB = unseenUpload("SSSSSS", 200);
     const std::vector<LiveSnapshot> mixed{A, undated, sameInstantAsB, B, C};
     struct Case {
         std::vector<LiveSnapshot> list;
@@ -110,7 +110,7 @@ TEST(UnseenQueue, WithLastSeenVideo) {
         {abc, "CCCCCC", {"AAAAAA", "BBBBBB"}, "the oldest seen"},
         {abc, "AAAAAA", {}, "the newest seen"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ids(UnseenQueue::unseen(c.list, c.lastSeen)), c.unseen) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(unseenQueueIds(UnseenQueue::unseen(c.list, c.lastSeen)), c.unseen) << c.what;
 
     EXPECT_EQ(UnseenQueue::next(abc, std::optional<std::string>("CCCCCC"))->videoId, "BBBBBB");
     EXPECT_EQ(UnseenQueue::next(abc, std::optional<std::string>{})->videoId, "CCCCCC");

@@ -17,7 +17,7 @@ using passes::makeWatcher;
 using passes::now;
 using passes::scheduledAt;
 
-const FollowedChannel channel("somechan");
+const FollowedChannel someChannel("somechan");
 
 // Answers the two live-stream listings as scripted, notes each call, and
 // notes whether the caller's lock was free while it was asked.
@@ -60,7 +60,7 @@ private:
 };
 
 struct Lister {
-    std::unique_ptr<Watcher> watcher = makeWatcher({channel});
+    std::unique_ptr<Watcher> watcher = makeWatcher({someChannel});
     std::shared_ptr<ListingCatalog> catalog = std::make_shared<ListingCatalog>();
     std::mutex mutex;
 
@@ -71,7 +71,7 @@ struct Lister {
     std::vector<LiveSnapshot> complete(const std::vector<LiveSnapshot>& streams, const ChannelLoad* load = nullptr,
                                        Date at = now) {
         std::unique_lock lock(mutex);
-        auto out = watcher->completeConcurrentStreams(lock, streams, channel, load, at);
+        auto out = watcher->completeConcurrentStreams(lock, streams, someChannel, load, at);
         EXPECT_TRUE(lock.owns_lock()) << "the lock is held again on return";
         return out;
     }

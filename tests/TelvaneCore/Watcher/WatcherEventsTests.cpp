@@ -18,14 +18,14 @@ using passes::scheduledAt;
 using Kind = WatchEvent::Kind;
 constexpr double minute = 60;
 
-FollowedChannel channelIn(const std::string& groupId) { return FollowedChannel("somechan", {}, {}, 0, groupId); }
+FollowedChannel eventsChannelIn(const std::string& groupId) { return FollowedChannel("somechan", {}, {}, 0, groupId); }
 
 ChannelStatus rowOf(const LiveSnapshot& snapshot, const std::string& groupId = "live", bool often = false) {
-    return ChannelStatus(channelIn(groupId), snapshot, classify(snapshot, now), 120, std::nullopt, {snapshot}, true, 0,
+    return ChannelStatus(eventsChannelIn(groupId), snapshot, classify(snapshot, now), 120, std::nullopt, {snapshot}, true, 0,
                          often);
 }
 
-std::vector<Kind> kinds(const std::vector<WatchEvent>& events) {
+std::vector<Kind> eventKinds(const std::vector<WatchEvent>& events) {
     std::vector<Kind> out;
     for (const auto& e : events) out.push_back(e.kind);
     return out;
@@ -80,14 +80,14 @@ TEST(WatcherLiveEvents, EventsFollowTheRowPhaseAgainstThePriorOne) {
         auto watcher = makeWatcher({c.row.channel});
         watcher->state().reminderLeadSeconds = 30 * minute;
         const auto events = watcher->liveEvents(c.row.channel, c.row, oldLive, c.wasConfirmed, c.prior, now);
-        EXPECT_EQ(kinds(events), c.events);
+        EXPECT_EQ(eventKinds(events), c.events);
         EXPECT_EQ(watcher->state().remindedVideoIds.contains("s"),
                   std::count(c.events.begin(), c.events.end(), Kind::startingSoon) == 1);
     }
 }
 
 TEST(WatcherLiveEvents, EndedAfterGoingQuietShowsTheStreamThatWasLive) {
-    auto watcher = makeWatcher({channelIn("live")});
+    auto watcher = makeWatcher({eventsChannelIn("live")});
     const ChannelStatus row = rowOf(LiveSnapshot::offline("somechan"));
     const auto events = watcher->liveEvents(row.channel, row, oldLive, true, StreamPhase::live, now);
     ASSERT_EQ(events.size(), 1u);
@@ -105,17 +105,17 @@ TEST(WatcherLiveEvents, EndedAfterGoingQuietShowsTheStreamThatWasLive) {
 }
 
 TEST(WatcherLiveEvents, AReminderIsRaisedOncePerVideoWithinTheLead) {
-    auto watcher = makeWatcher({channelIn("live")});
+    auto watcher = makeWatcher({eventsChannelIn("live")});
     const ChannelStatus soon = rowOf(scheduledAt("s", now + 20 * minute));
 
     // Reminders off: none, and none spent.
-    EXPECT_EQ(kinds(watcher->liveEvents(soon.channel, soon, oldLive, false, StreamPhase::offline, now)),
+    EXPECT_EQ(eventKinds(watcher->liveEvents(soon.channel, soon, oldLive, false, StreamPhase::offline, now)),
               std::vector<Kind>{Kind::becameUpcoming});
     EXPECT_TRUE(watcher->state().remindedVideoIds.empty());
 
     // Switched on: the stream still ahead is reminded at the next tick, once.
     watcher->state().reminderLeadSeconds = 30 * minute;
-    EXPECT_EQ(kinds(watcher->liveEvents(soon.channel, soon, oldLive, false, StreamPhase::upcoming, now + 60)),
+    EXPECT_EQ(eventKinds(watcher->liveEvents(soon.channel, soon, oldLive, false, StreamPhase::upcoming, now + 60)),
               std::vector<Kind>{Kind::startingSoon});
     EXPECT_TRUE(watcher->liveEvents(soon.channel, soon, oldLive, false, StreamPhase::upcoming, now + 120).empty());
 }
@@ -127,7 +127,7 @@ TEST(WatcherLiveEvents, AStartExactlyTheLeadAheadIsReminded) {
     };
     for (const auto& c : std::vector<Case>{{600, true}, {601, false}, {1, true}, {0, false}}) {
         SCOPED_TRACE(c.ahead);
-        auto watcher = makeWatcher({channelIn("live")});
+        auto watcher = makeWatcher({eventsChannelIn("live")});
         watcher->state().reminderLeadSeconds = 600;
         const ChannelStatus row = rowOf(scheduledAt("s", now + c.ahead));
         const auto events = watcher->liveEvents(row.channel, row, oldLive, false, StreamPhase::upcoming, now);

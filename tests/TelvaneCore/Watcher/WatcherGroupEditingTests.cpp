@@ -14,7 +14,7 @@ namespace {
 using passes::makeWatcher;
 using passes::now;
 
-ChannelGroup groupOf(const std::string& id, std::int64_t sortIndex, bool alerts = true,
+ChannelGroup editedGroup(const std::string& id, std::int64_t sortIndex, bool alerts = true,
                      GroupMode mode = GroupMode::liveStreams) {
     return ChannelGroup(id, id + " label", alerts, sortIndex, mode);
 }
@@ -91,17 +91,17 @@ TEST(WatcherGroupEditing, AddGroupNeverTakesAReservedOrUsedId) {
         std::int64_t sortIndex;
     };
     const std::vector<Case> cases{
-        {"Live without a live group", {groupOf("idle", 1000)}, "  Live ", "live-2", 0},
-        {"Idle", {groupOf("idle", 1000)}, "Idle", "idle-2", 0},
-        {"next index", {groupOf("a", 0), groupOf("b", 1), groupOf("c", 2), groupOf("idle", 1000)}, "News", "news", 3},
-        {"taken", {groupOf("news", 0), groupOf("idle", 1000)}, "News", "news-2", 1},
-        {"no letters", {groupOf("idle", 1000)}, "!!!", "group", 0},
+        {"Live without a live group", {editedGroup("idle", 1000)}, "  Live ", "live-2", 0},
+        {"Idle", {editedGroup("idle", 1000)}, "Idle", "idle-2", 0},
+        {"next index", {editedGroup("a", 0), editedGroup("b", 1), editedGroup("c", 2), editedGroup("idle", 1000)}, "News", "news", 3},
+        {"taken", {editedGroup("news", 0), editedGroup("idle", 1000)}, "News", "news-2", 1},
+        {"no letters", {editedGroup("idle", 1000)}, "!!!", "group", 0},
         {"at the top of the range",
-         {groupOf("top", std::numeric_limits<std::int64_t>::max()), groupOf("idle", 1000)},
+         {editedGroup("top", std::numeric_limits<std::int64_t>::max()), editedGroup("idle", 1000)},
          "News",
          "news",
          std::numeric_limits<std::int64_t>::max()},
-        {"blank", {groupOf("idle", 1000)}, " \n ", std::nullopt, 0},
+        {"blank", {editedGroup("idle", 1000)}, " \n ", std::nullopt, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,7 +141,7 @@ TEST(WatcherGroupEditing, EnsureGroupUsesTheAskedIdWhenItIsFree) {
         {"existing id", "news", "Other label", GroupMode::shorts, false, Watcher::EnsuredGroup{"news", false}},
         {"blank label", "webcam", "  ", GroupMode::liveStreams, true, std::nullopt},
     };
-    const std::vector<ChannelGroup> start{groupOf("news", 0), groupOf("idle", 1000, false)};
+    const std::vector<ChannelGroup> start{editedGroup("news", 0), editedGroup("idle", 1000, false)};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto watcher = makeWatcher({}, start);
@@ -161,8 +161,8 @@ TEST(WatcherGroupEditing, EnsureGroupUsesTheAskedIdWhenItIsFree) {
 }
 
 TEST(WatcherGroupEditing, DeleteGroupRefilesItsChannelsIntoLive) {
-    const std::vector<ChannelGroup> groups{groupOf("live", 0), groupOf("news", 1), groupOf("eps", 2),
-                                           groupOf("_today", 3), groupOf("idle", 1000)};
+    const std::vector<ChannelGroup> groups{editedGroup("live", 0), editedGroup("news", 1), editedGroup("eps", 2),
+                                           editedGroup("_today", 3), editedGroup("idle", 1000)};
     const std::vector<FollowedChannel> roster{
         FollowedChannel("member", {}, {}, 2, "news", std::string("eps"), true, true, 7),
         FollowedChannel("other", {}, {}, 0, "live", std::string("news")),
@@ -186,7 +186,7 @@ TEST(WatcherGroupEditing, DeleteGroupRefilesItsChannelsIntoLive) {
 }
 
 TEST(WatcherGroupEditing, SetGroupOrderReportsWhetherTheListChanged) {
-    auto watcher = makeWatcher({}, {groupOf("a", 0), groupOf("b", 1), groupOf("c", 2), groupOf("idle", 3)});
+    auto watcher = makeWatcher({}, {editedGroup("a", 0), editedGroup("b", 1), editedGroup("c", 2), editedGroup("idle", 3)});
     EXPECT_FALSE(watcher->setGroupOrder({"a", "b", "c"}));
     EXPECT_TRUE(watcher->setGroupOrder({"c", "a"}));
     EXPECT_EQ(groupIds(*watcher), (std::vector<std::string>{"c", "a", "b", "idle"}));

@@ -20,7 +20,7 @@ constexpr double day = 86400;
 // Wednesday 2026-01-28, 19:00 UTC: the first hour next to the channel's usual 20:00.
 const Date usualHourStart = fromCivilUTC(2026, 1, 28, 19);
 
-const FollowedChannel channel("somechan");
+const FollowedChannel watcherHabitsChannel("somechan");
 
 // Five weekday evenings at 20:30 UTC, three weeks back.
 void learnEvenings(Watcher& watcher) {
@@ -43,12 +43,12 @@ TEST(WatcherHabitsPass, StillLearningLeavesTheDelayAndLogsOnce) {
     for (const auto& c :
          std::vector<Case>{{"four first sightings", 4, 20 * day}, {"five within 13 days", 5, 9 * day}}) {
         SCOPED_TRACE(c.name);
-        auto watcher = makeWatcher({channel});
+        auto watcher = makeWatcher({watcherHabitsChannel});
         addFirstSeen(*watcher, c.count, c.newestAge, now);
         LogCapture log;
         const LiveSnapshot quiet = LiveSnapshot::offline("somechan");
-        EXPECT_EQ(watcher->habitsPass(channel, quiet, StreamPhase::offline, true, now, 120), 120);
-        EXPECT_EQ(watcher->habitsPass(channel, quiet, StreamPhase::offline, true, now + 60, 120), 120);
+        EXPECT_EQ(watcher->habitsPass(watcherHabitsChannel, quiet, StreamPhase::offline, true, now, 120), 120);
+        EXPECT_EQ(watcher->habitsPass(watcherHabitsChannel, quiet, StreamPhase::offline, true, now + 60, 120), 120);
         EXPECT_EQ(log.messages("network"),
                   std::vector<std::string>{"habits: somechan learning (not enough history, polled as before)"});
         EXPECT_EQ(watcher->state().habitStanding.at("somechan"), LearnedHabits::Standing::learning());
@@ -63,11 +63,11 @@ TEST(WatcherHabitsPass, OffHabitWaitsForTheNextUsualHourButNeverLessThanTheDelay
     };
     for (const auto& c : std::vector<Case>{{200, 120, 200}, {40, 120, 120}, {4000, 120, 300}, {4000, 900, 900}}) {
         SCOPED_TRACE(c.secondsToUsualHour);
-        auto watcher = makeWatcher({channel});
+        auto watcher = makeWatcher({watcherHabitsChannel});
         learnEvenings(*watcher);
         const Date now = usualHourStart - c.secondsToUsualHour;
         EXPECT_EQ(
-            watcher->habitsPass(channel, LiveSnapshot::offline("somechan"), StreamPhase::offline, true, now, c.delay),
+            watcher->habitsPass(watcherHabitsChannel, LiveSnapshot::offline("somechan"), StreamPhase::offline, true, now, c.delay),
             c.stretched);
         EXPECT_EQ(watcher->state().habitStanding.at("somechan"), LearnedHabits::Standing::offHabit(usualHourStart));
     }
@@ -91,7 +91,7 @@ TEST(WatcherHabitsPass, RecentlyLiveIsPolledAsBefore) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto watcher = makeWatcher({channel});
+        auto watcher = makeWatcher({watcherHabitsChannel});
         learnEvenings(*watcher);
         if (c.seenLive) watcher->state().lastSeenLive["somechan"] = *c.seenLive;
         LiveSnapshot display = LiveSnapshot::offline("somechan");
@@ -100,27 +100,27 @@ TEST(WatcherHabitsPass, RecentlyLiveIsPolledAsBefore) {
             display = endedAt("e", *c.displayEnded - hour, *c.displayEnded);
             phase = StreamPhase::ended;
         }
-        EXPECT_EQ(watcher->habitsPass(channel, display, phase, true, now, 120), c.delay);
+        EXPECT_EQ(watcher->habitsPass(watcherHabitsChannel, display, phase, true, now, 120), c.delay);
         EXPECT_EQ(watcher->state().habitStanding.at("somechan"), c.standing);
     }
 }
 
 TEST(WatcherHabitsPass, LogsEachChangeOfStandingAndForgetsItWhenNotApplying) {
     const Date now = usualHourStart - 200;
-    auto watcher = makeWatcher({channel});
+    auto watcher = makeWatcher({watcherHabitsChannel});
     learnEvenings(*watcher);
     const LiveSnapshot quiet = LiveSnapshot::offline("somechan");
     LogCapture log;
 
-    (void)watcher->habitsPass(channel, quiet, StreamPhase::offline, true, now, 120);
-    (void)watcher->habitsPass(channel, quiet, StreamPhase::offline, true, now + 10, 120);
+    (void)watcher->habitsPass(watcherHabitsChannel, quiet, StreamPhase::offline, true, now, 120);
+    (void)watcher->habitsPass(watcherHabitsChannel, quiet, StreamPhase::offline, true, now + 10, 120);
     // Turning live: the standing goes, silently, and the delay is untouched.
-    EXPECT_EQ(watcher->habitsPass(channel, liveSince("l", now), StreamPhase::live, true, now + 20, 120), 120);
+    EXPECT_EQ(watcher->habitsPass(watcherHabitsChannel, liveSince("l", now), StreamPhase::live, true, now + 20, 120), 120);
     EXPECT_FALSE(watcher->state().habitStanding.contains("somechan"));
     // Back offline: logged again even though the standing is the same as before.
-    (void)watcher->habitsPass(channel, quiet, StreamPhase::offline, true, now + 30, 120);
+    (void)watcher->habitsPass(watcherHabitsChannel, quiet, StreamPhase::offline, true, now + 30, 120);
     // Alerts off: never stretched.
-    EXPECT_EQ(watcher->habitsPass(channel, quiet, StreamPhase::offline, false, now + 40, 120), 120);
+    EXPECT_EQ(watcher->habitsPass(watcherHabitsChannel, quiet, StreamPhase::offline, false, now + 40, 120), 120);
     EXPECT_FALSE(watcher->state().habitStanding.contains("somechan"));
 
     const std::string offHabit = "habits: somechan off-habit, every 5 min until 2026-01-28T19:00:00Z";

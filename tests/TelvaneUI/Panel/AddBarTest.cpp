@@ -236,7 +236,7 @@ QImage picture(const MenuModel& menu, TrayLayout layout, ColorTheme theme,
 
 void save(const QImage& picture, const char* name) {
     EXPECT_EQ(picture.width(), 420) << name;
-    EXPECT_TRUE(picture.save(QStringLiteral(TELVANE_TEST_OUTPUT "/addbar-%1.png").arg(QString::fromLatin1(name))));
+    EXPECT_TRUE(picture.save(QStringLiteral("%1/addbar-%2.png").arg(QString::fromUtf8(TELVANE_TEST_OUTPUT)).arg(QString::fromLatin1(name))));
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ bool anyImageLoading(QObject* root) {
 
 TEST(ChannelCardRender, EveryStateInEveryLayoutAndPalette) {
     PixelText::registerFont();
-    const QString harnessFile = QStringLiteral(TELVANE_TEST_OUTPUT "/CardHarness.qml");
+    const QString harnessFile = QString::fromUtf8(TELVANE_TEST_OUTPUT) + QStringLiteral("/CardHarness.qml");
     {
         QFile file(harnessFile);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -150,7 +150,7 @@ TEST(ChannelCardRender, EveryStateInEveryLayoutAndPalette) {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         const QImage picture = view->grabFramebuffer();
         ASSERT_FALSE(picture.isNull()) << look.name;
-        EXPECT_TRUE(picture.save(QStringLiteral(TELVANE_TEST_OUTPUT "/card-%1.png").arg(QLatin1String(look.name))));
+        EXPECT_TRUE(picture.save(QStringLiteral("%1/card-%2.png").arg(QString::fromUtf8(TELVANE_TEST_OUTPUT)).arg(QLatin1String(look.name))));
         EXPECT_TRUE(warnings.isEmpty()) << look.name << ": " << warnings.join('\n').toStdString();
 
         // The cards asked for their own pictures (Qt Quick keeps the ones it

@@ -32,7 +32,7 @@ using Handles = std::vector<std::string>;
 // An eleven-character video id of the channel's own.
 std::string videoOf(const std::string& handle) { return (handle + "Video000000").substr(0, 11); }
 
-FollowedChannel followed(const std::string& handle, const std::string& groupId, std::int64_t sortIndex) {
+FollowedChannel panelEndToEndFollowed(const std::string& handle, const std::string& groupId, std::int64_t sortIndex) {
     return FollowedChannel(handle, channelIdOf(handle), std::nullopt, 0, groupId, std::nullopt, false, false,
                            sortIndex);
 }
@@ -189,7 +189,7 @@ QPointF centreOf(const QQuickItem* item) { return item->mapToScene(QPointF(item-
 // ---- Adding channels ----
 
 TEST_F(PanelEndToEnd, TheAddBarFollowsTypedAndPastedChannelsIntoTheChosenGroupAndPolls) {
-    follow({followed("alpha", "live", 1), followed("delta", "news", 1)});
+    follow({panelEndToEndFollowed("alpha", "live", 1), panelEndToEndFollowed("delta", "news", 1)});
     openPanel();
     struct Case {
         const char* name;
@@ -272,7 +272,7 @@ TEST_F(PanelEndToEnd, TickingAFoundChannelFollowsItFromTheSearchOfTheControllers
     });
     site.start();
     make([&](AppController::Environment& e) { e.origins = *SiteOrigins::loopback(site.origin()); });
-    follow({followed("alpha", "live", 1)});
+    follow({panelEndToEndFollowed("alpha", "live", 1)});
     onAir("tutorialismic");
     openPanel();
 
@@ -305,7 +305,7 @@ TEST_F(PanelEndToEnd, TheRemovalConfirmationRemovesOrHidesTheChannelWithoutAPoll
         bool remains;  // in the roster, hidden
     };
     const Case cases[] = {{"alpha", "button:Remove", false}, {"bravo", "button:Hide instead", true}};
-    follow({followed("alpha", "live", 1), followed("bravo", "live", 2), followed("charlie", "live", 3)});
+    follow({panelEndToEndFollowed("alpha", "live", 1), panelEndToEndFollowed("bravo", "live", 2), panelEndToEndFollowed("charlie", "live", 3)});
     openPanel();
     openSection("live");
     for (const Case& c : cases) {
@@ -344,7 +344,7 @@ TEST_F(PanelEndToEnd, TheRemovalConfirmationRemovesOrHidesTheChannelWithoutAPoll
 // ---- Groups ----
 
 TEST_F(PanelEndToEnd, TheAddGroupRowWritesTheGroupAndADeletionMovesItsChannelsToLive) {
-    follow({followed("alpha", "live", 1), followed("delta", "news", 1)});
+    follow({panelEndToEndFollowed("alpha", "live", 1), panelEndToEndFollowed("delta", "news", 1)});
     openPanel();
 
     const int before = ticks;
@@ -385,8 +385,8 @@ TEST_F(PanelEndToEnd, TheAddGroupRowWritesTheGroupAndADeletionMovesItsChannelsTo
 // ---- Dragging ----
 
 TEST_F(PanelEndToEnd, DraggingACardOrAGroupWritesTheNewOrderWithoutAPoll) {
-    follow({followed("alpha", "live", 1), followed("bravo", "live", 2), followed("charlie", "live", 3),
-            followed("delta", "news", 1)});
+    follow({panelEndToEndFollowed("alpha", "live", 1), panelEndToEndFollowed("bravo", "live", 2), panelEndToEndFollowed("charlie", "live", 3),
+            panelEndToEndFollowed("delta", "news", 1)});
     openPanel();
     ASSERT_EQ(cardOrderOnDisk("live"), (Handles{"alpha", "bravo", "charlie"}));
     ASSERT_EQ(groupOrderOnDisk(), (std::vector<std::string>{"live", "news", "idle"}));

@@ -203,5 +203,5 @@ TEST(PanelFrameInteraction, AScrolledSectionBuildsOnlyTheCardsNearWhatShows) {
     EXPECT_EQ(last.back(), handle(count));
     EXPECT_NE(last.front(), handle(1));
     EXPECT_LT(last.size(), static_cast<std::size_t>(count / 2));
-    rig.picture().save(QStringLiteral(TELVANE_TEST_OUTPUT "/frame-scrolled-to-end.png"));
+    rig.picture().save(QString::fromUtf8(TELVANE_TEST_OUTPUT) + QStringLiteral("/frame-scrolled-to-end.png"));
 }

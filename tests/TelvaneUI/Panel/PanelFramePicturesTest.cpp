@@ -11,22 +11,22 @@ using namespace telvane::test;
 
 namespace {
 
-struct Look {
+struct PanelFramePicturesLook {
     const char* name;
     TrayLayout layout;
     ColorTheme theme;
 };
 
-const Look looks[] = {
+const PanelFramePicturesLook looks[] = {
     {"classic-ember", TrayLayout::classic, ColorTheme::ember},
     {"classic-paper", TrayLayout::classic, ColorTheme::paper},
     {"tidy-ember", TrayLayout::tidy, ColorTheme::ember},
     {"tidy-paper", TrayLayout::tidy, ColorTheme::paper},
 };
 
-void save(const QImage& picture, const std::string& name) {
+void panelFramePicturesSave(const QImage& picture, const std::string& name) {
     EXPECT_EQ(picture.width(), 420);
-    EXPECT_TRUE(picture.save(QString::fromStdString(std::string(TELVANE_TEST_OUTPUT "/frame-") + name + ".png")));
+    EXPECT_TRUE(picture.save(QString::fromStdString(std::string(TELVANE_TEST_OUTPUT) + "/frame-" + name + ".png")));
 }
 
 // Live open, ambient folded at the first seeding; music arrives later, open.
@@ -38,41 +38,41 @@ void showThreeSections(PanelRig& rig) {
 }  // namespace
 
 TEST(PanelFramePictures, EmptyPanel) {
-    for (const Look& look : looks) {
+    for (const PanelFramePicturesLook& look : looks) {
         PanelRig rig(panelMenu({}), look.layout, look.theme);
         rig.model.setNetworkOnline(false);
         const QImage picture = rig.picture();
         EXPECT_EQ(picture.height(), std::max(220, static_cast<int>(rig.popover().fittedHeight())));
         EXPECT_NE(rig.item("emptyState"), nullptr);
-        save(picture, std::string("empty-") + look.name);
+        panelFramePicturesSave(picture, std::string("empty-") + look.name);
     }
 }
 
 TEST(PanelFramePictures, ThreeSectionsOneFolded) {
-    std::vector<Look> all(std::begin(looks), std::end(looks));
+    std::vector<PanelFramePicturesLook> all(std::begin(looks), std::end(looks));
     all.push_back({"quiet-ember", TrayLayout::quiet, ColorTheme::ember});
     all.push_back({"dense-paper", TrayLayout::dense, ColorTheme::paper});
-    for (const Look& look : all) {
+    for (const PanelFramePicturesLook& look : all) {
         PanelRig rig(panelMenu({liveSection(), ambientSection()}), look.layout, look.theme);
         showThreeSections(rig);
         EXPECT_EQ(rig.popover().collapsed(), std::set<std::string>{"ambient"});
-        save(rig.picture(), std::string("sections-") + look.name);
+        panelFramePicturesSave(rig.picture(), std::string("sections-") + look.name);
     }
 }
 
 TEST(PanelFramePictures, RemovalConfirmation) {
-    for (const Look& look : looks) {
+    for (const PanelFramePicturesLook& look : looks) {
         PanelRig rig(panelMenu({liveSection(), ambientSection()}), look.layout, look.theme);
         showThreeSections(rig);
         rig.popover().askRemove("bravo");
         const QImage picture = rig.picture();
         EXPECT_NE(rig.item("removalConfirmation"), nullptr);
-        save(picture, std::string("removal-") + look.name);
+        panelFramePicturesSave(picture, std::string("removal-") + look.name);
     }
 }
 
 TEST(PanelFramePictures, GroupBeingDraggedWithItsShadow) {
-    for (const Look& look : {looks[0], looks[1]}) {
+    for (const PanelFramePicturesLook& look : {looks[0], looks[1]}) {
         PanelRig rig(panelMenu({liveSection(), ambientSection()}), look.layout, look.theme);
         showThreeSections(rig);
         rig.popover().after = [](double, std::function<void()>) {};
@@ -83,12 +83,12 @@ TEST(PanelFramePictures, GroupBeingDraggedWithItsShadow) {
         for (int frame = 0; frame < 20 && shadow->shadow().isNull(); ++frame) rig.picture();
         ASSERT_FALSE(shadow->shadow().isNull());
         EXPECT_EQ(shadow->width(), 396 + 2 * PanelShadow::margin());
-        save(rig.picture(), std::string("dragging-") + look.name);
+        panelFramePicturesSave(rig.picture(), std::string("dragging-") + look.name);
     }
 }
 
 TEST(PanelFramePictures, BlockedWarningAndGroupField) {
-    for (const Look& look : {looks[0], looks[3]}) {
+    for (const PanelFramePicturesLook& look : {looks[0], looks[3]}) {
         PanelRig rig(panelMenu({liveSection(), ambientSection()}), look.layout, look.theme);
         rig.model.setPlaybackFailure(PlaybackFailure::blocked);
         rig.popover().setAddingCategory(true);
@@ -97,6 +97,6 @@ TEST(PanelFramePictures, BlockedWarningAndGroupField) {
         QQuickItem* warning = rig.item("tray-warning");
         ASSERT_NE(warning, nullptr);
         EXPECT_EQ(warning->height(), 22);
-        save(picture, std::string("warning-field-") + look.name);
+        panelFramePicturesSave(picture, std::string("warning-field-") + look.name);
     }
 }

@@ -43,5 +43,5 @@ TEST(PanelRender, ASectionOfCards) {
     model.setMenu(MenuModel(StreamPhase::live, rows, "1 live now", {section}, kT0));
     const QImage picture = render(model);
     EXPECT_EQ(picture.width(), 420);
-    picture.save(QStringLiteral(TELVANE_TEST_OUTPUT "/panel-probe.png"));
+    picture.save(QString::fromUtf8(TELVANE_TEST_OUTPUT) + QStringLiteral("/panel-probe.png"));
 }

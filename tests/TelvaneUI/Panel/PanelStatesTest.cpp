@@ -35,7 +35,7 @@ using telvane::test::PanelRig;
 
 namespace {
 
-struct Look {
+struct PanelStatesLook {
     TrayLayout layout;
     const char* layoutName;
     ColorTheme theme;
@@ -43,7 +43,7 @@ struct Look {
 };
 
 // paper is the light theme, ember the dark one.
-const Look looks[] = {
+const PanelStatesLook panelStatesLooks[] = {
     {TrayLayout::classic, "classic", ColorTheme::paper, "paper"},
     {TrayLayout::classic, "classic", ColorTheme::ember, "ember"},
     {TrayLayout::tidy, "tidy", ColorTheme::paper, "paper"},
@@ -156,7 +156,7 @@ struct PanelStates : ControllerFixture {
         }
     }
 
-    void wear(const Look& look) const {
+    void wear(const PanelStatesLook& look) const {
         AppSettings settings = controller->model.settings();
         settings.trayLayout = look.layout;
         settings.colorTheme = look.theme;
@@ -174,7 +174,7 @@ struct PanelStates : ControllerFixture {
     // The panel at its numbers: the window, the warning line, the empty
     // state or the sections with their cards, the footer; the texts inside
     // their cards and readable on them.
-    void expectLaidOut(const Look& look) const {
+    void expectLaidOut(const PanelStatesLook& look) const {
         const TrayGeometry& g = TrayGeometry::of(look.layout);
         const double gutter = popover().style()->trayStyle().gutter;
         QQuickItem* top = root();
@@ -314,8 +314,8 @@ struct PanelStates : ControllerFixture {
 
     // Each look in turn: laid out, then `extra`, then written as
     // states-<state>-<layout>-<theme>.png.
-    void eachLook(const std::string& state, const std::function<void(const Look&)>& extra = {}) {
-        for (const Look& look : looks) {
+    void eachLook(const std::string& state, const std::function<void(const PanelStatesLook&)>& extra = {}) {
+        for (const PanelStatesLook& look : panelStatesLooks) {
             SCOPED_TRACE(std::string(look.layoutName) + " " + look.themeName);
             wear(look);
             const QImage shot = picture();
@@ -332,7 +332,7 @@ struct PanelStates : ControllerFixture {
                           6)
                     << seen.name().toStdString() << " for " << ground.name().toStdString();
             }
-            const std::string file = std::string(TELVANE_TEST_OUTPUT "/states-") + state + "-" + look.layoutName + "-" +
+            const std::string file = std::string(TELVANE_TEST_OUTPUT) + "/states-" + state + "-" + look.layoutName + "-" +
                                      look.themeName + ".png";
             EXPECT_TRUE(shot.save(QString::fromStdString(file))) << file;
         }
@@ -356,7 +356,7 @@ struct PanelStates : ControllerFixture {
 
 TEST_F(PanelStates, AnEmptyFolderShowsTheEmptyState) {
     open("empty", {"live", "ambient", "webcam", "idle"});
-    eachLook("empty", [&](const Look&) {
+    eachLook("empty", [&](const PanelStatesLook&) {
         EXPECT_TRUE(popover().empty());
         EXPECT_FALSE(popover().hasWarning());
         // The empty list, the rule and the footer; the window keeps its least height.
@@ -368,7 +368,7 @@ TEST_F(PanelStates, AnEmptyFolderShowsTheEmptyState) {
 
 TEST_F(PanelStates, OneLiveChannelShowsItsCardOpen) {
     open("one-live", {"live", "idle"});
-    eachLook("one-live", [&](const Look& look) {
+    eachLook("one-live", [&](const PanelStatesLook& look) {
         QQuickItem* card = cardOf("synthlab");
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->height(), TrayGeometry::of(look.layout).expandedCardHeight);
@@ -382,7 +382,7 @@ TEST_F(PanelStates, OneLiveChannelShowsItsCardOpen) {
 TEST_F(PanelStates, AScheduledStreamCountsDown) {
     open("scheduled", {"live", "idle"});
     const std::string countdown = text::uppercased(countdownPhrase(kT0 + 5400, kT0));
-    eachLook("scheduled", [&](const Look& look) {
+    eachLook("scheduled", [&](const PanelStatesLook& look) {
         QQuickItem* card = cardOf("vinylhour");
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->height(), TrayGeometry::of(look.layout).expandedCardHeight);
@@ -401,7 +401,7 @@ TEST_F(PanelStates, FiveSectionsWithTheHistoryFirst) {
     EXPECT_EQ(rows, (std::vector<std::size_t>{2, 2, 1, 1, 2}));
     // The first section with something on opens; the rest fold.
     EXPECT_EQ(popover().collapsed(), (std::set<std::string>{"_today", "music", "news", "idle"}));
-    eachLook("five-sections", [&](const Look& look) {
+    eachLook("five-sections", [&](const PanelStatesLook& look) {
         // Each section opened in turn (the others fold) lays out as well,
         // the live one last, as it was.
         for (const char* opened : {"_today", "music", "news", "idle", "live"}) {
@@ -417,7 +417,7 @@ TEST_F(PanelStates, FiveSectionsWithTheHistoryFirst) {
 
 TEST_F(PanelStates, AVeryLongTitleIsCutInsideItsCard) {
     open("long-title", {"live", "idle"});
-    eachLook("long-title", [&](const Look&) {
+    eachLook("long-title", [&](const PanelStatesLook&) {
         QQuickItem* card = cardOf("cartography");
         ASSERT_NE(card, nullptr);
         QQuickItem* title = PanelRig::find(card, "title");
@@ -430,7 +430,7 @@ TEST_F(PanelStates, AVeryLongTitleIsCutInsideItsCard) {
 TEST_F(PanelStates, OfflineShowsTheWarningLineAboveTheSections) {
     open("offline", {"live", "idle"});
     controller->model.setNetworkOnline(false);
-    eachLook("offline", [&](const Look& look) {
+    eachLook("offline", [&](const PanelStatesLook& look) {
         ASSERT_TRUE(popover().hasWarning());
         QQuickItem* warning = PanelRig::find(root(), "tray-warning");
         ASSERT_NE(warning, nullptr);

@@ -16,7 +16,7 @@ bool follows(const std::vector<FollowedChannel>& roster, const std::string& hand
     return std::ranges::any_of(roster, [&](const FollowedChannel& c) { return c.handle == handle; });
 }
 
-const FollowedChannel* find(const std::vector<FollowedChannel>& roster, const std::string& handle) {
+const FollowedChannel* appControllerSyncedStateFind(const std::vector<FollowedChannel>& roster, const std::string& handle) {
     const auto it = std::ranges::find_if(roster, [&](const FollowedChannel& c) { return c.handle == handle; });
     return it == roster.end() ? nullptr : &*it;
 }
@@ -74,8 +74,8 @@ TEST_F(ControllerSyncedState, ALocalEditOverAnUnadoptedFileAdoptsTheOtherCopyFir
     EXPECT_EQ(onDisk, controller->watcher->currentChannels());
     EXPECT_EQ(onDisk, controller->model.roster());
     // The other copy replaces the roster the edit was made on, edit included.
-    ASSERT_NE(find(onDisk, "first"), nullptr);
-    EXPECT_FALSE(find(onDisk, "first")->hidden);
+    ASSERT_NE(appControllerSyncedStateFind(onDisk, "first"), nullptr);
+    EXPECT_FALSE(appControllerSyncedStateFind(onDisk, "first")->hidden);
     EXPECT_EQ(recorded("channels.json"), readState("channels.json"));
 }
 
@@ -94,8 +94,8 @@ TEST_F(ControllerSyncedState, BytesThatDecodeToTheSameRosterAreRecordedNotAdopte
     EXPECT_EQ(linesOn("store", "changed under us"), 0);
     EXPECT_EQ(linesOn("store", insideTheWrite), 0);
     const auto onDisk = rosterOnDisk();
-    ASSERT_NE(find(onDisk, "first"), nullptr);
-    EXPECT_TRUE(find(onDisk, "first")->hidden);
+    ASSERT_NE(appControllerSyncedStateFind(onDisk, "first"), nullptr);
+    EXPECT_TRUE(appControllerSyncedStateFind(onDisk, "first")->hidden);
     EXPECT_EQ(recorded("channels.json"), readState("channels.json"));
 }
 
@@ -226,8 +226,8 @@ TEST_F(ControllerSyncedState, WithoutAFolderWatchAChannelSaveWritesOverTheOtherC
     EXPECT_EQ(linesOn("store", insideTheWrite), 0);
     const auto onDisk = rosterOnDisk();
     EXPECT_FALSE(follows(onDisk, "second"));
-    ASSERT_NE(find(onDisk, "first"), nullptr);
-    EXPECT_TRUE(find(onDisk, "first")->hidden);
+    ASSERT_NE(appControllerSyncedStateFind(onDisk, "first"), nullptr);
+    EXPECT_TRUE(appControllerSyncedStateFind(onDisk, "first")->hidden);
 }
 
 TEST_F(ControllerSyncedState, NothingIsAdoptedOnceShutDown) {

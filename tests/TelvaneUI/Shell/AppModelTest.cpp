@@ -15,7 +15,7 @@ namespace {
 
 const Date t0{800000000};
 
-void drainEvents() { QCoreApplication::sendPostedEvents(); }
+void appModelDrainEvents() { QCoreApplication::sendPostedEvents(); }
 
 }  // namespace
 
@@ -130,7 +130,7 @@ TEST(AppModelActions, WithoutControllerNothingHappens) {
     model.addChannel("@someone", "live");
     model.deleteGroup("live");
     model.closeSettingsWindow();
-    drainEvents();  // nothing was started
+    appModelDrainEvents();  // nothing was started
 }
 
 TEST(AppModelActions, ForwardersReturnBeforeTheEditRuns) {
@@ -147,7 +147,7 @@ TEST(AppModelActions, ForwardersReturnBeforeTheEditRuns) {
     model.deleteGroup("news");
     model.setGroupOrder({"shows", "live"});
     EXPECT_TRUE(actions->calls.empty());
-    drainEvents();
+    appModelDrainEvents();
     EXPECT_EQ(actions->calls, (std::vector<std::string>{
                                   "addChannel @someone live",
                                   "addIdentifiedChannel Found shows",
@@ -176,7 +176,7 @@ TEST(AppModelActions, ForwardedEditKeepsControllerUntilItRuns) {
     std::vector<std::string> seen;
     {
         auto held = watch.lock();
-        drainEvents();
+        appModelDrainEvents();
         seen = *calls;
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"addGroup News", "addGroup Music"}));

@@ -12,12 +12,12 @@ using namespace telvane;
 
 namespace {
 
-const Date t0{800000000};
+const Date networkPathWatchT0{800000000};
 
 struct WatchFixture : ::testing::Test {
     LogCapture log;
-    AppModel model{t0};
-    Date clock = t0;
+    AppModel model{networkPathWatchT0};
+    Date clock = networkPathWatchT0;
     std::vector<std::string> steps;
     std::function<void()> retry;
     bool sample = false;
@@ -65,9 +65,9 @@ TEST_F(WatchFixture, DownThenUpTwiceScrapesOnlyOnceInHalfAnHour) {
     settle();
     watch.applyPathState(true);
     EXPECT_EQ(settle(), (std::vector<std::string>{"players up", "menu", "tick scrape"}));
-    EXPECT_EQ(watch.state().lastReconnectScrape, t0);
+    EXPECT_EQ(watch.state().lastReconnectScrape, networkPathWatchT0);
 
-    clock = t0 + 600;
+    clock = networkPathWatchT0 + 600;
     watch.applyPathState(false);
     settle();
     watch.applyPathState(true);

@@ -65,7 +65,7 @@ struct TrayRun {
         environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(QStringLiteral(TELVANE_APP_PATH), {});
+        process.start(QString::fromUtf8(TELVANE_APP_PATH), {});
     }
 
     // Reads the program's log until `done` holds or the deadline passes.

@@ -13,7 +13,7 @@ using namespace telvane;
 
 namespace {
 
-const Date t0{800000000};
+const Date updaterPartsT0{800000000};
 
 class FakeUpdater : public Updater {
 public:
@@ -37,7 +37,7 @@ public:
 };
 
 struct UpdatesFixture : ::testing::Test {
-    AppModel model{t0};
+    AppModel model{updaterPartsT0};
     AppActivation activation{[](ActivationRole) {}};
     QWidget settingsWindow;
     // The application's quiet test, as the controller gives it.
@@ -62,7 +62,7 @@ struct UpdatesFixture : ::testing::Test {
     }
 };
 
-void drainEvents() { QCoreApplication::sendPostedEvents(); }
+void updaterPartsDrainEvents() { QCoreApplication::sendPostedEvents(); }
 
 }  // namespace
 
@@ -91,7 +91,7 @@ TEST_F(UpdatesFixture, ClosingAWindowInstallsOnTheNextTurn) {
     report("2.1");
     settingsWindow.close();
     EXPECT_EQ(installs, 0);
-    drainEvents();
+    updaterPartsDrainEvents();
     EXPECT_EQ(installs, 1);
 }
 
@@ -132,7 +132,7 @@ TEST_F(UpdatesFixture, UpdateItemWithNothingWaitingStartsACheck) {
     parts.installOrCheckUpdate(nullptr);
     EXPECT_TRUE(model.updateCheckStarting());
     EXPECT_EQ(updater.userChecks, 0);
-    drainEvents();
+    updaterPartsDrainEvents();
     EXPECT_FALSE(model.updateCheckStarting());
     EXPECT_EQ(updater.userChecks, 1);
 }
@@ -156,10 +156,10 @@ TEST_F(UpdatesFixture, MirrorsUpdaterIntoModelOnlyOnChange) {
     parts.refreshUpdateState();
     EXPECT_FALSE(model.automaticUpdates());  // downloads still off
     updater.downloads = true;
-    updater.lastCheck = t0;
+    updater.lastCheck = updaterPartsT0;
     updater.callbacks.cycleFinished();
     EXPECT_TRUE(model.automaticUpdates());
-    EXPECT_EQ(model.lastUpdateCheck(), t0);
+    EXPECT_EQ(model.lastUpdateCheck(), updaterPartsT0);
     parts.refreshUpdateState();
     EXPECT_EQ(automaticSignals, 1);
     EXPECT_EQ(updater.starts, 1);
@@ -180,13 +180,13 @@ TEST_F(UpdatesFixture, UpdaterWindowsMakeTheApplicationRegular) {
 }
 
 TEST(DistributionUpdater, NeverFindsAnUpdate) {
-    AppModel model{t0};
+    AppModel model{updaterPartsT0};
     AppActivation activation{[](ActivationRole) {}};
     UpdaterParts parts{model, activation, [] { return true; }};
     DistributionUpdater updater;
     parts.start(updater);
     parts.installOrCheckUpdate(nullptr);
-    drainEvents();
+    updaterPartsDrainEvents();
     EXPECT_FALSE(parts.installer().hasPending());
     EXPECT_EQ(model.waitingUpdate(), std::nullopt);
     EXPECT_FALSE(model.automaticUpdates());

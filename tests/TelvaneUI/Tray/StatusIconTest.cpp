@@ -29,7 +29,7 @@ const QColor amber(0xF5, 0xA6, 0x23);
 const QColor darkBar(0x2B, 0x2B, 0x2B);
 const QColor lightBar(0xF2, 0xF2, 0xF2);
 
-QString picture(const QString& name) { return QStringLiteral(TELVANE_TEST_OUTPUT "/") + name; }
+QString picture(const QString& name) { return QString::fromUtf8(TELVANE_TEST_OUTPUT) + u'/' + name; }
 
 const char* nameOf(Kind kind) {
     switch (kind) {
