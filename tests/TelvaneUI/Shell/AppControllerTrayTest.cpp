@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include "TelvaneUI/Panel/PanelHost.h"
+#include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Tray/StatusIcon.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
@@ -427,4 +429,53 @@ TEST_F(ControllerTray, AnEqualModelIsNotPublishedAgainButThePlayerStillGetsTheQu
     controller->applyMenu(MenuModel(StreamPhase::live, {}, "Something live", {}, clock + 60));
     EXPECT_EQ(menus, 2);
     EXPECT_EQ(controller->player.showsQueueUpdates(), queuesBefore + 5);
+}
+
+// ---- The panel's sections ----
+
+// A fresh state folder: before the first tick every channel is unchecked and
+// sits in the idle bucket; the first tick finds one live and one upcoming in
+// the live group. Opened after the tick or before it, the panel then shows
+// that group open and every other folded.
+TEST_F(ControllerTrayShown, OnAFreshFolderTheFirstCheckedRowsSeedTheSections) {
+    for (const bool openedBeforeTick : {false, true}) {
+        SCOPED_TRACE(openedBeforeTick ? "opened before the first tick" : "opened after it");
+        TearDown();
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        ticks = 0;
+        writeRoster({channel("onair"), channel("soon"), channel("quiet")});
+        catalog->script([this](ScriptedCatalog::Answers& a) {
+            a.discover["onair"] = std::vector<LiveSnapshot>{live("onair", "onairVid01", clock - 600)};
+            a.discover["soon"] = std::vector<LiveSnapshot>{upcoming("soon", "soonVid001", clock + 3600)};
+        });
+        holdDiscovery();
+        make([](AppController::Environment& e) { e.showsWindows = true; });
+        countTicks();
+        controller->start();
+        // The launch task's model, with every channel unchecked, is up while the tick waits.
+        ASSERT_TRUE(spinUntil([&] { return gate.waiting() > 0; }));
+        ASSERT_TRUE(controller->model.menu().unchecked);
+        EXPECT_EQ(controller->model.menu().sections.back().rows.size(), 3u);
+        if (openedBeforeTick) {
+            controller->togglePopover();
+            settle();
+            ASSERT_TRUE(panel().isVisible());
+        }
+        gate.open();
+        ASSERT_TRUE(spinUntil([&] { return ticks >= 1; }));
+        if (!openedBeforeTick) {
+            controller->togglePopover();
+            settle();
+            ASSERT_TRUE(panel().isVisible());
+        }
+
+        const std::set<std::string>& collapsed = controller->panelHost->popover()->collapsed();
+        const std::string liveId(ChannelGroup::liveId);
+        EXPECT_FALSE(collapsed.contains(liveId));
+        for (const MenuSection& section : controller->model.menu().sections) {
+            if (section.id() == liveId) continue;
+            EXPECT_TRUE(collapsed.contains(section.id())) << section.id();
+        }
+    }
 }
