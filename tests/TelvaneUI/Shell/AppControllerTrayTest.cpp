@@ -32,8 +32,11 @@ QString frameText(const QRect& r) {
 QImage shownIcon(const QSystemTrayIcon& item) {
     return item.icon().pixmap(QSize(22, 22)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
-QImage iconOf(StatusIcon::Kind kind) {
-    return StatusIcon::icon(kind).pixmap(QSize(22, 22)).toImage().convertToFormat(QImage::Format_ARGB32);
+QImage iconOf(StatusIcon::Kind kind, bool dark) {
+    return StatusIcon::icon(kind, StatusIcon::tint(dark))
+        .pixmap(QSize(22, 22))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace
@@ -400,8 +403,21 @@ TEST_F(ControllerTray, TheIconAndItsTextFollowTheModelAndTheNetwork) {
         controller->applyMenu(MenuModel(c.overall, {}, "1 live now", {}, clock));
         EXPECT_EQ(controller->trayChrome.statusLed, c.shown);
         EXPECT_EQ(item.toolTip(), QString::fromUtf8(c.tooltip));
-        EXPECT_EQ(shownIcon(item), iconOf(StatusIcon::kind(c.shown)));
+        EXPECT_EQ(shownIcon(item), iconOf(StatusIcon::kind(c.shown), controller->model.systemIsDark()));
     }
+}
+
+// The outlines follow the desktop between dark and light without a phase change.
+TEST_F(ControllerTray, TheIconRedrawsWhenTheDesktopTurnsDarkOrLight) {
+    started();
+    QSystemTrayIcon& item = *controller->trayChrome.statusItem;
+    controller->applyMenu(MenuModel(StreamPhase::upcoming, {}, "Soon", {}, clock));
+    for (const bool dark : {false, true, false}) {
+        controller->model.setSystemIsDark(dark);
+        EXPECT_EQ(shownIcon(item), iconOf(StatusIcon::Kind::upcoming, dark)) << dark;
+        EXPECT_EQ(controller->trayChrome.statusLed, StreamPhase::upcoming);
+    }
+    EXPECT_NE(iconOf(StatusIcon::Kind::upcoming, true), iconOf(StatusIcon::Kind::upcoming, false));
 }
 
 TEST_F(ControllerTray, AnEqualModelIsNotPublishedAgainButThePlayerStillGetsTheQueue) {
