@@ -43,7 +43,7 @@ bool MenuModel::sectionsAreEmpty() const {
 bool MenuModel::operator==(const MenuModel& other) const {
     // scheduleClock is left out on purpose; the codes stand in for it.
     return overall == other.overall && rows == other.rows && sections == other.sections && headline == other.headline &&
-           scheduleKinds_ == other.scheduleKinds_;
+           unchecked == other.unchecked && scheduleKinds_ == other.scheduleKinds_;
 }
 
 }  // namespace telvane

@@ -31,6 +31,9 @@ struct MenuModel {
     std::vector<MenuSection> sections;
     std::string headline;
     Date scheduleClock;
+    // Built before any followed channel was checked, in this run or an
+    // earlier one: the rows stand for the roster alone and tell no news.
+    bool unchecked = false;
 
     // Note the order: headline before sections. The schedule codes are worked
     // out here once and not again when the fields change later.

@@ -66,9 +66,10 @@ double fittedPanelHeight(const MenuModel& menu, const Inputs& in) {
 
 double separatorPad(const TrayGeometry& geometry) { return (geometry.hairlineBlock - 1) / 2; }
 
-Collapse seedCollapse(const std::vector<MenuSection>& sections, const Collapse& current) {
-    if (sections.empty()) return current;
-    return {GroupAccordion::collapsedIDs(GroupAccordion::sections(sections), current.collapsed, current.seeded), true};
+Collapse seedCollapse(const MenuModel& menu, const Collapse& current) {
+    if (menu.sections.empty()) return current;
+    return {GroupAccordion::collapsedIDs(GroupAccordion::sections(menu.sections), current.collapsed, current.seeded),
+            current.seeded || !menu.unchecked};
 }
 
 std::set<std::string> toggleSection(const std::string& id, const std::vector<MenuSection>& sections,

@@ -55,8 +55,10 @@ struct Collapse {
 };
 
 // Run when the panel appears and on every menu change; a menu without
-// sections leaves everything as it is.
-Collapse seedCollapse(const std::vector<MenuSection>& sections, const Collapse& current);
+// sections leaves everything as it is. The first seeding that counts is that
+// of the first menu with checked rows: an unchecked menu folds and opens its
+// sections but leaves them unseeded.
+Collapse seedCollapse(const MenuModel& menu, const Collapse& current);
 // A header click. Opening folds every other section; an empty section never
 // opens.
 std::set<std::string> toggleSection(const std::string& id, const std::vector<MenuSection>& sections,

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <utility>
 
 #include "TelvaneCore/Model/DailyUpload.h"
@@ -30,7 +31,16 @@ MenuModel Watcher::currentModel(Date now) {
     rows.reserve(state_.channels.size());
     for (const FollowedChannel& channel : state_.channels) rows.push_back(heldRow(channel, now));
     state_.history = state_.history.pruned(now);
-    return makeMenuModel(rows, state_.groups, state_.history, now);
+    MenuModel model = makeMenuModel(rows, state_.groups, state_.history, now);
+    model.unchecked = nothingChecked();
+    return model;
+}
+
+bool Watcher::nothingChecked() const {
+    return std::none_of(state_.channels.begin(), state_.channels.end(), [this](const FollowedChannel& channel) {
+        const std::string key = ChannelKey::normalize(channel.handle);
+        return state_.snapshots.contains(key) || state_.streamSets.contains(key);
+    });
 }
 
 ChannelStatus Watcher::heldRow(const FollowedChannel& channel, Date now) const {

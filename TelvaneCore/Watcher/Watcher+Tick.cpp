@@ -51,6 +51,7 @@ TickResult Watcher::tick(Date now, bool forceDiscover, bool pageScrape, double s
 
     s.history = s.history.pruned(now);
     MenuModel model = makeMenuModel(rows, s.groups, s.history, now);
+    model.unchecked = nothingChecked();
     interval.end();
     return TickResult{std::move(model), std::move(events)};
 }

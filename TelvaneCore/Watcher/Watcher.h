@@ -211,6 +211,8 @@ public:
     MenuModel currentModel(Date now);
     // One channel's row from held state. Called with the lock held.
     ChannelStatus heldRow(const FollowedChannel& channel, Date now) const;
+    // No followed channel has anything held from a check. Called with the lock held.
+    bool nothingChecked() const;
 
     // ---- Channel tasks of a tick ----
 

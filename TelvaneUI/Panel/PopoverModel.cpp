@@ -165,7 +165,7 @@ SectionListModel::Context PopoverModel::sectionContext() const {
 
 void PopoverModel::menuChanged() {
     menu_ = model_.menu();
-    collapse_ = PopoverView::seedCollapse(menu_.sections, collapse_);
+    collapse_ = PopoverView::seedCollapse(menu_, collapse_);
     refresh();
     reportHeight();
     syncClock();

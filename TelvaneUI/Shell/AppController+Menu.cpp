@@ -27,7 +27,7 @@ void AppController::applyMenu(const MenuModel& menu, const std::optional<std::ve
         const StreamPhase phase = ConnectivityPolicy::overall(online, menu.overall);
         if (trayChrome.statusLed != phase) {
             trayChrome.statusLed = phase;
-            trayChrome.statusItem->setIcon(StatusIcon::icon(StatusIcon::kind(phase)));
+            refreshStatusIcon();
         }
         // The tray's hover text is also what screen readers announce.
         trayChrome.statusItem->setToolTip(toQString(headline));
@@ -38,6 +38,13 @@ void AppController::applyMenu(const MenuModel& menu, const std::optional<std::ve
         player.followGoLive(menu.rows, now());
     }
     player.updateShowsQueues(ShowsQueue::queue(model.menu().rows, model.groups(), model.seen));
+}
+
+void AppController::refreshStatusIcon() {
+    if (!trayChrome.statusItem) return;
+    const StreamPhase phase = trayChrome.statusLed.value_or(StreamPhase::offline);
+    trayChrome.statusItem->setIcon(
+        StatusIcon::icon(StatusIcon::kind(phase), StatusIcon::tint(model.systemIsDark())));
 }
 
 void AppController::applyCurrentModel(bool withRoster) {

@@ -17,7 +17,6 @@
 #include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include <QQuickWidget>
-#include "TelvaneUI/Tray/StatusIcon.h"
 #include "TelvaneUI/Tray/ThemeCenter.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
 
@@ -69,10 +68,10 @@ private:
 
 void AppController::installStatusItem() {
     auto* item = new QSystemTrayIcon(this);
-    item->setIcon(StatusIcon::icon(StatusIcon::Kind::idle));
     item->setToolTip(toQString(AppIdentity::productName));
     trayChrome.statusItem = item;
     trayChrome.statusLed = StreamPhase::offline;
+    refreshStatusIcon();
     connect(item, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger) togglePopover();
     });
@@ -142,6 +141,7 @@ void AppController::observeAppearance() {
     };
     bag.push_back(connect(&model, &AppModel::settingsChanged, this, repaint));
     bag.push_back(connect(&model, &AppModel::systemIsDarkChanged, this, repaint));
+    bag.push_back(connect(&model, &AppModel::systemIsDarkChanged, this, &AppController::refreshStatusIcon));
     repaint();
 }
 

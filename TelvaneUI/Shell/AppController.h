@@ -231,6 +231,8 @@ public:
     void savePollCaches(bool deferred);
     // The watcher's model as of now, with or without its roster.
     void applyCurrentModel(bool withRoster);
+    // Draws the status icon for the phase it shows, its outlines for the desktop's light or dark look.
+    void refreshStatusIcon();
 
     // ---- Network (+Network) ----
     void startNetworkWatch();

@@ -1,107 +1,81 @@
 #include "TelvaneUI/Tray/StatusIcon.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QRadialGradient>
 
-#include <algorithm>
-#include <cmath>
+#include "TelvaneUI/Support/QtColor.h"
 
 namespace telvane::StatusIcon {
 
 namespace {
 
-const QColor liveRed(0xFF, 0x2D, 0x2D);
-const QColor upcomingAmber(0xF5, 0xA6, 0x23);
+QRectF rectOf(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+RGBAColor colourOf(const QColor& c) { return {c.redF(), c.greenF(), c.blueF(), c.alphaF()}; }
+
+QColor faded(QColor colour, double opacity) {
+    colour.setAlphaF(static_cast<float>(colour.alphaF() * opacity));
+    return colour;
+}
 
 }  // namespace
 
-Kind kind(StreamPhase phase) {
-    switch (phase) {
-        case StreamPhase::live: return Kind::live;
-        case StreamPhase::upcoming: return Kind::upcoming;
-        case StreamPhase::offline:
-        case StreamPhase::ended: break;
-    }
-    return Kind::idle;
-}
+QColor tint(bool dark) { return qcolor(StatusGlyph::tint(dark)); }
 
 QImage image(Kind kind, int pixels, const QColor& tint) {
     QImage out(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
+    const StatusGlyph glyph = StatusGlyph::forPixels(kind, pixels);
+    const QColor accent = qcolor(StatusGlyph::accent(kind, colourOf(tint)));
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
-    const double size = pixels;
-    const double u = size / 22.0;  // drawn on a 22-pixel grid
-    // Straight edges fall on whole pixels at every size, so they stay sharp.
-    const auto px = [u](double v) { return std::round(v * u); };
-    const double stroke = std::max(1.0, px(2));
-    const double rim = std::max(1.0, px(1));
-    const QColor frame = kind == Kind::idle ? tint : kind == Kind::live ? liveRed : upcomingAmber;
-    // Tray bars may be dark or light: a thin contrasting rim and a tinted
-    // screen keep the shape readable on both.
-    const QColor contrast = kind == Kind::idle && tint.lightnessF() < 0.5 ? QColor(Qt::white) : QColor(Qt::black);
-    QColor halo = contrast;
-    halo.setAlphaF(0.5F);
-    QColor glass = contrast;
-    glass.setAlphaF(0.42F);
 
-    // The screen: its outer edge from 2 to 20 across and 4 to 18 down.
-    const double left = px(2), top = px(4), bottom = px(18);
-    const QRectF screen(left + stroke / 2, top + stroke / 2, size - 2 * left - stroke, bottom - top - stroke);
-    const double corner = 2.5 * u;
-    // The antenna, meeting the screen's top edge in the middle.
-    QPainterPath antenna;
-    antenna.moveTo(size / 2 - px(3.5), 1.2 * u);
-    antenna.lineTo(size / 2, top + stroke / 2);
-    antenna.lineTo(size / 2 + px(3.5), 1.2 * u);
-    // The stand, along the bottom.
-    const QRectF stand(px(7), size - stroke, size - 2 * px(7), stroke);
+    if (glyph.glow) {
+        const QPointF centre(glyph.glow->centre.x, glyph.glow->centre.y);
+        QRadialGradient glow(centre, glyph.glow->radius);
+        glow.setColorAt(0, faded(accent, glyph.glow->opacity));
+        glow.setColorAt(1, faded(accent, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(glow);
+        p.drawEllipse(centre, glyph.glow->radius, glyph.glow->radius);
+    }
 
-    // Rim first, then glass, then the drawing over both.
     p.setBrush(Qt::NoBrush);
-    QPen rimPen(halo, stroke + 2 * rim, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(rimPen);
-    p.drawRoundedRect(screen, corner, corner);
-    p.drawPath(antenna);
-    p.setPen(Qt::NoPen);
-    p.setBrush(halo);
-    p.drawRoundedRect(stand.adjusted(-rim, -rim, rim, rim), rim, rim);
-    p.setBrush(glass);
-    p.drawRoundedRect(screen, corner, corner);
+    p.setPen(QPen(tint, glyph.bodyLine));
+    p.drawRoundedRect(rectOf(glyph.body.rect), glyph.body.radius, glyph.body.radius);
 
-    QPen pen(frame, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(screen, corner, corner);
-    p.drawPath(antenna);
-    p.setPen(Qt::NoPen);
-    p.setBrush(frame);
-    p.drawRect(stand);
+    if (glyph.barLine > 0) {
+        p.setPen(QPen(tint, glyph.barLine));
+        p.setBrush(Qt::NoBrush);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(accent);
+    }
+    p.drawRoundedRect(rectOf(glyph.bar.rect), glyph.bar.radius, glyph.bar.radius);
+    if (glyph.highlight) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(faded(Qt::white, glyph.highlightOpacity));
+        p.drawRoundedRect(rectOf(glyph.highlight->rect), glyph.highlight->radius, glyph.highlight->radius);
+    }
 
-    // The light in the middle of the screen.
-    const QPointF centre = screen.center();
-    switch (kind) {
-        case Kind::live:
-            p.setBrush(liveRed);
-            p.drawEllipse(centre, 3.6 * u, 3.6 * u);
-            break;
-        case Kind::upcoming:
-            p.setPen(QPen(upcomingAmber, 1.8 * u));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(centre, 2.9 * u, 2.9 * u);
-            break;
-        case Kind::idle:
-            p.setPen(QPen(tint, 1.4 * u));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(centre, 2.4 * u, 2.4 * u);
-            break;
+    p.setPen(Qt::NoPen);
+    for (const StatusGlyph::Dot& dot : glyph.dots) {
+        const QColor colour = dot.accent ? accent : faded(tint, StatusGlyph::dotOpacity);
+        const double r = dot.diameter / 2;
+        // Two pixels across, a circle only blurs into a paler square: fill the square.
+        if (dot.diameter <= 2) {
+            p.fillRect(QRectF(dot.centre.x - r, dot.centre.y - r, dot.diameter, dot.diameter), colour);
+        } else {
+            p.setBrush(colour);
+            p.drawEllipse(QPointF(dot.centre.x, dot.centre.y), r, r);
+        }
     }
     return out;
 }
 
 QIcon icon(Kind kind, const QColor& tint) {
     QIcon out;
-    for (const int size : {16, 22, 24, 32, 44, 64}) out.addPixmap(QPixmap::fromImage(image(kind, size, tint)));
+    for (const int size : {16, 22, 24, 32, 44, 48, 64}) out.addPixmap(QPixmap::fromImage(image(kind, size, tint)));
     return out;
 }
 

@@ -5,20 +5,23 @@
 #include <QImage>
 
 #include "TelvaneCore/Model/LiveSnapshot.h"
+#include "TelvaneCore/Tray/StatusGlyph.h"
 
 namespace telvane {
 
-// The status icon in the tray: a small screen whose light follows the
-// strongest phase of the followed channels.
+// The status icon in the tray: a small body whose bar lights up in amber
+// when something is scheduled and in red when something is live.
 namespace StatusIcon {
 
-enum class Kind { idle, upcoming, live };
+using Kind = StatusGlyph::Kind;
 
-Kind kind(StreamPhase phase);
-// One picture of the icon, `pixels` square; the idle icon in `tint`.
+inline Kind kind(StreamPhase phase) { return StatusGlyph::kindFor(phase); }
+// The outlines' colour for a dark or a light desktop.
+QColor tint(bool dark);
+// One picture of the icon, `pixels` square, its outlines in `tint`.
 QImage image(Kind kind, int pixels, const QColor& tint);
 // The icon at the sizes trays ask for.
-QIcon icon(Kind kind, const QColor& tint = QColor(0xE6, 0xE6, 0xE6));
+QIcon icon(Kind kind, const QColor& tint);
 
 }  // namespace StatusIcon
 

@@ -94,6 +94,11 @@ TEST(MenuModel, EqualityIgnoresClockAndPollButNotCrossings) {
     changed.rows.clear();  // codes are not worked out again
     EXPECT_NE(changed, modelAt({}, start + 1000));
     EXPECT_NE(modelAt({row}, start), MenuModel(StreamPhase::live, {row}, "headline", {}, start));
+
+    // The first checked model is news even when its rows look the same.
+    MenuModel unchecked = modelAt({row}, start);
+    unchecked.unchecked = true;
+    EXPECT_NE(unchecked, modelAt({row}, start));
 }
 
 TEST(MenuModel, EventsTickResultsAndErrors) {

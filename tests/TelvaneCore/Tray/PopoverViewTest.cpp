@@ -105,21 +105,32 @@ TEST(PopoverView, SectionBudgets) {
 TEST(PopoverView, SeedingTheCollapsedSet) {
     const std::vector<MenuSection> sections{popoverViewSection("a", {popoverViewOff}), popoverViewSection("b", {popoverViewLive}), popoverViewSection("c", {soon}),
                                             popoverViewSection("d", {})};
+    // Before the first check every channel sits offline in the last bucket.
+    const std::vector<MenuSection> beforeCheck{popoverViewSection("b", {}), popoverViewSection("c", {}), popoverViewSection("e", {popoverViewOff, popoverViewOff, popoverViewOff})};
+    const auto unchecked = [](std::vector<MenuSection> of) {
+        MenuModel menu = menuOf(std::move(of));
+        menu.unchecked = true;
+        return menu;
+    };
     struct Case {
-        std::vector<MenuSection> sections;
+        MenuModel menu;
         P::Collapse current;
         P::Collapse seeded;
         const char* what;
     };
     const Case cases[] = {
-        {{}, {{"x"}, false}, {{"x"}, false}, "no sections: nothing changes, not even the seeded flag"},
-        {sections, {}, {{"a", "c", "d"}, true}, "first seeding opens the first live or upcoming"},
-        {{popoverViewSection("a", {popoverViewOff}), popoverViewSection("d", {})}, {}, {{"d"}, true}, "else the first with rows"},
-        {sections, {{}, true}, {{"c", "d"}, true}, "two live sections: only the first stays open"},
-        {sections, {{"b"}, true}, {{"b", "d"}, true}, "the user's choice is kept"},
-        {sections, {{"a", "b", "c"}, true}, {{"a", "b", "c", "d"}, true}, "an emptied section folds"},
+        {menuOf({}), {{"x"}, false}, {{"x"}, false}, "no sections: nothing changes, not even the seeded flag"},
+        {menuOf(sections), {}, {{"a", "c", "d"}, true}, "first seeding opens the first live or upcoming"},
+        {menuOf({popoverViewSection("a", {popoverViewOff}), popoverViewSection("d", {})}), {}, {{"d"}, true}, "else the first with rows"},
+        {menuOf(sections), {{}, true}, {{"c", "d"}, true}, "two live sections: only the first stays open"},
+        {menuOf(sections), {{"b"}, true}, {{"b", "d"}, true}, "the user's choice is kept"},
+        {menuOf(sections), {{"a", "b", "c"}, true}, {{"a", "b", "c", "d"}, true}, "an emptied section folds"},
+        {unchecked(beforeCheck), {}, {{"b", "c"}, false}, "unchecked rows fold and open but do not seed"},
+        {unchecked(sections), {{"b", "c", "e"}, false}, {{"a", "c", "d"}, false}, "an unchecked menu seeds afresh"},
+        {menuOf(sections), {{"b", "c"}, false}, {{"a", "c", "d"}, true}, "the first checked rows seed"},
+        {unchecked(sections), {{"b"}, true}, {{"b", "d"}, true}, "once seeded, an unchecked menu keeps choices"},
     };
-    for (const auto& c : cases) EXPECT_EQ(P::seedCollapse(c.sections, c.current), c.seeded) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(P::seedCollapse(c.menu, c.current), c.seeded) << c.what;
 }
 
 TEST(PopoverView, ToggleSection) {

@@ -117,3 +117,33 @@ TEST(WatcherModel, TheModelListsEveryChannelAndPrunesTheHistory) {
     EXPECT_TRUE(watcher->state().nextDue.empty());
     EXPECT_TRUE(watcher->state().lastPhase.empty());
 }
+
+// Before the first check the rows stand for the roster alone; a snapshot or
+// stream set held for any followed channel, from this run or the last, is news.
+TEST(WatcherModel, TheModelSaysWhetherAnyChannelWasChecked) {
+    struct Case {
+        std::vector<FollowedChannel> channels;
+        std::map<std::string, LiveSnapshot> snapshots;
+        bool unchecked;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{channel("first"), channel("second")}, {}, true, "a fresh folder"},
+        {{}, {}, true, "no channels"},
+        {{channel("first"), channel("second")}, {{"second", offline("second")}}, false, "one held from the last run"},
+        {{channel("first")}, {{"gone", offline("gone")}}, true, "held only for a channel no longer followed"},
+    };
+    for (const Case& c : cases) {
+        WatcherInput in;
+        in.channels = c.channels;
+        in.snapshots = c.snapshots;
+        EXPECT_EQ(in.make(std::make_shared<ScriptedCatalog>())->currentModel(kT0).unchecked, c.unchecked) << c.what;
+    }
+
+    // The first tick checks them.
+    WatcherInput in;
+    in.channels = {channel("first"), channel("second")};
+    const auto watcher = in.make(std::make_shared<ScriptedCatalog>());
+    EXPECT_FALSE(watcher->tick(kT0, false, false, 0).model.unchecked);
+    EXPECT_FALSE(watcher->currentModel(kT0).unchecked);
+}

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include "TelvaneUI/Panel/PanelHost.h"
+#include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Tray/StatusIcon.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
@@ -30,8 +32,11 @@ QString frameText(const QRect& r) {
 QImage shownIcon(const QSystemTrayIcon& item) {
     return item.icon().pixmap(QSize(22, 22)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
-QImage iconOf(StatusIcon::Kind kind) {
-    return StatusIcon::icon(kind).pixmap(QSize(22, 22)).toImage().convertToFormat(QImage::Format_ARGB32);
+QImage iconOf(StatusIcon::Kind kind, bool dark) {
+    return StatusIcon::icon(kind, StatusIcon::tint(dark))
+        .pixmap(QSize(22, 22))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace
@@ -398,8 +403,21 @@ TEST_F(ControllerTray, TheIconAndItsTextFollowTheModelAndTheNetwork) {
         controller->applyMenu(MenuModel(c.overall, {}, "1 live now", {}, clock));
         EXPECT_EQ(controller->trayChrome.statusLed, c.shown);
         EXPECT_EQ(item.toolTip(), QString::fromUtf8(c.tooltip));
-        EXPECT_EQ(shownIcon(item), iconOf(StatusIcon::kind(c.shown)));
+        EXPECT_EQ(shownIcon(item), iconOf(StatusIcon::kind(c.shown), controller->model.systemIsDark()));
     }
+}
+
+// The outlines follow the desktop between dark and light without a phase change.
+TEST_F(ControllerTray, TheIconRedrawsWhenTheDesktopTurnsDarkOrLight) {
+    started();
+    QSystemTrayIcon& item = *controller->trayChrome.statusItem;
+    controller->applyMenu(MenuModel(StreamPhase::upcoming, {}, "Soon", {}, clock));
+    for (const bool dark : {false, true, false}) {
+        controller->model.setSystemIsDark(dark);
+        EXPECT_EQ(shownIcon(item), iconOf(StatusIcon::Kind::upcoming, dark)) << dark;
+        EXPECT_EQ(controller->trayChrome.statusLed, StreamPhase::upcoming);
+    }
+    EXPECT_NE(iconOf(StatusIcon::Kind::upcoming, true), iconOf(StatusIcon::Kind::upcoming, false));
 }
 
 TEST_F(ControllerTray, AnEqualModelIsNotPublishedAgainButThePlayerStillGetsTheQueue) {
@@ -427,4 +445,53 @@ TEST_F(ControllerTray, AnEqualModelIsNotPublishedAgainButThePlayerStillGetsTheQu
     controller->applyMenu(MenuModel(StreamPhase::live, {}, "Something live", {}, clock + 60));
     EXPECT_EQ(menus, 2);
     EXPECT_EQ(controller->player.showsQueueUpdates(), queuesBefore + 5);
+}
+
+// ---- The panel's sections ----
+
+// A fresh state folder: before the first tick every channel is unchecked and
+// sits in the idle bucket; the first tick finds one live and one upcoming in
+// the live group. Opened after the tick or before it, the panel then shows
+// that group open and every other folded.
+TEST_F(ControllerTrayShown, OnAFreshFolderTheFirstCheckedRowsSeedTheSections) {
+    for (const bool openedBeforeTick : {false, true}) {
+        SCOPED_TRACE(openedBeforeTick ? "opened before the first tick" : "opened after it");
+        TearDown();
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        ticks = 0;
+        writeRoster({channel("onair"), channel("soon"), channel("quiet")});
+        catalog->script([this](ScriptedCatalog::Answers& a) {
+            a.discover["onair"] = std::vector<LiveSnapshot>{live("onair", "onairVid01", clock - 600)};
+            a.discover["soon"] = std::vector<LiveSnapshot>{upcoming("soon", "soonVid001", clock + 3600)};
+        });
+        holdDiscovery();
+        make([](AppController::Environment& e) { e.showsWindows = true; });
+        countTicks();
+        controller->start();
+        // The launch task's model, with every channel unchecked, is up while the tick waits.
+        ASSERT_TRUE(spinUntil([&] { return gate.waiting() > 0; }));
+        ASSERT_TRUE(controller->model.menu().unchecked);
+        EXPECT_EQ(controller->model.menu().sections.back().rows.size(), 3u);
+        if (openedBeforeTick) {
+            controller->togglePopover();
+            settle();
+            ASSERT_TRUE(panel().isVisible());
+        }
+        gate.open();
+        ASSERT_TRUE(spinUntil([&] { return ticks >= 1; }));
+        if (!openedBeforeTick) {
+            controller->togglePopover();
+            settle();
+            ASSERT_TRUE(panel().isVisible());
+        }
+
+        const std::set<std::string>& collapsed = controller->panelHost->popover()->collapsed();
+        const std::string liveId(ChannelGroup::liveId);
+        EXPECT_FALSE(collapsed.contains(liveId));
+        for (const MenuSection& section : controller->model.menu().sections) {
+            if (section.id() == liveId) continue;
+            EXPECT_TRUE(collapsed.contains(section.id())) << section.id();
+        }
+    }
 }

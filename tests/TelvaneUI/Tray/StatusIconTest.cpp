@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPainter>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,8 @@
 
 #include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Tray/MenuModelBuilder.h"
+#include "TelvaneCore/Tray/StatusGlyph.h"
+#include "TelvaneCore/Tray/ThemePalette.h"
 #include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/QtColor.h"
@@ -28,17 +32,13 @@ const QColor amber(0xF5, 0xA6, 0x23);
 // Tray bars as the common desktops paint them.
 const QColor darkBar(0x2B, 0x2B, 0x2B);
 const QColor lightBar(0xF2, 0xF2, 0xF2);
+constexpr Kind kinds[] = {Kind::idle, Kind::upcoming, Kind::live};
+// The sizes trays ask for, then the same at twice the pixels.
+constexpr int traySizes[] = {16, 22, 24, 32, 44, 48, 64};
 
 QString picture(const QString& name) { return QString::fromUtf8(TELVANE_TEST_OUTPUT) + u'/' + name; }
 
-const char* nameOf(Kind kind) {
-    switch (kind) {
-        case Kind::idle: return "idle";
-        case Kind::upcoming: return "upcoming";
-        case Kind::live: return "live";
-    }
-    return "?";
-}
+const char* nameOf(Kind kind) { return textOf(kind).data(); }
 
 // Straight (not premultiplied) colours, so a pixel reads as drawn.
 QImage straight(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
@@ -58,25 +58,13 @@ QImage onBar(const QImage& icon, const QColor& bar) {
     return out;
 }
 
-double luminance(QColor c) {
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-}
-
 double contrast(QColor a, QColor b) {
-    const double la = luminance(a), lb = luminance(b);
+    const double la = relativeLuminance(rgb(a.redF(), a.greenF(), a.blueF()));
+    const double lb = relativeLuminance(rgb(b.redF(), b.greenF(), b.blueF()));
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// Pixels of the icon laid on `bar` that stand out from it clearly.
-int standingOut(const QImage& icon, const QColor& bar) {
-    const QImage laid = onBar(icon, bar);
-    int n = 0;
-    for (int y = 0; y < laid.height(); ++y)
-        for (int x = 0; x < laid.width(); ++x)
-            if (contrast(laid.pixelColor(x, y), bar) >= 3) ++n;
-    return n;
-}
+QColor tintOn(const QColor& bar) { return StatusIcon::tint(bar.lightnessF() < 0.5); }
 
 struct Ink {
     QRect box;
@@ -95,6 +83,8 @@ Ink inkOf(const QImage& image) {
     return ink;
 }
 
+QPoint pixelAt(double x, double y) { return {static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y))}; }
+
 // ---- The icon ----
 
 TEST(StatusIcon, ThePhasePicksTheIcon) {
@@ -111,145 +101,204 @@ TEST(StatusIcon, ThePhasePicksTheIcon) {
 }
 
 TEST(StatusIcon, EveryIconFillsItsSquareAndIsCentred) {
-    for (const Kind kind : {Kind::idle, Kind::upcoming, Kind::live}) {
-        for (const int size : {22, 44}) {
+    for (const Kind kind : kinds) {
+        for (const int size : traySizes) {
             SCOPED_TRACE(std::string(nameOf(kind)) + " at " + std::to_string(size));
-            const QImage image = StatusIcon::image(kind, size, QColor(0xE6, 0xE6, 0xE6));
+            const QImage image = StatusIcon::image(kind, size, Qt::white);
             ASSERT_EQ(image.size(), QSize(size, size));
             const Ink ink = inkOf(image);
             // Large enough to read in a tray, inside the square, in its middle.
-            EXPECT_GE(ink.box.width(), size * 7 / 10);
+            EXPECT_GE(ink.box.width(), size * 9 / 10);
             EXPECT_GE(ink.box.height(), size * 7 / 10);
-            EXPECT_NEAR(ink.box.center().x() + 0.5, size / 2.0, 1.0);
-            EXPECT_NEAR(ink.box.center().y() + 0.5, size / 2.0, 1.5);
+            EXPECT_NEAR(ink.box.center().x() + 0.5, size / 2.0, 0.5);
+            EXPECT_NEAR(ink.box.center().y() + 0.5, size / 2.0, 1.0);
         }
     }
 }
 
-TEST(StatusIcon, TheLightInTheMiddleShowsThePhase) {
+// The body and the outer dots in the tint; the bar hollow in the tint when
+// idle, filled amber or red otherwise, whatever the tint; the middle dot in
+// the bar's colour.
+TEST(StatusIcon, TheBarAndTheMiddleDotShowThePhase) {
     for (const int size : {22, 44}) {
-        SCOPED_TRACE(size);
-        const QColor tint(0xE6, 0xE6, 0xE6);
-        const int mid = size / 2;
-        const QImage live = straight(StatusIcon::image(Kind::live, size, tint));
-        const QImage upcoming = straight(StatusIcon::image(Kind::upcoming, size, tint));
-        const QImage idle = straight(StatusIcon::image(Kind::idle, size, tint));
+        for (const QColor& tint : {QColor(Qt::white), QColor(Qt::black)}) {
+            for (const Kind kind : kinds) {
+                SCOPED_TRACE(std::string(nameOf(kind)) + " at " + std::to_string(size) + " in " +
+                             tint.name().toStdString());
+                const QImage image = straight(StatusIcon::image(kind, size, tint));
+                const StatusGlyph glyph = StatusGlyph::forPixels(kind, size);
+                const QColor accent = kind == Kind::live ? liveRed : kind == Kind::upcoming ? amber : tint;
 
-        // Live: a solid red light.
-        EXPECT_EQ(live.pixelColor(mid, mid).alpha(), 255);
-        EXPECT_TRUE(near(live.pixelColor(mid, mid), liveRed));
-        EXPECT_TRUE(near(live.pixelColor(mid - size / 11, mid), liveRed));
-
-        // Upcoming: an amber ring with a hole; idle: an empty ring in the tint.
-        for (const auto& [image, colour] : {std::pair{upcoming, amber}, std::pair{idle, tint}}) {
-            const QColor hole = image.pixelColor(mid, mid);
-            EXPECT_FALSE(hole.alpha() >= 200 && near(hole, colour));
-            int ring = 0;
-            for (int dx = 1; dx <= size / 5; ++dx) {
-                const QColor c = image.pixelColor(mid + dx, mid);
-                if (c.alpha() >= 200 && near(c, colour)) ++ring;
+                // The body's left edge, halfway down.
+                const QColor edge = image.pixelColor(pixelAt(glyph.body.rect.minX(), size / 2.0));
+                EXPECT_EQ(edge.alpha(), 255);
+                EXPECT_TRUE(near(edge, tint, 8));
+                // The bar a little in from its left end, clear of the highlight.
+                const QRectF bar(glyph.bar.rect.x, glyph.bar.rect.y, glyph.bar.rect.width, glyph.bar.rect.height);
+                const QColor barInside = image.pixelColor(pixelAt(bar.left() + bar.height() / 2, bar.center().y()));
+                const QColor barEdge = image.pixelColor(pixelAt(bar.center().x(), bar.top()));
+                if (kind == Kind::idle) {
+                    EXPECT_LT(barInside.alpha(), 40);  // hollow
+                    EXPECT_EQ(barEdge.alpha(), 255);
+                    EXPECT_TRUE(near(barEdge, tint, 8));
+                } else {
+                    EXPECT_EQ(barInside.alpha(), 255);
+                    EXPECT_TRUE(near(barInside, accent, 8));
+                    // The highlight lightens the middle of the bar.
+                    const QColor middle = image.pixelColor(pixelAt(bar.center().x(), bar.center().y()));
+                    EXPECT_GT(middle.lightness(), accent.lightness() + 20);
+                }
+                const auto dotColour = [&](std::size_t i) {
+                    return image.pixelColor(pixelAt(glyph.dots[i].centre.x, glyph.dots[i].centre.y));
+                };
+                // The outer dots in the tint, over the glow where it reaches them.
+                EXPECT_TRUE(near(dotColour(0), tint, kind == Kind::idle ? 8 : 80));
+                EXPECT_GE(dotColour(2).alphaF(), 0.6);
+                EXPECT_TRUE(near(dotColour(1), accent, 8));
+                // Only a lit bar glows: above it, inside the body.
+                const double bodyInside = glyph.body.rect.minY() + glyph.bodyLine / 2;
+                const QColor above = image.pixelColor(pixelAt(bar.center().x(), (bodyInside + bar.top()) / 2));
+                if (kind == Kind::idle) {
+                    EXPECT_EQ(above.alpha(), 0);
+                } else {
+                    EXPECT_GT(above.alpha(), 30);
+                    EXPECT_TRUE(near(above, accent, 8));
+                }
             }
-            EXPECT_GE(ring, 1);
         }
-        // No red anywhere outside the live icon.
-        for (const QImage& other : {upcoming, idle}) {
-            for (int y = 0; y < size; ++y)
-                for (int x = 0; x < size; ++x) {
-                    const QColor c = other.pixelColor(x, y);
-                    if (c.alpha() >= 128) {
-                        EXPECT_FALSE(near(c, liveRed, 40)) << x << "," << y;
+    }
+    // No red anywhere outside the live icon, no amber outside the upcoming one.
+    for (const Kind kind : kinds) {
+        const QImage image = straight(StatusIcon::image(kind, 22, Qt::white));
+        for (int y = 0; y < 22; ++y)
+            for (int x = 0; x < 22; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() < 128) continue;
+                EXPECT_FALSE(kind != Kind::live && near(c, liveRed, 40)) << nameOf(kind) << " " << x << "," << y;
+                EXPECT_FALSE(kind != Kind::upcoming && near(c, amber, 40)) << nameOf(kind) << " " << x << "," << y;
+            }
+    }
+}
+
+// Blended edges make a 22-pixel icon look smudged: along the middle row from
+// either side, and down the middle column to the bar, every pixel up to the
+// body's inside is the bar of the tray or the full tint, none a blend.
+TEST(StatusIcon, TheOutlinesFallOnWholePixels) {
+    for (const Kind kind : kinds) {
+        for (const int size : traySizes) {
+            for (const QColor& bar : {darkBar, lightBar}) {
+                SCOPED_TRACE(std::string(nameOf(kind)) + " at " + std::to_string(size) + " on " +
+                             bar.name().toStdString());
+                const QColor tint = tintOn(bar);
+                const QImage laid = onBar(StatusIcon::image(kind, size, tint), bar);
+                const QColor ground = kind == Kind::idle ? bar : QColor();  // a glow tints the ground
+                const auto walk = [&](QPoint from, QPoint step) {
+                    int outline = 0;
+                    for (QPoint at = from; laid.rect().contains(at); at += step) {
+                        const QColor c = laid.pixelColor(at);
+                        if (near(c, tint, 2)) {
+                            ++outline;
+                            continue;
+                        }
+                        if (outline > 0) break;  // past the outline: the body's inside
+                        EXPECT_TRUE(!ground.isValid() || near(c, ground, 2)) << at.x() << "," << at.y();
                     }
-                }
+                    EXPECT_EQ(outline, StatusGlyph::forPixels(kind, size).bodyLine) << from.x() << "," << from.y();
+                };
+                walk({0, size / 2}, {1, 0});
+                walk({size - 1, size / 2}, {-1, 0});
+                walk({size / 2, 0}, {0, 1});
+            }
         }
     }
 }
 
-// Blurred edges make a 22-pixel icon look smudged: along the middle row and
-// down a column clear of the antenna, every pixel up to the screen's inside
-// is either the bar or the frame, none a blend of the two.
-TEST(StatusIcon, TheScreenEdgesFallOnWholePixels) {
-    const QColor tint(0xE6, 0xE6, 0xE6);
-    for (const Kind kind : {Kind::idle, Kind::upcoming, Kind::live}) {
-        const QColor frame = kind == Kind::idle ? tint : kind == Kind::live ? liveRed : amber;
-        for (const int size : {22, 44}) {
-            SCOPED_TRACE(std::string(nameOf(kind)) + " at " + std::to_string(size));
-            const QImage laid = onBar(StatusIcon::image(kind, size, tint), darkBar);
-            const auto walk = [&](QPoint from, QPoint step) {
-                bool metFrame = false;
-                for (QPoint at = from; laid.rect().contains(at); at += step) {
-                    const QColor c = laid.pixelColor(at);
-                    if (near(c, frame)) {
-                        metFrame = true;
-                        continue;
-                    }
-                    if (metFrame) return;  // past the frame: the screen's inside
-                    EXPECT_TRUE(near(c, darkBar)) << at.x() << "," << at.y();
-                }
-                ADD_FAILURE() << "no frame met";
-            };
-            walk({0, size / 2}, {1, 0});
-            walk({size - 1, size / 2}, {-1, 0});
-            walk({size / 4, 0}, {0, 1});
-        }
-    }
-}
-
-TEST(StatusIcon, OnlyTheIdleIconTakesTheTint) {
-    const QColor white(Qt::white);
-    const QColor black(Qt::black);
-    EXPECT_NE(StatusIcon::image(Kind::idle, 22, white), StatusIcon::image(Kind::idle, 22, black));
-    for (const Kind kind : {Kind::upcoming, Kind::live}) {
-        EXPECT_EQ(StatusIcon::image(kind, 22, white), StatusIcon::image(kind, 22, black)) << nameOf(kind);
+TEST(StatusIcon, TheTintFollowsTheDesktopAndTheAccentsStay) {
+    EXPECT_EQ(StatusIcon::tint(true), QColor(Qt::white));
+    EXPECT_EQ(StatusIcon::tint(false), QColor(Qt::black));
+    for (const Kind kind : kinds) {
+        EXPECT_NE(StatusIcon::image(kind, 22, Qt::white), StatusIcon::image(kind, 22, Qt::black)) << nameOf(kind);
     }
 }
 
 TEST(StatusIcon, TheIconCarriesTheSizesTraysAskFor) {
-    for (const Kind kind : {Kind::idle, Kind::upcoming, Kind::live}) {
-        const QIcon icon = StatusIcon::icon(kind);
+    for (const Kind kind : kinds) {
+        const QIcon icon = StatusIcon::icon(kind, Qt::white);
         const QList<QSize> sizes = icon.availableSizes();
-        for (const int size : {16, 22, 44}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << nameOf(kind) << size;
-        EXPECT_EQ(straight(icon.pixmap(QSize(22, 22)).toImage()),
-                  straight(StatusIcon::image(kind, 22, QColor(0xE6, 0xE6, 0xE6))))
+        for (const int size : traySizes) EXPECT_TRUE(sizes.contains(QSize(size, size))) << nameOf(kind) << size;
+        EXPECT_EQ(straight(icon.pixmap(QSize(22, 22)).toImage()), straight(StatusIcon::image(kind, 22, Qt::white)))
             << nameOf(kind);
     }
 }
 
-// The icons as the tray shows them, on a dark and a light bar; the sheet
-// shows them four times enlarged, pixel for pixel, to judge their crispness.
-TEST(StatusIcon, PicturesOnDarkAndLightTrays) {
+// Every kind at every tray size, in the tint for the bar it sits on, reads
+// against that bar: its outlines and outer dots at 3:1 or more, and so the
+// larger part of its ink. The lit bar is told from the idle one by being
+// filled and by its hue; amber on a light bar stays under 3:1 and is
+// written down with the rest. The pictures and a sheet of them four times
+// enlarged, pixel for pixel, are left beside the figures for a look.
+TEST(StatusIcon, ReadsOnDarkAndLightTrays) {
+    QFile figures(picture(QStringLiteral("status-icon-contrast.txt")));
+    ASSERT_TRUE(figures.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QTextStream out(&figures);
+    out << "kind      tray  px  outline  accent  ink>=3:1\n";
+
     const int magnify = 4;
-    const int cell = 44 + 22 + 3 * 8;
-    QImage sheet(3 * cell * magnify, 2 * 52 * magnify, QImage::Format_ARGB32);
+    const int gap = 6;
+    int stripWidth = gap;
+    for (const int size : traySizes) stripWidth += size + gap;
+    const int stripHeight = 64 + 2 * gap;
+    QImage sheet(stripWidth * magnify, 6 * stripHeight * magnify, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
     QPainter sheetPainter(&sheet);
-    int column = 0;
-    for (const Kind kind : {Kind::idle, Kind::upcoming, Kind::live}) {
-        const QIcon icon = StatusIcon::icon(kind);
-        int row = 0;
-        for (const QColor& bar : {darkBar, lightBar}) {
-            const QString barName = row == 0 ? QStringLiteral("dark") : QStringLiteral("light");
-            QImage strip(cell, 52, QImage::Format_ARGB32);
+    int row = 0;
+    for (const QColor& bar : {darkBar, lightBar}) {
+        const QString barName = bar == darkBar ? QStringLiteral("dark") : QStringLiteral("light");
+        const QColor tint = tintOn(bar);
+        for (const Kind kind : kinds) {
+            QImage strip(stripWidth, stripHeight, QImage::Format_ARGB32);
             strip.fill(bar);
-            int x = 8;
-            for (const int size : {22, 44}) {
-                SCOPED_TRACE(std::string(nameOf(kind)) + " " + barName.toStdString() + " " + std::to_string(size));
-                const QImage image = icon.pixmap(QSize(size, size)).toImage();
+            int x = gap;
+            const QColor accent = kind == Kind::live ? liveRed : kind == Kind::upcoming ? amber : tint;
+            for (const int size : traySizes) {
+                SCOPED_TRACE(std::string(nameOf(kind)) + " on " + barName.toStdString() + " at " +
+                             std::to_string(size));
+                const QImage image = StatusIcon::icon(kind, tint).pixmap(QSize(size, size)).toImage();
                 ASSERT_EQ(image.size(), QSize(size, size));
-                // Recognisable on either bar: a good share of the drawing stands out from it.
-                EXPECT_GE(standingOut(image, bar), inkOf(image).pixels / 2);
-                QPainter p(&strip);
-                p.drawImage(x, (52 - size) / 2, image);
-                p.end();
-                EXPECT_TRUE(image.save(picture(QStringLiteral("status-icon-%1-%2px.png").arg(nameOf(kind)).arg(size))));
-                EXPECT_TRUE(onBar(image, bar).save(
+                const QImage laid = onBar(image, bar);
+                const QImage plain = straight(image);
+                int ink = 0, standing = 0;
+                for (int py = 0; py < size; ++py)
+                    for (int px = 0; px < size; ++px) {
+                        if (plain.pixelColor(px, py).alpha() < 128) continue;
+                        ++ink;
+                        if (contrast(laid.pixelColor(px, py), bar) >= 3) ++standing;
+                    }
+                const double outline = contrast(tint, bar);
+                const double accentFigure = contrast(accent, bar);
+                const double share = static_cast<double>(standing) / ink;
+                EXPECT_GE(outline, 3);
+                EXPECT_GE(share, 0.5);
+                EXPECT_TRUE(accentFigure >= 3 || (kind == Kind::upcoming && bar == lightBar)) << accentFigure;
+                out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                           .arg(QString::fromLatin1(nameOf(kind)), -9)
+                           .arg(barName, -5)
+                           .arg(size, 2)
+                           .arg(outline, 7, 'f', 1)
+                           .arg(accentFigure, 7, 'f', 1)
+                           .arg(share, 9, 'f', 2);
+
+                EXPECT_TRUE(laid.save(
                     picture(QStringLiteral("status-icon-%1-%2px-on-%3.png").arg(nameOf(kind)).arg(size).arg(barName))));
-                x += size + 8;
+                QPainter p(&strip);
+                p.drawImage(x, (stripHeight - size) / 2, image);
+                p.end();
+                x += size + gap;
             }
-            sheetPainter.drawImage(QRect(column * cell * magnify, row * 52 * magnify, cell * magnify, 52 * magnify),
+            sheetPainter.drawImage(QRect(0, row * stripHeight * magnify, stripWidth * magnify, stripHeight * magnify),
                                    strip);
             ++row;
         }
-        ++column;
     }
     sheetPainter.end();
     EXPECT_TRUE(sheet.save(picture(QStringLiteral("status-icons-sheet.png"))));
