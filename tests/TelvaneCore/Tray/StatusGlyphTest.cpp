@@ -9,10 +9,10 @@ using namespace telvane;
 
 namespace {
 
-using Kind = StatusGlyph::Kind;
-constexpr Kind kinds[] = {Kind::idle, Kind::upcoming, Kind::live};
+using GlyphKind = StatusGlyph::Kind;
+constexpr GlyphKind kinds[] = {GlyphKind::idle, GlyphKind::upcoming, GlyphKind::live};
 
-std::string nameOf(Kind kind) { return std::string(textOf(kind)); }
+std::string nameOf(GlyphKind kind) { return std::string(textOf(kind)); }
 
 bool whole(double v) { return std::abs(v - std::round(v)) < 1e-9; }
 
@@ -33,15 +33,15 @@ bool onPixels(const Sides& s) { return whole(s.left) && whole(s.top) && whole(s.
 }  // namespace
 
 TEST(StatusGlyph, KindsAccentsAndTint) {
-    EXPECT_EQ(StatusGlyph::kindFor(StreamPhase::live), Kind::live);
-    EXPECT_EQ(StatusGlyph::kindFor(StreamPhase::upcoming), Kind::upcoming);
-    EXPECT_EQ(StatusGlyph::kindFor(StreamPhase::offline), Kind::idle);
-    EXPECT_EQ(StatusGlyph::kindFor(StreamPhase::ended), Kind::idle);  // an ended stream lights nothing
+    EXPECT_EQ(StatusGlyph::kindFor(StreamPhase::live), GlyphKind::live);
+    EXPECT_EQ(StatusGlyph::kindFor(StreamPhase::upcoming), GlyphKind::upcoming);
+    EXPECT_EQ(StatusGlyph::kindFor(StreamPhase::offline), GlyphKind::idle);
+    EXPECT_EQ(StatusGlyph::kindFor(StreamPhase::ended), GlyphKind::idle);  // an ended stream lights nothing
 
     const RGBAColor tint = hex(0x123456);
-    EXPECT_EQ(StatusGlyph::accent(Kind::idle, tint), tint);
-    EXPECT_EQ(StatusGlyph::accent(Kind::upcoming, tint), hex(0xF5A623));
-    EXPECT_EQ(StatusGlyph::accent(Kind::live, tint), hex(0xFF2D2D));
+    EXPECT_EQ(StatusGlyph::accent(GlyphKind::idle, tint), tint);
+    EXPECT_EQ(StatusGlyph::accent(GlyphKind::upcoming, tint), hex(0xF5A623));
+    EXPECT_EQ(StatusGlyph::accent(GlyphKind::live, tint), hex(0xFF2D2D));
     EXPECT_EQ(StatusGlyph::tint(true), white);
     EXPECT_EQ(StatusGlyph::tint(false), black);
 }
@@ -49,7 +49,7 @@ TEST(StatusGlyph, KindsAccentsAndTint) {
 // The glyph as designed, in an 18-point square: body 1 to 17 across and 2 to
 // 16 down, bar 3.5 to 14.5 and 5 to 9.6, dots on the line 12.8.
 TEST(StatusGlyph, TheDesignInItsSquare) {
-    for (const Kind kind : kinds) {
+    for (const GlyphKind kind : kinds) {
         SCOPED_TRACE(nameOf(kind));
         const StatusGlyph g = StatusGlyph::in(kind, {0, 0, 18, 18});
         EXPECT_EQ(g.kind, kind);
@@ -67,12 +67,12 @@ TEST(StatusGlyph, TheDesignInItsSquare) {
             EXPECT_DOUBLE_EQ(g.dots[static_cast<std::size_t>(i)].diameter, 1.6);
         }
         EXPECT_FALSE(g.dots[0].accent);
-        EXPECT_EQ(g.dots[1].accent, kind != Kind::idle);
+        EXPECT_EQ(g.dots[1].accent, kind != GlyphKind::idle);
         EXPECT_FALSE(g.dots[2].accent);
     }
 
     // Idle: a hollow bar, nothing glows.
-    const StatusGlyph idle = StatusGlyph::in(Kind::idle, {0, 0, 18, 18});
+    const StatusGlyph idle = StatusGlyph::in(GlyphKind::idle, {0, 0, 18, 18});
     EXPECT_DOUBLE_EQ(idle.barLine, 1.2);
     EXPECT_FALSE(idle.glow);
     EXPECT_FALSE(idle.highlight);
@@ -80,10 +80,10 @@ TEST(StatusGlyph, TheDesignInItsSquare) {
     // Upcoming and live: a filled bar, a highlight inset 28 % of its width
     // and 1.4 high, and a glow about the bar's middle.
     struct Lit {
-        Kind kind;
+        GlyphKind kind;
         double glowRadius, glowOpacity, highlightOpacity;
     };
-    for (const Lit& c : {Lit{Kind::upcoming, 7.6, 0.36, 0.40}, Lit{Kind::live, 9.2, 0.55, 0.55}}) {
+    for (const Lit& c : {Lit{GlyphKind::upcoming, 7.6, 0.36, 0.40}, Lit{GlyphKind::live, 9.2, 0.55, 0.55}}) {
         SCOPED_TRACE(nameOf(c.kind));
         const StatusGlyph g = StatusGlyph::in(c.kind, {0, 0, 18, 18});
         EXPECT_EQ(g.barLine, 0);
@@ -101,7 +101,7 @@ TEST(StatusGlyph, TheDesignInItsSquare) {
     }
 
     // Another square: the same drawing scaled and moved.
-    const StatusGlyph big = StatusGlyph::in(Kind::live, {10, 20, 36, 36});
+    const StatusGlyph big = StatusGlyph::in(GlyphKind::live, {10, 20, 36, 36});
     EXPECT_EQ(big.body, (StatusGlyph::RoundedRect{{12, 24, 32, 28}, 7.2}));
     EXPECT_DOUBLE_EQ(big.bodyLine, 3);
     EXPECT_NEAR(big.dots[2].centre.x, 10 + 2 * 12.2, 1e-9);
@@ -115,7 +115,7 @@ TEST(StatusGlyph, TheDesignInItsSquare) {
 TEST(StatusGlyph, OnWholePixelsAtTraySizes) {
     for (const int n : {16, 22, 24, 32, 36, 44, 48, 64}) {
         const double s = n / 18.0;
-        for (const Kind kind : kinds) {
+        for (const GlyphKind kind : kinds) {
             SCOPED_TRACE(nameOf(kind) + " at " + std::to_string(n));
             const StatusGlyph g = StatusGlyph::forPixels(kind, n);
             const StatusGlyph design = StatusGlyph::in(kind, {0, 0, static_cast<double>(n), static_cast<double>(n)});
@@ -126,9 +126,9 @@ TEST(StatusGlyph, OnWholePixelsAtTraySizes) {
             EXPECT_TRUE(whole(g.bodyLine));
             EXPECT_TRUE(onPixels(bodyOut));
             EXPECT_TRUE(onPixels(bodyIn));
-            const Sides barOut = kind == Kind::idle ? outer(g.bar.rect, g.barLine) : sides(g.bar.rect);
+            const Sides barOut = kind == GlyphKind::idle ? outer(g.bar.rect, g.barLine) : sides(g.bar.rect);
             EXPECT_TRUE(onPixels(barOut));
-            if (kind == Kind::idle) {
+            if (kind == GlyphKind::idle) {
                 EXPECT_TRUE(whole(g.barLine));
                 EXPECT_GE(g.barLine, 1);
                 EXPECT_TRUE(onPixels(inner(g.bar.rect, g.barLine)));
@@ -189,10 +189,10 @@ TEST(StatusGlyph, OnWholePixelsAtTraySizes) {
             for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(g.dots[i].accent, design.dots[i].accent);
         }
         // The kinds differ only in the bar and what lights it.
-        const StatusGlyph idle = StatusGlyph::forPixels(Kind::idle, n);
-        const StatusGlyph live = StatusGlyph::forPixels(Kind::live, n);
+        const StatusGlyph idle = StatusGlyph::forPixels(GlyphKind::idle, n);
+        const StatusGlyph live = StatusGlyph::forPixels(GlyphKind::live, n);
         EXPECT_EQ(idle.body, live.body);
         EXPECT_EQ(idle.dots[0], live.dots[0]);
-        EXPECT_EQ(StatusGlyph::forPixels(Kind::upcoming, n).bar, live.bar);
+        EXPECT_EQ(StatusGlyph::forPixels(GlyphKind::upcoming, n).bar, live.bar);
     }
 }
