@@ -31,8 +31,8 @@ std::map<std::string, std::string> environmentMap() {
 
 telvane::SiteOrigins siteOrigins(const std::map<std::string, std::string>& environment) {
     const auto origin = environment.find(std::string(telvane::siteOriginVariable));
-    return telvane::SiteOrigins::fromVariable(origin != environment.end() ? std::optional<std::string_view>(origin->second)
-                                                                          : std::nullopt);
+    return telvane::SiteOrigins::fromVariable(
+        origin != environment.end() ? std::optional<std::string_view>(origin->second) : std::nullopt);
 }
 
 // The tray application: one controller, wired before the event loop runs.

@@ -3,6 +3,7 @@
 #include "TelvaneCore/Catalog/APIKeyStore.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
+#include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Support/Text.h"
 #include "TelvaneCore/Tray/MenuTexts.h"
 #include "TelvaneCore/Watcher/Watcher.h"
@@ -43,10 +44,11 @@ OneShotPoll::Outcome OneShotPoll::run(const AppState& state, std::shared_ptr<Cat
 int OneShotPoll::exitStatus(const PollReach::Report& reach) { return reach.noneRead() ? 1 : 0; }
 
 OneShotPoll::Headless OneShotPoll::headless(Date now, const SiteOrigins& origins) {
-    const AppState state = AppState::load(StateDirectory::lookedUpDefault(), now, std::nullopt, StateReadMode::readOnly);
+    const AppState state =
+        AppState::load(StateDirectory::lookedUpDefault(), now, std::nullopt, StateReadMode::readOnly);
     Outcome outcome = run(state, nullptr, now, origins);
-    return {renderMenuModel(outcome.tick.model, now) + "\n", PollReach::summary(outcome.reach, "Telvane"),
-            exitStatus(outcome.reach)};
+    return {renderMenuModel(outcome.tick.model, now) + "\n",
+            PollReach::summary(outcome.reach, AppIdentity::productName), exitStatus(outcome.reach)};
 }
 
 }  // namespace telvane

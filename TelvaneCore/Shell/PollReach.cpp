@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "TelvaneCore/Catalog/CatalogTransport.h"
-
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/IdShape.h"
 
@@ -61,8 +60,7 @@ std::vector<std::string> PollReach::summary(const Report& report, std::string_vi
     lines.push_back(std::string(program) + ": " + std::to_string(report.unread) + " of " +
                     std::to_string(report.polled) + (report.polled == 1 ? " channel" : " channels") +
                     " could not be read:");
-    for (const auto& [reason, count] : report.reasons)
-        lines.push_back("  " + std::to_string(count) + " × " + reason);
+    for (const auto& [reason, count] : report.reasons) lines.push_back("  " + std::to_string(count) + " × " + reason);
     return lines;
 }
 
@@ -84,8 +82,7 @@ CatalogResult<std::vector<LiveSnapshot>> PollReach::discoverAll(const FollowedCh
     return noted(channel, [&] { return inner_->discoverAll(channel); });
 }
 
-CatalogResult<std::vector<LiveSnapshot>> PollReach::discoverAll(const FollowedChannel& channel,
-                                                                bool allowPageScrape) {
+CatalogResult<std::vector<LiveSnapshot>> PollReach::discoverAll(const FollowedChannel& channel, bool allowPageScrape) {
     return noted(channel, [&] { return inner_->discoverAll(channel, allowPageScrape); });
 }
 

@@ -63,7 +63,7 @@ public:
 private:
     struct Tally {
         bool answered = false;
-        std::vector<std::string> requestFailures;  // what the requests met, in order
+        std::vector<std::string> requestFailures;  // what the requests met, those without an answer first
         std::vector<TelvaneError> failures;        // what the catalog answered, in order
     };
 

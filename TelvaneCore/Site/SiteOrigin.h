@@ -18,11 +18,12 @@ inline constexpr std::string_view dataAPIOrigin = "https://www.googleapis.com";
 
 }  // namespace site
 
+// Names a local stand-in for the site; see SiteOrigins::fromVariable.
+inline constexpr std::string_view siteOriginVariable = "TELVANE_SITE_ORIGIN";
+
 // Where requests go: scheme, host and port of the site's web pages and
 // internal API, of its thumbnails, and of the Data API. The defaults are the
 // real ones; tests point a client at a loopback server instead.
-inline constexpr std::string_view siteOriginVariable = "TELVANE_SITE_ORIGIN";
-
 struct SiteOrigins {
     std::string web = std::string(site::webOrigin);
     std::string image = std::string(site::imageOrigin);

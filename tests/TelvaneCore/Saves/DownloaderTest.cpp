@@ -254,9 +254,8 @@ TEST(Downloader, DestructionStopsRunsUnderWay) {
     ManualClock clock;
     {
         Downloader downloader(runner, clock.clock());
-        ASSERT_TRUE(
-            downloader.start(video, "Talk", "/usr/bin/yt-dlp", std::nullopt, folder, std::nullopt, std::nullopt,
-                             std::nullopt));
+        ASSERT_TRUE(downloader.start(video, "Talk", "/usr/bin/yt-dlp", std::nullopt, folder, std::nullopt, std::nullopt,
+                                     std::nullopt));
         runner->waitForRuns(1);
     }
     runner->waitForEnd(0);
@@ -275,8 +274,8 @@ TEST(Downloader, WithoutAnObserverChangesStillHappen) {
     Downloader downloader(runner, clock.clock());
     downloader.observe([&](const DownloadEvent& e) { log(e); });
     downloader.observe(nullptr);
-    ASSERT_TRUE(downloader.start("Kq4-Zt8_wRm", "Talk", "/usr/bin/yt-dlp", std::nullopt, "/nonexistent", std::nullopt, std::nullopt,
-                                 std::nullopt));
+    ASSERT_TRUE(downloader.start("Kq4-Zt8_wRm", "Talk", "/usr/bin/yt-dlp", std::nullopt, "/nonexistent", std::nullopt,
+                                 std::nullopt, std::nullopt));
     runner->line(0, "[download] Destination: /nonexistent/C/x [Kq4-Zt8_wRm].mp4");
     runner->exit(0, 0);
     downloader.waitUntilIdle();

@@ -89,9 +89,8 @@ TEST(YtDlpRun, SavesAFileFromTheSite) {
         rig.site.server().Get(
             "/watch", [&](const httplib::Request&, httplib::Response& res) { res.set_content(clip, "video/mp4"); });
         rig.begin();
-        ASSERT_TRUE(
-            rig.downloader->start(video, "Clip", *tool, std::nullopt, rig.folder.string(), std::nullopt, ffmpeg,
-                              std::nullopt));
+        ASSERT_TRUE(rig.downloader->start(video, "Clip", *tool, std::nullopt, rig.folder.string(), std::nullopt, ffmpeg,
+                                          std::nullopt));
         rig.downloader->waitUntilIdle();
 
         const auto state = rig.downloader->state(video);
@@ -133,12 +132,12 @@ TEST(YtDlpRun, SavesWithAJavaScriptRuntimeFound) {
     ASSERT_TRUE(runtime);
     const std::string clip = test::readFile(test::fixture("saves/clip.mp4"));
     Rig rig;
-    rig.site.server().Get(
-        "/watch", [&](const httplib::Request&, httplib::Response& res) { res.set_content(clip, "video/mp4"); });
+    rig.site.server().Get("/watch",
+                          [&](const httplib::Request&, httplib::Response& res) { res.set_content(clip, "video/mp4"); });
     rig.begin();
     const auto version = versionOf(*tool, rig.home.path());
-    ASSERT_TRUE(rig.downloader->start(video, "Clip", *tool, version, rig.folder.string(), std::nullopt, std::nullopt,
-                                      runtime));
+    ASSERT_TRUE(
+        rig.downloader->start(video, "Clip", *tool, version, rig.folder.string(), std::nullopt, std::nullopt, runtime));
     rig.downloader->waitUntilIdle();
     const auto state = rig.downloader->state(video);
     ASSERT_EQ(state.kind, DownloadState::Kind::finished) << version.value_or("no version") << ": " << state.summary;
@@ -163,9 +162,8 @@ TEST(YtDlpRun, ACancelledSaveLeavesNoHalfFile) {
                                  });
     });
     rig.begin();
-    ASSERT_TRUE(
-        rig.downloader->start(video, "Clip", *tool, std::nullopt, rig.folder.string(), std::nullopt, std::nullopt,
-                              std::nullopt));
+    ASSERT_TRUE(rig.downloader->start(video, "Clip", *tool, std::nullopt, rig.folder.string(), std::nullopt,
+                                      std::nullopt, std::nullopt));
     // Some progress shows the unfinished file is on disk (an end would be told too).
     rig.log.waitUntil([&](const DownloadEvent& e) {
         return e.videoId == video && (!e.state.isRunning() || (e.state.progress && *e.state.progress > 0));
@@ -193,9 +191,8 @@ TEST(YtDlpRun, AFailedSaveReportsTheToolsLastWords) {
         res.set_content("gone", "text/plain");
     });
     rig.begin();
-    ASSERT_TRUE(
-        rig.downloader->start(video, "Clip", *tool, std::nullopt, rig.folder.string(), std::nullopt, std::nullopt,
-                              std::nullopt));
+    ASSERT_TRUE(rig.downloader->start(video, "Clip", *tool, std::nullopt, rig.folder.string(), std::nullopt,
+                                      std::nullopt, std::nullopt));
     rig.downloader->waitUntilIdle();
     const auto state = rig.downloader->state(video);
     ASSERT_EQ(state.kind, DownloadState::Kind::failed);

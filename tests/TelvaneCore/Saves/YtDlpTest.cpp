@@ -139,9 +139,9 @@ TEST(YtDlpRules, VersionAndStatusLine) {
     EXPECT_EQ(YtDlp::status(" 2027.01.01\n", "/usr/bin/yt-dlp", true, true), "yt-dlp 2027.01.01 at /usr/bin/yt-dlp");
     EXPECT_EQ(YtDlp::status(" ", "/usr/bin/yt-dlp", true, true), "yt-dlp at /usr/bin/yt-dlp");
     // A tool too old to take a runtime is told to be replaced, not given a runtime it cannot use.
-    EXPECT_EQ(YtDlp::status("2023.03.04", "/usr/bin/yt-dlp", false, false),
-              "yt-dlp 2023.03.04 at /usr/bin/yt-dlp" + std::string(YtDlp::staleHint) +
-                  std::string(YtDlp::missingFfmpegNote));
+    EXPECT_EQ(
+        YtDlp::status("2023.03.04", "/usr/bin/yt-dlp", false, false),
+        "yt-dlp 2023.03.04 at /usr/bin/yt-dlp" + std::string(YtDlp::staleHint) + std::string(YtDlp::missingFfmpegNote));
     EXPECT_EQ(YtDlp::status("2025.11.12", "/home/u/.local/bin/yt-dlp", true, false),
               "yt-dlp 2025.11.12 at /home/u/.local/bin/yt-dlp" + std::string(YtDlp::staleHint) +
                   std::string(YtDlp::missingJsRuntimeNote));
@@ -154,11 +154,14 @@ TEST(YtDlpRules, VersionAndStatusLine) {
 // Only a tool that knows "--js-runtimes" is given one: an older one stops at
 // the unknown option (status 2) and no save ever succeeds.
 TEST(YtDlpRules, TheRuntimeGoesOnlyToAToolThatTakesIt) {
+    // Debian 12 packages 2023.03.04; "2025.11.12.232815" is a nightly's form.
     const std::vector<std::pair<std::optional<std::string>, bool>> versions = {
-        {"2023.03.04", false},        // Debian 12's package
-        {"2025.10.22", false},        {"2025.11.11", false}, {"2025.11.12", true}, {"2025.12.08", true},
-        {" 2026.01.29\n", true},      {"2025.11.12.232815", true},                // a nightly
-        {"2025.11.11.232815", false}, {"nightly", false},    {"", false},         {std::nullopt, false},
+        {"2023.03.04", false},       {"2025.10.22", false},
+        {"2025.11.11", false},       {"2025.11.12", true},
+        {"2025.12.08", true},        {" 2026.01.29\n", true},
+        {"2025.11.12.232815", true}, {"2025.11.11.232815", false},
+        {"nightly", false},          {"", false},
+        {std::nullopt, false},
     };
     const std::string folder = "/home/u/Downloads/Telvane";
     const YtDlp::JsRuntime node{"node", "/usr/bin/node"};

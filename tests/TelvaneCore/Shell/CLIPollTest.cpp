@@ -78,8 +78,8 @@ TEST(CLIPoll, APollThatReadNothingSaysSoAndFails) {
     // One channel read is a poll that worked: exit 0, the other one named.
     unreachable->script([](ScriptedCatalog::Answers& a) { a.discover.erase("other"); });
     const auto half = CLI::run(with("once"), unreachable, directory, kT0);
-    EXPECT_EQ(half.standardError, (std::vector<std::string>{"telvane: 1 of 2 channels could not be read:",
-                                                            "  1 × " + describe(refused)}));
+    EXPECT_EQ(half.standardError,
+              (std::vector<std::string>{"telvane: 1 of 2 channels could not be read:", "  1 × " + describe(refused)}));
     EXPECT_EQ(half.exitCode, 0);
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }

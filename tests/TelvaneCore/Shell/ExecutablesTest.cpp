@@ -100,8 +100,9 @@ TEST_F(Executables, TheCommandsExitStatuses) {
 
     auto folderStore = run(TELVANE_CLI_PATH, {"menu", "--store", home_.path().string()});
     EXPECT_EQ(folderStore.status, 1);
-    EXPECT_EQ(folderStore.err, "telvane: " + home_.path().string() + " is a folder; --store takes a channels file, "
-                               "such as " + (home_ / "channels.json").string() + "\n");
+    const std::string folder = home_.path().string();
+    EXPECT_EQ(folderStore.err, "telvane: " + folder + " is a folder; --store takes a channels file, such as " + folder +
+                                   "/channels.json\n");
 }
 
 // The state folder with a followed live channel, and the programs' runs over it.
@@ -167,9 +168,8 @@ TEST_F(ExecutablesOnASite, AnUnreachableSiteFailsAndSaysWhy) {
         auto outcome = poll(program, origin);
         EXPECT_EQ(outcome.status, 1) << program.name;
         EXPECT_NE(outcome.out.find("headline: Quiet — no lives\n"), std::string::npos) << outcome.out;
-        EXPECT_NE(outcome.err.find(program.name + ": 1 of 1 channel could not be read:\n  1 × URL loading failed (cannotConnectToHost)"),
-                  std::string::npos)
-            << program.name << "\n" << outcome.err;
+        const std::string why = ": 1 of 1 channel could not be read:\n  1 × URL loading failed (cannotConnectToHost)";
+        EXPECT_NE(outcome.err.find(program.name + why), std::string::npos) << program.name << "\n" << outcome.err;
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(ExecutablesOnASite, RunsThatOnlyReadLeaveTheStateFolderAsItWas) {
              test::writeFile(state() / "groups.json", "  \n");
              test::writeFile(state() / "youtube-api-key", "AIzaSyA-0123456789abcdefghijklmnopqrstu\n");
              fs::permissions(state() / "youtube-api-key", fs::perms::owner_read | fs::perms::owner_write |
-                                                               fs::perms::group_read | fs::perms::others_read);
+                                                              fs::perms::group_read | fs::perms::others_read);
          }},
     };
     for (const auto& setup : setups) {

@@ -162,7 +162,8 @@ TEST(AppState, AReadOnlyLoadLeavesTheFolderAsItWas) {
         make(readOnly.path());
         make(settingAside.path());
         const auto before = contents(readOnly.path());
-        const AppState read = AppState::load(StateDirectory{readOnly.path()}, kNow, std::nullopt, StateReadMode::readOnly);
+        const AppState read =
+            AppState::load(StateDirectory{readOnly.path()}, kNow, std::nullopt, StateReadMode::readOnly);
         EXPECT_EQ(contents(readOnly.path()), before) << name;
         const AppState guarded = AppState::load(StateDirectory{settingAside.path()}, kNow);
         expectSameState(read, guarded, name);
