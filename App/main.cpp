@@ -29,6 +29,12 @@ std::map<std::string, std::string> environmentMap() {
     return out;
 }
 
+telvane::SiteOrigins siteOrigins(const std::map<std::string, std::string>& environment) {
+    const auto origin = environment.find(std::string(telvane::siteOriginVariable));
+    return telvane::SiteOrigins::fromVariable(
+        origin != environment.end() ? std::optional<std::string_view>(origin->second) : std::nullopt);
+}
+
 // The tray application: one controller, wired before the event loop runs.
 int runTrayApplication(int argc, char** argv, const std::map<std::string, std::string>& environment) {
     using namespace telvane;
@@ -44,13 +50,7 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
     QApplication::setQuitOnLastWindowClosed(false);
 
     AppController::Environment setup;
-    if (const auto origin = environment.find("TELVANE_SITE_ORIGIN"); origin != environment.end()) {
-        if (auto loopback = SiteOrigins::loopback(origin->second)) {
-            setup.origins = *loopback;
-        } else {
-            TelLog::app().error("TELVANE_SITE_ORIGIN is not a local server address; the site itself is used");
-        }
-    }
+    setup.origins = siteOrigins(environment);
     // An installed copy lives in a "bin" folder; a build folder is not one.
     setup.installedApp = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).filename() == "bin";
     auto controller = AppController::make(std::move(setup));
@@ -77,10 +77,11 @@ int main(int argc, char** argv) {
     switch (mode) {
         case LaunchMode::headless: {
             // No display and no GUI application object: the poll and its text only.
-            const std::string text = OneShotPoll::headlessText(Date::now());
-            std::fwrite(text.data(), 1, text.size(), stdout);
+            const auto run = OneShotPoll::headless(Date::now(), siteOrigins(environment));
+            std::fwrite(run.text.data(), 1, run.text.size(), stdout);
             std::fflush(stdout);
-            return 0;
+            for (const auto& line : run.errors) std::fprintf(stderr, "%s\n", line.c_str());
+            return run.exitCode;
         }
         case LaunchMode::previewIcons:
         case LaunchMode::previewChrome:

@@ -184,6 +184,24 @@ Result<void> writeTemplate(std::string_view bytes, const fs::path& path) {
     return {};
 }
 
+// The key of a safe key file; `tighten` makes the file the owner's alone.
+std::optional<std::string> keyInFile(const fs::path& url, bool tighten) {
+    auto file = openSafeKeyFile(url);
+    if (!file) return std::nullopt;
+    const FdCloser closer{file->fd};
+    const auto contents = readAll(file->fd);
+    if (!contents) return std::nullopt;
+    if (tighten) (void)::fchmod(file->fd, ownerOnlyPosixPermissions);  // a failure still yields the key
+    return firstKey(*contents);
+}
+
+std::optional<std::string> fromSecretsFiles() {
+    for (const auto& url : secretsFileURLs()) {
+        if (auto key = readSecretsFile(url)) return key;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool keyFileIsTheKeyHome() {
@@ -217,16 +235,24 @@ ResolvedAPIKey resolveWithLocation() {
         .environment = [] { return fromEnvironment(); },
         .keychain = [] { return readKeychain(); },
         .keyFileMove = [] { return migrateKeyFileToKeychain(); },
-        .secretsFiles = []() -> std::optional<std::string> {
-            for (const auto& url : secretsFileURLs()) {
-                if (auto key = readSecretsFile(url)) return key;
-            }
-            return std::nullopt;
-        },
+        .secretsFiles = [] { return fromSecretsFiles(); },
     });
 }
 
 std::optional<std::string> resolve() { return resolveWithLocation().key; }
+
+std::optional<std::string> resolveReadOnly() {
+    return resolveWithLocationImpl(Sources{
+                                       .environment = [] { return fromEnvironment(); },
+                                       .keychain = [] { return readKeychain(); },
+                                       .keyFileMove = []() -> std::optional<std::string> {
+                                           const auto url = defaultKeyFileURL();
+                                           return url ? keyInFile(*url, /*tighten=*/false) : std::nullopt;
+                                       },
+                                       .secretsFiles = [] { return fromSecretsFiles(); },
+                                   })
+        .key;
+}
 
 std::optional<std::string> fromEnvironment() {
     for (const auto name : envNames) {
@@ -304,15 +330,7 @@ std::optional<std::string> firstKey(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<std::string> readKeyFile(const fs::path& url) {
-    auto file = openSafeKeyFile(url);
-    if (!file) return std::nullopt;
-    const FdCloser closer{file->fd};
-    const auto contents = readAll(file->fd);
-    if (!contents) return std::nullopt;
-    (void)::fchmod(file->fd, ownerOnlyPosixPermissions);
-    return firstKey(*contents);
-}
+std::optional<std::string> readKeyFile(const fs::path& url) { return keyInFile(url, /*tighten=*/true); }
 
 bool isSafeKeyFile(const fs::path& url) {
     struct stat info {};

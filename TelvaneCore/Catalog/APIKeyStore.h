@@ -58,6 +58,9 @@ ResolvedAPIKey resolveWithLocationImpl(const Sources& sources);
 // The resolution over the real sources.
 ResolvedAPIKey resolveWithLocation();
 [[nodiscard]] std::optional<std::string> resolve();
+// The same walk for runs that only read: the key file is read where it lies,
+// neither moved into the keyring nor its permissions changed.
+[[nodiscard]] std::optional<std::string> resolveReadOnly();
 
 [[nodiscard]] std::optional<std::string> fromEnvironment();
 [[nodiscard]] std::optional<std::string> readKeychain();

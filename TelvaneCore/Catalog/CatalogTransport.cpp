@@ -13,6 +13,25 @@ std::string describe(const RequestError& error) {
     return describe(*error.telvane());
 }
 
+namespace {
+
+thread_local RequestFailureLog* currentFailureLog = nullptr;
+
+RequestResult<std::string> noted(RequestResult<std::string> result) {
+    if (!result) RequestFailureLog::note(result.error());
+    return result;
+}
+
+}  // namespace
+
+RequestFailureLog::RequestFailureLog() : outer_(currentFailureLog) { currentFailureLog = this; }
+
+RequestFailureLog::~RequestFailureLog() { currentFailureLog = outer_; }
+
+void RequestFailureLog::note(const RequestError& error) {
+    if (currentFailureLog) currentFailureLog->failures_.push_back(error);
+}
+
 namespace InnertubeClient {
 
 const Json& web() {
@@ -113,11 +132,11 @@ URLRequest CatalogTransport::pageRequest(std::string url, double timeout) const 
 RequestResult<std::string> CatalogTransport::postJSON(std::string url, const Json& body, std::stop_token stop) const {
     auto request = jsonRequest(std::move(url), body);
     if (!request) return std::unexpected(TelvaneError::network("unencodable request body"));
-    return send(*request, false, std::move(stop));
+    return noted(send(*request, false, std::move(stop)));
 }
 
 RequestResult<std::string> CatalogTransport::get(std::string url, double timeout, std::stop_token stop) const {
-    return send(pageRequest(std::move(url), timeout), true, std::move(stop));
+    return noted(send(pageRequest(std::move(url), timeout), true, std::move(stop)));
 }
 
 RequestResult<std::string> CatalogTransport::getText(std::string url, std::stop_token stop) const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "TelvaneCore/Catalog/URLSession.h"
 #include "TelvaneCore/Site/SiteOrigin.h"
@@ -36,6 +37,26 @@ std::string describe(const RequestError& error);
 
 template <class T>
 using RequestResult = std::expected<T, RequestError>;
+
+// The failures met by the requests this thread sends while the log lives, so
+// a caller can say why the site could not be read where the catalog's answer
+// only says that it could not. Logs nest; the innermost one takes the notes.
+class RequestFailureLog {
+public:
+    RequestFailureLog();
+    ~RequestFailureLog();
+    RequestFailureLog(const RequestFailureLog&) = delete;
+    RequestFailureLog& operator=(const RequestFailureLog&) = delete;
+
+    const std::vector<RequestError>& failures() const { return failures_; }
+
+    // Called by the transport for every failed request; nothing without a log.
+    static void note(const RequestError& error);
+
+private:
+    std::vector<RequestError> failures_;
+    RequestFailureLog* outer_;
+};
 
 // Paths and queries of the internal-API endpoints on the site's web origin.
 namespace InnertubeEndpoint {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "TelvaneCore/Model/ChannelGroup.h"
+#include "TelvaneCore/Parsing/SiteJSON.h"
 #include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Site/SiteHosts.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
@@ -14,7 +15,21 @@ namespace telvane::SubscriptionImport {
 
 namespace {
 
-Json parsed(std::string_view bytes) { return Json::parse(bytes, nullptr, false); }
+// The bytes as JSON, refused (discarded) when nested deeper than the site
+// readers accept. The parser itself keeps no call stack per level; what it
+// would build past the limit is dropped as it comes, so nothing recursive
+// ever meets the deep part.
+Json parsed(std::string_view bytes) {
+    bool tooDeep = false;
+    const auto bounded = [&](int depth, Json::parse_event_t event, Json&) {
+        const bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+        if (opens && static_cast<std::size_t>(depth) >= sitejson::maxDocumentDepth) tooDeep = true;
+        return !tooDeep;
+    };
+    Json json = Json::parse(bytes, bounded, false);
+    if (tooDeep) return Json(Json::value_t::discarded);
+    return json;
+}
 
 const Json* member(const Json& object, std::string_view key) {
     if (!object.is_object()) return nullptr;
@@ -79,17 +94,19 @@ std::optional<ChannelPick> channelFrom(const Json& renderer) {
 }
 
 // Depth first, each object before its members; members in key order (the
-// objects are ordered maps), array elements in order.
+// objects are ordered maps), array elements in order. Like the site readers'
+// walks it goes no deeper than sitejson::maxWalkDepth.
 template <class Visit>
-bool walk(const Json& value, Visit&& visit) {
+bool walk(const Json& value, Visit&& visit, int depth = 0) {
+    if (depth > sitejson::maxWalkDepth) return false;
     if (value.is_object()) {
         if (visit(value)) return true;
         for (const auto& [key, child] : value.items()) {
-            if (walk(child, visit)) return true;
+            if (walk(child, visit, depth + 1)) return true;
         }
     } else if (value.is_array()) {
         for (const auto& child : value) {
-            if (walk(child, visit)) return true;
+            if (walk(child, visit, depth + 1)) return true;
         }
     }
     return false;

@@ -11,8 +11,9 @@ Decoded<std::vector<FollowedChannel>> decode(const Json& j) { return decodeRoste
 
 }  // namespace
 
-RosterOnDisk ChannelStore::readRoster(Date now) const {
-    auto read = readStateJSON<std::vector<FollowedChannel>>(fileURL, now, /*quarantine=*/true, decode);
+RosterOnDisk ChannelStore::readRoster(Date now, StateReadMode mode) const {
+    const bool setAside = mode == StateReadMode::settingAside;
+    auto read = readStateJSON<std::vector<FollowedChannel>>(fileURL, now, setAside, decode);
     using Kind = decltype(read)::Kind;
     switch (read.kind) {
         case Kind::decoded: return {RosterOnDisk::Kind::loaded, WatchList::mergingKnown(*read.value), std::nullopt};
@@ -20,7 +21,9 @@ RosterOnDisk ChannelStore::readRoster(Date now) const {
         case Kind::absent: return {RosterOnDisk::Kind::absent, {}, std::nullopt};
         case Kind::blank:
             // A blank roster is as unusable as a damaged one: keep it before anything replaces it.
-            return {RosterOnDisk::Kind::unreadable, {}, quarantineUnreadableFile(fileURL, corruptSuffix, now)};
+            return {RosterOnDisk::Kind::unreadable,
+                    {},
+                    setAside ? quarantineUnreadableFile(fileURL, corruptSuffix, now) : std::nullopt};
     }
     return {};
 }

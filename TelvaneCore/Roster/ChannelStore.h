@@ -34,8 +34,9 @@ public:
 
     fs::path fileURL;
 
-    // Never fails; an unusable (or blank) file is set aside, stamped with `now`.
-    RosterOnDisk readRoster(Date now) const;
+    // Never fails; an unusable (or blank) file is set aside, stamped with
+    // `now`, unless the mode is read-only.
+    RosterOnDisk readRoster(Date now, StateReadMode mode = StateReadMode::settingAside) const;
     // The roster, empty when there is none; TelvaneError::parse when unreadable.
     [[nodiscard]] Result<std::vector<FollowedChannel>> load(Date now) const;
     // For a file the user named: reads only, never sets a copy aside. A

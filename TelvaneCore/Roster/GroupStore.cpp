@@ -25,7 +25,9 @@ GroupsOnDisk read(const fs::path& file, Date now, bool quarantine) {
 
 }  // namespace
 
-GroupsOnDisk GroupStore::readGroups(Date now) const { return read(fileURL, now, /*quarantine=*/true); }
+GroupsOnDisk GroupStore::readGroups(Date now, StateReadMode mode) const {
+    return read(fileURL, now, mode == StateReadMode::settingAside);
+}
 
 std::vector<ChannelGroup> GroupStore::load(Date now) const {
     GroupsOnDisk disk = readGroups(now);

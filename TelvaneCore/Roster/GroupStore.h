@@ -35,7 +35,7 @@ public:
 
     fs::path fileURL;
 
-    GroupsOnDisk readGroups(Date now) const;
+    GroupsOnDisk readGroups(Date now, StateReadMode mode = StateReadMode::settingAside) const;
     // The groups to use: the file's, else the built-in defaults.
     std::vector<ChannelGroup> load(Date now) const;
     // Writes the list as given; refuses to replace an unusable file that has no copy.

@@ -60,13 +60,15 @@ DownloadState Downloader::state(std::string_view videoId) const {
 }
 
 bool Downloader::start(const std::string& videoId, const std::string& title, const std::string& executable,
-                       const std::string& folder, const std::optional<std::string>& cookiesBrowser,
+                       const std::optional<std::string>& toolVersion, const std::string& folder,
+                       const std::optional<std::string>& cookiesBrowser,
                        const std::optional<std::string>& ffmpegDirectory,
                        const std::optional<YtDlp::JsRuntime>& jsRuntime) {
     reap();
     std::lock_guard lock(mutex_);
     if (tasks_.contains(videoId)) return false;
-    auto arguments = YtDlp::arguments(videoId, folder, cookiesBrowser, ffmpegDirectory, jsRuntime, origins_);
+    auto arguments =
+        YtDlp::arguments(videoId, folder, cookiesBrowser, ffmpegDirectory, jsRuntime, toolVersion, origins_);
     if (!arguments) return false;
     const DownloadState running = DownloadState::running();
     states_[videoId] = running;

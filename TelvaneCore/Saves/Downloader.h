@@ -43,9 +43,11 @@ public:
     DownloadState state(std::string_view videoId) const;
 
     // False for an id of the wrong shape or a video whose save is under way.
+    // `toolVersion` is what the tool's "--version" printed (none: unknown).
     bool start(const std::string& videoId, const std::string& title, const std::string& executable,
-               const std::string& folder, const std::optional<std::string>& cookiesBrowser,
-               const std::optional<std::string>& ffmpegDirectory, const std::optional<YtDlp::JsRuntime>& jsRuntime);
+               const std::optional<std::string>& toolVersion, const std::string& folder,
+               const std::optional<std::string>& cookiesBrowser, const std::optional<std::string>& ffmpegDirectory,
+               const std::optional<YtDlp::JsRuntime>& jsRuntime);
 
     // Stops every save under way; their videos go back to idle without an
     // event, and their tools' later exits change nothing.

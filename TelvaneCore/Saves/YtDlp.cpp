@@ -193,6 +193,7 @@ std::optional<std::vector<std::string>> YtDlp::arguments(std::string_view videoI
                                                          const std::optional<std::string>& cookiesBrowser,
                                                          const std::optional<std::string>& ffmpegDirectory,
                                                          const std::optional<JsRuntime>& jsRuntime,
+                                                         const std::optional<std::string>& toolVersion,
                                                          const SiteOrigins& origins) {
     auto watch = YouTubeURL::watchURL(videoId, origins);
     if (!watch) return std::nullopt;
@@ -203,7 +204,7 @@ std::optional<std::vector<std::string>> YtDlp::arguments(std::string_view videoI
     }
     args.emplace_back("--no-playlist");
     args.emplace_back("--newline");
-    if (jsRuntime) {
+    if (jsRuntime && takesJsRuntimes(toolVersion)) {
         args.emplace_back("--js-runtimes");
         args.push_back(jsRuntime->name + ":" + jsRuntime->path);
     }
@@ -271,16 +272,26 @@ std::optional<std::string> YtDlp::vettedFolder(const std::optional<std::string>&
     return refuse("is not a folder inside the home folder, /media, /run/media, /mnt or the temporary directory");
 }
 
-bool YtDlp::isOutOfDate(const std::optional<std::string>& version) {
+std::optional<std::string> YtDlp::releaseDate(const std::optional<std::string>& version) {
     auto trimmed = nonBlank(version);
-    if (!trimmed) return false;
+    if (!trimmed) return std::nullopt;
     const std::string& v = *trimmed;
-    if (v.size() < 10) return false;
+    if (v.size() < 10) return std::nullopt;
     for (std::size_t i = 0; i < 10; ++i) {
         const bool wantsDot = i == 4 || i == 7;
-        if (wantsDot ? v[i] != '.' : !isDigit(v[i])) return false;
+        if (wantsDot ? v[i] != '.' : !isDigit(v[i])) return std::nullopt;
     }
-    return v < minimumVersion;
+    return v.substr(0, 10);
+}
+
+bool YtDlp::isOutOfDate(const std::optional<std::string>& version) {
+    // The whole trimmed text compares, so a nightly of the minimum's day is not old.
+    return releaseDate(version) && *nonBlank(version) < minimumVersion;
+}
+
+bool YtDlp::takesJsRuntimes(const std::optional<std::string>& version) {
+    const auto date = releaseDate(version);
+    return date && *date >= firstJsRuntimesVersion;
 }
 
 std::string YtDlp::status(const std::optional<std::string>& version, const std::optional<std::string>& path,
@@ -293,7 +304,7 @@ std::string YtDlp::status(const std::optional<std::string>& version, const std::
         line = "yt-dlp at " + *path;
     if (isOutOfDate(version)) line += staleHint;
     if (!hasFfmpeg) line += missingFfmpegNote;
-    if (!hasJsRuntime) line += missingJsRuntimeNote;
+    if (!hasJsRuntime && takesJsRuntimes(version)) line += missingJsRuntimeNote;
     return line;
 }
 

@@ -49,12 +49,20 @@ inline constexpr std::string_view formatSelection = "bv*[vcodec^=avc1]+ba[acodec
 inline constexpr std::string_view progressiveFormatSelection = "b[ext=mp4]/b";
 inline constexpr std::array<std::string_view, 1> versionArguments = {"--version"};
 inline constexpr std::string_view minimumVersion = "2026.08.19";
+// The first release that takes "--js-runtimes"; an older tool (Debian 12
+// packages 2023.03.04) stops with status 2 at the unknown option.
+inline constexpr std::string_view firstJsRuntimesVersion = "2025.11.12";
 
+// The distribution's package is older than the site needs; pipx puts a
+// current release in ~/.local/bin, where the lookup looks first.
 inline constexpr std::string_view missingStatus = "yt-dlp not found — apt install yt-dlp";
-inline constexpr std::string_view staleHint = " · yt-dlp is old — apt upgrade yt-dlp";
+inline constexpr std::string_view staleHint =
+    " · yt-dlp is old — put a newer one in ~/.local/bin: `pipx install \"yt-dlp[default]\"`";
 inline constexpr std::string_view missingFfmpegNote = " · ffmpeg not found — saves limited to 720p";
 inline constexpr std::string_view missingJsRuntimeNote = " · no JavaScript runtime — apt install nodejs";
-inline constexpr std::string_view jsRuntimeHint = " — yt-dlp needs a JavaScript runtime: `apt install nodejs`";
+inline constexpr std::string_view jsRuntimeHint =
+    " — yt-dlp needs a JavaScript runtime (`apt install nodejs`) and a release from 2025.11.12 on "
+    "(`pipx install \"yt-dlp[default]\"`)";
 inline constexpr std::string_view cookiesHint = " — set a cookies browser in Settings › Saves";
 // Built once, on first use.
 const std::string& privacyHint();
@@ -93,11 +101,13 @@ bool isExecutableFile(const std::string& path);
 bool isSafeExecutableFile(const std::string& path);
 
 // The command line of one save, without the executable; none for an id of
-// the wrong shape.
+// the wrong shape. The runtime is passed only to a tool whose version
+// (what "--version" printed) takes it.
 [[nodiscard]] std::optional<std::vector<std::string>> arguments(std::string_view videoId, std::string_view folder,
                                                                 const std::optional<std::string>& cookiesBrowser,
                                                                 const std::optional<std::string>& ffmpegDirectory,
                                                                 const std::optional<JsRuntime>& jsRuntime,
+                                                                const std::optional<std::string>& toolVersion,
                                                                 const SiteOrigins& origins = SiteOrigins::standard());
 
 // One folder per uploader, each file named by its title and bracketed id.
@@ -114,7 +124,13 @@ std::string folder(const std::optional<std::string>& setting, std::string_view h
 // the temporary folder. A refusal is logged; none then.
 [[nodiscard]] std::optional<std::string> vettedFolder(const std::optional<std::string>& setting, std::string_view home);
 
+// The release date that starts a version text ("2023.03.04", or a nightly's
+// "2025.11.12.232815"), as "yyyy.MM.dd"; none when it starts otherwise.
+[[nodiscard]] std::optional<std::string> releaseDate(const std::optional<std::string>& version);
 bool isOutOfDate(const std::optional<std::string>& version);
+// Whether the tool knows "--js-runtimes"; an unknown version is taken not to.
+bool takesJsRuntimes(const std::optional<std::string>& version);
+// A tool that cannot take a runtime gets no note about a missing one.
 std::string status(const std::optional<std::string>& version, const std::optional<std::string>& path, bool hasFfmpeg,
                    bool hasJsRuntime);
 

@@ -19,12 +19,12 @@ SettingsOnDisk fromRead(JSONStateRead<AppSettings> read) {
 
 }  // namespace
 
-SettingsOnDisk SettingsStore::readSettings(Date now) const {
-    return fromRead(readStateJSON<AppSettings>(fileURL, now, /*quarantine=*/true));
+SettingsOnDisk SettingsStore::readSettings(Date now, StateReadMode mode) const {
+    return fromRead(readStateJSON<AppSettings>(fileURL, now, mode == StateReadMode::settingAside));
 }
 
-AppSettings SettingsStore::load(Date now) const {
-    SettingsOnDisk disk = readSettings(now);
+AppSettings SettingsStore::load(Date now, StateReadMode mode) const {
+    SettingsOnDisk disk = readSettings(now, mode);
     if (disk.kind == SettingsOnDisk::Kind::loaded) return std::move(*disk.settings);
     return AppSettings::defaults();
 }

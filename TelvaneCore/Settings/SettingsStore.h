@@ -35,8 +35,8 @@ public:
     fs::path fileURL;
 
     // Always usable settings; an unusable file is set aside and the defaults used.
-    AppSettings load(Date now) const;
-    SettingsOnDisk readSettings(Date now) const;
+    AppSettings load(Date now, StateReadMode mode = StateReadMode::settingAside) const;
+    SettingsOnDisk readSettings(Date now, StateReadMode mode = StateReadMode::settingAside) const;
     // Refuses (TelvaneError::parse) to replace an unusable file that has no copy beside it.
     [[nodiscard]] Result<void> save(const AppSettings& settings) const;
 };

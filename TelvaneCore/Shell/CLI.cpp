@@ -24,11 +24,33 @@ const std::string_view CLI::helpText =
     "  telvane help\n"
     "\n"
     "commands:\n"
+    "  menu              one poll of the followed channels, printed as the tray's menu\n"
+    "                    (the default; an option alone, such as --channels, runs it too)\n"
+    "  once              the same poll, then one line per event it raised:\n"
+    "                    \"EVENT <kind> @handle <watch address>\" (alias: watch)\n"
+    "  app               the same as menu, with a hint on starting the tray program\n"
     "  log               the last hour of the app's own system log, ready to paste\n"
+    "                    (alias: logs; it ends with journalctl's own exit status)\n"
+    "  help              this text (also -h and --help)\n"
+    "\n"
+    "options:\n"
+    "  --channels @a,@b  poll these channels instead of the followed ones: handles,\n"
+    "                    channel ids or channel addresses, separated by commas\n"
+    "  --store <path>    poll the channels of this channels file (a channels.json)\n"
+    "                    instead; --channels wins when both are given\n"
+    "\n"
+    "exit status:\n"
+    "  0                 the poll read at least one channel, or none is followed\n"
+    "  1                 no channel could be read (standard error says why), or an\n"
+    "                    option's value is unusable\n"
+    "  2                 unknown command\n"
     "\n"
     "env:\n"
     "  YOUTUBE_API_KEY   optional Data API v3 key (never required; page discover works without it).\n"
-    "                    Units the CLI spends are not counted on the app's quota meter.";
+    "                    Units the CLI spends are not counted on the app's quota meter.\n"
+    "  TELVANE_SITE_ORIGIN\n"
+    "                    http://127.0.0.1:<port> or http://localhost:<port>: poll a local\n"
+    "                    stand-in for the site instead (any other value is ignored)";
 
 namespace {
 
@@ -63,23 +85,36 @@ Result<std::optional<std::vector<FollowedChannel>>> rosterOverride(const std::ve
         return parsed;
     }
     if (auto store = CLI::optionValue(arguments, "--store")) {
-        auto read = ChannelStore(fs::path(*store)).read();
+        const fs::path path(*store);
+        if (std::error_code error; fs::is_directory(path, error)) {
+            return failure(path.string() + " is a folder; --store takes a channels file, such as " +
+                           (path / ChannelStore::filename).string());
+        }
+        auto read = ChannelStore(path).read();
         if (!read) return std::unexpected(read.error());
         return std::move(*read);
     }
     return std::optional<std::vector<FollowedChannel>>{};
 }
 
-CLI::Output poll(const std::vector<std::string>& arguments, std::shared_ptr<CatalogClient> catalog,
-                 const StateDirectory& directory, Date now, bool printEvents) {
+struct PollRun {
+    const StateDirectory& directory;
+    Date now;
+    const SiteOrigins& origins;
+};
+
+CLI::Output poll(const std::vector<std::string>& arguments, std::shared_ptr<CatalogClient> catalog, const PollRun& run,
+                 bool printEvents) {
     auto roster = rosterOverride(arguments);
     if (!roster) return failed(roster.error().description);
-    AppState state = AppState::load(directory, now, *roster);
-    TickResult result = OneShotPoll::run(state, std::move(catalog), now);
+    const AppState state = AppState::load(run.directory, run.now, *roster, StateReadMode::readOnly);
+    OneShotPoll::Outcome outcome = OneShotPoll::run(state, std::move(catalog), run.now, run.origins);
     CLI::Output output;
-    output.standardOutput.push_back(renderMenuModel(result.model, now));
+    output.standardOutput.push_back(renderMenuModel(outcome.tick.model, run.now));
     if (printEvents)
-        for (const auto& event : result.events) output.standardOutput.push_back(CLI::eventLine(event));
+        for (const auto& event : outcome.tick.events) output.standardOutput.push_back(CLI::eventLine(event));
+    output.standardError = PollReach::summary(outcome.reach, "telvane");
+    output.exitCode = OneShotPoll::exitStatus(outcome.reach);
     return output;
 }
 
@@ -152,14 +187,15 @@ CLI::Output CLI::log(const std::vector<std::string>& commandLine) {
 }
 
 CLI::Output CLI::run(const std::vector<std::string>& arguments, std::shared_ptr<CatalogClient> catalog,
-                     const StateDirectory& directory, Date now) {
-    if (arguments.empty()) return poll({}, std::move(catalog), directory, now, false);
+                     const StateDirectory& directory, Date now, const SiteOrigins& origins) {
+    const PollRun pollRun{directory, now, origins};
+    if (arguments.empty()) return poll({}, std::move(catalog), pollRun, false);
     const std::string& command = arguments.front();
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());
-    if (command == "once" || command == "watch") return poll(rest, std::move(catalog), directory, now, true);
-    if (command == "menu") return poll(rest, std::move(catalog), directory, now, false);
+    if (command == "once" || command == "watch") return poll(rest, std::move(catalog), pollRun, true);
+    if (command == "menu") return poll(rest, std::move(catalog), pollRun, false);
     if (command == "app") {
-        Output output = poll(rest, std::move(catalog), directory, now, false);
+        Output output = poll(rest, std::move(catalog), pollRun, false);
         if (output.exitCode == 0)
             output.standardError.insert(output.standardError.begin(),
                                         "launch Telvane for the tray UI (cmake --build --preset release --target "
@@ -168,7 +204,7 @@ CLI::Output CLI::run(const std::vector<std::string>& arguments, std::shared_ptr<
     }
     if (command == "log" || command == "logs") return log();
     if (command == "help" || command == "-h" || command == "--help") return {{std::string(helpText)}, {}, 0};
-    if (command.starts_with('-')) return poll(arguments, std::move(catalog), directory, now, false);
+    if (command.starts_with('-')) return poll(arguments, std::move(catalog), pollRun, false);
     return {{std::string(helpText)}, {"unknown command: " + command}, 2};
 }
 

@@ -7,6 +7,7 @@
 
 #include "TelvaneCore/Catalog/CatalogClient.h"
 #include "TelvaneCore/Model/WatchEvent.h"
+#include "TelvaneCore/Site/SiteOrigin.h"
 #include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Support/Date.h"
 
@@ -30,9 +31,11 @@ extern const std::string_view helpText;
 const std::vector<std::string>& logCommandLine();
 
 // `arguments` come without the program path; the first is the command. No
-// catalog: the poll builds its own.
+// catalog: the poll builds its own, at `origins`. The state folder is only
+// read. A poll that could read none of the channels it asked about exits 1;
+// standard error tells how many channels could not be read and why.
 Output run(const std::vector<std::string>& arguments, std::shared_ptr<CatalogClient> catalog,
-           const StateDirectory& directory, Date now);
+           const StateDirectory& directory, Date now, const SiteOrigins& origins = SiteOrigins::standard());
 
 // "EVENT wentLive @handle https://…", with "-" for a status without a watch address.
 std::string eventLine(const WatchEvent& event);

@@ -3,6 +3,7 @@
 #include "TelvaneCore/Catalog/APIKeyStore.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
+#include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Support/Text.h"
 #include "TelvaneCore/Tray/MenuTexts.h"
 #include "TelvaneCore/Watcher/Watcher.h"
@@ -17,7 +18,7 @@ constexpr double minimumSearchInterval = 1800;
 }  // namespace
 
 std::optional<std::string> OneShotPoll::lookUpAPIKey() {
-    std::optional<std::string> key = APIKeyStore::resolve();
+    std::optional<std::string> key = APIKeyStore::resolveReadOnly();
     if (key) {
         *key = text::trimmed(*key);
         if (key->empty()) key.reset();
@@ -25,21 +26,29 @@ std::optional<std::string> OneShotPoll::lookUpAPIKey() {
     return key;
 }
 
-std::shared_ptr<CatalogClient> OneShotPoll::makeCatalog(std::optional<std::string> key) {
+std::shared_ptr<CatalogClient> OneShotPoll::makeCatalog(std::optional<std::string> key, const SiteOrigins& origins) {
     auto quota = std::make_shared<DataAPIQuota>(minimumSearchInterval, std::nullopt);
-    return std::make_shared<YouTubeCatalog>(std::move(key), nullptr, /*pageDiscover=*/true, std::move(quota), nullptr);
+    return std::make_shared<YouTubeCatalog>(std::move(key), nullptr, /*pageDiscover=*/true, std::move(quota), nullptr,
+                                            origins);
 }
 
-TickResult OneShotPoll::run(const AppState& state, std::shared_ptr<CatalogClient> catalog, Date now) {
-    if (!catalog) catalog = makeCatalog(state.channels.empty() ? std::nullopt : lookUpAPIKey());
-    auto watcher = state.makeWatcher(std::move(catalog), std::nullopt, now);
-    return watcher->tick(now, /*forceDiscover=*/true, /*pageScrape=*/true, /*spread=*/0);
+OneShotPoll::Outcome OneShotPoll::run(const AppState& state, std::shared_ptr<CatalogClient> catalog, Date now,
+                                      const SiteOrigins& origins) {
+    if (!catalog) catalog = makeCatalog(state.channels.empty() ? std::nullopt : lookUpAPIKey(), origins);
+    auto reach = std::make_shared<PollReach>(std::move(catalog));
+    auto watcher = state.makeWatcher(reach, std::nullopt, now);
+    TickResult tick = watcher->tick(now, /*forceDiscover=*/true, /*pageScrape=*/true, /*spread=*/0);
+    return {std::move(tick), reach->report()};
 }
 
-std::string OneShotPoll::headlessText(Date now) {
-    AppState state = AppState::load(StateDirectory::resolvedDefault(), now);
-    TickResult result = run(state, nullptr, now);
-    return renderMenuModel(result.model, now) + "\n";
+int OneShotPoll::exitStatus(const PollReach::Report& reach) { return reach.noneRead() ? 1 : 0; }
+
+OneShotPoll::Headless OneShotPoll::headless(Date now, const SiteOrigins& origins) {
+    const AppState state =
+        AppState::load(StateDirectory::lookedUpDefault(), now, std::nullopt, StateReadMode::readOnly);
+    Outcome outcome = run(state, nullptr, now, origins);
+    return {renderMenuModel(outcome.tick.model, now) + "\n",
+            PollReach::summary(outcome.reach, AppIdentity::productName), exitStatus(outcome.reach)};
 }
 
 }  // namespace telvane

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "TelvaneCore/Support/TelLog.h"
+
 namespace telvane {
 
 std::optional<SiteOrigins> SiteOrigins::loopback(std::string_view origin) {
@@ -17,6 +19,13 @@ std::optional<SiteOrigins> SiteOrigins::loopback(std::string_view origin) {
         return SiteOrigins{value, value, value};
     }
     return std::nullopt;
+}
+
+SiteOrigins SiteOrigins::fromVariable(std::optional<std::string_view> value) {
+    if (!value) return standard();
+    if (auto local = loopback(*value)) return *local;
+    TelLog::app().error("{} is not a local server address; the site itself is used", siteOriginVariable);
+    return standard();
 }
 
 }  // namespace telvane

@@ -13,24 +13,24 @@
 namespace telvane {
 
 AppState AppState::load(const StateDirectory& directory, Date now,
-                        const std::optional<std::vector<FollowedChannel>>& channels) {
+                        const std::optional<std::vector<FollowedChannel>>& channels, StateReadMode mode) {
     AppState state;
     state.directory = directory;
 
     if (channels) {
         state.channels = *channels;
     } else {
-        RosterOnDisk roster = ChannelStore(directory).readRoster(now);
+        RosterOnDisk roster = ChannelStore(directory).readRoster(now, mode);
         state.channels = std::move(roster.channels);
         state.rosterUnreadable = roster.kind == RosterOnDisk::Kind::unreadable;
     }
 
-    GroupsOnDisk groups = GroupStore(directory).readGroups(now);
+    GroupsOnDisk groups = GroupStore(directory).readGroups(now, mode);
     // A copy of the defaults, so both branches are values and the read groups move.
     state.groups = groups.kind == GroupsOnDisk::Kind::loaded ? std::move(groups.groups)
                                                              : std::vector<ChannelGroup>(ChannelGroup::defaults());
 
-    state.settings = SettingsStore(directory).load(now);
+    state.settings = SettingsStore(directory).load(now, mode);
     state.snapshots = SnapshotStore(directory).load();
     state.streamSets = StreamSetStore(directory).load();
     state.seen = SeenStore(directory).load();

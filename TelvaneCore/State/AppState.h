@@ -40,9 +40,11 @@ struct AppState {
     // Never fails: a missing or damaged file gives its empty value or
     // defaults. A roster passed in is used as it is, and "channels.json" is
     // then not opened at all. `now` prunes the history and stream ids and
-    // stamps the copies of damaged files set aside.
+    // stamps the copies of damaged files set aside; read-only, nothing is set
+    // aside and the folder is left as it was.
     static AppState load(const StateDirectory& directory, Date now,
-                         const std::optional<std::vector<FollowedChannel>>& channels = std::nullopt);
+                         const std::optional<std::vector<FollowedChannel>>& channels = std::nullopt,
+                         StateReadMode mode = StateReadMode::settingAside);
 
     // The watcher over this state. The settings are not consulted: a caller
     // that wants reminders passes the lead. An unreadable roster is passed on,

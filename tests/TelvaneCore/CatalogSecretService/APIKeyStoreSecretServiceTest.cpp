@@ -202,6 +202,22 @@ TEST_F(KeyStoreWithKeyring, KeyFileMovesIntoTheKeyring) {
     EXPECT_EQ(APIKeyStore::resolveWithLocation(), (ResolvedAPIKey{keyA, APIKeyLocation::keychain}));
 }
 
+// A run that only reads takes the key file's key where it lies: the file
+// keeps its bytes and permissions and the keyring stays as it was.
+TEST_F(KeyStoreWithKeyring, AReadOnlyLookupMovesNothing) {
+    const std::string text = "# pasted below\n\nexport YOUTUBE_API_KEY=\"" + keyA + "\"\n";
+    writeKeyFile(text);
+    EXPECT_EQ(APIKeyStore::resolveReadOnly(), keyA);
+    EXPECT_EQ(readFile(keyFile()), text);
+    EXPECT_EQ(permissionsOf(keyFile()), 0644U);
+    EXPECT_EQ(itemData(), std::nullopt);
+
+    setItemData(keyB);
+    EXPECT_EQ(APIKeyStore::resolveReadOnly(), keyB);
+    EXPECT_EQ(readFile(keyFile()), text);
+    EXPECT_EQ(itemData(), keyB);
+}
+
 TEST_F(KeyStoreWithKeyring, KeyFileKeyReplacesADifferentKeyringKey) {
     setItemData(keyA);
     writeKeyFile(keyB + "\n");

@@ -108,6 +108,35 @@ TEST(SubscriptionImport, PageWalkOrderDuplicatesAndContinuation) {
     EXPECT_TRUE(signedOut->loggedOut);
 }
 
+// Nesting far past anything the site sends is refused as the site readers
+// refuse it, and reading it never runs the stack out; within the bounds, a
+// renderer deep in the page is still read.
+TEST(SubscriptionImport, DeepNestingIsRefusedNotFollowed) {
+    const auto nested = [](std::size_t depth, const std::string& inner) {
+        return std::string(depth, '[') + inner + std::string(depth, ']');
+    };
+    const std::string deep = nested(100000, "1");
+    const std::string deepPage = R"({"contents":)" + deep + "}";
+    EXPECT_EQ(SubscriptionImport::parsePage(deepPage), std::nullopt);
+    EXPECT_EQ(SubscriptionImport::parsePage(deep), std::nullopt);
+    const auto first = SubscriptionImport::parseFirstPage(R"({"loggedIn":true,"data":)" + deepPage + "}");
+    EXPECT_EQ(first.page, std::nullopt);
+    EXPECT_EQ(SubscriptionImport::shapeSummary(deepPage), "not an object");
+    std::string objects;
+    for (int i = 0; i < 100000; ++i) objects += R"({"a":)";
+    objects += "1" + std::string(100000, '}');
+    EXPECT_EQ(SubscriptionImport::parsePage(objects), std::nullopt);
+
+    const std::string channel = renderer(channelId(1)).dump();
+    const auto shallow = SubscriptionImport::parsePage(R"({"contents":)" + nested(100, channel) + "}");
+    ASSERT_TRUE(shallow);
+    EXPECT_EQ(shallow->channels.size(), 1u);
+    // Deeper than the walks go, yet short of what the parse refuses: walked past.
+    const auto unwalked = SubscriptionImport::parsePage(R"({"contents":)" + nested(400, channel) + "}");
+    ASSERT_TRUE(unwalked);
+    EXPECT_TRUE(unwalked->channels.empty());
+}
+
 TEST(SubscriptionImport, FirstPageAnswers) {
     const Json data = Json::parse(answer(Json::array({renderer(channelId(1))})));
     struct Case {

@@ -30,7 +30,8 @@ struct Rig {
         downloader->observe([this](const DownloadEvent& e) { log(e); });
     }
     bool start(const std::string& id = video, const std::string& title = "Talk") {
-        return downloader->start(id, title, "/usr/bin/yt-dlp", folder, std::nullopt, std::nullopt, std::nullopt);
+        return downloader->start(id, title, "/usr/bin/yt-dlp", "2023.03.04", folder, std::nullopt, std::nullopt,
+                                 std::nullopt);
     }
 };
 
@@ -100,7 +101,7 @@ TEST(Downloader, StartRefusesBadIdsAndASaveUnderWay) {
     rig.runner->waitForRuns(1);
     const auto call = rig.runner->call(0);
     EXPECT_EQ(call.executable, "/usr/bin/yt-dlp");
-    EXPECT_EQ(call.arguments, *YtDlp::arguments(video, folder, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(call.arguments, *YtDlp::arguments(video, folder, std::nullopt, std::nullopt, std::nullopt, "2023.03.04"));
 
     rig.runner->exit(0, 1);
     rig.downloader->waitUntilIdle();
@@ -253,8 +254,8 @@ TEST(Downloader, DestructionStopsRunsUnderWay) {
     ManualClock clock;
     {
         Downloader downloader(runner, clock.clock());
-        ASSERT_TRUE(
-            downloader.start(video, "Talk", "/usr/bin/yt-dlp", folder, std::nullopt, std::nullopt, std::nullopt));
+        ASSERT_TRUE(downloader.start(video, "Talk", "/usr/bin/yt-dlp", std::nullopt, folder, std::nullopt, std::nullopt,
+                                     std::nullopt));
         runner->waitForRuns(1);
     }
     runner->waitForEnd(0);
@@ -273,8 +274,8 @@ TEST(Downloader, WithoutAnObserverChangesStillHappen) {
     Downloader downloader(runner, clock.clock());
     downloader.observe([&](const DownloadEvent& e) { log(e); });
     downloader.observe(nullptr);
-    ASSERT_TRUE(downloader.start("Kq4-Zt8_wRm", "Talk", "/usr/bin/yt-dlp", "/nonexistent", std::nullopt, std::nullopt,
-                                 std::nullopt));
+    ASSERT_TRUE(downloader.start("Kq4-Zt8_wRm", "Talk", "/usr/bin/yt-dlp", std::nullopt, "/nonexistent", std::nullopt,
+                                 std::nullopt, std::nullopt));
     runner->line(0, "[download] Destination: /nonexistent/C/x [Kq4-Zt8_wRm].mp4");
     runner->exit(0, 0);
     downloader.waitUntilIdle();

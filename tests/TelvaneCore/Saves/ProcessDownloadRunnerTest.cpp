@@ -133,7 +133,8 @@ TEST(ProcessDownloadRunner, DrivesTheDownloaderToTheMergedFile) {
     Downloader downloader(std::make_shared<ProcessDownloadRunner>(YtDlp::spawnEnvironment(dir.path().string())),
                           [] { return Date{0}; });
     downloader.observe([&](const DownloadEvent& e) { log(e); });
-    ASSERT_TRUE(downloader.start("Kq4-Zt8_wRm", "Talk", tool, out, std::nullopt, "/usr/bin", std::nullopt));
+    ASSERT_TRUE(
+        downloader.start("Kq4-Zt8_wRm", "Talk", tool, std::nullopt, out, std::nullopt, "/usr/bin", std::nullopt));
     downloader.waitUntilIdle();
     EXPECT_EQ(log.states(), (std::vector<DownloadState>{
                                 DownloadState::running(), DownloadState::running(0.5), DownloadState::running(1.0),
@@ -166,7 +167,8 @@ TEST(ProcessDownloadRunner, AFailedSaveLeavesNoHalfFiles) {
                                   "exit 1\n");
     Downloader downloader(std::make_shared<ProcessDownloadRunner>(YtDlp::spawnEnvironment(dir.path().string())),
                           [] { return Date{0}; });
-    ASSERT_TRUE(downloader.start("Kq4-Zt8_wRm", "Talk", tool, out, std::nullopt, std::nullopt, std::nullopt));
+    ASSERT_TRUE(
+        downloader.start("Kq4-Zt8_wRm", "Talk", tool, std::nullopt, out, std::nullopt, std::nullopt, std::nullopt));
     downloader.waitUntilIdle();
     EXPECT_EQ(downloader.state("Kq4-Zt8_wRm"),
               DownloadState::failed("ERROR: unable to download video data: HTTP Error 403: Forbidden"));

@@ -89,8 +89,8 @@ TEST(YtDlpRun, SavesAFileFromTheSite) {
         rig.site.server().Get(
             "/watch", [&](const httplib::Request&, httplib::Response& res) { res.set_content(clip, "video/mp4"); });
         rig.begin();
-        ASSERT_TRUE(
-            rig.downloader->start(ytDlpRunVideo, "Clip", *tool, rig.folder.string(), std::nullopt, ffmpeg, std::nullopt));
+        ASSERT_TRUE(rig.downloader->start(ytDlpRunVideo, "Clip", *tool, std::nullopt, rig.folder.string(), std::nullopt, ffmpeg,
+                                          std::nullopt));
         rig.downloader->waitUntilIdle();
 
         const auto state = rig.downloader->state(ytDlpRunVideo);
@@ -104,6 +104,45 @@ TEST(YtDlpRun, SavesAFileFromTheSite) {
         EXPECT_EQ(states.back(), state);
         EXPECT_EQ(rig.site.requests().at(0).query, "v=" + ytDlpRunVideo);
     }
+}
+
+// What the installed tool says its version is.
+std::optional<std::string> versionOf(const std::string& tool, const fs::path& home) {
+    ProcessDownloadRunner runner(YtDlp::spawnEnvironment(home.string()));
+    std::vector<std::string> lines;
+    const std::vector<std::string> arguments(YtDlp::versionArguments.begin(), YtDlp::versionArguments.end());
+    if (runner.run(tool, arguments, [&](const std::string& l) { lines.push_back(l); }, {}) != 0 || lines.empty())
+        return std::nullopt;
+    return lines.front();
+}
+
+// With a JavaScript runtime found, the installed tool (Debian 12's is
+// 2023.03.04, which has no "--js-runtimes") still saves.
+TEST(YtDlpRun, SavesWithAJavaScriptRuntimeFound) {
+    REQUIRE_YT_DLP(tool);
+    test::TempDir tools;
+    const char* path = std::getenv("PATH");
+    auto runtime = YtDlp::locateJsRuntime("/nonexistent", YtDlp::isExecutableFile, path ? path : "");
+    if (!runtime) {
+        // None installed: a stand-in is enough, the tool is only told where it is.
+        test::writeFile(tools / "node", "#!/bin/sh\nexit 0\n");
+        fs::permissions(tools / "node", fs::perms::owner_all);
+        runtime = YtDlp::locateJsRuntime("/nonexistent", YtDlp::isExecutableFile, tools.path().string());
+    }
+    ASSERT_TRUE(runtime);
+    const std::string clip = test::readFile(test::fixture("saves/clip.mp4"));
+    YtDlpRunRig rig;
+    rig.site.server().Get("/watch",
+                          [&](const httplib::Request&, httplib::Response& res) { res.set_content(clip, "video/mp4"); });
+    rig.begin();
+    const auto version = versionOf(*tool, rig.home.path());
+    ASSERT_TRUE(
+        rig.downloader->start(ytDlpRunVideo, "Clip", *tool, version, rig.folder.string(), std::nullopt, std::nullopt, runtime));
+    rig.downloader->waitUntilIdle();
+    const auto state = rig.downloader->state(ytDlpRunVideo);
+    ASSERT_EQ(state.kind, DownloadState::Kind::finished) << version.value_or("no version") << ": " << state.summary;
+    ASSERT_TRUE(state.path);
+    EXPECT_EQ(test::readFile(*state.path), clip);
 }
 
 TEST(YtDlpRun, ACancelledSaveLeavesNoHalfFile) {
@@ -123,8 +162,8 @@ TEST(YtDlpRun, ACancelledSaveLeavesNoHalfFile) {
                                  });
     });
     rig.begin();
-    ASSERT_TRUE(
-        rig.downloader->start(ytDlpRunVideo, "Clip", *tool, rig.folder.string(), std::nullopt, std::nullopt, std::nullopt));
+    ASSERT_TRUE(rig.downloader->start(ytDlpRunVideo, "Clip", *tool, std::nullopt, rig.folder.string(), std::nullopt,
+                                      std::nullopt, std::nullopt));
     // Some progress shows the unfinished file is on disk (an end would be told too).
     rig.log.waitUntil([&](const DownloadEvent& e) {
         return e.videoId == ytDlpRunVideo && (!e.state.isRunning() || (e.state.progress && *e.state.progress > 0));
@@ -152,8 +191,8 @@ TEST(YtDlpRun, AFailedSaveReportsTheToolsLastWords) {
         res.set_content("gone", "text/plain");
     });
     rig.begin();
-    ASSERT_TRUE(
-        rig.downloader->start(ytDlpRunVideo, "Clip", *tool, rig.folder.string(), std::nullopt, std::nullopt, std::nullopt));
+    ASSERT_TRUE(rig.downloader->start(ytDlpRunVideo, "Clip", *tool, std::nullopt, rig.folder.string(), std::nullopt,
+                                      std::nullopt, std::nullopt));
     rig.downloader->waitUntilIdle();
     const auto state = rig.downloader->state(ytDlpRunVideo);
     ASSERT_EQ(state.kind, DownloadState::Kind::failed);

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 
 #include "TelvaneCore/Support/TelLog.h"
@@ -28,24 +29,27 @@ TEST(YtDlpRules, CommandLineOfASave) {
     const std::string folder = "/home/u/Downloads/Telvane";
     const std::string output = folder + "/%(uploader)s/%(title)s [%(id)s].%(ext)s";
     const std::string watch = "https://www.youtube.com/watch?v=Qw3-rT_9Zk1";
-    EXPECT_EQ(YtDlp::arguments("Qw3-rT_9Zk1", folder, std::nullopt, std::nullopt, std::nullopt),
+    const std::optional<std::string> version = "2025.11.12";
+    EXPECT_EQ(YtDlp::arguments("Qw3-rT_9Zk1", folder, std::nullopt, std::nullopt, std::nullopt, version),
               (Args{"--no-playlist", "--newline", "-f", "b[ext=mp4]/b", "-o", output, watch}));
     EXPECT_EQ(
-        YtDlp::arguments("Qw3-rT_9Zk1", folder, " firefox ", "/usr/bin", YtDlp::JsRuntime{"node", "/usr/bin/node"}),
+        YtDlp::arguments("Qw3-rT_9Zk1", folder, " firefox ", "/usr/bin", YtDlp::JsRuntime{"node", "/usr/bin/node"},
+                         version),
         (Args{"--cookies-from-browser", "firefox", "--no-playlist", "--newline", "--js-runtimes", "node:/usr/bin/node",
               "--ffmpeg-location", "/usr/bin", "-f", "bv*[vcodec^=avc1]+ba[acodec^=mp4a]/b[ext=mp4]/b",
               "--merge-output-format", "mp4", "-o", output, watch}));
     // Blank companions count as absent.
-    EXPECT_EQ(YtDlp::arguments("Qw3-rT_9Zk1", folder, "  ", " \n", std::nullopt),
-              YtDlp::arguments("Qw3-rT_9Zk1", folder, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(YtDlp::arguments("Qw3-rT_9Zk1", folder, "  ", " \n", std::nullopt, version),
+              YtDlp::arguments("Qw3-rT_9Zk1", folder, std::nullopt, std::nullopt, std::nullopt, version));
     for (std::string bad : {"abcde", "abcdefghijklmnopqrstu", "abc def", "abcdé1", "abc/def", ""})
-        EXPECT_EQ(YtDlp::arguments(bad, folder, std::nullopt, std::nullopt, std::nullopt), std::nullopt) << bad;
-    EXPECT_TRUE(YtDlp::arguments("abcdef", folder, std::nullopt, std::nullopt, std::nullopt));
-    EXPECT_TRUE(YtDlp::arguments("abcdefghijklmnopqrst", folder, std::nullopt, std::nullopt, std::nullopt));
+        EXPECT_EQ(YtDlp::arguments(bad, folder, std::nullopt, std::nullopt, std::nullopt, version), std::nullopt)
+            << bad;
+    EXPECT_TRUE(YtDlp::arguments("abcdef", folder, std::nullopt, std::nullopt, std::nullopt, version));
+    EXPECT_TRUE(YtDlp::arguments("abcdefghijklmnopqrst", folder, std::nullopt, std::nullopt, std::nullopt, version));
 
     SiteOrigins local;
     local.web = "http://127.0.0.1:9";
-    EXPECT_EQ(YtDlp::arguments("Qw3-rT_9Zk1", folder, std::nullopt, std::nullopt, std::nullopt, local)->back(),
+    EXPECT_EQ(YtDlp::arguments("Qw3-rT_9Zk1", folder, std::nullopt, std::nullopt, std::nullopt, version, local)->back(),
               "http://127.0.0.1:9/watch?v=Qw3-rT_9Zk1");
 }
 
@@ -134,9 +138,49 @@ TEST(YtDlpRules, VersionAndStatusLine) {
     EXPECT_EQ(YtDlp::status("2027.01.01", "", true, true), YtDlp::missingStatus);
     EXPECT_EQ(YtDlp::status(" 2027.01.01\n", "/usr/bin/yt-dlp", true, true), "yt-dlp 2027.01.01 at /usr/bin/yt-dlp");
     EXPECT_EQ(YtDlp::status(" ", "/usr/bin/yt-dlp", true, true), "yt-dlp at /usr/bin/yt-dlp");
-    EXPECT_EQ(YtDlp::status("2023.03.04", "/usr/bin/yt-dlp", false, false),
-              "yt-dlp 2023.03.04 at /usr/bin/yt-dlp" + std::string(YtDlp::staleHint) +
-                  std::string(YtDlp::missingFfmpegNote) + std::string(YtDlp::missingJsRuntimeNote));
+    // A tool too old to take a runtime is told to be replaced, not given a runtime it cannot use.
+    EXPECT_EQ(
+        YtDlp::status("2023.03.04", "/usr/bin/yt-dlp", false, false),
+        "yt-dlp 2023.03.04 at /usr/bin/yt-dlp" + std::string(YtDlp::staleHint) + std::string(YtDlp::missingFfmpegNote));
+    EXPECT_EQ(YtDlp::status("2025.11.12", "/home/u/.local/bin/yt-dlp", true, false),
+              "yt-dlp 2025.11.12 at /home/u/.local/bin/yt-dlp" + std::string(YtDlp::staleHint) +
+                  std::string(YtDlp::missingJsRuntimeNote));
+    EXPECT_EQ(YtDlp::status(std::nullopt, "/usr/bin/yt-dlp", true, false), "yt-dlp at /usr/bin/yt-dlp");
+    // The newer tool goes where the lookup looks first.
+    EXPECT_NE(YtDlp::staleHint.find("~/.local/bin"), std::string_view::npos);
+    EXPECT_EQ(YtDlp::expand(YtDlp::searchPaths.front(), "/home/u"), "/home/u/.local/bin/yt-dlp");
+}
+
+// Only a tool that knows "--js-runtimes" is given one: an older one stops at
+// the unknown option (status 2) and no save ever succeeds.
+TEST(YtDlpRules, TheRuntimeGoesOnlyToAToolThatTakesIt) {
+    // Debian 12 packages 2023.03.04; "2025.11.12.232815" is a nightly's form.
+    const std::vector<std::pair<std::optional<std::string>, bool>> versions = {
+        {"2023.03.04", false},       {"2025.10.22", false},
+        {"2025.11.11", false},       {"2025.11.12", true},
+        {"2025.12.08", true},        {" 2026.01.29\n", true},
+        {"2025.11.12.232815", true}, {"2025.11.11.232815", false},
+        {"nightly", false},          {"", false},
+        {std::nullopt, false},
+    };
+    const std::string folder = "/home/u/Downloads/Telvane";
+    const YtDlp::JsRuntime node{"node", "/usr/bin/node"};
+    for (const auto& [version, takes] : versions) {
+        EXPECT_EQ(YtDlp::takesJsRuntimes(version), takes) << version.value_or("none");
+        const auto args = YtDlp::arguments("Qw3-rT_9Zk1", folder, std::nullopt, std::nullopt, node, version);
+        ASSERT_TRUE(args);
+        auto without = *args;
+        const auto option = std::find(without.begin(), without.end(), "--js-runtimes");
+        ASSERT_EQ(option != without.end(), takes) << version.value_or("none");
+        if (takes) {
+            EXPECT_EQ(*std::next(option), "node:/usr/bin/node");
+            without.erase(option, option + 2);
+        }
+        // Everything else is the same command line.
+        EXPECT_EQ(without, *YtDlp::arguments("Qw3-rT_9Zk1", folder, std::nullopt, std::nullopt, std::nullopt, version));
+    }
+    EXPECT_EQ(YtDlp::releaseDate("2025.11.12.232815"), "2025.11.12");
+    EXPECT_EQ(YtDlp::releaseDate("v2025.11.12"), std::nullopt);
 }
 
 TEST(YtDlpRules, EnvironmentCarriesOnlyHomeAndLocale) {

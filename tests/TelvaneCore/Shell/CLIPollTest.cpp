@@ -47,6 +47,43 @@ TEST(CLIPoll, OncePrintsTheEventsOfItsTick) {
     EXPECT_TRUE(fs::is_empty(dir.path())) << "the poll writes nothing";
 }
 
+// A poll that reached nothing prints the menu it made, as a quiet poll
+// would, but says on standard error what it could not read and exits 1.
+TEST(CLIPoll, APollThatReadNothingSaysSoAndFails) {
+    test::TempDir dir;
+    const StateDirectory directory{dir.path()};
+    const TelvaneError refused = TelvaneError::network("URL loading failed (cannotConnectToHost): Connection refused");
+    auto quiet = std::make_shared<ScriptedCatalog>();
+    auto unreachable = std::make_shared<ScriptedCatalog>();
+    unreachable->script([&](ScriptedCatalog::Answers& a) {
+        a.discover["streamer"] = std::unexpected(refused);
+        a.discover["other"] = std::unexpected(refused);
+    });
+    const std::vector<std::string> arguments = {"--channels", "@streamer,@other"};
+    const auto with = [&](std::string command) {
+        std::vector<std::string> all{std::move(command)};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return all;
+    };
+    const std::vector<std::string> why = {"telvane: 2 of 2 channels could not be read:", "  2 × " + describe(refused)};
+    for (const std::string command : {"menu", "once", "app"}) {
+        const auto read = CLI::run(with(command), quiet, directory, kT0);
+        const auto failed = CLI::run(with(command), unreachable, directory, kT0);
+        EXPECT_EQ(failed.standardOutput, read.standardOutput) << command;
+        EXPECT_EQ(failed.standardError, why) << command;
+        EXPECT_EQ(failed.exitCode, 1) << command;
+        EXPECT_EQ(read.exitCode, 0) << command;
+    }
+
+    // One channel read is a poll that worked: exit 0, the other one named.
+    unreachable->script([](ScriptedCatalog::Answers& a) { a.discover.erase("other"); });
+    const auto half = CLI::run(with("once"), unreachable, directory, kT0);
+    EXPECT_EQ(half.standardError,
+              (std::vector<std::string>{"telvane: 1 of 2 channels could not be read:", "  1 × " + describe(refused)}));
+    EXPECT_EQ(half.exitCode, 0);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 TEST(CLIPoll, HistoryOfTheLastDayIsItsOwnSection) {
     test::TempDir dir;
     const StateDirectory directory{dir.path()};

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <set>
+
 #include "tests/TestSupport.h"
 
 namespace telvane {
@@ -20,14 +22,37 @@ std::vector<std::string> lines(std::string_view text) {
     }
 }
 
-TEST(CLI, HelpTextHasItsFourteenLinesAndAlignedColumns) {
+// Every command, option and variable is explained, each explanation starting
+// at column 21; the heading and the usage lines are as they always were.
+TEST(CLI, HelpTextExplainsEveryCommandAndOption) {
     auto help = lines(CLI::helpText);
-    ASSERT_EQ(help.size(), 14u);
+    ASSERT_GE(help.size(), 9u);
     EXPECT_EQ(help[0], "telvane — follow YouTube channels and notice when they go live");
+    EXPECT_EQ(std::vector<std::string>(help.begin() + 2, help.begin() + 8),
+              (std::vector<std::string>{"usage:", "  telvane menu [--channels @a,@b] [--store <path>]",
+                                        "  telvane once [--channels @a,@b] [--store <path>]", "  telvane log",
+                                        "  telvane help", ""}));
     EXPECT_FALSE(CLI::helpText.ends_with('\n'));
-    for (int line : {9, 12, 13}) EXPECT_NE(help[static_cast<std::size_t>(line)][20], ' ') << line + 1;
-    EXPECT_EQ(help[9].substr(0, 20), "  log               ");
-    EXPECT_EQ(help[13].substr(0, 20), std::string(20, ' '));
+    std::set<std::string> explained;
+    for (std::size_t i = 8; i < help.size(); ++i) {
+        const std::string& line = help[i];
+        if (line.empty() || !line.starts_with("  ")) continue;
+        // A name too long for the first column stands alone, explained on the next line.
+        if (line.find(' ', 2) == std::string::npos) {
+            explained.insert(line.substr(2));
+            continue;
+        }
+        ASSERT_GT(line.size(), 20u) << line;
+        EXPECT_EQ(line[19], ' ') << line;
+        EXPECT_NE(line[20], ' ') << line;
+        const std::string first = line.substr(2, 18);
+        if (first != std::string(18, ' ')) explained.insert(first.substr(0, first.find("  ")));
+    }
+    for (const char* name : {"menu", "once", "app", "log", "help", "--channels @a,@b", "--store <path>",
+                             "YOUTUBE_API_KEY", "TELVANE_SITE_ORIGIN", "0", "1", "2"})
+        EXPECT_TRUE(explained.contains(name)) << name;
+    for (const char* alias : {"watch", "logs", "-h", "--help"})
+        EXPECT_NE(CLI::helpText.find(alias), std::string_view::npos) << alias;
 }
 
 TEST(CLI, CommandsThatPollNothing) {
@@ -49,6 +74,12 @@ TEST(CLI, CommandsThatPollNothing) {
         {{"menu", "--store", (dir / "missing.json").string()},
          {{}, {"telvane: " + (dir / "missing.json").string() + ": no such file"}, 1}},
         {{"--channels=!!"}, {{}, {"telvane: invalid channel: !!"}, 1}},
+        // A folder is not a channels file: say which file is meant.
+        {{"menu", "--store", dir.path().string()},
+         {{},
+          {"telvane: " + dir.path().string() + " is a folder; --store takes a channels file, such as " +
+           (dir / "channels.json").string()},
+          1}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CLI::run(c.arguments, nullptr, directory, Date(0)), c.expected) << c.arguments.front();

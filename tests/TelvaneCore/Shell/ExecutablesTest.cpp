@@ -1,8 +1,10 @@
 // Both programs run as processes, the way a user starts them.
 #include <gtest/gtest.h>
 
+#include "TelvaneCore/Shell/CLI.h"
 #include "TelvaneCore/Shell/EmptyMenu.h"
 #include "TelvaneCore/Support/ProcessRunner.h"
+#include "tests/TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "tests/TestSupport.h"
 
 namespace telvane {
@@ -15,6 +17,14 @@ std::map<std::string, std::string> contents(const fs::path& root) {
     std::map<std::string, std::string> out;
     for (const auto& entry : fs::recursive_directory_iterator(root))
         out[fs::relative(entry.path(), root).string()] = entry.is_regular_file() ? test::readFile(entry.path()) : "/";
+    return out;
+}
+
+// The permissions of every file in a folder.
+std::map<std::string, fs::perms> modes(const fs::path& folder) {
+    std::map<std::string, fs::perms> out;
+    for (const auto& entry : fs::directory_iterator(folder))
+        out[entry.path().filename().string()] = entry.symlink_status().permissions();
     return out;
 }
 
@@ -35,6 +45,7 @@ protected:
             {"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home_ / "no-bus").string()},
             {"http_proxy", "http://127.0.0.1:9"},
             {"https_proxy", "http://127.0.0.1:9"},
+            {"no_proxy", "127.0.0.1,localhost"},
         };
         for (auto& [k, v] : extra) environment[k] = v;
         request.environment = std::move(environment);
@@ -71,7 +82,7 @@ TEST_F(Executables, AnEmptyStateFolderPrintsTheEmptyMenuAndChangesNothing) {
 TEST_F(Executables, TheCommandsExitStatuses) {
     auto help = run(TELVANE_CLI_PATH, {"help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(std::count(help.out.begin(), help.out.end(), '\n'), 14);
+    EXPECT_EQ(help.out, std::string(CLI::helpText) + "\n");
 
     auto nonsense = run(TELVANE_CLI_PATH, {"nonsense"});
     EXPECT_EQ(nonsense.status, 2);
@@ -86,6 +97,116 @@ TEST_F(Executables, TheCommandsExitStatuses) {
     auto missingStore = run(TELVANE_CLI_PATH, {"menu", "--store", (home_ / "nope.json").string()});
     EXPECT_EQ(missingStore.status, 1);
     EXPECT_EQ(missingStore.err, "telvane: " + (home_ / "nope.json").string() + ": no such file\n");
+
+    auto folderStore = run(TELVANE_CLI_PATH, {"menu", "--store", home_.path().string()});
+    EXPECT_EQ(folderStore.status, 1);
+    const std::string folder = home_.path().string();
+    EXPECT_EQ(folderStore.err, "telvane: " + folder + " is a folder; --store takes a channels file, such as " + folder +
+                                   "/channels.json\n");
+}
+
+// The state folder with a followed live channel, and the programs' runs over it.
+class ExecutablesOnASite : public Executables {
+protected:
+    fs::path state() const { return home_ / "data" / "Telvane"; }
+    void copyState(const std::string& fixture) {
+        fs::create_directories(state());
+        for (const auto& entry : fs::directory_iterator(test::fixture(fixture)))
+            fs::copy_file(entry.path(), state() / entry.path().filename());
+    }
+    struct Program {
+        fs::path path;
+        std::vector<std::string> arguments;
+        std::map<std::string, std::string> environment;
+        std::string name;  // as its standard error names it
+    };
+    static std::vector<Program> polls() {
+        return {
+            {TELVANE_APP_PATH, {"--once"}, {}, "Telvane"},
+            {TELVANE_APP_PATH, {}, {{"TELVANE_HEADLESS", "1"}}, "Telvane"},
+            {TELVANE_CLI_PATH, {"once"}, {}, "telvane"},
+            {TELVANE_CLI_PATH, {"menu"}, {}, "telvane"},
+            {TELVANE_CLI_PATH, {}, {}, "telvane"},
+        };
+    }
+    ProcessRunner::Outcome poll(const Program& program, const std::string& origin) {
+        auto environment = program.environment;
+        environment["TELVANE_SITE_ORIGIN"] = origin;
+        return run(program.path, program.arguments, environment);
+    }
+};
+
+// Both programs take the stand-in site the variable names, and read its live channel.
+TEST_F(ExecutablesOnASite, ReportTheStandInSitesLiveChannel) {
+    test::CatalogSite site;
+    site.answer("/youtubei/v1/navigation/resolve_url",
+                {200, R"({"endpoint":{"watchEndpoint":{"videoId":"jfKfPfyJRdk"}}})"});
+    site.answer("/youtubei/v1/player",
+                {200, test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json")});
+    copyState("state/tray");
+    for (const auto& program : polls()) {
+        auto outcome = poll(program, site.site.origin());
+        EXPECT_EQ(outcome.status, 0) << program.name << "\n" << outcome.err;
+        EXPECT_NE(outcome.out.find("overall: live\n"), std::string::npos) << program.name << "\n" << outcome.out;
+        EXPECT_NE(outcome.out.find("- @LofiGirl | live | "), std::string::npos) << program.name << "\n" << outcome.out;
+        EXPECT_EQ(outcome.err.find("could not be read"), std::string::npos) << outcome.err;
+    }
+    EXPECT_GE(site.count("/youtubei/v1/player"), polls().size());
+}
+
+// A site that cannot be reached is no quiet poll: the menu as it came out,
+// then why on standard error, and exit 1.
+TEST_F(ExecutablesOnASite, AnUnreachableSiteFailsAndSaysWhy) {
+    std::string origin;
+    {
+        test::LoopbackSite closed;  // its port refuses connections once it stops
+        closed.start();
+        origin = closed.origin();
+    }
+    copyState("state/tray");
+    for (const auto& program : polls()) {
+        auto outcome = poll(program, origin);
+        EXPECT_EQ(outcome.status, 1) << program.name;
+        EXPECT_NE(outcome.out.find("headline: Quiet — no lives\n"), std::string::npos) << outcome.out;
+        const std::string why = ": 1 of 1 channel could not be read:\n  1 × URL loading failed (cannotConnectToHost)";
+        EXPECT_NE(outcome.err.find(program.name + why), std::string::npos) << program.name << "\n" << outcome.err;
+    }
+}
+
+// Over damaged state files, runs that only read change nothing in the state
+// folder, however often they run: no copies set aside, no caches, no quota,
+// not even the key file's permissions.
+TEST_F(ExecutablesOnASite, RunsThatOnlyReadLeaveTheStateFolderAsItWas) {
+    test::CatalogSite site;
+    struct Setup {
+        std::string name;
+        std::function<void()> make;
+    };
+    const std::vector<Setup> setups = {
+        {"every file damaged", [&] { copyState("state/damaged"); }},
+        {"a roster, damaged settings and groups, a key file",
+         [&] {
+             copyState("state/tray");
+             test::writeFile(state() / "settings.json", "{\"toastCorner\": \"bott");
+             test::writeFile(state() / "groups.json", "  \n");
+             test::writeFile(state() / "youtube-api-key", "AIzaSyA-0123456789abcdefghijklmnopqrstu\n");
+             fs::permissions(state() / "youtube-api-key", fs::perms::owner_read | fs::perms::owner_write |
+                                                              fs::perms::group_read | fs::perms::others_read);
+         }},
+    };
+    for (const auto& setup : setups) {
+        fs::remove_all(state());
+        setup.make();
+        const auto before = contents(home_.path());
+        const auto permissions = modes(state());
+        for (int round = 0; round < 3; ++round) {
+            for (const auto& program : polls()) {
+                poll(program, site.site.origin());
+                EXPECT_EQ(contents(home_.path()), before) << setup.name << ": " << program.name;
+                EXPECT_EQ(modes(state()), permissions) << setup.name << ": " << program.name;
+            }
+        }
+    }
 }
 
 TEST_F(Executables, PreviewFlagsSayTheCaptureIsNotAvailable) {

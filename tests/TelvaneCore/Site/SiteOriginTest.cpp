@@ -17,3 +17,12 @@ TEST(SiteOrigins, ALoopbackServerOnly) {
         EXPECT_FALSE(SiteOrigins::loopback(refused)) << refused;
     }
 }
+
+// What a program runs against for each value of TELVANE_SITE_ORIGIN: anything
+// but a loopback server address leaves the site itself in place.
+TEST(SiteOrigins, FromTheVariable) {
+    EXPECT_EQ(SiteOrigins::fromVariable(std::nullopt), SiteOrigins::standard());
+    EXPECT_EQ(SiteOrigins::fromVariable("http://127.0.0.1:8123"), *SiteOrigins::loopback("http://127.0.0.1:8123"));
+    for (const char* ignored : {"", "https://evil.example", "http://10.0.0.1:80"})
+        EXPECT_EQ(SiteOrigins::fromVariable(ignored), SiteOrigins::standard()) << ignored;
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Roster/GroupStore.h"
 #include "TelvaneCore/Roster/WatchList.h"
@@ -135,6 +138,37 @@ TEST(AppState, DamagedFolderLoadsAndSetsAsideOnlyTheGuardedFiles) {
     EXPECT_EQ(added, (std::vector<std::string>{"channels.json.corrupt-20261212-120000",
                                                "settings.json.corrupt-20261212-120000"}));
     EXPECT_EQ(readFile(dir / "seen.json"), cacheBytes);  // caches are never touched by a load
+}
+
+// Read-only, a load learns what the setting-aside load learns and leaves the
+// folder exactly as it was: damaged files, and blank ones the roster and
+// groups would have set aside too.
+TEST(AppState, AReadOnlyLoadLeavesTheFolderAsItWas) {
+    const auto contents = [](const fs::path& dir) {
+        std::map<std::string, std::string> out;
+        for (const auto& name : folderNames(dir)) out[name] = readFile(dir / name);
+        return out;
+    };
+    const std::vector<std::pair<std::string, std::function<void(const fs::path&)>>> folders = {
+        {"damaged", [](const fs::path& dir) { copyState("damaged", dir); }},
+        {"blank roster and groups",
+         [](const fs::path& dir) {
+             test::writeFile(dir / "channels.json", " \n");
+             test::writeFile(dir / "groups.json", "\t");
+         }},
+    };
+    for (const auto& [name, make] : folders) {
+        TempDir readOnly, settingAside;
+        make(readOnly.path());
+        make(settingAside.path());
+        const auto before = contents(readOnly.path());
+        const AppState read =
+            AppState::load(StateDirectory{readOnly.path()}, kNow, std::nullopt, StateReadMode::readOnly);
+        EXPECT_EQ(contents(readOnly.path()), before) << name;
+        const AppState guarded = AppState::load(StateDirectory{settingAside.path()}, kNow);
+        expectSameState(read, guarded, name);
+        EXPECT_GT(folderNames(settingAside.path()).size(), before.size()) << name;
+    }
 }
 
 TEST(AppState, APassedRosterIsUsedAndTheFileLeftAlone) {

@@ -50,6 +50,8 @@ TEST(TelvaneSupport, LookupsCreateNothing) {
     EXPECT_EQ(*TelvaneSupport::directoryPath(), home / "data" / "Telvane");
     EXPECT_EQ(*TelvaneSupport::url("seen.json"), home / "data" / "Telvane" / "seen.json");
     EXPECT_FALSE(fs::exists(home / "data"));
+    EXPECT_EQ(StateDirectory::lookedUpDefault().url, home / "data" / "Telvane");
+    EXPECT_FALSE(fs::exists(home / "data"));
 }
 
 TEST(StateDirectory, StoresNameTheirFilesInTheFolder) {
