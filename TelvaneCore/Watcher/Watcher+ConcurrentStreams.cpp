@@ -76,14 +76,14 @@ std::vector<LiveSnapshot> Watcher::completeConcurrentStreams(std::unique_lock<st
 
     std::optional<std::vector<LiveSnapshot>> fromTab;
     if (load == nullptr || !load->liveTab.wasAsked()) {
-        fromTab = withoutLock(lock, state_.catalog,
+        fromTab = withoutLock(lock, boundTo(state_.catalog, tickStop_),
                               [&](CatalogClient& catalog) { return catalog.enumerateLiveStreamsFree(channel); });
     } else {
         fromTab = load->liveTab.streams();
     }
     if (fromTab && liveCount(*fromTab, now) >= known) return merge(*fromTab);
 
-    auto found = withoutLock(lock, state_.catalog,
+    auto found = withoutLock(lock, boundTo(state_.catalog, tickStop_),
                              [&](CatalogClient& catalog) { return catalog.enumerateLiveStreams(channel, streams); });
     if (!found) found = std::move(fromTab);
     if (!found || found->empty()) return streams;
