@@ -14,6 +14,7 @@
 
 #include "TelvaneCore/Catalog/DataAPIKeyForm.h"
 #include "TelvaneCore/Support/Text.h"
+#include "TelvaneCore/Support/URL.h"
 
 namespace telvane {
 
@@ -261,14 +262,14 @@ struct Transfer {
     }
 
     // Checked before libcurl takes the hop, with its own URL parser. A target
-    // that is no web address at all is left to libcurl, which refuses it.
+    // of another scheme is left to libcurl, whose redirect protocols refuse it.
     bool mayFollow(const std::string& location) {
         const auto next = URLTarget::resolved(currentURL, location);
-        if (!next) return true;
+        if (!next) return false;
+        if (const auto scheme = urlScheme(*next); scheme && *scheme != "http" && *scheme != "https") return true;
         const auto to = URLTarget::of(*next);
         const auto from = URLTarget::of(currentURL);
-        if (!to || !from) return true;
-        if (!redirects.allows(*from, *to)) return false;
+        if (!to || !from || !redirects.allows(*from, *to)) return false;
         currentURL = *next;
         return true;
     }

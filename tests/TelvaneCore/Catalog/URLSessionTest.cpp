@@ -111,6 +111,7 @@ TEST(URLSession, AtMostFourConnectionsToOneHostAcrossParallelCallers) {
     for (auto& t : callers) t.join();
 
     EXPECT_EQ(succeeded.load(), 64);
+    std::lock_guard lock(mutex);  // the server's threads wrote it
     EXPECT_LE(mostInFlight, 4);
     EXPECT_GE(mostInFlight, 2);  // the callers did run side by side
     EXPECT_LE(site.connectionCount(), 4u);

@@ -155,11 +155,13 @@ TEST(WatcherSiteLimits, AHostThatAnswered429IsLeftAloneUntilTheTimeItGave) {
 namespace {
 
 // Discovery answers at once, except for the channels named slow, whose calls
-// wait until their copy's stop token is requested (or the test lets them go).
+// wait until their copy's stop token is requested (or the test lets them go);
+// so does the live tab of the channels named slowTab.
 class SlowCatalog final : public CatalogClient {
 public:
     struct Shared {
         std::set<std::string> slow;
+        std::set<std::string> slowTab;
         std::mutex mutex;
         std::condition_variable_any changed;
         bool letGo = false;
@@ -183,11 +185,14 @@ public:
     using CatalogClient::discoverAll;
     CatalogResult<std::vector<LiveSnapshot>> discoverAll(const FollowedChannel& c, bool) override {
         if (shared_->slow.contains(c.handle)) {
-            std::unique_lock lock(shared_->mutex);
-            shared_->changed.wait(lock, stop_, [this] { return shared_->letGo; });
+            waitForStop();
             return std::unexpected(TelvaneError::network("no answer"));
         }
         return std::vector<LiveSnapshot>{live(c.handle, "v" + c.handle, kT0 - 30)};
+    }
+    std::optional<std::vector<LiveSnapshot>> enumerateLiveStreamsFree(const FollowedChannel& c) override {
+        if (shared_->slowTab.contains(c.handle)) waitForStop();
+        return std::nullopt;
     }
     CatalogResult<LiveSnapshot> refresh(const std::string&, const FollowedChannel&) override {
         return std::unexpected(TelvaneError::missingVideo());
@@ -197,9 +202,25 @@ public:
     }
 
 private:
+    void waitForStop() {
+        std::unique_lock lock(shared_->mutex);
+        shared_->changed.wait(lock, stop_, [this] { return shared_->letGo; });
+    }
+
     std::shared_ptr<Shared> shared_;
     std::stop_token stop_;
 };
+
+// Runs one forced tick; past `bound` the catalog's calls are let go, so a
+// test that fails never hangs.
+TickResult tickLettingGoAfter(Watcher& watcher, SlowCatalog& catalog, Date now) {
+    auto pending = std::async(std::launch::async, [&watcher, now] { return watcher.tick(now, true, true, 0); });
+    if (pending.wait_for(45s) != std::future_status::ready) {
+        ADD_FAILURE() << "the tick waited past its deadline";
+        catalog.letGo();
+    }
+    return pending.get();
+}
 
 }  // namespace
 
@@ -212,12 +233,7 @@ TEST(WatcherSiteLimits, LoadsInByTheDeadlineCountAndTheRestKeepWhatIsHeld) {
     const auto watcher = in.make(catalog);
     watcher->setTickDeadline(1);
 
-    auto pending = std::async(std::launch::async, [&] { return watcher->tick(kT0, true, true, 0); });
-    if (pending.wait_for(45s) != std::future_status::ready) {
-        ADD_FAILURE() << "the tick waited past its deadline";
-        catalog->letGo();
-    }
-    const TickResult result = pending.get();
+    const TickResult result = tickLettingGoAfter(*watcher, *catalog, kT0);
 
     ASSERT_EQ(result.events.size(), 1u);
     EXPECT_EQ(result.events[0].kind, WatchEvent::Kind::wentLive);
@@ -226,4 +242,18 @@ TEST(WatcherSiteLimits, LoadsInByTheDeadlineCountAndTheRestKeepWhatIsHeld) {
     const Watcher::State& s = watcher->state();
     EXPECT_TRUE(s.lastDiscover.contains("quickone"));
     EXPECT_FALSE(s.lastDiscover.contains("slowone"));
+}
+
+TEST(WatcherSiteLimits, ALookForMoreStreamsCutByTheDeadlineIsMadeAgain) {
+    auto shared = std::make_shared<SlowCatalog::Shared>();
+    shared->slowTab = {"liveone"};
+    auto catalog = std::make_shared<SlowCatalog>(shared);
+    WatcherInput in;
+    in.channels = {channel("liveone")};
+    const auto watcher = in.make(catalog);
+    watcher->setTickDeadline(1);
+
+    const TickResult result = tickLettingGoAfter(*watcher, *catalog, kT0);
+    EXPECT_EQ(rowFor(result.model, "liveone")->phase, StreamPhase::live);
+    EXPECT_FALSE(watcher->state().enumeratedFor.contains("liveone"));
 }
