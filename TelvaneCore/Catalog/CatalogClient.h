@@ -1,7 +1,9 @@
 #pragma once
 
 #include <expected>
+#include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,20 @@ public:
                                                                          Date /*now*/) {
         return std::nullopt;
     }
+
+    // A copy whose requests also end, as unanswered, once `stop` is
+    // requested; none when this client's requests cannot be ended that way.
+    [[nodiscard]] virtual std::shared_ptr<CatalogClient> stoppableCopy(std::stop_token /*stop*/) const {
+        return nullptr;
+    }
 };
+
+// `client` with its requests bound to `stop` as well, where it allows that;
+// else `client` itself.
+inline std::shared_ptr<CatalogClient> boundTo(const std::shared_ptr<CatalogClient>& client, std::stop_token stop) {
+    if (!client || !stop.stop_possible()) return client;
+    auto copy = client->stoppableCopy(std::move(stop));
+    return copy ? copy : client;
+}
 
 }  // namespace telvane

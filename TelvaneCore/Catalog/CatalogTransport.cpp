@@ -1,8 +1,10 @@
 #include "TelvaneCore/Catalog/CatalogTransport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "TelvaneCore/Catalog/DataAPIKeyForm.h"
+#include "TelvaneCore/Site/SiteHosts.h"
 #include "TelvaneCore/Site/YouTubePins.h"
 #include "TelvaneCore/Support/Text.h"
 
@@ -75,8 +77,29 @@ bool isRepresentable(const Json& value, int depth) {
 
 }  // namespace
 
-CatalogTransport::CatalogTransport(SiteOrigins origins, std::shared_ptr<URLSession> session)
-    : origins_(std::move(origins)), session_(session ? std::move(session) : URLSession::shared()) {}
+CatalogTransport::CatalogTransport(SiteOrigins origins, std::shared_ptr<URLSession> session, Clock clock)
+    : origins_(std::move(origins)),
+      session_(session ? std::move(session) : URLSession::shared()),
+      holds_(std::make_shared<RetryAfterLatch>()),
+      clock_(clock ? std::move(clock) : Clock(&Date::now)) {}
+
+RedirectRule CatalogTransport::redirectRule(std::string_view url) const {
+    // A Data API answer is the answer: a redirect would carry the key elsewhere.
+    std::string_view dataAPI = origins_.dataAPI;
+    while (dataAPI.ends_with('/')) dataAPI.remove_suffix(1);
+    if (!dataAPI.empty() && url.starts_with(dataAPI) && url.substr(dataAPI.size()).starts_with("/youtube/v3/"))
+        return RedirectRule::none();
+    if (origins_ == SiteOrigins::standard()) {
+        return RedirectRule::onlyTo([](const URLTarget& to) { return SiteHosts::isOwnHost(to.host); });
+    }
+    // A stand-in site: its own origins and nothing else.
+    std::vector<std::string> own;
+    for (const std::string& origin : {origins_.web, origins_.image}) {
+        if (const auto target = URLTarget::of(origin)) own.push_back(target->key());
+    }
+    return RedirectRule::onlyTo(
+        [own = std::move(own)](const URLTarget& to) { return std::ranges::find(own, to.key()) != own.end(); });
+}
 
 std::string CatalogTransport::siteURL(std::string_view pathAndQuery) const {
     return origins_.web + std::string(pathAndQuery);
@@ -147,8 +170,16 @@ RequestResult<std::string> CatalogTransport::getText(std::string url, std::stop_
 
 RequestResult<std::string> CatalogTransport::send(const URLRequest& request, bool appendSummary,
                                                   std::stop_token stop) const {
-    auto response = session_->load(request, std::move(stop), maxResponseBytes);
+    const auto target = URLTarget::of(request.url);
+    if (target && holds_->heldUntil(target->key(), clock_())) {
+        // Not sent: the host asked for a pause, and this is what it would say.
+        return std::unexpected(TelvaneError::network("HTTP 429 (held as the site asked)"));
+    }
+    auto response = session_->load(request, std::move(stop), maxResponseBytes, redirectRule(request.url));
     if (!response) return std::unexpected(std::move(response.error()));
+    if (response->statusCode == 429 && target) {
+        holds_->recordTooManyRequests(target->key(), response->retryAfter, clock_());
+    }
     if (response->statusCode < 200 || response->statusCode > 299) {
         std::string text = "HTTP " + std::to_string(response->statusCode);
         if (appendSummary) text += errorSummary(response->body);

@@ -10,8 +10,10 @@
 #include <variant>
 #include <vector>
 
+#include "TelvaneCore/Catalog/RetryAfterLatch.h"
 #include "TelvaneCore/Catalog/URLSession.h"
 #include "TelvaneCore/Site/SiteOrigin.h"
+#include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/Json.h"
 #include "TelvaneCore/Support/TelvaneError.h"
 #include "TelvaneCore/Support/URLRequest.h"
@@ -77,8 +79,11 @@ Json body(const Json& client);
 }  // namespace InnertubeClient
 
 // How the catalog talks to the site and the Data API: the two request
-// builders, the two senders, the size guard and the error summary. A value:
-// copies share the session.
+// builders, the two senders, the size guard and the error summary. Redirects
+// stay on the site's own hosts (a stand-in site's own origins), never from
+// https to http; a Data API request follows none. A host that answered 429
+// gets nothing more until the time it gave. A value: copies share the
+// session and the holds.
 class CatalogTransport {
 public:
     static constexpr std::size_t maxResponseBytes = 4194304;
@@ -86,12 +91,16 @@ public:
     static constexpr std::string_view acceptLanguage = "en-US,en;q=0.9";
     static constexpr std::string_view consentCookie = "CONSENT=YES+; SOCS=CAI";
 
-    // No session: the process's shared one.
+    // No session: the process's shared one. The clock times the holds.
     explicit CatalogTransport(SiteOrigins origins = SiteOrigins::standard(),
-                              std::shared_ptr<URLSession> session = nullptr);
+                              std::shared_ptr<URLSession> session = nullptr, Clock clock = &Date::now);
 
     const SiteOrigins& origins() const { return origins_; }
     const std::shared_ptr<URLSession>& session() const { return session_; }
+    const std::shared_ptr<RetryAfterLatch>& holds() const { return holds_; }
+
+    // The redirects a request to `url` may follow.
+    RedirectRule redirectRule(std::string_view url) const;
 
     // An endpoint (or any path) on the site's web origin.
     std::string siteURL(std::string_view pathAndQuery) const;
@@ -124,6 +133,8 @@ private:
 
     SiteOrigins origins_;
     std::shared_ptr<URLSession> session_;
+    std::shared_ptr<RetryAfterLatch> holds_;
+    Clock clock_;
 };
 
 }  // namespace telvane

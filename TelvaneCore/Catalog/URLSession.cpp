@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <deque>
 #include <future>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "TelvaneCore/Catalog/DataAPIKeyForm.h"
 #include "TelvaneCore/Support/Text.h"
+#include "TelvaneCore/Support/URL.h"
 
 namespace telvane {
 
@@ -123,36 +125,60 @@ long milliseconds(double seconds) {
     return static_cast<long>(ms);
 }
 
-struct Target {
-    std::string hostKey;  // scheme://host:port, the unit of the connection limit
-};
+// The URL's scheme, host and port through libcurl's own parser, the one it
+// follows redirects with.
+std::optional<URLTarget> targetOfHandle(CURLU* handle) {
+    std::optional<URLTarget> out;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(handle, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        const std::string s = text::lowercased(scheme);
+        if ((s == "http" || s == "https") && host[0] != '\0') out = URLTarget{s, text::lowercased(host), port};
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    return out;
+}
 
-// Only absolute http and https addresses with a host are sent.
-std::optional<Target> targetOf(const std::string& url) {
+}  // namespace
+
+std::optional<URLTarget> URLTarget::of(std::string_view url) {
     CURLU* handle = curl_url();
     if (handle == nullptr) return std::nullopt;
-    std::optional<Target> out;
-    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* scheme = nullptr;
-        char* host = nullptr;
-        char* port = nullptr;
-        if (curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-            curl_url_get(handle, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-            const std::string s = text::lowercased(scheme);
-            if ((s == "http" || s == "https") && host[0] != '\0') {
-                out = Target{s + "://" + text::lowercased(host) + ":" + port};
-            }
-        }
-        curl_free(scheme);
-        curl_free(host);
-        curl_free(port);
+    std::optional<URLTarget> out;
+    if (curl_url_set(handle, CURLUPART_URL, std::string(url).c_str(), 0) == CURLUE_OK) out = targetOfHandle(handle);
+    curl_url_cleanup(handle);
+    return out;
+}
+
+std::optional<std::string> URLTarget::resolved(std::string_view base, std::string_view reference) {
+    CURLU* handle = curl_url();
+    if (handle == nullptr) return std::nullopt;
+    std::optional<std::string> out;
+    // With a base in the handle, a relative reference resolves against it.
+    if (curl_url_set(handle, CURLUPART_URL, std::string(base).c_str(), 0) == CURLUE_OK &&
+        curl_url_set(handle, CURLUPART_URL, std::string(reference).c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+        char* url = nullptr;
+        if (curl_url_get(handle, CURLUPART_URL, &url, 0) == CURLUE_OK) out = url;
+        curl_free(url);
     }
     curl_url_cleanup(handle);
     return out;
 }
 
-}  // namespace
+RedirectRule RedirectRule::anywhere() {
+    return RedirectRule([](const URLTarget&) { return true; });
+}
+
+bool RedirectRule::allows(const URLTarget& from, const URLTarget& to) const {
+    if (!check_) return false;
+    if (from.scheme == "https" && to.scheme != "https") return false;
+    return check_(to);
+}
 
 // One request on its way through the loop. Everything but `cancelRequested`
 // is touched by one thread at a time: the caller until it is handed over,
@@ -160,13 +186,17 @@ std::optional<Target> targetOf(const std::string& url) {
 struct Transfer {
     std::string hostKey;
     std::size_t bodyLimit = URLSession::unlimited;
+    RedirectRule redirects = RedirectRule::none();
+    std::string currentURL;  // the address of the hop under way
     std::chrono::nanoseconds idleTimeout{};
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     URLSession::Response response;
     std::optional<std::int64_t> blockLength;
-    bool blockHasLocation = false;
+    std::optional<std::string> blockLocation;
+    std::optional<std::string> blockRetryAfter;
     bool stoppedForSize = false;
+    bool redirectRefused = false;
     SteadyClock::time_point lastActivity;
     curl_off_t lastDown = 0;
     curl_off_t lastUp = 0;
@@ -188,7 +218,8 @@ struct Transfer {
         std::string_view line(data, length);
         if (line.starts_with("HTTP/")) {
             t->blockLength.reset();
-            t->blockHasLocation = false;
+            t->blockLocation.reset();
+            t->blockRetryAfter.reset();
             return length;
         }
         if (line == "\r\n" || line == "\n") return t->endOfHeaders() ? length : 0;
@@ -200,18 +231,26 @@ struct Transfer {
             const auto n = text::wholeNumber(value);
             t->blockLength = (n && *n >= 0) ? n : std::nullopt;
         } else if (equalsIgnoringCase(name, "location")) {
-            t->blockHasLocation = true;
+            t->blockLocation = value;
+        } else if (equalsIgnoringCase(name, "retry-after")) {
+            t->blockRetryAfter = value;
         }
         return length;
     }
 
-    // False stops the transfer: the declared length is over the caller's limit.
+    // False stops the transfer: a redirect the rule refuses, or a declared
+    // length over the caller's limit.
     bool endOfHeaders() {
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         if (code >= 100 && code < 200) return true;
-        if (code >= 300 && code < 400 && blockHasLocation) return true;  // followed; its body is not ours
+        if (code >= 300 && code < 400 && blockLocation && redirects.followsAny()) {
+            if (mayFollow(*blockLocation)) return true;  // followed; its body is not ours
+            redirectRefused = true;
+            return false;
+        }
         response.declaredLength = blockLength;
+        response.retryAfter = blockRetryAfter;
         if (blockLength && static_cast<std::uint64_t>(*blockLength) > bodyLimit) {
             response.declaredOverLimit = true;
             stoppedForSize = true;
@@ -219,6 +258,19 @@ struct Transfer {
         }
         // One allocation for the whole body instead of a copy at every doubling.
         if (blockLength) response.body.reserve(static_cast<std::size_t>(*blockLength));
+        return true;
+    }
+
+    // Checked before libcurl takes the hop, with its own URL parser. A target
+    // of another scheme is left to libcurl, whose redirect protocols refuse it.
+    bool mayFollow(const std::string& location) {
+        const auto next = URLTarget::resolved(currentURL, location);
+        if (!next) return false;
+        if (const auto scheme = urlScheme(*next); scheme && *scheme != "http" && *scheme != "https") return true;
+        const auto to = URLTarget::of(*next);
+        const auto from = URLTarget::of(currentURL);
+        if (!to || !from || !redirects.allows(*from, *to)) return false;
+        currentURL = *next;
         return true;
     }
 
@@ -373,7 +425,7 @@ struct URLSession::Loop {
 
     static Outcome outcomeOf(Transfer& t, CURLcode code) {
         if (t.cancelRequested.load()) return std::unexpected(cancelledError());
-        if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && t.stoppedForSize)) {
+        if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && (t.stoppedForSize || t.redirectRefused))) {
             curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.response.statusCode);
             if (t.response.statusCode == 0) {
                 return std::unexpected(loadingError(URLLoadingError::Code::badServerResponse, "no HTTP answer"));
@@ -451,10 +503,10 @@ std::shared_ptr<URLSession> URLSession::shared() {
 }
 
 std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLRequest& request, std::stop_token stop,
-                                                                      std::size_t bodyLimit) {
+                                                                      std::size_t bodyLimit, RedirectRule redirects) {
     using C = URLLoadingError::Code;
     if (stop.stop_requested()) return std::unexpected(Loop::cancelledError());
-    const auto target = targetOf(request.url);
+    const auto target = URLTarget::of(request.url);
     if (!target) return std::unexpected(loadingError(C::badURL, "not an http or https address"));
     for (const auto& [name, value] : request.headers) {
         if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
@@ -463,8 +515,11 @@ std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLR
     }
 
     auto t = std::make_shared<Transfer>();
-    t->hostKey = target->hostKey;
+    t->hostKey = target->key();
     t->bodyLimit = bodyLimit;
+    t->currentURL = request.url;
+    const bool follows = redirects.followsAny();
+    t->redirects = std::move(redirects);
     const double idle = std::min(request.timeoutSeconds > 0 ? request.timeoutSeconds : configuration_.requestTimeout,
                                  configuration_.requestTimeout);
     t->idleTimeout = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(idle));
@@ -475,11 +530,15 @@ std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLR
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, follows ? 1L : 0L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_SHARE, ProcessShare::handle());
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(idle));
+    if (configuration_.lowSpeedLimit > 0 && configuration_.lowSpeedTime > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(configuration_.lowSpeedLimit));
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(configuration_.lowSpeedTime)));
+    }
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer.data());
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -61,6 +62,47 @@ struct EnumText<URLLoadingError::Code> {
 // "URL loading failed (timedOut): …"
 std::string describe(const URLLoadingError& error);
 
+// The scheme, host and port an http or https address reaches.
+struct URLTarget {
+    std::string scheme;  // "http" or "https"
+    std::string host;    // lower-cased
+    std::string port;    // the scheme's default when the address names none
+
+    // "scheme://host:port": the unit of the connection limit.
+    std::string key() const { return scheme + "://" + host + ":" + port; }
+
+    // None unless `url` is an absolute http or https address with a host.
+    [[nodiscard]] static std::optional<URLTarget> of(std::string_view url);
+    // `reference` (a Location header's value) resolved against `base`, as
+    // libcurl resolves it when it follows; none when it does not resolve.
+    [[nodiscard]] static std::optional<std::string> resolved(std::string_view base, std::string_view reference);
+
+    bool operator==(const URLTarget&) const = default;
+};
+
+// Which redirects a request follows. Every hop is checked before it is taken;
+// a hop the rule refuses ends the request with the redirect as its answer.
+// Whatever the rule, no hop goes from https to plain http.
+class RedirectRule {
+public:
+    using Check = std::function<bool(const URLTarget& to)>;
+
+    // Any http or https address.
+    static RedirectRule anywhere();
+    // None: a redirect is the answer.
+    static RedirectRule none() { return RedirectRule(nullptr); }
+    // Only addresses `check` accepts.
+    static RedirectRule onlyTo(Check check) { return RedirectRule(std::move(check)); }
+
+    bool followsAny() const { return static_cast<bool>(check_); }
+    bool allows(const URLTarget& from, const URLTarget& to) const;
+
+private:
+    explicit RedirectRule(Check check) : check_(std::move(check)) {}
+
+    Check check_;
+};
+
 // How long a session waits and how widely it connects.
 struct URLSessionConfiguration {
     // The longest wait for a connection or for the next bytes; a request's
@@ -71,13 +113,18 @@ struct URLSessionConfiguration {
     // Transfers to one scheme, host and port at a time; the rest wait in
     // order without their clocks running.
     std::size_t maxConnectionsPerHost = 4;
+    // A transfer slower than this many bytes a second over the whole of
+    // lowSpeedTime (whole seconds) ends as timed out: a body dripping a byte
+    // at a time never trips the wait for the next bytes.
+    std::size_t lowSpeedLimit = 1024;
+    double lowSpeedTime = 20;
 };
 
 // The process's HTTP client over libcurl. One thread drives one multi handle
 // for every transfer of the session, so connections are reused across all
 // callers without sharing a connection cache between threads (which libcurl
 // does not support). DNS answers and TLS sessions are shared process-wide.
-// No cookies, no cache; redirects are followed over http and https only.
+// No cookies, no cache; redirects are followed as each request's rule allows.
 class URLSession {
 public:
     using Configuration = URLSessionConfiguration;
@@ -94,6 +141,7 @@ public:
         std::size_t receivedBytes = 0;
         bool declaredOverLimit = false;
         bool receivedOverLimit = false;
+        std::optional<std::string> retryAfter;  // the answer's Retry-After, as sent
     };
 
     explicit URLSession(Configuration configuration = {});
@@ -109,7 +157,8 @@ public:
     // Blocks until the answer is in, the transfer fails, or `stop` is
     // requested (then `cancelled`, promptly). Safe from any number of threads.
     [[nodiscard]] std::expected<Response, URLLoadingError> load(const URLRequest& request, std::stop_token stop = {},
-                                                                std::size_t bodyLimit = unlimited);
+                                                                std::size_t bodyLimit = unlimited,
+                                                                RedirectRule redirects = RedirectRule::anywhere());
 
     // New connections opened so far (for measurements and tests).
     std::uint64_t connectionsOpened() const { return connectionsOpened_.load(); }

@@ -22,8 +22,8 @@ namespace {
 // process's meter.
 constexpr double ownQuotaSearchInterval = 1800;
 
-CatalogTransport makeTransport(SiteOrigins origins, std::shared_ptr<URLSession> session) {
-    return CatalogTransport(std::move(origins), std::move(session));
+CatalogTransport makeTransport(SiteOrigins origins, std::shared_ptr<URLSession> session, const Clock& clock) {
+    return CatalogTransport(std::move(origins), std::move(session), clock);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ CatalogTransport makeTransport(SiteOrigins origins, std::shared_ptr<URLSession> 
 YouTubeCatalog::YouTubeCatalog(std::optional<std::string> apiKey, std::shared_ptr<URLSession> session,
                                bool pageDiscover, std::shared_ptr<DataAPIQuota> quota,
                                std::shared_ptr<ChannelAvatars> avatars, SiteOrigins origins, Clock clock)
-    : transport_(makeTransport(std::move(origins), std::move(session))),
+    : transport_(makeTransport(std::move(origins), std::move(session), clock)),
       data_(std::move(apiKey), transport_,
             quota ? std::move(quota) : std::make_shared<DataAPIQuota>(ownQuotaSearchInterval, std::nullopt), clock),
       pageDiscover_(pageDiscover),
@@ -83,6 +83,14 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::enumerateLiveStreams(co
 }
 
 bool YouTubeCatalog::refreshFanOutIsWalled(Date now) { return botWall_->holdsFanOut(now); }
+
+std::shared_ptr<CatalogClient> YouTubeCatalog::stoppableCopy(std::stop_token stop) const {
+    auto copy = std::make_shared<YouTubeCatalog>(*this);
+    auto link = std::make_shared<const StopLink>(std::vector<std::stop_token>{stop_, std::move(stop)});
+    copy->stop_ = link->token();
+    copy->stopLinks_.push_back(std::move(link));
+    return copy;
+}
 
 // ---- Data API key and live-status batch -----------------------------------------
 

@@ -25,6 +25,7 @@
 #include "TelvaneCore/Site/SiteOrigin.h"
 #include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/EnumText.h"
+#include "TelvaneCore/Support/StopLink.h"
 
 namespace telvane {
 
@@ -110,6 +111,7 @@ public:
     bool refreshFanOutIsWalled(Date now) override;
     [[nodiscard]] std::optional<LiveStatusBatch> liveStatusBatch(const std::vector<std::string>& videoIds,
                                                                  Date now) override;
+    [[nodiscard]] std::shared_ptr<CatalogClient> stoppableCopy(std::stop_token stop) const override;
 
     // ---- Resolution ----------------------------------------------------------
 
@@ -180,6 +182,8 @@ private:
     std::shared_ptr<LiveBatchKeyLatch> liveBatchKey_;
     Clock clock_;
     std::stop_token stop_;
+    // What stop_ is joined from, when it is; each link forwards the one before it.
+    std::vector<std::shared_ptr<const StopLink>> stopLinks_;
 };
 
 template <>

@@ -105,6 +105,12 @@ constexpr bool endsWithAny(std::string_view host, const std::array<std::string_v
     return false;
 }
 
+// The site's own hosts: its web and short-link hosts, every host under its
+// domain, and its image hosts.
+constexpr bool isOwnHost(std::string_view host) {
+    return contains(siteHosts, host) || contains(imageHosts, host) || isUnderDomain(host);
+}
+
 // A provider content service or a host under one.
 constexpr bool isProviderContentHost(std::string_view host) {
     for (auto h : providerContentHosts) {

@@ -147,22 +147,30 @@ void Watcher::channelTasks(std::unique_lock<std::mutex>& lock, Date now, bool fo
                      [](const ChannelTask& a, const ChannelTask& b) { return a.stagger < b.stagger; });
     const auto start = std::chrono::steady_clock::now();
     const int width = static_cast<int>(tasks.size());
-    const std::stop_token stop = stop_;
+    const std::stop_token stop = tickStop_;
 
     lock.unlock();
-    boundedMap<ChannelTask, ChannelLoad>(
+    std::size_t late = 0;
+    boundedMap<ChannelTask, std::optional<ChannelLoad>>(
         sharedWorkerPool(), tasks,
-        [start, stop](const ChannelTask& task) {
+        [start, stop](const ChannelTask& task) -> std::optional<ChannelLoad> {
             sleepSpread(task.stagger, start, stop);
-            return task.run();
+            ChannelLoad load = task.run();
+            // Ended by the deadline: what it holds is what cancelled requests left.
+            if (stop.stop_requested()) return std::nullopt;
+            return load;
         },
         width,
-        [&](std::size_t, ChannelLoad load) {
+        [&](std::size_t, std::optional<ChannelLoad> load) {
             // Each load reaches the roster as soon as it arrives.
             std::lock_guard relock(*lock.mutex());
-            collectLoad(std::move(load), loads);
+            if (load)
+                collectLoad(std::move(*load), loads);
+            else
+                ++late;
         });
     lock.lock();
+    if (late > 0) TelLog::network().notice("tick: {} of {} channels not answered in time — kept as held", late, width);
 }
 
 void Watcher::collectLoad(ChannelLoad load, std::map<std::string, ChannelLoad>& loads) {

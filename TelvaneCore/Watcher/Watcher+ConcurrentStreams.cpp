@@ -74,17 +74,23 @@ std::vector<LiveSnapshot> Watcher::completeConcurrentStreams(std::unique_lock<st
         return merged;
     };
 
+    // A look the tick's deadline cut short was not made: the next tick looks again.
+    const auto unlessCut = [&](bool answered) {
+        if (!answered && tickStop_.stop_requested()) state_.enumeratedFor.erase(key);
+    };
     std::optional<std::vector<LiveSnapshot>> fromTab;
     if (load == nullptr || !load->liveTab.wasAsked()) {
-        fromTab = withoutLock(lock, state_.catalog,
+        fromTab = withoutLock(lock, boundTo(state_.catalog, tickStop_),
                               [&](CatalogClient& catalog) { return catalog.enumerateLiveStreamsFree(channel); });
+        unlessCut(fromTab.has_value());
     } else {
         fromTab = load->liveTab.streams();
     }
     if (fromTab && liveCount(*fromTab, now) >= known) return merge(*fromTab);
 
-    auto found = withoutLock(lock, state_.catalog,
+    auto found = withoutLock(lock, boundTo(state_.catalog, tickStop_),
                              [&](CatalogClient& catalog) { return catalog.enumerateLiveStreams(channel, streams); });
+    unlessCut(found.has_value());
     if (!found) found = std::move(fromTab);
     if (!found || found->empty()) return streams;
     return merge(*found);

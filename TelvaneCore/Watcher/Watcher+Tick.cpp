@@ -1,9 +1,11 @@
+#include <chrono>
 #include <utility>
 
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Polling/PollPolicy.h"
 #include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Support/StopLink.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneCore/Tray/MenuModelBuilder.h"
 #include "TelvaneCore/Watcher/Watcher.h"
@@ -33,8 +35,12 @@ TickResult Watcher::tick(Date now, bool forceDiscover, bool pageScrape, double s
     s.lastTickStarted = now;
     Signposter::Interval interval = TelLog::watcherSignposter().beginInterval("tick");
 
+    // Past the deadline (or at stop) every request of this tick ends.
+    const StopLink deadline({stop_}, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                         std::chrono::duration<double>(tickDeadline_)));
+    tickStop_ = deadline.token();
     // The tick keeps the client it began with, whatever setCatalog does meanwhile.
-    const std::shared_ptr<CatalogClient> catalog = s.catalog;
+    const std::shared_ptr<CatalogClient> catalog = boundTo(s.catalog, tickStop_);
     std::map<std::string, ChannelLoad> loads;
     std::optional<LiveStatusBatch> batch;
     if (catalog) batch = liveStatusPrePass(lock, *catalog, now, forceDiscover);
@@ -49,6 +55,8 @@ TickResult Watcher::tick(Date now, bool forceDiscover, bool pageScrape, double s
     std::vector<WatchEvent> events;
     mergeLoop(lock, loads, now, rows, events);
 
+    tickStop_ = {};
+    if (deadline.deadlinePassed()) TelLog::network().notice("tick: its deadline of {} s passed", tickDeadline_);
     s.history = s.history.pruned(now);
     MenuModel model = makeMenuModel(rows, s.groups, s.history, now);
     model.unchecked = nothingChecked();

@@ -117,6 +117,11 @@ void Watcher::setStopToken(std::stop_token stop) {
     stop_ = std::move(stop);
 }
 
+void Watcher::setTickDeadline(double seconds) {
+    std::lock_guard lock(mutex_);
+    tickDeadline_ = seconds;
+}
+
 std::shared_ptr<CatalogClient> Watcher::currentCatalog() const {
     std::lock_guard lock(mutex_);
     return state_.catalog;

@@ -128,6 +128,8 @@ public:
     // Once stop is requested, a tick's channel loads no longer wait out
     // their spread (the application is quitting and wants the tick over).
     void setStopToken(std::stop_token stop);
+    // How long a tick may wait on the site; see tickDeadline.
+    void setTickDeadline(double seconds);
     std::shared_ptr<CatalogClient> currentCatalog() const;
     std::map<std::string, std::vector<LiveSnapshot>> currentStreamSets() const;
     std::vector<ChannelGroup> currentGroups() const;
@@ -180,6 +182,10 @@ public:
     static constexpr double confirmationGap = 600;
     // How long a live-tab row stays known as undatable.
     static constexpr double undatableKeep = 7200;
+    // Seconds a tick waits on the site, whatever the roster's size. Then its
+    // requests end, and a channel whose load had not come in keeps what is
+    // held, as one the site could not tell about.
+    static constexpr double tickDeadline = 60;
 
     // One poll pass: refreshes the due channels, merges what they found in
     // roster order and returns the panel and the events. Never fails. A
@@ -468,8 +474,11 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::mutex tickMutex_;  // held for a whole tick, so two ticks never overlap
-    std::stop_token stop_;  // guarded by mutex_
+    std::mutex tickMutex_;                // held for a whole tick, so two ticks never overlap
+    std::stop_token stop_;                // guarded by mutex_
+    double tickDeadline_ = tickDeadline;  // guarded by mutex_
+    // Requested at the running tick's deadline or at stop; guarded by mutex_.
+    std::stop_token tickStop_;
     State state_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stop_token>
+
 #include "TelvaneCore/Catalog/CatalogClient.h"
 
 using namespace telvane;
@@ -41,6 +43,14 @@ TEST(CatalogClient, DefaultsOfAMinimalClient) {
     EXPECT_FALSE(catalog.latestUpload(channel));
     EXPECT_FALSE(catalog.latestShorts(channel));
     EXPECT_FALSE(catalog.latestEpisodes(channel));
+    EXPECT_FALSE(catalog.stoppableCopy(std::stop_source().get_token()));
+}
+
+TEST(CatalogClient, BoundToKeepsAClientThatCannotBeStopped) {
+    const auto client = std::make_shared<MinimalClient>();
+    EXPECT_EQ(boundTo(client, std::stop_source().get_token()), client);
+    EXPECT_EQ(boundTo(client, std::stop_token()), client);
+    EXPECT_EQ(boundTo(nullptr, std::stop_source().get_token()), nullptr);
 }
 
 TEST(CatalogClient, DiscoverAllPassesTheDiscoverErrorOn) {

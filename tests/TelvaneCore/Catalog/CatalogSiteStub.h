@@ -51,6 +51,11 @@ public:
         site.start();
     }
 
+    // The server first: its threads read the scripts until it has stopped.
+    ~CatalogSite() { site.stop(); }
+    CatalogSite(const CatalogSite&) = delete;
+    CatalogSite& operator=(const CatalogSite&) = delete;
+
     void on(const std::string& path, Script script) {
         std::lock_guard lock(mutex_);
         scripts_[path] = std::move(script);

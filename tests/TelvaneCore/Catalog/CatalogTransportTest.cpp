@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -200,9 +201,9 @@ TEST(CatalogTransport, StatusOutsideSuccessIsANetworkError) {
         site.server().Get("/x", answer);
         site.server().Post("/x", answer);
         site.start();
-        const auto transport = transportFor(site.origin());
-        EXPECT_EQ(networkText(transport.postJSON(site.origin() + "/x", Json::object())), c.postText);
-        EXPECT_EQ(networkText(transport.get(site.origin() + "/x", 20)), c.getText);
+        // A transport each: a 429 holds the host for the transport that met it.
+        EXPECT_EQ(networkText(transportFor(site.origin()).postJSON(site.origin() + "/x", Json::object())), c.postText);
+        EXPECT_EQ(networkText(transportFor(site.origin()).get(site.origin() + "/x", 20)), c.getText);
     }
 }
 
@@ -377,4 +378,114 @@ TEST(CatalogTransport, ErrorSummary) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CatalogTransport::errorSummary(c.body), c.summary);
     }
+}
+
+TEST(CatalogTransport, RedirectsStayOnTheSitesOwnHosts) {
+    const CatalogTransport standard;
+    const CatalogTransport local(*SiteOrigins::loopback("http://127.0.0.1:8123"));
+    struct Case {
+        const CatalogTransport& transport;
+        const char* from;
+        const char* to;
+        bool followed;
+    };
+    const Case cases[] = {
+        {standard, "https://www.youtube.com/@x/live", "https://www.youtube.com/watch?v=abcdefghijk", true},
+        {standard, "https://www.youtube.com/@x/live", "https://consent.youtube.com/m?continue=x", true},
+        {standard, "https://www.youtube.com/@x", "https://m.youtube.com/@x", true},
+        {standard, "https://yt3.ggpht.com/a", "https://yt3.googleusercontent.com/a", true},
+        {standard, "https://i.ytimg.com/vi/x/hqdefault.jpg", "https://i1.ytimg.com/vi/x/hqdefault.jpg", true},
+        {standard, "https://www.youtube.com/@x", "http://www.youtube.com/@x", false},  // never down to plain http
+        {standard, "https://www.youtube.com/@x", "https://www.example.org/@x", false},
+        {standard, "https://www.youtube.com/@x", "https://youtube.com.example.org/@x", false},
+        {standard, "https://www.youtube.com/@x", "https://docs.google.com/x", false},
+        {standard, "https://www.googleapis.com/youtube/v3/videos?id=x", "https://www.googleapis.com/youtube/v3/v",
+         false},
+        {standard, "https://www.googleapis.com/youtube/v3/videos?id=x", "https://www.youtube.com/", false},
+        // A stand-in site: only its own origin.
+        {local, "http://127.0.0.1:8123/@x/live", "http://127.0.0.1:8123/watch?v=abcdefghijk", true},
+        {local, "http://127.0.0.1:8123/@x/live", "http://127.0.0.1:8124/watch", false},
+        {local, "http://127.0.0.1:8123/@x/live", "http://localhost:8123/watch", false},
+        {local, "http://127.0.0.1:8123/@x/live", "https://www.youtube.com/watch", false},
+        {local, "http://127.0.0.1:8123/youtube/v3/videos?id=x", "http://127.0.0.1:8123/youtube/v3/videos", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " → " + c.to);
+        EXPECT_EQ(c.transport.redirectRule(c.from).allows(*URLTarget::of(c.from), *URLTarget::of(c.to)), c.followed);
+    }
+}
+
+TEST(CatalogTransport, ARedirectOffTheStandInSiteIsTheAnswer) {
+    LoopbackSite elsewhere;
+    elsewhere.server().Get(
+        ".*", [](const httplib::Request&, httplib::Response& res) { res.set_content("elsewhere", "text/plain"); });
+    elsewhere.start();
+    LoopbackSite site;
+    const auto to = [](std::string location) {
+        return [location](const httplib::Request&, httplib::Response& res) { res.set_redirect(location); };
+    };
+    site.server().Get("/to-self", to("/landing"));
+    site.server().Get("/to-another-port", to(elsewhere.origin() + "/landing"));
+    site.server().Post("/to-another-port", to(elsewhere.origin() + "/landing"));
+    site.server().Get("/youtube/v3/videos", to("/landing"));
+    // The same server under another name.
+    site.server().Get("/to-another-host", [&site](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://localhost:" + std::to_string(site.port()) + "/landing");
+    });
+    site.server().Get("/landing",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("here", "text/plain"); });
+    site.start();
+    const CatalogTransport transport(*SiteOrigins::loopback(site.origin()),
+                                     std::make_shared<URLSession>(URLSessionConfiguration{5, 10, 4}));
+
+    EXPECT_EQ(transport.get(site.origin() + "/to-self", 20), "here");
+    EXPECT_EQ(networkText(transport.get(site.origin() + "/to-another-port", 20)), "HTTP 302");
+    EXPECT_EQ(networkText(transport.postJSON(site.origin() + "/to-another-port", Json::object())), "HTTP 302");
+    EXPECT_EQ(networkText(transport.get(site.origin() + "/to-another-host", 20)), "HTTP 302");
+    // A Data API request follows no redirect, not even one to the same origin.
+    EXPECT_EQ(networkText(transport.get(site.origin() + "/youtube/v3/videos?id=abcdefghijk&key=k", 20)), "HTTP 302");
+
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
+    std::vector<std::string> landed;
+    for (const auto& r : site.requests()) {
+        if (r.path == "/landing") landed.push_back(r.header("host"));
+    }
+    EXPECT_EQ(landed, std::vector<std::string>{"127.0.0.1:" + std::to_string(site.port())});
+}
+
+TEST(CatalogTransport, AHostThatAnswered429GetsNothingUntilTheTimeItGave) {
+    LoopbackSite busy;
+    busy.server().Get(".*", [](const httplib::Request& req, httplib::Response& res) {
+        if (req.path == "/first") {
+            res.status = 429;
+            res.set_header("Retry-After", "120");
+            return;
+        }
+        res.set_content("ok", "text/plain");
+    });
+    busy.start();
+    LoopbackSite calm;
+    calm.server().Get(".*",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    calm.start();
+
+    const Date t0 = Date::fromUnix(1'800'000'000);
+    std::atomic<double> clock{t0.unixSeconds()};
+    SiteOrigins origins = *SiteOrigins::loopback(busy.origin());
+    const CatalogTransport transport(origins, std::make_shared<URLSession>(URLSessionConfiguration{5, 10, 4}),
+                                     [&clock] { return Date::fromUnix(clock.load()); });
+    const auto copy = transport;  // copies share the hold
+
+    EXPECT_EQ(networkText(transport.get(busy.origin() + "/first", 20)), "HTTP 429");
+    EXPECT_EQ(busy.requestCount(), 1u);
+    clock = (t0 + 119).unixSeconds();
+    EXPECT_EQ(networkText(copy.get(busy.origin() + "/second", 20)), "HTTP 429 (held as the site asked)");
+    EXPECT_EQ(networkText(transport.postJSON(busy.origin() + "/third", Json::object())),
+              "HTTP 429 (held as the site asked)");
+    EXPECT_EQ(busy.requestCount(), 1u);
+    // Another host is not held.
+    EXPECT_EQ(transport.get(calm.origin() + "/x", 20), "ok");
+    clock = (t0 + 120).unixSeconds();
+    EXPECT_EQ(transport.get(busy.origin() + "/fourth", 20), "ok");
+    EXPECT_EQ(busy.requestCount(), 2u);
 }

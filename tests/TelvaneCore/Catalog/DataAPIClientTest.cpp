@@ -46,6 +46,11 @@ public:
         site.start();
     }
 
+    // The server first: its threads read the scripts until it has stopped.
+    ~DataAPISite() { site.stop(); }
+    DataAPISite(const DataAPISite&) = delete;
+    DataAPISite& operator=(const DataAPISite&) = delete;
+
     void on(const std::string& path, std::function<Answer(const httplib::Request&)> script) {
         std::lock_guard lock(mutex);
         scripts["/youtube/v3/" + path] = std::move(script);

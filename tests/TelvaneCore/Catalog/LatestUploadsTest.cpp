@@ -289,13 +289,14 @@ TEST(ChannelSearchRequestTest, AnswersAndFailures) {
         bool answered;
         const char* message;
     };
+    // Rate limited last: the catalog then sends the site nothing for a while.
     const std::vector<Case> cases = {
-        {"rate limited", {429, "{}"}, false, "channel search: no readable answer — offline, walled or cancelled"},
         {"HTML page",
          {200, "<html></html>", "text/html"},
          false,
          "channel search: the body was not a results page (wall or drift)"},
         {"no channels", {200, R"({"contents":{}})"}, true, nullptr},
+        {"rate limited", {429, "{}"}, false, "channel search: no readable answer — offline, walled or cancelled"},
     };
     for (const auto& c : cases) {
         site.answer("/youtubei/v1/search", c.answer);

@@ -372,13 +372,13 @@ TEST(RefreshTest, WithoutPageDiscoveryOrKeyIsMissing) {
 }
 
 TEST(RefreshTest, DataAPIPath) {
-    CatalogSite site;
     const std::string ended =
         R"({"items":[{"id":"endedvid1","snippet":{"channelId":")" + kLofiId +
         R"(","title":"t"},"liveStreamingDetails":{"actualStartTime":"2024-04-10T10:00:00Z","actualEndTime":"2024-04-10T12:00:00Z"}}]})";
     const std::string overdue =
         R"({"items":[{"id":"overdue01","snippet":{"channelId":")" + kLofiId +
         R"(","title":"t"},"liveStreamingDetails":{"scheduledStartTime":"2024-04-10T16:00:00Z"}}]})";
+    CatalogSite site;  // after the answers it reads, so it stops before they go
     site.on("/youtube/v3/videos", [&](const httplib::Request& req) -> SiteAnswer {
         const auto id = req.get_param_value("id");
         if (id == "endedvid1") return {200, ended};

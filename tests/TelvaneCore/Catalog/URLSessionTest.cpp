@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -110,6 +111,7 @@ TEST(URLSession, AtMostFourConnectionsToOneHostAcrossParallelCallers) {
     for (auto& t : callers) t.join();
 
     EXPECT_EQ(succeeded.load(), 64);
+    std::lock_guard lock(mutex);  // the server's threads wrote it
     EXPECT_LE(mostInFlight, 4);
     EXPECT_GE(mostInFlight, 2);  // the callers did run side by side
     EXPECT_LE(site.connectionCount(), 4u);
@@ -336,4 +338,149 @@ TEST(URLSession, StopsReadingPastTheBodyLimit) {
 TEST(URLSession, DescribesErrorsWithTheirCode) {
     EXPECT_EQ(describe(URLLoadingError{Code::timedOut, "no answer"}), "URL loading failed (timedOut): no answer");
     EXPECT_EQ(describe(URLLoadingError{Code::cancelled, ""}), "URL loading failed (cancelled)");
+}
+
+namespace {
+
+// Runs the load on a thread of its own and waits for it, at most `bound`;
+// a load still running then is cancelled, so a test that fails never hangs.
+std::expected<URLSession::Response, URLLoadingError> loadWithin(URLSession& session, const URLRequest& request,
+                                                                std::chrono::seconds bound) {
+    std::stop_source stop;
+    auto pending = std::async(std::launch::async,
+                              [&session, &request, token = stop.get_token()] { return session.load(request, token); });
+    if (pending.wait_for(bound) != std::future_status::ready) {
+        ADD_FAILURE() << "still loading after " << bound.count() << " s";
+        stop.request_stop();
+    }
+    return pending.get();
+}
+
+}  // namespace
+
+TEST(URLSession, ADripTooSlowToBeAnAnswerTimesOut) {
+    LoopbackSite site;
+    // A byte every 50 ms: the wait for the next bytes never runs out.
+    site.server().Get("/drip", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+            if (!site.pause(50ms)) return false;
+            return sink.write("x", 1);
+        });
+    });
+    site.start();
+    URLSessionConfiguration configuration{30, 3600, 4};
+    configuration.lowSpeedLimit = 1000;
+    configuration.lowSpeedTime = 1;
+    URLSession session(configuration);
+    EXPECT_EQ(errorCode(loadWithin(session, getOf(site.origin() + "/drip"), 30s)), Code::timedOut);
+}
+
+TEST(URLSession, AnAnswerFastEnoughIsNotCutShort) {
+    LoopbackSite site;
+    site.server().Get("/page", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(200000, 'p'), "text/plain");
+    });
+    site.start();
+    URLSessionConfiguration configuration{30, 60, 4};
+    configuration.lowSpeedLimit = 1000;
+    configuration.lowSpeedTime = 1;
+    URLSession session(configuration);
+    const auto result = session.load(getOf(site.origin() + "/page"));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body.size(), 200000u);
+}
+
+TEST(URLSession, RedirectsFollowTheirRule) {
+    LoopbackSite elsewhere;
+    elsewhere.server().Get("/landing", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("elsewhere", "text/plain");
+    });
+    elsewhere.start();
+    LoopbackSite site;
+    site.server().Get("/to-self",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/landing"); });
+    site.server().Get("/to-elsewhere", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(elsewhere.origin() + "/landing");
+    });
+    site.server().Get("/landing",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("here", "text/plain"); });
+    site.start();
+    const std::string own = URLTarget::of(site.origin())->key();
+    const auto onlyOwn = RedirectRule::onlyTo([own](const URLTarget& to) { return to.key() == own; });
+
+    struct Case {
+        const char* name;
+        const char* path;
+        RedirectRule rule;
+        long status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {"to itself, own origin only", "/to-self", onlyOwn, 200, "here"},
+        {"to itself, anywhere", "/to-self", RedirectRule::anywhere(), 200, "here"},
+        {"to itself, none", "/to-self", RedirectRule::none(), 302, ""},
+        {"to another port, own origin only", "/to-elsewhere", onlyOwn, 302, ""},
+        {"to another port, none", "/to-elsewhere", RedirectRule::none(), 302, ""},
+    };
+    URLSession session(patient());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = session.load(getOf(site.origin() + c.path), {}, URLSession::unlimited, c.rule);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->statusCode, c.status);
+        if (c.status == 200) {
+            EXPECT_EQ(result->body, c.body);
+        }
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
+    // The same hop taken where the rule allows it.
+    const auto followed = session.load(getOf(site.origin() + "/to-elsewhere"), {}, URLSession::unlimited);
+    ASSERT_TRUE(followed);
+    EXPECT_EQ(followed->body, "elsewhere");
+    EXPECT_EQ(elsewhere.requestCount(), 1u);
+}
+
+TEST(URLSession, NoRuleLetsAHopLeaveHttps) {
+    const auto target = [](const char* url) { return *URLTarget::of(url); };
+    const auto secure = target("https://www.example.org/a");
+    const auto plain = target("http://www.example.org/a");
+    for (const auto& rule : {RedirectRule::anywhere(), RedirectRule::onlyTo([](const URLTarget&) { return true; })}) {
+        EXPECT_FALSE(rule.allows(secure, plain));
+        EXPECT_TRUE(rule.allows(secure, target("https://other.example.org/")));
+        EXPECT_TRUE(rule.allows(plain, secure));
+        EXPECT_TRUE(rule.allows(plain, plain));
+    }
+    EXPECT_FALSE(RedirectRule::none().allows(secure, secure));
+}
+
+TEST(URLSession, TargetsAndResolvedLocations) {
+    EXPECT_EQ(URLTarget::of("HTTPS://WWW.Example.org/x?y"), (URLTarget{"https", "www.example.org", "443"}));
+    EXPECT_EQ(URLTarget::of("http://127.0.0.1:8080/"), (URLTarget{"http", "127.0.0.1", "8080"}));
+    EXPECT_EQ(URLTarget::of("http://127.0.0.1:8080/")->key(), "http://127.0.0.1:8080");
+    EXPECT_FALSE(URLTarget::of("file:///etc/passwd"));
+    EXPECT_FALSE(URLTarget::of("/relative"));
+
+    EXPECT_EQ(URLTarget::resolved("https://a.example/b/c?d", "/e"), "https://a.example/e");
+    EXPECT_EQ(URLTarget::resolved("https://a.example/b/c", "f"), "https://a.example/b/f");
+    EXPECT_EQ(URLTarget::resolved("https://a.example/b", "//c.example/g"), "https://c.example/g");
+    EXPECT_EQ(URLTarget::resolved("https://a.example/b", "http://d.example:81/"), "http://d.example:81/");
+}
+
+TEST(URLSession, AnswersCarryTheirRetryAfter) {
+    LoopbackSite site;
+    site.server().Get("/busy", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 429;
+        res.set_header("Retry-After", "120");
+    });
+    site.server().Get("/calm",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    site.start();
+    URLSession session(patient());
+    const auto busy = session.load(getOf(site.origin() + "/busy"));
+    ASSERT_TRUE(busy);
+    EXPECT_EQ(busy->statusCode, 429);
+    EXPECT_EQ(busy->retryAfter, "120");
+    const auto calm = session.load(getOf(site.origin() + "/calm"));
+    ASSERT_TRUE(calm);
+    EXPECT_EQ(calm->retryAfter, std::nullopt);
 }

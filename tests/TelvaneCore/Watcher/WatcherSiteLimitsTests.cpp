@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <set>
+#include <stop_token>
+
+#include "LoopbackSite.h"
+#include "TelvaneCore/Catalog/YouTubeCatalog.h"
+#include "WatcherFixture.h"
+
+using namespace telvane;
+using namespace telvane::testing;
+using namespace std::chrono_literals;
+using telvane::test::LoopbackSite;
+
+namespace {
+
+// Runs one forced tick on a thread of its own and waits for it, at most
+// `bound`; a tick still running then is stopped through `quit` (which the
+// catalog's requests also heed), so a test that fails never hangs.
+TickResult tickWithin(Watcher& watcher, std::stop_source& quit, Date now, std::chrono::seconds bound = 45s) {
+    auto pending = std::async(std::launch::async, [&watcher, now] { return watcher.tick(now, true, true, 0); });
+    if (pending.wait_for(bound) != std::future_status::ready) {
+        ADD_FAILURE() << "the tick still waits on the site after " << bound.count() << " s";
+        quit.request_stop();
+    }
+    return pending.get();
+}
+
+// The stand-in site answering every request one way.
+class StandIn {
+public:
+    enum class Answer { never, drip, tooManyRequests };
+
+    explicit StandIn(Answer answer) {
+        const auto handler = [this, answer](const httplib::Request&, httplib::Response& res) {
+            switch (answer) {
+                case Answer::never:
+                    site.pause(1h);
+                    res.status = 500;
+                    break;
+                case Answer::drip:
+                    res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
+                        return site.pause(100ms) && sink.write("{", 1);
+                    });
+                    break;
+                case Answer::tooManyRequests:
+                    res.status = 429;
+                    res.set_header("Retry-After", "120");
+                    break;
+            }
+        };
+        // Room for every request the client may hold open.
+        site.server().new_task_queue = [] { return new httplib::ThreadPool(48); };
+        site.server().Get(".*", handler);
+        site.server().Post(".*", handler);
+        site.start();
+    }
+
+    LoopbackSite site;
+};
+
+// A roster of `count` channels, one of them live.
+WatcherInput rosterOf(int count) {
+    WatcherInput in;
+    for (int i = 0; i < count; ++i) in.channels.push_back(channel("chan" + std::to_string(100 + i)));
+    in.snapshots["chan100"] = live("chan100", "abcdefghijk", kT0 - 600);
+    in.streamSets = std::map<std::string, std::vector<LiveSnapshot>>{{"chan100", {in.snapshots["chan100"]}}};
+    return in;
+}
+
+// The roster's watcher on a stand-in site, the catalog and the watcher wired
+// to one quit switch as the application wires them.
+struct SiteRoster {
+    std::stop_source quit;
+    std::atomic<double> clock{kT0.unixSeconds()};
+    std::shared_ptr<YouTubeCatalog> catalog;
+    std::unique_ptr<Watcher> watcher;
+
+    SiteRoster(const StandIn& standIn, const WatcherInput& in) {
+        // Patient, so only the tick's own limits can end a wait.
+        auto session = std::make_shared<URLSession>(URLSessionConfiguration{30, 3600, 4});
+        catalog = std::make_shared<YouTubeCatalog>(std::nullopt, session, true, nullptr, nullptr,
+                                                   *SiteOrigins::loopback(standIn.site.origin()),
+                                                   [this] { return Date::fromUnix(clock.load()); });
+        catalog->setStopToken(quit.get_token());
+        watcher = in.make(catalog);
+        watcher->setStopToken(quit.get_token());
+        watcher->setTickDeadline(2);
+    }
+
+    void setClock(Date now) { clock = now.unixSeconds(); }
+};
+
+// The same tick result and state as a watcher left without any answer: no
+// event, and only what held state gives.
+void expectNothingLearnt(Watcher& watcher, const TickResult& result, Watcher& reference, const TickResult& expected) {
+    EXPECT_TRUE(result.events.empty());
+    EXPECT_EQ(result.model, expected.model);
+    EXPECT_EQ(watcher.currentPollCaches(), reference.currentPollCaches());
+    const Watcher::State& s = watcher.state();
+    const Watcher::State& r = reference.state();
+    EXPECT_EQ(s.nextDue, r.nextDue);
+    EXPECT_EQ(s.lastDiscover, r.lastDiscover);
+    EXPECT_EQ(s.lastPageDiscover, r.lastPageDiscover);
+    EXPECT_EQ(s.lastOfflineReconcile, r.lastOfflineReconcile);
+    EXPECT_EQ(s.probeFailed, r.probeFailed);
+    EXPECT_EQ(s.liveTabStrikes, r.liveTabStrikes);
+    EXPECT_EQ(s.confirmedLive, r.confirmedLive);
+    EXPECT_EQ(s.lastPhase, r.lastPhase);
+    EXPECT_EQ(rowFor(result.model, "chan100")->phase, StreamPhase::live);
+}
+
+}  // namespace
+
+TEST(WatcherSiteLimits, ATickEndsAtItsDeadlineAgainstASiteThatNeverAnswers) {
+    for (const auto answer : {StandIn::Answer::never, StandIn::Answer::drip}) {
+        SCOPED_TRACE(answer == StandIn::Answer::never ? "never answers" : "drips");
+        StandIn standIn(answer);
+        const WatcherInput in = rosterOf(20);
+        SiteRoster roster(standIn, in);
+        const auto unreached = in.make(nullptr);
+        const TickResult expected = unreached->tick(kT0 + 30, true, true, 0);
+
+        const TickResult result = tickWithin(*roster.watcher, roster.quit, kT0 + 30);
+        EXPECT_GT(standIn.site.requestCount(), 0u);
+        expectNothingLearnt(*roster.watcher, result, *unreached, expected);
+    }
+}
+
+TEST(WatcherSiteLimits, AHostThatAnswered429IsLeftAloneUntilTheTimeItGave) {
+    StandIn standIn(StandIn::Answer::tooManyRequests);
+    const WatcherInput in = rosterOf(5);
+    SiteRoster roster(standIn, in);
+    const TickResult first = tickWithin(*roster.watcher, roster.quit, kT0);
+    const std::size_t asked = standIn.site.requestCount();
+    EXPECT_GT(asked, 0u);
+    EXPECT_TRUE(first.events.empty());
+
+    roster.setClock(kT0 + 119);
+    const TickResult held = tickWithin(*roster.watcher, roster.quit, kT0 + 119);
+    EXPECT_EQ(standIn.site.requestCount(), asked);
+    EXPECT_TRUE(held.events.empty());
+    EXPECT_EQ(rowFor(held.model, "chan100")->phase, StreamPhase::live);
+
+    roster.setClock(kT0 + 121);
+    (void)tickWithin(*roster.watcher, roster.quit, kT0 + 121);
+    EXPECT_GT(standIn.site.requestCount(), asked);
+}
+
+namespace {
+
+// Discovery answers at once, except for the channels named slow, whose calls
+// wait until their copy's stop token is requested (or the test lets them go);
+// so does the live tab of the channels named slowTab.
+class SlowCatalog final : public CatalogClient {
+public:
+    struct Shared {
+        std::set<std::string> slow;
+        std::set<std::string> slowTab;
+        std::mutex mutex;
+        std::condition_variable_any changed;
+        bool letGo = false;
+    };
+
+    explicit SlowCatalog(std::shared_ptr<Shared> shared, std::stop_token stop = {})
+        : shared_(std::move(shared)), stop_(std::move(stop)) {}
+
+    void letGo() {
+        std::lock_guard lock(shared_->mutex);
+        shared_->letGo = true;
+        shared_->changed.notify_all();
+    }
+
+    CatalogResult<FollowedChannel> resolve(const FollowedChannel& c) override { return c; }
+    CatalogResult<LiveSnapshot> discover(const FollowedChannel& c) override {
+        auto all = discoverAll(c, false);
+        if (!all) return std::unexpected(all.error());
+        return all->front();
+    }
+    using CatalogClient::discoverAll;
+    CatalogResult<std::vector<LiveSnapshot>> discoverAll(const FollowedChannel& c, bool) override {
+        if (shared_->slow.contains(c.handle)) {
+            waitForStop();
+            return std::unexpected(TelvaneError::network("no answer"));
+        }
+        return std::vector<LiveSnapshot>{live(c.handle, "v" + c.handle, kT0 - 30)};
+    }
+    std::optional<std::vector<LiveSnapshot>> enumerateLiveStreamsFree(const FollowedChannel& c) override {
+        if (shared_->slowTab.contains(c.handle)) waitForStop();
+        return std::nullopt;
+    }
+    CatalogResult<LiveSnapshot> refresh(const std::string&, const FollowedChannel&) override {
+        return std::unexpected(TelvaneError::missingVideo());
+    }
+    std::shared_ptr<CatalogClient> stoppableCopy(std::stop_token stop) const override {
+        return std::make_shared<SlowCatalog>(shared_, std::move(stop));
+    }
+
+private:
+    void waitForStop() {
+        std::unique_lock lock(shared_->mutex);
+        shared_->changed.wait(lock, stop_, [this] { return shared_->letGo; });
+    }
+
+    std::shared_ptr<Shared> shared_;
+    std::stop_token stop_;
+};
+
+// Runs one forced tick; past `bound` the catalog's calls are let go, so a
+// test that fails never hangs.
+TickResult tickLettingGoAfter(Watcher& watcher, SlowCatalog& catalog, Date now) {
+    auto pending = std::async(std::launch::async, [&watcher, now] { return watcher.tick(now, true, true, 0); });
+    if (pending.wait_for(45s) != std::future_status::ready) {
+        ADD_FAILURE() << "the tick waited past its deadline";
+        catalog.letGo();
+    }
+    return pending.get();
+}
+
+}  // namespace
+
+TEST(WatcherSiteLimits, LoadsInByTheDeadlineCountAndTheRestKeepWhatIsHeld) {
+    auto shared = std::make_shared<SlowCatalog::Shared>();
+    shared->slow = {"slowone"};
+    auto catalog = std::make_shared<SlowCatalog>(shared);
+    WatcherInput in;
+    in.channels = {channel("quickone"), channel("slowone")};
+    const auto watcher = in.make(catalog);
+    watcher->setTickDeadline(1);
+
+    const TickResult result = tickLettingGoAfter(*watcher, *catalog, kT0);
+
+    ASSERT_EQ(result.events.size(), 1u);
+    EXPECT_EQ(result.events[0].kind, WatchEvent::Kind::wentLive);
+    EXPECT_EQ(result.events[0].status.channel.handle, "quickone");
+    EXPECT_EQ(rowFor(result.model, "slowone")->phase, StreamPhase::offline);
+    const Watcher::State& s = watcher->state();
+    EXPECT_TRUE(s.lastDiscover.contains("quickone"));
+    EXPECT_FALSE(s.lastDiscover.contains("slowone"));
+}
+
+TEST(WatcherSiteLimits, ALookForMoreStreamsCutByTheDeadlineIsMadeAgain) {
+    auto shared = std::make_shared<SlowCatalog::Shared>();
+    shared->slowTab = {"liveone"};
+    auto catalog = std::make_shared<SlowCatalog>(shared);
+    WatcherInput in;
+    in.channels = {channel("liveone")};
+    const auto watcher = in.make(catalog);
+    watcher->setTickDeadline(1);
+
+    const TickResult result = tickLettingGoAfter(*watcher, *catalog, kT0);
+    EXPECT_EQ(rowFor(result.model, "liveone")->phase, StreamPhase::live);
+    EXPECT_FALSE(watcher->state().enumeratedFor.contains("liveone"));
+}
