@@ -16,7 +16,7 @@ RosterOnDisk ChannelStore::readRoster(Date now) const {
     using Kind = decltype(read)::Kind;
     switch (read.kind) {
         case Kind::decoded: return {RosterOnDisk::Kind::loaded, WatchList::mergingKnown(*read.value), std::nullopt};
-        case Kind::unreadable: return {RosterOnDisk::Kind::unreadable, {}, std::move(read.quarantine)};
+        case Kind::unreadable: return {RosterOnDisk::Kind::unreadable, {}, std::move(read.quarantine), /*kept=*/true};
         case Kind::absent: return {RosterOnDisk::Kind::absent, {}, std::nullopt};
         case Kind::blank:
             // A blank roster is as unusable as a damaged one: keep it before anything replaces it.
@@ -62,7 +62,10 @@ Result<void> ChannelStore::save(const std::vector<FollowedChannel>& channels) co
     return guardedWrite(fileURL, "a channel roster", encode(channels), [this] {
         const auto read = peekStateJSON<std::vector<FollowedChannel>>(fileURL, decode);
         using Kind = decltype(read)::Kind;
-        return read.kind == Kind::unreadable || read.kind == Kind::blank;
+        // A roster that does not read may still hold every channel the user
+        // follows: it is theirs to mend, never ours to replace.
+        if (read.kind == Kind::unreadable) return OnDisk::kept;
+        return read.kind == Kind::blank ? OnDisk::unusable : OnDisk::replaceable;
     });
 }
 

@@ -20,6 +20,9 @@ struct GroupsOnDisk {
     Kind kind = Kind::absent;
     std::vector<ChannelGroup> groups;    // loaded: normalised
     std::optional<fs::path> quarantine;  // unreadable: the copy set aside, if any
+    // Unreadable and not blank: the file is kept as it is, and no save
+    // replaces it until it is mended or removed.
+    bool kept = false;
 
     bool operator==(const GroupsOnDisk&) const = default;
 };
@@ -38,7 +41,8 @@ public:
     GroupsOnDisk readGroups(Date now) const;
     // The groups to use: the file's, else the built-in defaults.
     std::vector<ChannelGroup> load(Date now) const;
-    // Writes the list as given; refuses to replace an unusable file that has no copy.
+    // Writes the list as given. Refuses to replace a file that cannot be read
+    // or decoded at all, and a blank one that has no copy beside it.
     [[nodiscard]] Result<void> save(const std::vector<ChannelGroup>& groups) const;
 };
 

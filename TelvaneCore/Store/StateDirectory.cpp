@@ -1,9 +1,22 @@
 #include "TelvaneCore/Store/StateDirectory.h"
 
+#include <system_error>
+
 #include "TelvaneCore/Store/TelvaneSupport.h"
+#include "TelvaneCore/Support/FileIO.h"
+#include "TelvaneCore/Support/TelLog.h"
 
 namespace telvane {
 
 StateDirectory StateDirectory::resolvedDefault() { return StateDirectory{TelvaneSupport::resolvedDirectory()}; }
+
+Result<std::string> readStateFile(const fs::path& file, std::size_t cap) {
+    std::error_code error;
+    if (const std::uintmax_t size = fs::file_size(file, error); !error && size > cap) {
+        TelLog::store().error("{} holds {} bytes, more than the {} MiB a state file may hold; not reading it",
+                              file.filename().string(), size, cap >> 20);
+    }
+    return readFileBytes(file, cap);
+}
 
 }  // namespace telvane
