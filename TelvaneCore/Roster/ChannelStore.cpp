@@ -47,6 +47,8 @@ Result<std::vector<FollowedChannel>> ChannelStore::read() const {
         Error::from(TelvaneError::parse(fileURL.filename().string() + " is not readable as a channel roster")));
 }
 
+TelvaneError ChannelStore::keptRefusal() const { return keptUnreadableRefusal(fileURL, description); }
+
 std::string ChannelStore::encode(const std::vector<FollowedChannel>& channels) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& channel : channels) {
@@ -59,7 +61,7 @@ std::string ChannelStore::encode(const std::vector<FollowedChannel>& channels) {
 }
 
 Result<void> ChannelStore::save(const std::vector<FollowedChannel>& channels) const {
-    return guardedWrite(fileURL, "a channel roster", encode(channels), [this] {
+    return guardedWrite(fileURL, description, encode(channels), [this] {
         const auto read = peekStateJSON<std::vector<FollowedChannel>>(fileURL, decode);
         using Kind = decltype(read)::Kind;
         // A roster that does not read may still hold every channel the user

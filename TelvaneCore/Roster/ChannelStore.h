@@ -31,6 +31,8 @@ class ChannelStore {
 public:
     static constexpr std::string_view filename = "channels.json";
     static constexpr std::string_view corruptSuffix = ".corrupt-";
+    // What the file is, as refusals name it.
+    static constexpr std::string_view description = "a channel roster";
 
     explicit ChannelStore(fs::path fileURL) : fileURL(std::move(fileURL)) {}
     explicit ChannelStore(const StateDirectory& directory) : ChannelStore(directory.fileURL(filename)) {}
@@ -47,6 +49,9 @@ public:
     // Writes the list as given. Refuses to replace a file that cannot be read
     // or decoded at all, and a blank one that has no copy beside it.
     [[nodiscard]] Result<void> save(const std::vector<FollowedChannel>& channels) const;
+
+    // Why an edit is refused while the file is kept as it is.
+    TelvaneError keptRefusal() const;
 
     // The file's bytes for a roster: one compact array, keys in field order.
     static std::string encode(const std::vector<FollowedChannel>& channels);

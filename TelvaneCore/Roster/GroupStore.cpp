@@ -36,12 +36,14 @@ std::vector<ChannelGroup> GroupStore::load(Date now) const {
 }
 
 Result<void> GroupStore::save(const std::vector<ChannelGroup>& groups) const {
-    return guardedWrite(fileURL, "a group list", encodeStateJSON(groups, /*pretty=*/true), [this] {
+    return guardedWrite(fileURL, description, encodeStateJSON(groups, /*pretty=*/true), [this] {
         const auto disk = peekStateJSON<std::vector<ChannelGroup>>(fileURL, decode);
         using Kind = decltype(disk)::Kind;
         if (disk.kind == Kind::unreadable) return OnDisk::kept;
         return disk.kind == Kind::blank ? OnDisk::unusable : OnDisk::replaceable;
     });
 }
+
+TelvaneError GroupStore::keptRefusal() const { return keptUnreadableRefusal(fileURL, description); }
 
 }  // namespace telvane

@@ -32,6 +32,8 @@ class GroupStore {
 public:
     static constexpr std::string_view filename = "groups.json";
     static constexpr std::string_view corruptSuffix = ".corrupt-";
+    // What the file is, as refusals name it.
+    static constexpr std::string_view description = "a group list";
 
     explicit GroupStore(fs::path fileURL) : fileURL(std::move(fileURL)) {}
     explicit GroupStore(const StateDirectory& directory) : GroupStore(directory.fileURL(filename)) {}
@@ -44,6 +46,8 @@ public:
     // Writes the list as given. Refuses to replace a file that cannot be read
     // or decoded at all, and a blank one that has no copy beside it.
     [[nodiscard]] Result<void> save(const std::vector<ChannelGroup>& groups) const;
+    // Why an edit is refused while the file is kept as it is.
+    TelvaneError keptRefusal() const;
 };
 
 }  // namespace telvane
