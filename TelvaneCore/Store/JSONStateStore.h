@@ -3,7 +3,8 @@
 // The guarded state files (roster, groups, settings): a read that tells a
 // missing, blank, unusable and decoded file apart and can set an unusable
 // one aside; a guard that refuses to overwrite an unusable file until a
-// byte-identical copy lies beside it; and the atomic writer.
+// byte-identical copy lies beside it, or for good where the store keeps such
+// a file as it is; and the atomic writer.
 
 #include <expected>
 #include <filesystem>
