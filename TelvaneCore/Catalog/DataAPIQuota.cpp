@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 
 #include "TelvaneCore/Store/FileWriteQueue.h"
-#include "TelvaneCore/Support/FileIO.h"
+#include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane {
@@ -172,7 +172,7 @@ bool DataAPIQuota::isSearchQuotaError(const TelvaneError& error) {
 }
 
 std::optional<DataAPILedger> QuotaStore::load() const {
-    auto bytes = readFileBytes(fileURL);
+    auto bytes = readStateFile(fileURL);
     if (!bytes) return std::nullopt;
     auto json = parseJSON(*bytes);
     if (!json) return std::nullopt;

@@ -4,9 +4,12 @@
 #include <limits>
 #include <map>
 
+#include <fmt/ranges.h>
+
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/DailyUpload.h"
 #include "TelvaneCore/Model/FollowedChannel.h"
+#include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane {
@@ -229,7 +232,7 @@ GroupMode ChannelGroup::pipMode(const ChannelStatus& row, const std::vector<Chan
     return modeFor(row.channel.groupId, groups);
 }
 
-Decoded<ChannelGroup> ChannelGroup::fromJSON(const Json& j, DateForm form) {
+Decoded<ChannelGroup> ChannelGroup::fromJSON(const Json& j, DateForm form, std::vector<std::string>* badKeys) {
     JsonFields f(j, form);
     GroupMode mode = GroupMode::liveStreams;
     if (f.has("mode")) {
@@ -238,11 +241,33 @@ Decoded<ChannelGroup> ChannelGroup::fromJSON(const Json& j, DateForm form) {
             mode = enumFromText<GroupMode>(m.get_ref<const std::string&>()).value_or(GroupMode::liveStreams);
     }
     auto id = f.required<std::string>("id");
-    auto label = f.required<std::string>("label");
-    const bool alerts = f.value<bool>("alertsEnabled", false);
-    const auto sortIndex = f.value<std::int64_t>("sortIndex", 0);
     if (!f) return f.failure();
-    return ChannelGroup(std::move(id), label, alerts, sortIndex, mode);
+    capStoredText(id);
+    auto label = f.lenientOptional<std::string>("label");
+    capStoredText(label);
+    const bool alerts = f.lenientValue<bool>("alertsEnabled", false);
+    const auto sortIndex = f.lenientValue<std::int64_t>("sortIndex", 0);
+    if (badKeys) *badKeys = f.badKeys();
+    return ChannelGroup(id, label ? *label : id, alerts, sortIndex, mode);
+}
+
+Decoded<std::vector<ChannelGroup>> decodeGroupList(const Json& array, DateForm form) {
+    if (!array.is_array()) return decodeFailure("expected an array");
+    std::vector<ChannelGroup> kept;
+    kept.reserve(array.size());
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        std::vector<std::string> badKeys;
+        auto group = ChannelGroup::fromJSON(array[i], form, &badKeys);
+        if (!group) {
+            TelLog::store().error("group entry {} has no id; skipped", i);
+            continue;
+        }
+        if (!badKeys.empty()) {
+            TelLog::store().error("group entry {}: {} held a bad value; took the default", i, fmt::join(badKeys, ", "));
+        }
+        kept.push_back(std::move(*group));
+    }
+    return kept;
 }
 
 Json ChannelGroup::toJSON(DateForm form) const {

@@ -84,11 +84,23 @@ struct ChannelGroup {
     static PipAspect pipAspect(const ChannelStatus& row, const std::vector<ChannelGroup>& groups);
     static GroupMode pipMode(const ChannelStatus& row, const std::vector<ChannelGroup>& groups);
 
-    // An unknown or missing mode reads as liveStreams; id and label are required.
-    [[nodiscard]] static Decoded<ChannelGroup> fromJSON(const Json& j, DateForm form);
+    // An unknown or missing mode reads as liveStreams. Only the id is needed:
+    // a label, alert switch or sort index that is missing or does not read
+    // takes its default (the label the id) and a bad one is named in
+    // `badKeys`. Id and label are capped at storedTextCap bytes.
+    [[nodiscard]] static Decoded<ChannelGroup> fromJSON(const Json& j, DateForm form,
+                                                        std::vector<std::string>* badKeys);
+    [[nodiscard]] static Decoded<ChannelGroup> fromJSON(const Json& j, DateForm form) {
+        return fromJSON(j, form, nullptr);
+    }
     Json toJSON(DateForm form) const;
 
     bool operator==(const ChannelGroup&) const = default;
 };
+
+// Reads a group list entry by entry: only a value that is not an array
+// fails. An entry that is not a group (no id) is left out, and a bad value
+// takes its key's default; each with a log line.
+[[nodiscard]] Decoded<std::vector<ChannelGroup>> decodeGroupList(const Json& array, DateForm form);
 
 }  // namespace telvane

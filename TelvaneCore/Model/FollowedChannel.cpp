@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <fmt/ranges.h>
+
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Support/TelLog.h"
@@ -67,10 +69,14 @@ std::string FollowedChannel::displayLabel() const {
 
 std::int64_t FollowedChannel::clampWeight(std::int64_t weight) { return std::clamp(weight, minWeight, maxWeight); }
 
-Decoded<FollowedChannel> FollowedChannel::fromJSON(const Json& j, DateForm form) {
-    auto read = readStoredFields(j, form, storedFields());
+Decoded<FollowedChannel> FollowedChannel::fromJSON(const Json& j, DateForm form, std::vector<std::string>* badKeys) {
+    auto read = readStoredFieldsLeniently(j, form, storedFields(), badKeys);
     if (!read) return read;
     FollowedChannel& c = *read;
+    capStoredText(c.handle);
+    capStoredText(c.title);
+    capStoredText(c.groupId);
+    capStoredText(c.episodesGroupId);
     c.normalize();
     if (c.handle.empty() && c.channelId) c.handle = *c.channelId;
     return read;
@@ -83,17 +89,25 @@ Json FollowedChannel::toJSON(DateForm form) const {
 }
 
 Decoded<std::vector<FollowedChannel>> decodeRoster(const Json& array, DateForm form) {
-    auto all = decodeJSON<std::vector<FollowedChannel>>(array, form);
-    if (!all) return all;
+    if (!array.is_array()) return decodeFailure("expected an array");
     std::vector<FollowedChannel> kept;
-    kept.reserve(all->size());
-    for (std::size_t i = 0; i < all->size(); ++i) {
-        auto& channel = (*all)[i];
-        if (channel.handle.empty()) {
+    kept.reserve(array.size());
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        std::vector<std::string> badKeys;
+        auto channel = FollowedChannel::fromJSON(array[i], form, &badKeys);
+        if (!channel) {
+            TelLog::store().error("roster entry {} is not a channel; skipped", i);
+            continue;
+        }
+        if (!badKeys.empty()) {
+            TelLog::store().error("roster entry {}: {} held a bad value; took the default", i,
+                                  fmt::join(badKeys, ", "));
+        }
+        if (channel->handle.empty()) {
             TelLog::store().error("roster entry {} has no usable handle or channel id; skipped", i);
             continue;
         }
-        kept.push_back(std::move(channel));
+        kept.push_back(std::move(*channel));
     }
     return kept;
 }

@@ -66,10 +66,17 @@ struct FollowedChannel {
         };
     }
 
-    // Reads one roster entry and normalises it. A stored handle that fails the
-    // handle test falls back to a valid channel id; without one the handle is
-    // empty (see decodeRoster). An integer beyond 64 bits is a bad value.
-    [[nodiscard]] static Decoded<FollowedChannel> fromJSON(const Json& j, DateForm form);
+    // Reads one roster entry and normalises it. A key whose value does not
+    // read (the wrong type; an integer beyond 64 bits) takes its default, as
+    // a missing key does, and is named in `badKeys`; only a value that is not
+    // an object fails. A stored handle that is missing or fails the handle
+    // test falls back to a valid channel id; without one the handle is empty
+    // (see decodeRoster). Texts are capped at storedTextCap bytes.
+    [[nodiscard]] static Decoded<FollowedChannel> fromJSON(const Json& j, DateForm form,
+                                                           std::vector<std::string>* badKeys);
+    [[nodiscard]] static Decoded<FollowedChannel> fromJSON(const Json& j, DateForm form) {
+        return fromJSON(j, form, nullptr);
+    }
     // Writes the fields as they are.
     Json toJSON(DateForm form) const;
     // Calls put(key, value) for the stored fields in file order.
@@ -84,9 +91,10 @@ private:
     void normalize();
 };
 
-// Reads a roster array as a whole (one malformed element fails it all), then
-// leaves out, with a log line, entries that have neither a usable handle nor
-// a channel id: they would otherwise all share the empty key.
+// Reads a roster array entry by entry: only a value that is not an array
+// fails. An entry that is not an object, or has neither a usable handle nor a
+// channel id (they would otherwise all share the empty key), is left out, and
+// a bad value takes its key's default; each with a log line.
 [[nodiscard]] Decoded<std::vector<FollowedChannel>> decodeRoster(const Json& array, DateForm form);
 
 }  // namespace telvane

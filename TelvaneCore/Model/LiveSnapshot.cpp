@@ -27,6 +27,9 @@ Decoded<LiveSnapshot> LiveSnapshot::fromJSON(const Json& j, DateForm form) {
     s.membersOnly = f.optional<bool>("membersOnly");
     s.upcomingSince = f.optional<Date>("upcomingSince");
     if (!f) return f.failure();
+    capStoredText(s.channelHandle);
+    capStoredText(s.channelTitle);
+    capStoredText(s.title);
     return s;
 }
 

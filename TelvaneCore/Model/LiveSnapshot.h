@@ -30,6 +30,7 @@ struct LiveSnapshot {
     static LiveSnapshot offline(std::string handle, std::optional<std::string> channelId = std::nullopt,
                                 std::optional<std::string> title = std::nullopt);
 
+    // The handle and the titles are capped at storedTextCap bytes.
     [[nodiscard]] static Decoded<LiveSnapshot> fromJSON(const Json& j, DateForm form);
     Json toJSON(DateForm form) const;
 

@@ -64,6 +64,9 @@ Decoded<WatchHistory::Entry> WatchHistory::Entry::fromJSON(const Json& j, DateFo
     auto tickedAt = f.required<Date>("tickedAt");
     auto publishedAt = f.optional<Date>("publishedAt");
     if (!f) return f.failure();
+    capStoredText(handle);
+    capStoredText(channelName);
+    capStoredText(title);
     Kind kind = Kind::upload;
     if (auto it = j.find("kind"); it != j.end()) {
         if (auto k = decodeJSON<Kind>(*it, form)) kind = *k;

@@ -45,6 +45,7 @@ struct WatchHistory {
         [[nodiscard]] std::optional<Date> rowPublishedAt() const;
 
         // "kind" never fails (anything unknown reads as an upload).
+        // The handle, channel name and title are capped at storedTextCap bytes.
         [[nodiscard]] static Decoded<Entry> fromJSON(const Json& j, DateForm form);
         Json toJSON(DateForm form) const;
 

@@ -1,12 +1,12 @@
 #include "TelvaneCore/Player/OpenPipStore.h"
 
 #include "TelvaneCore/Store/FileWriteQueue.h"
-#include "TelvaneCore/Support/FileIO.h"
+#include "TelvaneCore/Store/StateDirectory.h"
 
 namespace telvane {
 
 std::optional<OpenPipSnapshot> OpenPipStore::load() const {
-    auto bytes = readFileBytes(fileURL);
+    auto bytes = readStateFile(fileURL);
     if (!bytes) return std::nullopt;
     const std::optional<Json> json = parseJSON(*bytes);
     if (!json) return std::nullopt;

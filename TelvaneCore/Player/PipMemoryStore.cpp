@@ -8,6 +8,13 @@
 
 namespace telvane {
 
+namespace {
+
+// How a refusal names what the file holds.
+constexpr std::string_view preferencesWhat = "player preferences";
+
+}  // namespace
+
 std::string PipMemoryStore::key(std::string_view handle) { return ChannelKey::normalize(handle); }
 
 PipMemoryStore::Map PipMemoryStore::pruned(const Map& map, const std::vector<std::string>& handles) {
@@ -39,6 +46,21 @@ Result<std::string> PipMemoryStore::encoded(const Map& map) {
     const Json json = encodeJSON(map, DateForm::referenceSeconds);
     if (holdsNonFiniteNumber(json)) return failure(std::string(filename) + ": a number is not finite; nothing written");
     return dumpPretty(json);
+}
+
+std::optional<PipMemoryStore::Map> PipMemoryStore::writeBase(Date now) const {
+    if (auto map = loadIfReadable()) return map;
+    (void)quarantineUnreadable(now);
+    if (refuseOverwriteUnreadable(fileURL, /*unusable=*/true, preferencesWhat)) return Map{};
+    return std::nullopt;
+}
+
+Result<void> PipMemoryStore::save(const Map& map, Date now) const {
+    auto bytes = encoded(map);
+    if (!bytes) return std::unexpected(bytes.error());
+    if (!loadIfReadable()) (void)quarantineUnreadable(now);
+    return guardedWrite(fileURL, preferencesWhat, *bytes,
+                        [this] { return loadIfReadable() ? OnDisk::replaceable : OnDisk::unusable; });
 }
 
 std::optional<fs::path> PipMemoryStore::quarantineUnreadable(Date now) const {

@@ -46,6 +46,18 @@ public:
 
     // Copies the file aside as "pip.json.corrupt-<stamp>"; the copy's path.
     [[nodiscard]] std::optional<fs::path> quarantineUnreadable(Date now) const;
+
+    // The map a change is made to before it is written: the file's entries,
+    // or none for a missing file. An unusable file is first set aside; once
+    // a byte-identical copy of it lies beside it, what it held is kept there
+    // and the change starts from none, so new preferences are saved from then
+    // on. Nothing when no copy could be made: the file must not be written over.
+    [[nodiscard]] std::optional<Map> writeBase(Date now) const;
+
+    // Writes the map through the shared write queue; an unusable file is
+    // replaced only once a byte-identical copy lies beside it (set aside now
+    // when missing).
+    [[nodiscard]] Result<void> save(const Map& map, Date now) const;
 };
 
 }  // namespace telvane

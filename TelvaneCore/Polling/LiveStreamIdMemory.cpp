@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Store/TolerantDecode.h"
-#include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane {
@@ -140,7 +140,7 @@ std::vector<ScheduleOutcome> LiveStreamIdMemory::scheduleOutcomes(std::string_vi
 LiveStreamIdMemory LiveStreamIdStore::load(Date now) const {
     using IdDates = LiveStreamIdMemory::IdDates;
     // The log lines name the state file, wherever this store's file lies.
-    auto bytes = readFileBytes(fileURL());
+    auto bytes = readStateFile(fileURL());
     if (!bytes) return {};
     LiveStreamIdMemory memory(TolerantDecode::map<IdDates>(*bytes, DateForm::iso8601, std::string(filename)));
     memory.ageOut(now);

@@ -1,7 +1,7 @@
 #include "TelvaneCore/Promo/PromoStore.h"
 
 #include "TelvaneCore/Store/FileWriteQueue.h"
-#include "TelvaneCore/Support/FileIO.h"
+#include "TelvaneCore/Store/StateDirectory.h"
 
 namespace telvane {
 
@@ -19,7 +19,7 @@ Json PromoCache::toJSON(DateForm form) const {
 }
 
 std::optional<PromoCache> PromoStore::load() const {
-    const auto bytes = readFileBytes(fileURL);
+    const auto bytes = readStateFile(fileURL);
     if (!bytes) return std::nullopt;
     const auto json = parseJSON(*bytes);
     if (!json) return std::nullopt;

@@ -17,7 +17,7 @@ RosterOnDisk ChannelStore::readRoster(Date now, StateReadMode mode) const {
     using Kind = decltype(read)::Kind;
     switch (read.kind) {
         case Kind::decoded: return {RosterOnDisk::Kind::loaded, WatchList::mergingKnown(*read.value), std::nullopt};
-        case Kind::unreadable: return {RosterOnDisk::Kind::unreadable, {}, std::move(read.quarantine)};
+        case Kind::unreadable: return {RosterOnDisk::Kind::unreadable, {}, std::move(read.quarantine), /*kept=*/true};
         case Kind::absent: return {RosterOnDisk::Kind::absent, {}, std::nullopt};
         case Kind::blank:
             // A blank roster is as unusable as a damaged one: keep it before anything replaces it.
@@ -50,6 +50,8 @@ Result<std::vector<FollowedChannel>> ChannelStore::read() const {
         Error::from(TelvaneError::parse(fileURL.filename().string() + " is not readable as a channel roster")));
 }
 
+TelvaneError ChannelStore::keptRefusal() const { return keptUnreadableRefusal(fileURL, description); }
+
 std::string ChannelStore::encode(const std::vector<FollowedChannel>& channels) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& channel : channels) {
@@ -62,10 +64,13 @@ std::string ChannelStore::encode(const std::vector<FollowedChannel>& channels) {
 }
 
 Result<void> ChannelStore::save(const std::vector<FollowedChannel>& channels) const {
-    return guardedWrite(fileURL, "a channel roster", encode(channels), [this] {
+    return guardedWrite(fileURL, description, encode(channels), [this] {
         const auto read = peekStateJSON<std::vector<FollowedChannel>>(fileURL, decode);
         using Kind = decltype(read)::Kind;
-        return read.kind == Kind::unreadable || read.kind == Kind::blank;
+        // A roster that does not read may still hold every channel the user
+        // follows: it is theirs to mend, never ours to replace.
+        if (read.kind == Kind::unreadable) return OnDisk::kept;
+        return read.kind == Kind::blank ? OnDisk::unusable : OnDisk::replaceable;
     });
 }
 

@@ -6,14 +6,16 @@ namespace telvane {
 
 namespace {
 
+Decoded<std::vector<ChannelGroup>> decodeGroups(const Json& j) { return decodeGroupList(j, DateForm::referenceSeconds); }
+
 GroupsOnDisk read(const fs::path& file, Date now, bool quarantine) {
-    auto r = readStateJSON<std::vector<ChannelGroup>>(file, now, quarantine);
+    auto r = readStateJSON<std::vector<ChannelGroup>>(file, now, quarantine, decodeGroups);
     using Kind = decltype(r)::Kind;
     switch (r.kind) {
         case Kind::decoded:
             if (r.value->empty()) return {GroupsOnDisk::Kind::empty, {}, std::nullopt};
             return {GroupsOnDisk::Kind::loaded, ChannelGroup::normalized(*r.value), std::nullopt};
-        case Kind::unreadable: return {GroupsOnDisk::Kind::unreadable, {}, std::move(r.quarantine)};
+        case Kind::unreadable: return {GroupsOnDisk::Kind::unreadable, {}, std::move(r.quarantine), /*kept=*/true};
         case Kind::absent: return {GroupsOnDisk::Kind::absent, {}, std::nullopt};
         case Kind::blank:
             return {GroupsOnDisk::Kind::unreadable,
@@ -36,11 +38,14 @@ std::vector<ChannelGroup> GroupStore::load(Date now) const {
 }
 
 Result<void> GroupStore::save(const std::vector<ChannelGroup>& groups) const {
-    return guardedWrite(fileURL, "a group list", encodeStateJSON(groups, /*pretty=*/true), [this] {
-        const auto disk = peekStateJSON<std::vector<ChannelGroup>>(fileURL);
+    return guardedWrite(fileURL, description, encodeStateJSON(groups, /*pretty=*/true), [this] {
+        const auto disk = peekStateJSON<std::vector<ChannelGroup>>(fileURL, decodeGroups);
         using Kind = decltype(disk)::Kind;
-        return disk.kind == Kind::unreadable || disk.kind == Kind::blank;
+        if (disk.kind == Kind::unreadable) return OnDisk::kept;
+        return disk.kind == Kind::blank ? OnDisk::unusable : OnDisk::replaceable;
     });
 }
+
+TelvaneError GroupStore::keptRefusal() const { return keptUnreadableRefusal(fileURL, description); }
 
 }  // namespace telvane

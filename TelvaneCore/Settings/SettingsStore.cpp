@@ -31,7 +31,8 @@ AppSettings SettingsStore::load(Date now, StateReadMode mode) const {
 
 Result<void> SettingsStore::save(const AppSettings& settings) const {
     return guardedWrite(fileURL, "settings", encodeStateJSON(settings, /*pretty=*/true), [this] {
-        return fromRead(peekStateJSON<AppSettings>(fileURL)).kind == SettingsOnDisk::Kind::unreadable;
+        const bool unusable = fromRead(peekStateJSON<AppSettings>(fileURL)).kind == SettingsOnDisk::Kind::unreadable;
+        return unusable ? OnDisk::unusable : OnDisk::replaceable;
     });
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <system_error>
 
-#include "TelvaneCore/Support/FileIO.h"
+#include "TelvaneCore/Store/StateDirectory.h"
 
 namespace telvane::SyncedFiles {
 
 std::optional<std::string> read(const StateDirectory& directory, std::string_view name) {
-    auto bytes = readFileBytes(directory.fileURL(name));
+    auto bytes = readStateFile(directory.fileURL(name));
     if (!bytes) return std::nullopt;
     return std::move(*bytes);
 }

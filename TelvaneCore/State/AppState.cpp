@@ -6,6 +6,7 @@
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Roster/GroupStore.h"
 #include "TelvaneCore/Settings/SettingsStore.h"
+#include "TelvaneCore/Store/AnnouncedStore.h"
 #include "TelvaneCore/Store/HistoryStore.h"
 #include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
@@ -23,9 +24,11 @@ AppState AppState::load(const StateDirectory& directory, Date now,
         RosterOnDisk roster = ChannelStore(directory).readRoster(now, mode);
         state.channels = std::move(roster.channels);
         state.rosterUnreadable = roster.kind == RosterOnDisk::Kind::unreadable;
+        state.rosterKept = roster.kept;
     }
 
     GroupsOnDisk groups = GroupStore(directory).readGroups(now, mode);
+    state.groupsKept = groups.kept;
     // A copy of the defaults, so both branches are values and the read groups move.
     state.groups = groups.kind == GroupsOnDisk::Kind::loaded ? std::move(groups.groups)
                                                              : std::vector<ChannelGroup>(ChannelGroup::defaults());
@@ -37,6 +40,7 @@ AppState AppState::load(const StateDirectory& directory, Date now,
     state.liveStreamIds = LiveStreamIdStore(directory).load(now);
     state.episodeUploads = EpisodeStore(directory).load();
     state.history = HistoryStore(directory).load(now);
+    state.announced = AnnouncedStore(directory).load(now);
     return state;
 }
 
@@ -49,7 +53,7 @@ static_assert(*std::max_element(std::begin(AppSettings::reminderMinuteChoices),
 std::unique_ptr<Watcher> AppState::makeWatcher(std::shared_ptr<CatalogClient> catalog,
                                                std::optional<double> reminderLeadSeconds, Date now) const {
     return std::make_unique<Watcher>(channels, std::move(catalog), snapshots, streamSets, groups, seen, liveStreamIds,
-                                     episodeUploads, history, reminderLeadSeconds, now, rosterUnreadable);
+                                     episodeUploads, history, reminderLeadSeconds, now, rosterUnreadable, announced);
 }
 
 }  // namespace telvane

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "TelvaneCore/Model/AnnouncedStreams.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Model/LiveSnapshot.h"
@@ -30,12 +31,18 @@ struct AppState {
     LiveStreamIdMemory liveStreamIds;
     std::map<std::string, LiveSnapshot> episodeUploads;
     WatchHistory history;
+    AnnouncedStreams announced;
 
     // "channels.json" was present but could not be used. The roster is then
     // empty only for want of reading it: whoever saves per-channel caches or
     // prunes them by roster must leave them alone until a roster has been
     // read or edited, or the user's seen records and caches would be lost.
     bool rosterUnreadable = false;
+    // "channels.json" or "groups.json" is present but does not read at all:
+    // it is kept as it is, and edits of what it holds are refused until the
+    // file is mended or removed.
+    bool rosterKept = false;
+    bool groupsKept = false;
 
     // Never fails: a missing or damaged file gives its empty value or
     // defaults. A roster passed in is used as it is, and "channels.json" is

@@ -1,13 +1,13 @@
 #include "TelvaneCore/Store/HistoryStore.h"
 
 #include "TelvaneCore/Store/FileWriteQueue.h"
-#include "TelvaneCore/Support/FileIO.h"
+#include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Support/TelLog.h"
 
 namespace telvane {
 
 WatchHistory HistoryStore::load(Date now) const {
-    auto bytes = readFileBytes(fileURL);
+    auto bytes = readStateFile(fileURL);
     if (!bytes) return {};
     std::optional<Json> json = parseJSON(*bytes);
     if (!json || !json->is_array()) {

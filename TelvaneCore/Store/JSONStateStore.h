@@ -3,7 +3,8 @@
 // The guarded state files (roster, groups, settings): a read that tells a
 // missing, blank, unusable and decoded file apart and can set an unusable
 // one aside; a guard that refuses to overwrite an unusable file until a
-// byte-identical copy lies beside it; and the atomic writer.
+// byte-identical copy lies beside it, or for good where the store keeps such
+// a file as it is; and the atomic writer.
 
 #include <expected>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneCore/Support/Json.h"
@@ -57,12 +59,22 @@ bool isBlankStateBytes(std::string_view bytes);
 // shared write queue.
 [[nodiscard]] Result<void> writeStateBytes(const std::string& bytes, const fs::path& file);
 
+// What a guarded store's save finds in its file's place.
+enum class OnDisk {
+    replaceable,  // nothing, or a file that reads
+    unusable,     // replaced only once a byte-identical copy lies beside it
+    kept,         // present but unreadable, and never replaced: it is the user's to mend or remove
+};
+
+// The refusal to write over a file kept as it is.
+TelvaneError keptUnreadableRefusal(const fs::path& file, std::string_view what);
+
 // A guarded store's save, as one job on the shared write queue so no other
-// write of the file comes between the check and the write: `unusable` reads
+// write of the file comes between the check and the write: `onDisk` reads
 // the file, the guard refuses (as the model's parse error) or the atomic write
 // follows.
 [[nodiscard]] Result<void> guardedWrite(const fs::path& file, std::string_view what, const std::string& bytes,
-                                        const std::function<bool()>& unusable);
+                                        const std::function<OnDisk()>& onDisk);
 
 namespace detail {
 // Outcome of the byte-level steps shared by every read, before decoding.

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "TelvaneCore/Store/FileWriteQueue.h"
+#include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Store/TolerantDecode.h"
-#include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneCore/Support/Json.h"
 
 namespace telvane {
@@ -22,13 +22,15 @@ class KeyedMapStore {
 public:
     using Map = std::map<std::string, Value>;
 
-    KeyedMapStore(fs::path fileURL, DateForm form) : fileURL(std::move(fileURL)), form_(form) {}
+    KeyedMapStore(fs::path fileURL, DateForm form, std::size_t cap = stateFileCap)
+        : fileURL(std::move(fileURL)), form_(form), cap_(cap) {}
 
     fs::path fileURL;
 
-    // Never fails: a missing or unreadable file is the empty map, without a log line.
+    // Never fails: a missing or unreadable file is the empty map, without a
+    // log line; a file over the cap is the empty map too, with one.
     Map load() const {
-        auto bytes = readFileBytes(fileURL);
+        auto bytes = readStateFile(fileURL, cap_);
         if (!bytes) return {};
         return TolerantDecode::map<Value>(*bytes, form_, fileURL.filename().string());
     }
@@ -48,6 +50,7 @@ public:
 
 private:
     DateForm form_;
+    std::size_t cap_;
 };
 
 }  // namespace telvane

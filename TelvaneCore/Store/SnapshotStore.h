@@ -21,7 +21,8 @@ public:
 class StreamSetStore : public KeyedMapStore<std::vector<LiveSnapshot>> {
 public:
     static constexpr std::string_view filename = "streamsets.json";
-    explicit StreamSetStore(fs::path fileURL) : KeyedMapStore(std::move(fileURL), DateForm::iso8601) {}
+    explicit StreamSetStore(fs::path fileURL)
+        : KeyedMapStore(std::move(fileURL), DateForm::iso8601, streamSetsFileCap) {}
     explicit StreamSetStore(const StateDirectory& directory) : StreamSetStore(directory.fileURL(filename)) {}
 
     Map load() const;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
+
+#include "TelvaneCore/Support/Result.h"
 
 namespace telvane {
 
@@ -23,5 +27,16 @@ struct StateDirectory {
 
     fs::path fileURL(std::string_view name) const { return url / name; }
 };
+
+// The most bytes a state file may hold to be read at all: many times any
+// real roster or cache (5,000 channels' snapshots take some 3 MiB), and far
+// below what would swamp the memory once decoded.
+inline constexpr std::size_t stateFileCap = std::size_t{8} << 20;
+// The stream sets hold several streams of every channel.
+inline constexpr std::size_t streamSetsFileCap = std::size_t{16} << 20;
+
+// A state file's bytes. A file over `cap` is never read (its size is looked
+// at first) and fails as an unreadable file does, with a log line naming it.
+[[nodiscard]] Result<std::string> readStateFile(const fs::path& file, std::size_t cap = stateFileCap);
 
 }  // namespace telvane

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,8 +15,13 @@ namespace telvane {
 
 namespace fs = std::filesystem;
 
-// Reads a whole file. A folder at the path, a missing file or an I/O error fail.
-[[nodiscard]] Result<std::string> readFileBytes(const fs::path& path);
+// Reads a whole file. A folder at the path, a missing file or an I/O error
+// fail, and so does a file of more than `limit` bytes, without being read.
+[[nodiscard]] Result<std::string> readFileBytes(const fs::path& path, std::size_t limit = SIZE_MAX);
+
+// Whether both files can be read and hold the same bytes; read piece by
+// piece, and not at all when their sizes differ.
+[[nodiscard]] bool sameFileBytes(const fs::path& a, const fs::path& b);
 
 // Creates the parent folder (with its parents), then replaces the file in one
 // step: the bytes go to a temporary file in the same folder, are flushed to
@@ -27,6 +35,10 @@ namespace fs = std::filesystem;
 // writeFileAtomically, but never replaces one: when the name is taken it
 // fails, and a failure part-way leaves nothing under the name.
 [[nodiscard]] Result<void> createFileAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions);
+
+// createFileAtomically with the bytes of the file `from`, copied piece by
+// piece, so a large file is never held in memory whole.
+[[nodiscard]] Result<void> copyFileAtomically(const fs::path& from, const fs::path& path, fs::perms permissions);
 
 // Where a write of the path lands: the path itself, or the end of its chain of
 // symbolic links (which need not exist). A chain too long or looping fails.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "TelvaneCore/Support/Text.h"
+
 namespace telvane {
 
 namespace {
@@ -150,6 +152,14 @@ bool holdsNonFiniteNumber(const Json& j) {
     if (j.is_number_float()) return !std::isfinite(j.get<double>());
     if (!j.is_structured()) return false;
     return std::any_of(j.begin(), j.end(), [](const Json& element) { return holdsNonFiniteNumber(element); });
+}
+
+void capStoredText(std::string& text) {
+    if (text.size() > storedTextCap) text.resize(text::prefixUTF8(text, storedTextCap).size());
+}
+
+void capStoredText(std::optional<std::string>& text) {
+    if (text) capStoredText(*text);
 }
 
 std::string dumpCompact(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }

@@ -244,6 +244,32 @@ public:
         return v ? std::move(*v) : std::move(fallback);
     }
 
+    // Missing, null or a value that does not read (the wrong type, out of
+    // range): absent. Never a failure; a value that does not read is noted
+    // in badKeys().
+    template <class T>
+    [[nodiscard]] std::optional<T> lenientOptional(std::string_view key) {
+        if (error_) return std::nullopt;
+        auto it = object_.find(key);
+        if (it == object_.end() || it->is_null()) return std::nullopt;
+        auto v = JsonCodec<T>::decode(*it, form_);
+        if (!v) {
+            badKeys_.emplace_back(key);
+            return std::nullopt;
+        }
+        return std::move(*v);
+    }
+
+    // As lenientOptional, with the stated default in place of absent.
+    template <class T>
+    T lenientValue(std::string_view key, T fallback) {
+        auto v = lenientOptional<T>(key);
+        return v ? std::move(*v) : std::move(fallback);
+    }
+
+    // The keys whose values did not read in the lenient reads, in read order.
+    const std::vector<std::string>& badKeys() const { return badKeys_; }
+
 private:
     template <class T>
     T fail(std::string_view key, std::string_view why) {
@@ -254,6 +280,7 @@ private:
     const Json& object_;
     DateForm form_;
     std::optional<DecodeError> error_;
+    std::vector<std::string> badKeys_;
 };
 
 // One stored field of a record: its key and its member. A required field
@@ -302,6 +329,40 @@ template <class Record, class... T>
     if (!f) return f.failure();
     return record;
 }
+
+// As readStoredFields, but one bad value costs only its own field: a value
+// that does not read (the wrong type, out of range) takes the field's
+// default, as a missing key does, and its key is added to `badKeys`. A
+// required field that is missing or bad reads as its type's empty value; only
+// a value that is not an object fails.
+template <class Record, class... T>
+[[nodiscard]] Decoded<Record> readStoredFieldsLeniently(const Json& j, DateForm form,
+                                                        const std::tuple<StoredField<Record, T>...>& table,
+                                                        std::vector<std::string>* badKeys = nullptr) {
+    JsonFields f(j, form);
+    if (!f) return f.failure();
+    Record record;
+    const auto read = [&]<class U>(const StoredField<Record, U>& field) {
+        U& slot = record.*field.member;
+        if constexpr (isOptional<U>) {
+            slot = f.lenientOptional<typename U::value_type>(field.key);
+        } else {
+            slot = f.lenientValue<U>(field.key, field.required ? U{} : std::move(slot));
+        }
+    };
+    std::apply([&](const auto&... field) { (read(field), ...); }, table);
+    if (badKeys) *badKeys = f.badKeys();
+    return record;
+}
+
+// A stored title, label, handle or id is read as at most this many bytes: no
+// real one comes near, and a damaged or hand-made file must not hand the
+// panel megabytes of text.
+inline constexpr std::size_t storedTextCap = 1024;
+
+// Cuts the text to storedTextCap bytes, before a character that would not fit.
+void capStoredText(std::string& text);
+void capStoredText(std::optional<std::string>& text);
 
 // Calls put(key, value) for each field in table order, leaving out absent optionals.
 template <class Record, class Put, class... T>

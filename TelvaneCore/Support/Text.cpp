@@ -184,6 +184,14 @@ std::string graphemePrefix(std::string_view s, std::size_t count) {
     return out;
 }
 
+std::string_view prefixUTF8(std::string_view s, std::size_t maxBytes) {
+    if (s.size() <= maxBytes) return s;
+    std::size_t end = maxBytes;
+    // Back off the continuation bytes (10xxxxxx) of a sequence the cut would split.
+    while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
+    return s.substr(0, end);
+}
+
 std::string groupedDigits(std::int64_t value) {
     // Through the unsigned magnitude, so the most negative value has one too.
     const std::uint64_t magnitude =

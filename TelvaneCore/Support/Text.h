@@ -38,6 +38,10 @@ std::size_t graphemeCount(std::string_view s);
 // The first `count` user-perceived characters (all of them when fewer).
 std::string graphemePrefix(std::string_view s, std::size_t count);
 
+// At most `maxBytes` bytes of the text, cut before a code point that would
+// not fit whole (the text itself when it fits).
+std::string_view prefixUTF8(std::string_view s, std::size_t maxBytes);
+
 // Decodes the code point at `pos` and advances it; an ill-formed sequence
 // yields U+FFFD and skips at least one byte.
 char32_t nextCodePoint(std::string_view s, std::size_t& pos);

@@ -14,7 +14,7 @@ namespace TrayWarningLine {
 inline constexpr std::string_view accessibilityIdentifier = "tray-warning";
 
 std::string_view symbol(const TrayWarning& warning);
-// The symbol's and text's colour: accent for a blocked player, faint offline.
+// The symbol's and text's colour: faint offline, accent for anything else.
 RGBAColor ink(const TrayWarning& warning, const ThemePalette& palette);
 // The faint band behind the strip.
 RGBAColor band(const ThemePalette& palette);

@@ -1,5 +1,6 @@
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Model/ScheduleState.h"
+#include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Watcher/Watcher.h"
 
 namespace telvane {
@@ -7,6 +8,25 @@ namespace telvane {
 std::vector<WatchEvent> Watcher::liveEvents(const FollowedChannel& channel, const ChannelStatus& row,
                                             const LiveSnapshot& previous, bool wasConfirmed,
                                             std::optional<StreamPhase> prior, Date now) {
+    const std::string channelKey = ChannelKey::normalize(channel.handle);
+    // The streams in view stay remembered as long as they are.
+    for (const LiveSnapshot& stream : row.streams) {
+        if (stream.videoId) state_.announced.saw(AnnouncedStreams::key(channelKey, *stream.videoId), now);
+    }
+    std::vector<WatchEvent> events = liveEventsOfPhase(channel, row, previous, wasConfirmed, prior, now);
+    // Whatever the phases say (lost caches, a stream dropped and listed
+    // again), a stream is announced once for each kind of alert.
+    std::erase_if(events, [&](const WatchEvent& event) {
+        const std::optional<std::string>& videoId = event.status.snapshot.videoId;
+        if (!videoId || videoId->empty()) return false;
+        return !state_.announced.note(event.kind, AnnouncedStreams::key(channelKey, *videoId), now);
+    });
+    return events;
+}
+
+std::vector<WatchEvent> Watcher::liveEventsOfPhase(const FollowedChannel& channel, const ChannelStatus& row,
+                                                   const LiveSnapshot& previous, bool wasConfirmed,
+                                                   std::optional<StreamPhase> prior, Date now) {
     std::vector<WatchEvent> events;
     if (!ChannelGroup::group(channel.groupId, state_.groups).alertsEnabled) return events;
 

@@ -54,6 +54,7 @@ void Watcher::pruneChannelState() {
     };
     std::erase_if(s.announcedUploads, uploadOfUnfollowed);
     std::erase_if(s.unlockPending, uploadOfUnfollowed);
+    s.announced.keepChannels(followed);
 
     std::set<std::string> held;
     for (const auto& [key, list] : s.streamSets)

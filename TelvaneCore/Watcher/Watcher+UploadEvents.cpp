@@ -7,10 +7,13 @@ namespace telvane {
 std::vector<WatchEvent> Watcher::uploadEvent(const FollowedChannel& channel, const ChannelStatus& row,
                                              const std::optional<std::string>& groupId, Date now) {
     State& st = state_;
-    if (!ChannelGroup::group(groupId ? *groupId : channel.groupId, st.groups).alertsEnabled) return {};
     const std::optional<std::string>& videoId = row.snapshot.videoId;
-    if (!videoId || videoId->empty()) return {};
-    const std::string key = ChannelKey::normalize(channel.handle) + "|" + *videoId;
+    const std::string key =
+        videoId && !videoId->empty() ? AnnouncedStreams::key(ChannelKey::normalize(channel.handle), *videoId) : "";
+    // An upload still shown stays remembered as long as it is.
+    if (!key.empty()) st.announced.saw(key, now);
+    if (!ChannelGroup::group(groupId ? *groupId : channel.groupId, st.groups).alertsEnabled) return {};
+    if (key.empty()) return {};
     if (row.snapshot.membersOnly == true) {
         st.unlockPending.insert(key);
         return {};
@@ -23,6 +26,7 @@ std::vector<WatchEvent> Watcher::uploadEvent(const FollowedChannel& channel, con
         return {};
     }
     if (!st.announcedUploads.insert(key).second) return {};
+    if (!st.announced.note(WatchEvent::Kind::newDailyUpload, key, now)) return {};
 
     ChannelStatus status = row;
     if (status.phase != StreamPhase::upcoming) {

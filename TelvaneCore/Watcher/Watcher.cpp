@@ -22,7 +22,7 @@ Map followedOnly(Map map, const std::set<std::string>& followed, bool keepAll) {
 // Files one held upload as announced, or as waiting when it is members-only.
 void seedUpload(Watcher::State& state, const std::string& key, const LiveSnapshot& snapshot) {
     if (!snapshot.publishedAt || !snapshot.videoId) return;
-    std::string uploadKey = key + "|" + *snapshot.videoId;
+    std::string uploadKey = AnnouncedStreams::key(key, *snapshot.videoId);
     if (snapshot.membersOnly.value_or(false))
         state.unlockPending.insert(std::move(uploadKey));
     else
@@ -36,7 +36,8 @@ Watcher::Watcher(std::vector<FollowedChannel> channels, std::shared_ptr<CatalogC
                  std::optional<std::map<std::string, std::vector<LiveSnapshot>>> streamSets,
                  std::vector<ChannelGroup> groups, std::map<std::string, SeenRecord> seen,
                  LiveStreamIdMemory liveStreamIds, std::map<std::string, LiveSnapshot> episodeUploads,
-                 WatchHistory history, std::optional<double> reminderLeadSeconds, Date now, bool rosterUnreadable)
+                 WatchHistory history, std::optional<double> reminderLeadSeconds, Date now, bool rosterUnreadable,
+                 AnnouncedStreams announced)
     : rosterPending_(rosterUnreadable) {
     State& s = state_;
     s.channels = WatchList::mergingKnown(channels);
@@ -94,6 +95,8 @@ Watcher::Watcher(std::vector<FollowedChannel> channels, std::shared_ptr<CatalogC
     s.seen = followedOnly(std::move(seen), followed, keepAll);
     s.history = history.pruned(now);
     s.liveStreamIds = std::move(liveStreamIds);
+    s.announced = std::move(announced);
+    if (!keepAll) s.announced.keepChannels(followed);
     s.catalog = std::move(catalog);
     if (rosterUnreadable) rosterAtStart_ = s.channels;
 }
@@ -224,7 +227,8 @@ std::map<std::string, LiveSnapshot> Watcher::storedSnapshots() const {
 
 Watcher::PollCaches Watcher::currentPollCaches() const {
     std::lock_guard lock(mutex_);
-    return PollCaches{state_.snapshots, state_.streamSets, state_.seen, state_.liveStreamIds, state_.episodeUploads};
+    return PollCaches{state_.snapshots,     state_.streamSets,     state_.seen,
+                      state_.liveStreamIds, state_.episodeUploads, state_.announced};
 }
 
 LiveSnapshot Watcher::offlineSnapshot(const FollowedChannel& channel) {

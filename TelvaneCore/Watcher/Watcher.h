@@ -14,6 +14,7 @@
 
 #include "TelvaneCore/Catalog/CatalogClient.h"
 #include "TelvaneCore/Catalog/LiveStatusBatch.h"
+#include "TelvaneCore/Model/AnnouncedStreams.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/FollowedChannel.h"
@@ -81,6 +82,9 @@ public:
         std::map<std::string, std::string> inProgress;
         std::set<std::string> announcedUploads;
         std::set<std::string> unlockPending;
+        // Every stream announced, by kind; stored, so that it outlives the
+        // caches and the process.
+        AnnouncedStreams announced;
         std::shared_ptr<CatalogClient> catalog;
     };
 
@@ -91,6 +95,7 @@ public:
         std::map<std::string, SeenRecord> seen;
         LiveStreamIdMemory liveStreamIds;
         std::map<std::string, LiveSnapshot> episodeUploads;
+        AnnouncedStreams announced;
 
         bool operator==(const PollCaches&) const = default;
     };
@@ -106,13 +111,15 @@ public:
     // spent reminders and live counts are seeded from what is held. With
     // `rosterUnreadable` the roster is empty only because its file could not be
     // read: every cache is then kept as given, and no pruning happens until a
-    // roster has been adopted or edited. Never fails.
+    // roster has been adopted or edited. `announced` is the stored record of
+    // the streams announced. Never fails.
     Watcher(std::vector<FollowedChannel> channels, std::shared_ptr<CatalogClient> catalog,
             std::map<std::string, LiveSnapshot> snapshots,
             std::optional<std::map<std::string, std::vector<LiveSnapshot>>> streamSets,
             std::vector<ChannelGroup> groups, std::map<std::string, SeenRecord> seen, LiveStreamIdMemory liveStreamIds,
             std::map<std::string, LiveSnapshot> episodeUploads, WatchHistory history,
-            std::optional<double> reminderLeadSeconds, Date now, bool rosterUnreadable = false);
+            std::optional<double> reminderLeadSeconds, Date now, bool rosterUnreadable = false,
+            AnnouncedStreams announced = {});
 
     // An empty watcher without a catalog, for tests that drive single passes.
     Watcher() = default;
@@ -341,9 +348,10 @@ public:
 
     // ---- Upload events ----
 
-    // At most one newDailyUpload for the row's video, once per run; a
-    // members-only upload waits until it opens. `groupId` overrides the
-    // channel's group for the alert switch. Called with the lock held.
+    // At most one newDailyUpload for the row's video, once per run and never
+    // for a video the stored record says was announced; a members-only
+    // upload waits until it opens. `groupId` overrides the channel's group
+    // for the alert switch. Called with the lock held.
     std::vector<WatchEvent> uploadEvent(const FollowedChannel& channel, const ChannelStatus& row,
                                         const std::optional<std::string>& groupId, Date now);
     bool isRowSeen(const FollowedChannel& channel, const ChannelStatus& row, Date now) const;
@@ -402,10 +410,15 @@ public:
 
     // The went-live, became-upcoming, starting-soon and ended events a merged
     // row deserves; `prior` is the channel's phase before the tick. Spends
-    // reminders. Called with the lock held.
+    // reminders; an event of a stream already announced so is dropped, and
+    // the others are noted as announced. Called with the lock held.
     std::vector<WatchEvent> liveEvents(const FollowedChannel& channel, const ChannelStatus& row,
                                        const LiveSnapshot& previous, bool wasConfirmed,
                                        std::optional<StreamPhase> prior, Date now);
+    // The same events from the phases alone, before the record is consulted.
+    std::vector<WatchEvent> liveEventsOfPhase(const FollowedChannel& channel, const ChannelStatus& row,
+                                              const LiveSnapshot& previous, bool wasConfirmed,
+                                              std::optional<StreamPhase> prior, Date now);
 
     // ---- Concurrent live streams ----
 

@@ -51,9 +51,9 @@ PopoverModel::PopoverModel(AppModel& model, std::function<Date()> clock, QObject
         refresh();
         reportHeight();
     });
-    for (const auto signal : {&AppModel::networkOnlineChanged, &AppModel::playbackFailureChanged,
-                              &AppModel::promosChanged, &AppModel::promoCollapsedChanged,
-                              &AppModel::trayScreenHeightChanged}) {
+    for (const auto signal :
+         {&AppModel::networkOnlineChanged, &AppModel::playbackFailureChanged, &AppModel::keptFilesChanged,
+          &AppModel::promosChanged, &AppModel::promoCollapsedChanged, &AppModel::trayScreenHeightChanged}) {
         connect(&model_, signal, this, [this] {
             refresh();
             reportHeight();
@@ -172,7 +172,7 @@ void PopoverModel::menuChanged() {
 }
 
 void PopoverModel::refresh() {
-    warning_ = TrayWarning::current(model_.networkOnline(), model_.playbackFailure());
+    warning_ = TrayWarning::current(model_.networkOnline(), model_.playbackFailure(), model_.keptFiles());
     fittedHeight_ = PopoverView::fittedPanelHeight(menu_, inputs());
     // Sections and cards are for a view to lay out; until one loads only the height counts.
     if (viewLoaded_) sections_.setSections(groupDrag_.displayedSections(menu_.sections), sectionContext());

@@ -78,18 +78,18 @@ std::optional<std::map<std::string, PipPrefs>> PlayerController::memoryReloadedI
 
 void PlayerController::pruneMemory(const std::vector<FollowedChannel>& followed) {
     if (!memoryStore_) return;
-    const auto onDisk = memoryStore_->loadIfReadable();
-    if (!onDisk) return;  // never over an unreadable file
+    // An unusable file is set aside first; without a copy it is never written over.
+    const auto onDisk = memoryStore_->writeBase(clock_());
+    if (!onDisk) return;
     std::vector<std::string> handles;
     handles.reserve(followed.size());
     for (const auto& channel : followed) handles.push_back(channel.handle);
     const auto kept = PipMemoryStore::pruned(*onDisk, handles);
     memory = PipMemoryStore::pruned(memory, handles);
     if (kept == *onDisk || (kept.empty() && !onDisk->empty())) return;
-    const auto bytes = PipMemoryStore::encoded(kept);
-    if (!bytes) return;
-    const fs::path file = memoryStore_->fileURL;
-    Persist::write(PipMemoryStore::filename, [&] { return FileWriteQueue::shared().writeNow(*bytes, file); });
+    const PipMemoryStore& store = *memoryStore_;
+    const Date now = clock_();
+    Persist::write(PipMemoryStore::filename, [&] { return store.save(kept, now); });
     memoryReadStamp_ = memoryStamp();
 }
 
@@ -158,7 +158,13 @@ QWidget* PlayerController::makeWindow(const ChannelStatus& row) {
     layout->addWidget(watch);
     QPointer<PlayerController> self(this);
     window->installEventFilter(new CloseWatch(window, [self, videoId] {
-        if (self) QMetaObject::invokeMethod(self, [self, videoId] { if (self) self->close(videoId); }, Qt::QueuedConnection);
+        if (self)
+            QMetaObject::invokeMethod(
+                self,
+                [self, videoId] {
+                    if (self) self->close(videoId);
+                },
+                Qt::QueuedConnection);
     }));
     if (showsWindows) window->show();
     return window;

@@ -49,7 +49,7 @@ void AppController::saveRosterAndRefresh() {
 }
 
 void AppController::addAndPoll(const ChannelAdd& add) {
-    if (!canEdit()) return;
+    if (!canEditRoster()) return;
     add.apply(*watcher);
     // Also when nothing was added: the files and the panel show the roster as
     // it stands, and the poll is the user's to expect after pressing Add.
@@ -66,7 +66,7 @@ void AppController::addIdentifiedChannel(const FollowedChannel& channel, const s
 }
 
 void AppController::removeChannel(const std::string& handle) {
-    if (!canEdit()) return;
+    if (!canEditRoster()) return;
     watcher->removeChannel(handle);
     const auto roster = saveChannels();
     // Pruning to the roster drops the removed channel's window preferences.
@@ -77,7 +77,7 @@ void AppController::removeChannel(const std::string& handle) {
 }
 
 void AppController::setHidden(const std::string& handle, bool hidden) {
-    if (!canEdit()) return;
+    if (!canEditRoster()) return;
     watcher->setHidden(handle, hidden);
     saveRosterAndRefresh();
     // A channel shown again wants fresh data at once.
@@ -85,19 +85,19 @@ void AppController::setHidden(const std::string& handle, bool hidden) {
 }
 
 void AppController::setOrder(const std::vector<std::string>& handles, const std::string& groupId) {
-    if (!canEdit()) return;
+    if (!canEditRoster()) return;
     watcher->setOrder(handles, groupId);
     saveRosterAndRefresh();
 }
 
 void AppController::setGroup(const std::string& handle, const std::string& groupId) {
-    if (!canEdit()) return;
+    if (!canEditRoster()) return;
     watcher->setGroup(handle, groupId);
     saveRosterAndRefresh();
 }
 
 void AppController::setEpisodesGroup(const std::string& handle, const std::optional<std::string>& groupId) {
-    if (!canEdit()) return;
+    if (!canEditRoster()) return;
     watcher->setEpisodesGroup(handle, groupId);
     saveRosterAndRefresh();
 }
@@ -108,7 +108,7 @@ void AppController::importPick(const ChannelPick& pick) {
         this,
         [weak, pick] {
             auto self = weak.lock();
-            if (!self || !self->canEdit()) return;
+            if (!self || !self->canEditRoster() || !self->canEditGroups()) return;
             // Every pick lands in "Imported", made on the first one.
             const auto ensured = self->watcher->ensureGroup(ChannelGroup::importedId, ChannelGroup::importedLabel,
                                                             GroupMode::liveStreams, /*alertsEnabled=*/false);
@@ -159,8 +159,7 @@ WatchHistory::Entry AppController::historyEntry(const ChannelStatus& row, const 
     const FollowedChannel& channel = row.channel;
     return WatchHistory::Entry(videoId, channel.handle, channel.channelId ? channel.channelId : stream.channelId,
                                channel.title ? channel.title : stream.channelTitle, stream.title, stream.thumbnailURL,
-                               at, WatchHistory::kindOf(row.focusing(stream, at), model.groups()),
-                               stream.publishedAt);
+                               at, WatchHistory::kindOf(row.focusing(stream, at), model.groups()), stream.publishedAt);
 }
 
 WatchHistory::Entry AppController::seenHistoryEntry(const std::string& handle, const std::string& videoId,
@@ -184,40 +183,40 @@ WatchHistory::Entry AppController::seenHistoryEntry(const std::string& handle, c
 // ---- Groups ----
 
 void AppController::renameGroup(const std::string& groupId, const std::string& label) {
-    if (!canEdit()) return;
+    if (!canEditGroups()) return;
     watcher->renameGroup(groupId, label);
     saveGroups();
     applyCurrentModel(/*withRoster=*/true);
 }
 
 void AppController::addGroup(const std::string& label) {
-    if (!canEdit()) return;
+    if (!canEditGroups()) return;
     (void)watcher->addGroup(label);
     saveGroups();
     applyCurrentModel(/*withRoster=*/true);
 }
 
 void AppController::deleteGroup(const std::string& groupId) {
-    if (!canEdit() || !watcher->deleteGroup(groupId)) return;
+    // Its channels move to "live": the roster changes too.
+    if (!canEditGroups() || !canEditRoster() || !watcher->deleteGroup(groupId)) return;
     saveGroups();
-    // Its channels moved to "live": the roster changed too.
     saveRosterAndRefresh();
 }
 
 void AppController::setGroupOrder(const std::vector<std::string>& groupIds) {
-    if (!canEdit() || !watcher->setGroupOrder(groupIds)) return;
+    if (!canEditGroups() || !watcher->setGroupOrder(groupIds)) return;
     saveGroups();
     applyCurrentModel(/*withRoster=*/true);
 }
 
 void AppController::setGroupAlerts(const std::string& groupId, bool enabled) {
-    if (!canEdit() || !watcher->setGroupAlerts(groupId, enabled)) return;
+    if (!canEditGroups() || !watcher->setGroupAlerts(groupId, enabled)) return;
     saveGroups();
     applyCurrentModel(/*withRoster=*/true);
 }
 
 void AppController::setGroupMode(const std::string& groupId, GroupMode mode) {
-    if (!canEdit() || !watcher->setGroupMode(groupId, mode)) return;
+    if (!canEditGroups() || !watcher->setGroupMode(groupId, mode)) return;
     saveGroups();
     // No refresh of its own: the rows of the new mode come with the forced tick.
     pollNow();
@@ -235,8 +234,7 @@ void AppController::revealOpenPlayer(const ChannelStatus& row) {
 
 void AppController::composeTweet(const ChannelStatus& row) {
     const AppSettings& settings = model.settings();
-    const std::string& templ =
-        ChannelGroup::isHistoryRow(row) ? settings.historyTweetTemplate : settings.tweetTemplate;
+    const std::string& templ = ChannelGroup::isHistoryRow(row) ? settings.historyTweetTemplate : settings.tweetTemplate;
     const auto url = TweetDraft::composeURL(templ, row, now());
     if (!url) return;
     std::weak_ptr<AppController> weak = weak_from_this();
@@ -262,9 +260,7 @@ void AppController::openExternal(const std::string& url, const URLSanitizer& san
 
 void AppController::trashWatchedSaves() {}
 
-void AppController::showSetupWindow(bool) {
-    TelLog::app().notice("setup: the setup window is not part of this build");
-}
+void AppController::showSetupWindow(bool) { TelLog::app().notice("setup: the setup window is not part of this build"); }
 
 void AppController::showSetupOnFirstRun(bool firstRun) {
     if (firstRun && environment_.installedApp) showSetupWindow(/*firstRun=*/true);
@@ -288,13 +284,9 @@ void AppController::registerLoginItem() {
     }
 }
 
-void AppController::runDiagnostics(const std::optional<FollowedChannel>&) {
-    model.setDiagnosticsRunning(false);
-}
+void AppController::runDiagnostics(const std::optional<FollowedChannel>&) { model.setDiagnosticsRunning(false); }
 
-void AppController::signIn() {
-    TelLog::app().notice("sign-in: the sign-in window is not part of this build");
-}
+void AppController::signIn() { TelLog::app().notice("sign-in: the sign-in window is not part of this build"); }
 
 void AppController::showSubscriptionImport() { openSubscriptionImport(); }
 

@@ -2,6 +2,7 @@
 
 #include "TelvaneCore/Polling/ConnectivityPolicy.h"
 #include "TelvaneCore/Polling/LiveStreamIdMemory.h"
+#include "TelvaneCore/Store/AnnouncedStore.h"
 #include "TelvaneCore/Store/Persist.h"
 #include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
@@ -67,6 +68,7 @@ void AppController::savePollCaches(bool deferred) {
     const SeenStore seen(stateDirectory);
     const LiveStreamIdStore liveStreamIds(stateDirectory);
     const EpisodeStore episodes(stateDirectory);
+    const AnnouncedStore announced(stateDirectory);
     if (deferred) {
         // Encoded and written on the write queue; unchanged bytes are not written.
         snapshots.saveDeferred(std::move(caches.snapshots));
@@ -74,6 +76,7 @@ void AppController::savePollCaches(bool deferred) {
         seen.saveDeferred(std::move(caches.seen));
         liveStreamIds.saveDeferred(caches.liveStreamIds);
         episodes.saveDeferred(std::move(caches.episodeUploads));
+        announced.saveDeferred(caches.announced);
         return;
     }
     Persist::write(SnapshotStore::filename, [&] { return snapshots.save(caches.snapshots); });
@@ -81,6 +84,7 @@ void AppController::savePollCaches(bool deferred) {
     Persist::write(SeenStore::filename, [&] { return seen.save(caches.seen); });
     Persist::write(LiveStreamIdStore::filename, [&] { return liveStreamIds.save(caches.liveStreamIds); });
     Persist::write(EpisodeStore::filename, [&] { return episodes.save(caches.episodeUploads); });
+    Persist::write(AnnouncedStore::filename, [&] { return announced.save(caches.announced); });
 }
 
 }  // namespace telvane

@@ -10,6 +10,7 @@
 #include "TelvaneCore/Site/SiteHosts.h"
 #include "TelvaneCore/Site/WebCachePolicy.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
+#include "TelvaneCore/Store/Persist.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
@@ -64,7 +65,12 @@ void AppController::shutDown() {
     if (savedVideosWindow) savedVideosWindow->close();
     // Every deferred state write reaches the disk before the purge begins.
     FileWriteQueue::shared().flush();
-    TelLog::app().notice("quit: state written");
+    if (const auto failed = Persist::failing(writesFrom_); failed.empty()) {
+        TelLog::app().notice("quit: state written");
+    } else {
+        TelLog::app().error("quit: state not written; the last save of each of these failed: {}",
+                            Persist::describe(failed));
+    }
     purgeWebCaches();
 }
 

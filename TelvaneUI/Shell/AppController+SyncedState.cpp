@@ -17,8 +17,8 @@ void AppController::startStateFolderWatch(const std::optional<SyncedFiles::Bytes
     syncedState.bytes = snapshot ? *snapshot : syncedSnapshot();
     std::weak_ptr<AppController> weak = weak_from_this();
     // Reports come on the folder watcher's thread; the work is done here.
-    auto folderWatcher = std::make_unique<StateDirectoryWatcher>(
-        stateDirectory.url, StateDirectoryWatcher::coalescingInterval, [weak] {
+    auto folderWatcher =
+        std::make_unique<StateDirectoryWatcher>(stateDirectory.url, StateDirectoryWatcher::coalescingInterval, [weak] {
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
                 [weak] {
@@ -51,8 +51,8 @@ void AppController::stateFolderChanged() {
 std::vector<SyncedFiles::ConflictCopy> AppController::noteConflictCopies() {
     auto found = SyncedFiles::newConflictCopies(SyncedFiles::entries(stateDirectory), syncedState.conflictCopies);
     for (const auto& copy : found) {
-        TelLog::store().notice("Syncthing kept a losing edit of {} beside it as {} \u2014 the other copy won", copy.file,
-                               privateValue(copy.copy));
+        TelLog::store().notice("Syncthing kept a losing edit of {} beside it as {} \u2014 the other copy won",
+                               copy.file, privateValue(copy.copy));
     }
     return found;
 }
@@ -61,19 +61,22 @@ void AppController::adoptExternalEdits() {
     if (didShutDown) return;
     const SyncedFiles::Bytes current = syncedSnapshot();
     bool changed = false;
-    for (const auto name : SyncedFiles::names) changed = changed || !SyncedFiles::same(syncedState.bytes, current, name);
+    for (const auto name : SyncedFiles::names)
+        changed = changed || !SyncedFiles::same(syncedState.bytes, current, name);
     if (!changed) return;
 
     const Date at = now();
     std::optional<std::vector<FollowedChannel>> roster;
-    if (RosterOnDisk read = ChannelStore(stateDirectory).readRoster(at);
-        read.kind == RosterOnDisk::Kind::loaded && read.channels != model.roster()) {
-        roster = std::move(read.channels);
+    RosterOnDisk rosterRead = ChannelStore(stateDirectory).readRoster(at);
+    noteKeptFile(ChannelStore::filename, rosterRead.kept);
+    if (rosterRead.kind == RosterOnDisk::Kind::loaded && rosterRead.channels != model.roster()) {
+        roster = std::move(rosterRead.channels);
     }
     std::optional<std::vector<ChannelGroup>> groups;
-    if (GroupsOnDisk read = GroupStore(stateDirectory).readGroups(at);
-        read.kind == GroupsOnDisk::Kind::loaded && read.groups != model.groups()) {
-        groups = std::move(read.groups);
+    GroupsOnDisk groupsRead = GroupStore(stateDirectory).readGroups(at);
+    noteKeptFile(GroupStore::filename, groupsRead.kept);
+    if (groupsRead.kind == GroupsOnDisk::Kind::loaded && groupsRead.groups != model.groups()) {
+        groups = std::move(groupsRead.groups);
     }
     if (!SyncedFiles::same(syncedState.bytes, current, SettingsStore::filename)) {
         const SettingsOnDisk read = SettingsStore(stateDirectory).readSettings(at);
@@ -122,14 +125,39 @@ void AppController::adoptIfChangedUnderUs(std::string_view file) {
 
 AppController::SyncedWrite AppController::writeSynced(std::string_view file,
                                                       const std::function<Result<void>()>& write) {
-    if (syncedState.watcher &&
-        !SyncedFiles::same(syncedState.bytes, file, SyncedFiles::read(stateDirectory, file))) {
+    if (syncedState.watcher && !SyncedFiles::same(syncedState.bytes, file, SyncedFiles::read(stateDirectory, file))) {
         TelLog::store().notice("{} changed inside the write \u2014 keeping the other machine's copy", file);
         return SyncedWrite::refused;
     }
     const bool written = Persist::write(file, write);
     SyncedFiles::record(syncedState.bytes, file, SyncedFiles::read(stateDirectory, file));
     return written ? SyncedWrite::written : SyncedWrite::failed;
+}
+
+void AppController::noteKeptFile(std::string_view file, bool kept) {
+    FileNames files = model.keptFiles();
+    const bool changed = kept ? files.emplace(file).second : files.erase(std::string(file)) > 0;
+    if (!changed) return;
+    if (kept) {
+        TelLog::store().error("{} is kept as it is until it is mended or removed; its edits are refused", file);
+    } else {
+        TelLog::store().notice("{} reads again; its edits are taken again", file);
+    }
+    model.setKeptFiles(std::move(files));
+}
+
+bool AppController::canEditRoster() {
+    if (!canEdit()) return false;
+    if (!model.keptFiles().contains(std::string(ChannelStore::filename))) return true;
+    TelLog::store().error("edit refused: {}", ChannelStore(stateDirectory).keptRefusal().text);
+    return false;
+}
+
+bool AppController::canEditGroups() {
+    if (!canEdit()) return false;
+    if (!model.keptFiles().contains(std::string(GroupStore::filename))) return true;
+    TelLog::store().error("edit refused: {}", GroupStore(stateDirectory).keptRefusal().text);
+    return false;
 }
 
 std::vector<FollowedChannel> AppController::saveChannels() {
@@ -140,8 +168,10 @@ std::vector<FollowedChannel> AppController::saveChannels() {
     const ChannelStore store(stateDirectory);
     if (writeSynced(ChannelStore::filename, [&] { return store.save(roster); }) == SyncedWrite::written) return roster;
     // A refused write adopts the other copy. A failed one finds the file as
-    // it was recorded, so the roster in hand stays for the next save.
+    // it was recorded, so the roster in hand stays for the next save; a file
+    // that stopped reading is kept from now on.
     adoptExternalEdits();
+    noteKeptFile(ChannelStore::filename, ChannelStore(stateDirectory).readRoster(now()).kept);
     return model.roster();
 }
 
@@ -154,6 +184,7 @@ void AppController::saveGroups() {
     const GroupStore store(stateDirectory);
     if (writeSynced(GroupStore::filename, [&] { return store.save(groups); }) != SyncedWrite::written) {
         adoptExternalEdits();
+        noteKeptFile(GroupStore::filename, GroupStore(stateDirectory).readGroups(now()).kept);
     }
 }
 

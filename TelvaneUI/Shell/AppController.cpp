@@ -21,6 +21,7 @@
 #include "TelvaneCore/Tray/MenuTexts.h"
 #include "TelvaneUI/Alerts/NotificationRouter.h"
 #include "TelvaneUI/Alerts/ToastController.h"
+#include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppActivation.h"
 #include "TelvaneUI/Shell/AppModel.h"
@@ -35,7 +36,6 @@
 #include "TelvaneUI/Tray/PixelText.h"
 #include "TelvaneUI/Tray/ScheduleClockBox.h"
 #include "TelvaneUI/Tray/ThemeCenter.h"
-#include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
 #include "TelvaneUI/Tray/TrayThumbCache.h"
 
@@ -70,7 +70,8 @@ AppController::AppController(Environment environment)
       clock_(environment_.clock) {
     defaults = environment_.defaults ? environment_.defaults : std::make_shared<QtUserDefaults>();
     trayPinStore = std::make_unique<TrayPinStore>(TrayPinStore{*defaults});
-    updaterController = environment_.updater ? std::move(environment_.updater) : std::make_unique<DistributionUpdater>();
+    updaterController =
+        environment_.updater ? std::move(environment_.updater) : std::make_unique<DistributionUpdater>();
     websiteData = environment_.websiteData ? std::move(environment_.websiteData) : WebsiteData::none();
     player.showsWindows = environment_.showsWindows;
     imagePool_.setMaxThreadCount(4);
@@ -157,6 +158,8 @@ void AppController::start() {
     step("load state");
     const Date loadedAt = now();
     AppState state = AppState::load(stateDirectory, loadedAt);
+    noteKeptFile(ChannelStore::filename, state.rosterKept);
+    noteKeptFile(GroupStore::filename, state.groupsKept);
     model.setGroups(state.groups);
     model.setSettings(state.settings);
     model.seen = state.seen;
@@ -265,8 +268,8 @@ void AppController::start() {
                 if (auto reloaded = self->player.memoryReloadedIfChanged()) self->player.memory = std::move(*reloaded);
                 std::vector<PipResume::OpenWindow> open;
                 for (const auto& [key, id] : self->player.openVideoIdsByChannel()) open.push_back({key, id});
-                self->watcher->setInProgress(PipResume::inProgressVideoIds(
-                    open, self->player.memory, self->now(), PipResume::openWindowResumeWindow));
+                self->watcher->setInProgress(PipResume::inProgressVideoIds(open, self->player.memory, self->now(),
+                                                                           PipResume::openWindowResumeWindow));
                 self->applyCurrentModel(/*withRoster=*/true);
             }
             self->beginOpenPipRestore([weak](std::optional<PendingOpenPipRestore> pending) {

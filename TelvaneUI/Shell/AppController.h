@@ -30,6 +30,7 @@
 #include "TelvaneCore/Shell/SyncedFiles.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
 #include "TelvaneCore/Site/SiteOrigin.h"
+#include "TelvaneCore/Store/Persist.h"
 #include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Store/StateDirectoryWatcher.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
@@ -253,6 +254,9 @@ public:
     // What a guarded write did.
     enum class SyncedWrite { written, refused, failed };
     SyncedWrite writeSynced(std::string_view file, const std::function<Result<void>()>& write);
+    // Notes whether a roster or group file is kept as it is (it does not
+    // read), which shows in the panel and refuses its edits.
+    void noteKeptFile(std::string_view file, bool kept);
     std::vector<FollowedChannel> saveChannels();
     void saveGroups();
 
@@ -413,6 +417,10 @@ private:
     bool writeSettingsNow();
     // The edit actions' common steps.
     bool canEdit() const { return watcher && !didShutDown; }
+    // As canEdit, and the file the edit is saved to is not kept as it is;
+    // a refused edit is logged with the reason.
+    bool canEditRoster();
+    bool canEditGroups();
     void addAndPoll(const ChannelAdd& add);
     void saveRosterAndRefresh();
     // The picture loader of toasts and card thumbnails.
@@ -426,6 +434,8 @@ private:
     // Picture loads, at most a few at once.
     mutable QThreadPool imagePool_;
     std::optional<std::chrono::steady_clock::time_point> dismissedAt_;
+    // Where this controller's writes begin, so the quit reports the saves that failed since.
+    std::uint64_t writesFrom_ = Persist::mark();
 };
 
 }  // namespace telvane

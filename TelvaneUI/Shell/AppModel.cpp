@@ -32,6 +32,7 @@ AppModel::AppModel(Date now, QObject* parent)
       youtubeSignedIn_(false),
       playbackFailure_(std::nullopt),
       trayVisible_(false),
+      keptFiles_({}),
       trayPin_(TrayPinState::tray),
       promoCollapsed_(false),
       promos_(PromoFeed::fallback()),
@@ -120,6 +121,11 @@ void AppModel::setPlaybackFailure(std::optional<PlaybackFailure> value) {
 void AppModel::setTrayVisible(bool value) {
     trayVisible_ = value;
     emit trayVisibleChanged();
+}
+
+void AppModel::setKeptFiles(FileNames value) {
+    keptFiles_ = std::move(value);
+    emit keptFilesChanged();
 }
 
 void AppModel::setTrayPin(TrayPinState value) {

@@ -35,6 +35,7 @@ using PromoItems = std::vector<PromoItem>;
 using DiagnosticChecks = std::vector<DiagnosticCheck>;
 using Downloads = std::map<std::string, DownloadState>;
 using VideoIds = std::set<std::string>;
+using FileNames = std::set<std::string>;
 using SeenRecords = std::map<std::string, SeenRecord>;
 
 // The state every view reads and binds to. The controller writes it; views
@@ -61,6 +62,9 @@ class AppModel : public QObject {
     Q_PROPERTY(std::optional<PlaybackFailure> playbackFailure READ playbackFailure WRITE setPlaybackFailure NOTIFY
                    playbackFailureChanged)
     Q_PROPERTY(bool trayVisible READ trayVisible WRITE setTrayVisible NOTIFY trayVisibleChanged)
+    // The state files kept as they are because they do not read
+    // ("channels.json", "groups.json"): edits of what they hold are refused.
+    Q_PROPERTY(FileNames keptFiles READ keptFiles WRITE setKeptFiles NOTIFY keptFilesChanged)
     Q_PROPERTY(TrayPinState trayPin READ trayPin WRITE setTrayPin NOTIFY trayPinChanged)
     Q_PROPERTY(bool promoCollapsed READ promoCollapsed WRITE publishPromoCollapsed NOTIFY promoCollapsedChanged)
     Q_PROPERTY(PromoItems promos READ promos WRITE setPromos NOTIFY promosChanged)
@@ -103,6 +107,7 @@ public:
     bool youtubeSignedIn() const { return youtubeSignedIn_; }
     const std::optional<PlaybackFailure>& playbackFailure() const { return playbackFailure_; }
     bool trayVisible() const { return trayVisible_; }
+    const FileNames& keptFiles() const { return keptFiles_; }
     const TrayPinState& trayPin() const { return trayPin_; }
     bool promoCollapsed() const { return promoCollapsed_; }
     const PromoItems& promos() const { return promos_; }
@@ -136,6 +141,7 @@ public:
     void setYoutubeSignedIn(bool value);
     void setPlaybackFailure(std::optional<PlaybackFailure> value);
     void setTrayVisible(bool value);
+    void setKeptFiles(FileNames value);
     void setTrayPin(TrayPinState value);
     // The flag alone, as the stored choice is read back.
     void publishPromoCollapsed(bool value);
@@ -202,6 +208,7 @@ signals:
     void youtubeSignedInChanged();
     void playbackFailureChanged();
     void trayVisibleChanged();
+    void keptFilesChanged();
     void trayPinChanged();
     void promoCollapsedChanged();
     void promosChanged();
@@ -239,6 +246,7 @@ private:
     bool youtubeSignedIn_;
     std::optional<PlaybackFailure> playbackFailure_;
     bool trayVisible_;
+    FileNames keptFiles_;
     TrayPinState trayPin_;
     bool promoCollapsed_;
     PromoItems promos_;

@@ -11,7 +11,7 @@ using namespace telvane;
 namespace {
 
 // Wed, 21 Oct 2015 07:28:00 GMT.
-const Date kNow = Date::fromUnix(1445412480);
+const Date kRetryAfterNow = Date::fromUnix(1445412480);
 const std::string kHost = "https://www.youtube.com:443";
 
 }  // namespace
@@ -42,18 +42,18 @@ TEST(RetryAfterLatch, HoldSecondsOfEachForm) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(RetryAfterLatch::holdSeconds(c.value, kNow), c.seconds);
+        EXPECT_DOUBLE_EQ(RetryAfterLatch::holdSeconds(c.value, kRetryAfterNow), c.seconds);
     }
 }
 
 TEST(RetryAfterLatch, HoldsTheHostUntilTheTimeItGave) {
     RetryAfterLatch latch;
-    EXPECT_FALSE(latch.heldUntil(kHost, kNow));
+    EXPECT_FALSE(latch.heldUntil(kHost, kRetryAfterNow));
     LogCapture log;
-    latch.recordTooManyRequests(kHost, "120", kNow);
-    EXPECT_EQ(latch.heldUntil(kHost, kNow + 119), kNow + 120);
-    EXPECT_FALSE(latch.heldUntil("https://www.googleapis.com:443", kNow + 1));
-    EXPECT_FALSE(latch.heldUntil(kHost, kNow + 120));
+    latch.recordTooManyRequests(kHost, "120", kRetryAfterNow);
+    EXPECT_EQ(latch.heldUntil(kHost, kRetryAfterNow + 119), kRetryAfterNow + 120);
+    EXPECT_FALSE(latch.heldUntil("https://www.googleapis.com:443", kRetryAfterNow + 1));
+    EXPECT_FALSE(latch.heldUntil(kHost, kRetryAfterNow + 120));
     EXPECT_EQ(log.messages("network"),
               std::vector<std::string>{"rate limit: https://www.youtube.com:443 answered 429 — requests to it held "
                                        "for 120 s"});
@@ -61,25 +61,25 @@ TEST(RetryAfterLatch, HoldsTheHostUntilTheTimeItGave) {
 
 TEST(RetryAfterLatch, AShorterAnswerNeverShortensAStandingHold) {
     RetryAfterLatch latch;
-    latch.recordTooManyRequests(kHost, "600", kNow);
-    latch.recordTooManyRequests(kHost, "10", kNow + 1);
-    EXPECT_EQ(latch.heldUntil(kHost, kNow + 100), kNow + 600);
-    latch.recordTooManyRequests(kHost, "900", kNow + 100);
-    EXPECT_EQ(latch.heldUntil(kHost, kNow + 100), kNow + 1000);
+    latch.recordTooManyRequests(kHost, "600", kRetryAfterNow);
+    latch.recordTooManyRequests(kHost, "10", kRetryAfterNow + 1);
+    EXPECT_EQ(latch.heldUntil(kHost, kRetryAfterNow + 100), kRetryAfterNow + 600);
+    latch.recordTooManyRequests(kHost, "900", kRetryAfterNow + 100);
+    EXPECT_EQ(latch.heldUntil(kHost, kRetryAfterNow + 100), kRetryAfterNow + 1000);
 }
 
 TEST(RetryAfterLatch, NothingToWaitForHoldsNothing) {
     RetryAfterLatch latch;
-    latch.recordTooManyRequests(kHost, "0", kNow);
-    latch.recordTooManyRequests(kHost, "Wed, 21 Oct 2015 07:00:00 GMT", kNow);
-    EXPECT_FALSE(latch.heldUntil(kHost, kNow));
+    latch.recordTooManyRequests(kHost, "0", kRetryAfterNow);
+    latch.recordTooManyRequests(kHost, "Wed, 21 Oct 2015 07:00:00 GMT", kRetryAfterNow);
+    EXPECT_FALSE(latch.heldUntil(kHost, kRetryAfterNow));
 }
 
 TEST(RetryAfterLatch, AClockThatWentBackDropsTheHold) {
     RetryAfterLatch latch;
-    latch.recordTooManyRequests(kHost, "3600", kNow);
-    EXPECT_TRUE(latch.heldUntil(kHost, kNow));
+    latch.recordTooManyRequests(kHost, "3600", kRetryAfterNow);
+    EXPECT_TRUE(latch.heldUntil(kHost, kRetryAfterNow));
     // An hour and more ahead of the clock: no answer asked for that.
-    EXPECT_FALSE(latch.heldUntil(kHost, kNow - 60));
-    EXPECT_FALSE(latch.heldUntil(kHost, kNow));
+    EXPECT_FALSE(latch.heldUntil(kHost, kRetryAfterNow - 60));
+    EXPECT_FALSE(latch.heldUntil(kHost, kRetryAfterNow));
 }

@@ -75,15 +75,19 @@ TEST(ChannelGroup, JSONForm) {
          ChannelGroup("n", "N", true, -3, GroupMode::shorts)},
         {R"({"id":"n","label":"N","alertsEnabled":null,"sortIndex":null})",
          ChannelGroup("n", "N", false, 0, GroupMode::liveStreams)},
-        {R"({"id":"n","label":"N","sortIndex":"2"})", std::nullopt},
-        {R"({"id":"n","label":"N","alertsEnabled":1})", std::nullopt},
+        // A bad value costs only its key; without an id there is no group.
+        {R"({"id":"n","label":"N","sortIndex":"2"})", ChannelGroup("n", "N", false, 0, GroupMode::liveStreams)},
+        {R"({"id":"n","label":"N","alertsEnabled":1})", ChannelGroup("n", "N", false, 0, GroupMode::liveStreams)},
+        {R"({"id":"n","label":"N","sortIndex":1e400,"alertsEnabled":true})",
+         ChannelGroup("n", "N", true, 0, GroupMode::liveStreams)},
+        {R"({"id":"n"})", ChannelGroup("n", "n", false, 0, GroupMode::liveStreams)},
+        {R"({"id":"n","label":["N"]})", ChannelGroup("n", "n", false, 0, GroupMode::liveStreams)},
         {R"({"label":"N"})", std::nullopt},
-        {R"({"id":"n"})", std::nullopt},
         {R"({"id":5,"label":"N"})", std::nullopt},
         {R"("n")", std::nullopt},
     };
     for (const auto& c : cases) {
-        auto got = decodeJSON<ChannelGroup>(Json::parse(c.json));
+        auto got = decodeJSON<ChannelGroup>(parseJSON(c.json).value());
         EXPECT_EQ(got.has_value(), c.expected.has_value()) << c.json;
         if (got && c.expected) {
             EXPECT_EQ(*got, *c.expected) << c.json;

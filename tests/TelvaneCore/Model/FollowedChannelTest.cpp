@@ -96,17 +96,30 @@ TEST(FollowedChannel, JSONDefaultsAndFailures) {
     EXPECT_EQ(minimal->groupId, "live");
     EXPECT_EQ(read(R"({"handle":"abc","groupId":null,"title":null})").value(), FollowedChannel("abc"));
 
-    const char* failing[] = {
-        R"({})",
-        R"({"handle":null})",
-        R"({"handle":3})",
-        R"({"handle":"abc","weight":"3"})",
-        R"({"handle":"abc","hidden":1})",
-        R"({"handle":"abc","sortIndex":true})",
-        R"({"handle":"abc","channelId":5})",
-        R"([])",
+    // A value that does not read takes its key's default, as a missing one
+    // does; a missing or bad handle reads empty (the roster then leaves the
+    // entry out). Only a value that is not an object fails.
+    const std::pair<const char*, FollowedChannel> defaulted[] = {
+        {R"({})", FollowedChannel()},
+        {R"({"handle":null})", FollowedChannel()},
+        {R"({"handle":3})", FollowedChannel()},
+        {R"({"handle":"abc","weight":"3"})", FollowedChannel("abc")},
+        {R"({"handle":"abc","hidden":1,"compact":true})", FollowedChannel("abc", {}, {}, 0, "live", {}, false, true)},
+        {R"({"handle":"abc","sortIndex":true,"weight":2})", FollowedChannel("abc", {}, {}, 2)},
+        {R"({"handle":"abc","channelId":5,"title":"T"})", FollowedChannel("abc", {}, "T")},
+        {R"({"handle":"abc","groupId":["g"],"episodesGroupId":{}})", FollowedChannel("abc")},
     };
-    for (const char* json : failing) EXPECT_FALSE(read(json)) << json;
+    for (const auto& [json, expected] : defaulted) {
+        std::vector<std::string> badKeys;
+        const auto got = FollowedChannel::fromJSON(Json::parse(json), DateForm::referenceSeconds, &badKeys);
+        ASSERT_TRUE(got) << json;
+        EXPECT_EQ(*got, expected) << json;
+        EXPECT_EQ(badKeys.empty(),
+                  std::string_view(json).find("null") != std::string_view::npos || std::string_view(json) == "{}")
+            << json;
+    }
+    EXPECT_FALSE(read(R"([])"));
+    EXPECT_FALSE(read(R"("abc")"));
 
     // Reading normalises like the constructor; unknown keys are ignored.
     auto normalised = read(R"({"handle":" @Abc ","weight":12,"groupId":"","episodesGroupId":"live","extra":1})");
@@ -144,16 +157,19 @@ TEST(FollowedChannel, UnusableStoredHandle) {
     EXPECT_TRUE(capture.contains("roster entry 1"));
     EXPECT_TRUE(capture.contains("roster entry 3"));
 
-    // The file still reads as a whole: one malformed element fails it all.
-    EXPECT_FALSE(decodeRoster(Json::parse(R"([{"handle":"ok1"},{"title":"no handle"}])"), DateForm::referenceSeconds));
+    // An element without a handle costs only itself.
+    roster = decodeRoster(Json::parse(R"([{"handle":"ok1"},{"title":"no handle"}])"), DateForm::referenceSeconds);
+    ASSERT_TRUE(roster);
+    EXPECT_EQ(*roster, std::vector<FollowedChannel>{FollowedChannel("ok1")});
+    EXPECT_FALSE(decodeRoster(Json::parse(R"({"handle":"ok1"})"), DateForm::referenceSeconds));
 }
 
 // The stored integers keep their full 64-bit range; one beyond it is a bad
-// value of its key, as a value of the wrong type is.
+// value of its key, as a value of the wrong type is, and takes the default.
 TEST(FollowedChannel, StoredIntegersKeepSixtyFourBits) {
     struct Case {
         const char* json;
-        std::optional<std::int64_t> sortIndex;  // nullopt: the record fails to read
+        std::int64_t sortIndex;
         std::int64_t weight = 0;
     };
     const Case cases[] = {
@@ -161,24 +177,23 @@ TEST(FollowedChannel, StoredIntegersKeepSixtyFourBits) {
         {R"({"handle":"abc","sortIndex":-4294967297})", -4294967297},
         {R"({"handle":"abc","sortIndex":9223372036854775807})", INT64_MAX},
         {R"({"handle":"abc","sortIndex":-9223372036854775808})", INT64_MIN},
-        {R"({"handle":"abc","sortIndex":9223372036854775808})", std::nullopt},
-        {R"({"handle":"abc","sortIndex":-9223372036854775809})", std::nullopt},
-        {R"({"handle":"abc","sortIndex":1e19})", std::nullopt},
-        {R"({"handle":"abc","sortIndex":1e400})", std::nullopt},
+        {R"({"handle":"abc","sortIndex":9223372036854775808})", 0},
+        {R"({"handle":"abc","sortIndex":-9223372036854775809})", 0},
+        {R"({"handle":"abc","sortIndex":1e19})", 0},
+        {R"({"handle":"abc","sortIndex":1e400})", 0},
         {R"({"handle":"abc","weight":4294967296})", 0, FollowedChannel::maxWeight},
         {R"({"handle":"abc","weight":-4294967296})", 0, FollowedChannel::minWeight},
         {R"({"handle":"abc","weight":9223372036854775807})", 0, FollowedChannel::maxWeight},
         {R"({"handle":"abc","weight":-9223372036854775808})", 0, FollowedChannel::minWeight},
-        {R"({"handle":"abc","weight":18446744073709551615})", std::nullopt},
-        {R"({"handle":"abc","weight":-1e400})", std::nullopt},
+        {R"({"handle":"abc","weight":18446744073709551615})", 0, 0},
+        {R"({"handle":"abc","weight":-1e400})", 0, 0},
     };
     for (const auto& c : cases) {
         const auto json = parseJSON(c.json);
         ASSERT_TRUE(json) << c.json;
         const auto read = decodeJSON<FollowedChannel>(*json);
-        ASSERT_EQ(read.has_value(), c.sortIndex.has_value()) << c.json;
-        if (!read) continue;
-        EXPECT_EQ(read->sortIndex, *c.sortIndex) << c.json;
+        ASSERT_TRUE(read.has_value()) << c.json;
+        EXPECT_EQ(read->sortIndex, c.sortIndex) << c.json;
         EXPECT_EQ(read->weight, c.weight) << c.json;
         EXPECT_EQ(decodeJSON<FollowedChannel>(encodeJSON(*read)), read) << c.json;
     }

@@ -171,6 +171,39 @@ TEST(PipMemoryStore, SetsAnUnreadableFileAsideAsACopy) {
     EXPECT_EQ(readFile(store.fileURL), "{");
 }
 
+// An unreadable file is set aside and then written over: the preferences it
+// held are in the copy, and new ones are saved from then on. Without a copy
+// nothing is written.
+TEST(PipMemoryStore, OnceTheCopyExistsNewPreferencesAreSaved) {
+    TempDir dir;
+    const PipMemoryStore store(StateDirectory{dir.path()});
+    const Date now = fromCivilUTC(2026, 3, 4, 5, 6, 7);
+    const PipMemoryStore::Map prefs{{"somechan", PipPrefs(40, true)}};
+    writeFile(store.fileURL, "{damaged");
+    LogCapture capture;
+
+    const auto base = store.writeBase(now);
+    ASSERT_TRUE(base.has_value());
+    EXPECT_TRUE(base->empty());
+    EXPECT_EQ(readFile(dir / "pip.json.corrupt-20260304-050607"), "{damaged");
+    ASSERT_TRUE(store.save(prefs, now).has_value());
+    EXPECT_EQ(store.loadIfReadable(), prefs);
+    EXPECT_EQ(store.writeBase(now + 60), prefs);
+
+    // Damaged again later: a save sets the new bytes aside before it writes.
+    writeFile(store.fileURL, "[broken");
+    ASSERT_TRUE(store.save(prefs, now + 3600).has_value());
+    EXPECT_EQ(readFile(dir / "pip.json.corrupt-20260304-060607"), "[broken");
+    EXPECT_EQ(store.loadIfReadable(), prefs);
+
+    // A file that cannot even be copied is never written over.
+    fs::remove(store.fileURL);
+    fs::create_directory(store.fileURL);
+    EXPECT_FALSE(store.writeBase(now + 7200).has_value());
+    EXPECT_FALSE(store.save(prefs, now + 7200).has_value());
+    EXPECT_TRUE(fs::is_directory(store.fileURL));
+}
+
 TEST(PipMemoryStore, KeysAndPruning) {
     EXPECT_EQ(PipMemoryStore::key("  @@Name@ \n"), "name");
     EXPECT_EQ(PipMemoryStore::key("@"), "");

@@ -33,15 +33,29 @@ TEST(ChannelStore, EmptyArrayLoadsEmpty) {
     EXPECT_TRUE(disk.channels.empty());
 }
 
+// A blank roster holds no channel: once its copy is set aside a save replaces
+// it. A roster that does not read at all may hold every channel the user
+// follows: it is set aside and kept, and no save ever replaces it.
 TEST(ChannelStore, UnusableFilesAreSetAsideAndGuarded) {
-    const std::pair<const char*, std::string> cases[] = {
-        {"zero bytes", ""},
-        {"white space", " \n\t"},
-        {"not JSON", "[{\"handle\":"},
-        {"element without handle", R"([{"handle":"ok"},{"title":"no handle"}])"},
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"zero bytes", "", false},
+        {"white space", " \n\t", false},
+        {"not JSON", "[{\"handle\":", true},
+        {"not an array", R"({"handle":"ok"})", true},
     };
     const Date now = fromCivilUTC(2026, 5, 6, 7, 8, 9);
-    for (const auto& [name, bytes] : cases) {
+    const std::string refusedWithoutCopy =
+        "channels.json is present but not readable as a channel roster, and no copy of it has been taken; refusing "
+        "to overwrite it";
+    const std::string refusedForGood =
+        "channels.json is present but not readable as a channel roster; it is kept as it is, and nothing is written "
+        "over it until it is mended or removed";
+    for (const auto& [name, bytes, kept] : cases) {
         TempDir dir;
         const auto store = ChannelStore(StateDirectory{dir.path()});
         writeFile(store.fileURL, bytes);
@@ -49,13 +63,12 @@ TEST(ChannelStore, UnusableFilesAreSetAsideAndGuarded) {
 
         auto refused = store.save({FollowedChannel("replacement")});
         ASSERT_FALSE(refused.has_value()) << name;
-        EXPECT_EQ(refused.error().model->text,
-                  "channels.json is present but not readable as a channel roster, and no copy "
-                  "of it has been taken; refusing to overwrite it");
+        EXPECT_EQ(refused.error().model->text, kept ? refusedForGood : refusedWithoutCopy) << name;
         EXPECT_EQ(readFile(store.fileURL), bytes) << name;
 
         const auto disk = store.readRoster(now);
         EXPECT_EQ(disk.kind, RosterOnDisk::Kind::unreadable) << name;
+        EXPECT_EQ(disk.kept, kept) << name;
         ASSERT_TRUE(disk.quarantine.has_value()) << name;
         EXPECT_EQ(disk.quarantine->filename(), "channels.json.corrupt-20260506-070809");
         EXPECT_EQ(store.readRoster(now).quarantine, disk.quarantine);
@@ -63,9 +76,36 @@ TEST(ChannelStore, UnusableFilesAreSetAsideAndGuarded) {
         ASSERT_FALSE(loaded.has_value());
         EXPECT_EQ(loaded.error().model->text, "channels.json is not readable as a channel roster");
 
-        EXPECT_TRUE(store.save({FollowedChannel("replacement")}).has_value()) << name;
+        refused = store.save({FollowedChannel("replacement")});
+        EXPECT_EQ(refused.has_value(), !kept) << name;
+        if (kept) {
+            EXPECT_EQ(refused.error().model->text, refusedForGood) << name;
+            EXPECT_EQ(readFile(store.fileURL), bytes) << name;
+        }
         EXPECT_EQ(readFile(*disk.quarantine), bytes) << name;
     }
+}
+
+// One bad value in one row costs that key alone, and a row that is not a
+// channel only itself: the rest of the roster loads, and edits may be saved.
+TEST(ChannelStore, ABadValueCostsOnlyItsKey) {
+    TempDir dir;
+    const auto store = ChannelStore(StateDirectory{dir.path()});
+    writeFile(store.fileURL, R"([{"handle":"first","weight":"heavy","hidden":true},{"title":"no handle"},)"
+                             R"(7,{"handle":"second","sortIndex":1e400,"groupId":5,"compact":true}])");
+    LogCapture capture;
+    const auto disk = store.readRoster(Date{0});
+    ASSERT_EQ(disk.kind, RosterOnDisk::Kind::loaded);
+    EXPECT_EQ(disk.channels, (std::vector<FollowedChannel>{
+                                 FollowedChannel("first", {}, {}, 0, "live", {}, /*hidden=*/true),
+                                 FollowedChannel("second", {}, {}, 0, "live", {}, false, /*compact=*/true),
+                             }));
+    EXPECT_TRUE(capture.contains("roster entry 0: weight held a bad value; took the default"));
+    EXPECT_TRUE(capture.contains("roster entry 1 has no usable handle or channel id; skipped"));
+    EXPECT_TRUE(capture.contains("roster entry 2 is not a channel; skipped"));
+    EXPECT_TRUE(capture.contains("roster entry 3: groupId, sortIndex held a bad value; took the default"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);  // nothing set aside
+    ASSERT_TRUE(store.save(disk.channels).has_value());
 }
 
 TEST(ChannelStore, SavesAsGivenAndReadsBackCompleted) {

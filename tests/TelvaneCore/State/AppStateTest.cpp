@@ -8,9 +8,11 @@
 #include "TelvaneCore/Roster/WatchList.h"
 #include "TelvaneCore/Settings/SettingsStore.h"
 #include "TelvaneCore/State/AppState.h"
+#include "TelvaneCore/Store/AnnouncedStore.h"
 #include "TelvaneCore/Store/HistoryStore.h"
 #include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
+#include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TestSupport.h"
 
@@ -46,12 +48,13 @@ Result<void> saveFile(const StateDirectory& state, const AppState& s, std::strin
     if (file == SeenStore::filename) return SeenStore(state).save(s.seen);
     if (file == LiveStreamIdStore::filename) return LiveStreamIdStore(state).save(s.liveStreamIds);
     if (file == EpisodeStore::filename) return EpisodeStore(state).save(s.episodeUploads);
+    if (file == AnnouncedStore::filename) return AnnouncedStore(state).save(s.announced);
     return HistoryStore(state).save(s.history);
 }
 
-constexpr std::string_view stateFiles[] = {"channels.json",      "groups.json",     "settings.json",
-                                           "snapshots.json",     "streamsets.json", "seen.json",
-                                           "livestreamids.json", "episodes.json",   "history.json"};
+constexpr std::string_view stateFiles[] = {"channels.json",   "groups.json",   "settings.json",      "snapshots.json",
+                                           "streamsets.json", "seen.json",     "livestreamids.json", "episodes.json",
+                                           "history.json",    "announced.json"};
 
 void saveAll(const StateDirectory& state, const AppState& s) {
     for (const auto file : stateFiles) ASSERT_TRUE(saveFile(state, s, file).has_value()) << file;
@@ -60,7 +63,9 @@ void saveAll(const StateDirectory& state, const AppState& s) {
 void expectSameState(const AppState& a, const AppState& b, const std::string& label) {
     EXPECT_EQ(a.channels, b.channels) << label;
     EXPECT_EQ(a.rosterUnreadable, b.rosterUnreadable) << label;
+    EXPECT_EQ(a.rosterKept, b.rosterKept) << label;
     EXPECT_EQ(a.groups, b.groups) << label;
+    EXPECT_EQ(a.groupsKept, b.groupsKept) << label;
     EXPECT_EQ(a.settings, b.settings) << label;
     EXPECT_EQ(a.snapshots, b.snapshots) << label;
     EXPECT_EQ(a.streamSets, b.streamSets) << label;
@@ -68,6 +73,7 @@ void expectSameState(const AppState& a, const AppState& b, const std::string& la
     EXPECT_EQ(a.liveStreamIds, b.liveStreamIds) << label;
     EXPECT_EQ(a.episodeUploads, b.episodeUploads) << label;
     EXPECT_EQ(a.history, b.history) << label;
+    EXPECT_EQ(a.announced, b.announced) << label;
 }
 
 std::string replaced(std::string text, std::string_view mark, std::string_view with) {
@@ -110,6 +116,10 @@ TEST(AppState, LoadsAGoodFolderLosingOnlyWhatCannotBeRead) {
     EXPECT_EQ(state.liveStreamIds.ids.at("nasa"),
               (LiveStreamIdMemory::IdDates{{"live12345", fromCivilUTC(2026, 12, 1)}}));  // "ancient" aged out
     EXPECT_EQ(state.episodeUploads.size(), 1u);
+    // Announcements last seen more than a week ago are gone.
+    EXPECT_EQ(state.announced.entries.size(), 2u);
+    EXPECT_TRUE(state.announced.announced(WatchEvent::Kind::ended, "nasa|moon01"));
+    EXPECT_FALSE(state.announced.entries.contains("nasa|old"));
     EXPECT_TRUE(capture.contains("snapshots.json: skipped 1 unreadable entry, kept 1"));
     EXPECT_FALSE(state.rosterUnreadable);
     EXPECT_TRUE(state.history.contains("watched1"));
@@ -218,9 +228,8 @@ TEST(AppState, EveryStoreSavesStableBytes) {
 
 // A number beyond the double range reads as a bad value of its key: each file
 // loads just as with a value of the wrong type in that place. The caches lose
-// only that entry and the settings only that key; the roster and the groups,
-// read whole, are set aside as for any other bad value. A save afterwards
-// keeps every other record.
+// only that entry; the settings, the roster and the groups only that key,
+// which takes its default. A save afterwards keeps every other record.
 TEST(AppState, ANumberBeyondTheDoubleRangeIsABadValueOfItsKey) {
     struct Case {
         const char* file;
@@ -270,11 +279,18 @@ TEST(AppState, ANumberBeyondTheDoubleRangeIsABadValueOfItsKey) {
              EXPECT_TRUE(s.settings.showPlaybackStats);
          }},
         {"groups.json", R"([{"id":"a","label":"A","sortIndex":%N},{"id":"b","label":"B","sortIndex":1}])",
-         [](const AppState& s) { EXPECT_EQ(s.groups, ChannelGroup::defaults()); }},
+         [](const AppState& s) {
+             ASSERT_EQ(s.groups.size(), 3u);
+             EXPECT_EQ(s.groups[0], ChannelGroup("a", "A", false, 0, GroupMode::liveStreams));
+             EXPECT_EQ(s.groups[1].id, "b");
+             EXPECT_FALSE(s.groupsKept);
+         }},
         {"channels.json", R"([{"handle":"first","sortIndex":%N},{"handle":"second"}])",
          [](const AppState& s) {
-             EXPECT_TRUE(s.rosterUnreadable);
-             EXPECT_TRUE(s.channels.empty());
+             EXPECT_FALSE(s.rosterUnreadable);
+             ASSERT_EQ(s.channels.size(), 2u);
+             EXPECT_EQ(s.channels[0], FollowedChannel("first"));
+             EXPECT_EQ(s.channels[1], FollowedChannel("second"));
          }},
     };
     const std::string hugeInteger = "1" + std::string(400, '0');
@@ -295,14 +311,8 @@ TEST(AppState, ANumberBeyondTheDoubleRangeIsABadValueOfItsKey) {
             expectSameState(loaded, reference, label);
             c.kept(loaded);
 
-            const auto copies = folderNames(dir.path());
-            const bool guarded =
-                std::string_view(c.file) == "channels.json" || std::string_view(c.file) == "groups.json";
-            if (guarded) {
-                ASSERT_EQ(copies.size(), 2u) << label;
-                EXPECT_EQ(readFile(dir / copies[1]), bytes) << label;  // "<file>.corrupt-…": nothing is lost
-                continue;
-            }
+            // A bad value spoils no file: nothing is set aside, and a save goes ahead.
+            EXPECT_EQ(folderNames(dir.path()).size(), 1u) << label;
             ASSERT_TRUE(saveFile(state, loaded, c.file).has_value()) << label;
             const AppState again = AppState::load(state, kNow);
             expectSameState(again, loaded, label + ", saved and loaded again");
@@ -323,6 +333,7 @@ TEST(AppState, MakeWatcherHandsOverTheLoadedState) {
     EXPECT_EQ(watcher->currentEpisodeUploads(), state.episodeUploads);
     EXPECT_EQ(watcher->currentLiveStreamIds(), state.liveStreamIds);
     EXPECT_EQ(watcher->currentHistory(), state.history.pruned(kNow));
+    EXPECT_EQ(watcher->currentPollCaches().announced, state.announced);
     // The lead is used for seeding only; the application hands it over afterwards.
     EXPECT_FALSE(watcher->state().reminderLeadSeconds.has_value());
     EXPECT_TRUE(watcher->state().announcedUploads.contains("somechannel|ep123456"));
@@ -342,4 +353,44 @@ TEST(AppState, MakeWatcherOverAnUnreadableRosterKeepsTheCaches) {
     EXPECT_EQ(watcher->currentSeen(), state.seen);
     EXPECT_EQ(watcher->currentEpisodeUploads(), state.episodeUploads);
     EXPECT_TRUE(watcher->rosterPending());
+}
+
+// No stored title, label or handle comes to the panel longer than the cap,
+// whatever a damaged or hand-made file holds.
+TEST(AppState, LongTextsAreCappedWhenRead) {
+    TempDir dir;
+    const std::string longText(100000, 'a');
+    test::writeFile(dir / "channels.json", R"([{"handle":"someone","title":")" + longText + R"("}])");
+    test::writeFile(dir / "groups.json", R"([{"id":"g","label":")" + longText + R"("}])");
+    test::writeFile(dir / "snapshots.json", R"({"someone":{"channelHandle":"someone","title":")" + longText +
+                                                R"(","channelTitle":")" + longText + R"("}})");
+    test::writeFile(dir / "history.json", R"([{"videoId":"v","tickedAt":"2026-12-12T11:00:00Z","title":")" + longText +
+                                              R"(","channelName":")" + longText + R"("}])");
+    LogCapture capture;
+    const AppState state = AppState::load(StateDirectory{dir.path()}, kNow);
+    const std::string capped(storedTextCap, 'a');
+    ASSERT_EQ(state.channels.size(), 1u);
+    EXPECT_EQ(state.channels[0].title, capped);
+    EXPECT_EQ(state.groups.front().label, capped);
+    EXPECT_EQ(state.snapshots.at("someone").title, capped);
+    EXPECT_EQ(state.snapshots.at("someone").channelTitle, capped);
+    ASSERT_EQ(state.history.entries.size(), 1u);
+    EXPECT_EQ(state.history.entries[0].title, capped);
+    EXPECT_EQ(state.history.entries[0].channelName, capped);
+}
+
+// A roster over the size cap is never read whole: it loads as an unreadable
+// roster, kept as it is beside its copy, and no save replaces it.
+TEST(AppState, AnOversizedRosterIsKeptAsItIs) {
+    TempDir dir;
+    test::writeFile(dir / "channels.json", R"([{"handle":"someone"}])");
+    fs::resize_file(dir / "channels.json", stateFileCap + 1);
+    LogCapture capture;
+    const AppState state = AppState::load(StateDirectory{dir.path()}, kNow);
+    EXPECT_TRUE(state.channels.empty());
+    EXPECT_TRUE(state.rosterUnreadable);
+    EXPECT_TRUE(state.rosterKept);
+    EXPECT_TRUE(sameFileBytes(dir / "channels.json", dir / "channels.json.corrupt-20261212-120000"));
+    EXPECT_FALSE(ChannelStore(StateDirectory{dir.path()}).save({FollowedChannel("other")}).has_value());
+    EXPECT_EQ(fs::file_size(dir / "channels.json"), stateFileCap + 1);
 }

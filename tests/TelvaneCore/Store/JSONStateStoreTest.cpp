@@ -235,7 +235,8 @@ TEST(GuardedWrite, ChecksAndWritesAsOneJobOnTheSharedQueue) {
     std::thread::id checkThread;
     auto unusable = [&] {
         checkThread = std::this_thread::get_id();
-        return readStateJSON<Groups>(file, kJSONStateStoreNow, false).kind == JSONStateRead<Groups>::Kind::unreadable;
+        const bool damaged = readStateJSON<Groups>(file, kJSONStateStoreNow, false).kind == JSONStateRead<Groups>::Kind::unreadable;
+        return damaged ? OnDisk::unusable : OnDisk::replaceable;
     };
     auto saved = guardedWrite(file, "a group list", R"([{"id":"b"}])", unusable);
     EXPECT_EQ(checkThread, queueThread);
@@ -248,4 +249,51 @@ TEST(GuardedWrite, ChecksAndWritesAsOneJobOnTheSharedQueue) {
     ASSERT_TRUE(guardedWrite(file, "a group list", R"([{"id":"c"}])", unusable).has_value());
     EXPECT_FALSE(queue.write(R"([{"id":"c"}])", file));
     EXPECT_EQ(readFile(file), R"([{"id":"c"}])");
+}
+
+// A file that stays damaged across starts is set aside once; once it changes,
+// its new bytes get a copy of their own.
+TEST(JSONStateRead, AFileThatStaysDamagedIsKeptOnce) {
+    TempDir dir;
+    const fs::path file = dir / "groups.json";
+    writeFile(file, "{damaged");
+    LogCapture capture;
+    const auto first = readStateJSON<Groups>(file, kJSONStateStoreNow, true);
+    const auto later = readStateJSON<Groups>(file, kJSONStateStoreNow + 86400, true);
+    ASSERT_TRUE(first.quarantine.has_value());
+    EXPECT_EQ(later.quarantine, first.quarantine);
+    EXPECT_EQ(corruptCopies(dir.path(), "groups.json").size(), 1u);
+
+    writeFile(file, "{damaged otherwise");
+    const auto changed = readStateJSON<Groups>(file, kJSONStateStoreNow + 2 * 86400, true);
+    ASSERT_TRUE(changed.quarantine.has_value());
+    EXPECT_EQ(changed.quarantine->filename(), "groups.json.corrupt-20260306-050607");
+    EXPECT_EQ(readFile(*changed.quarantine), "{damaged otherwise");
+    EXPECT_EQ(corruptCopies(dir.path(), "groups.json").size(), 2u);
+}
+
+// A file over the cap is not read (a sparse file of the size: reading it would
+// show up as megabytes of spaces): it is unreadable, and set aside whole.
+TEST(JSONStateRead, AFileOverTheCapIsUnreadableAndSetAside) {
+    TempDir dir;
+    const fs::path file = dir / "groups.json";
+    writeFile(file, "[");
+    fs::resize_file(file, stateFileCap + 1);
+    LogCapture capture;
+    const auto read = readStateJSON<Groups>(file, kJSONStateStoreNow, true);
+    EXPECT_EQ(read.kind, JSONStateRead<Groups>::Kind::unreadable);
+    EXPECT_TRUE(
+        capture.contains("groups.json holds 8388609 bytes, more than the 8 MiB a state file may hold; "
+                         "not reading it"));
+    EXPECT_TRUE(capture.contains("groups.json is present but could not be read; leaving the file alone"));
+    ASSERT_TRUE(read.quarantine.has_value());
+    EXPECT_TRUE(sameFileBytes(*read.quarantine, file));
+    EXPECT_TRUE(refuseOverwriteUnreadable(file, true, "a group list").has_value());
+
+    // At the cap it is read as any other file.
+    fs::resize_file(file, stateFileCap);
+    capture.clear();
+    EXPECT_EQ(readStateJSON<Groups>(file, kJSONStateStoreNow, false).kind, JSONStateRead<Groups>::Kind::unreadable);
+    EXPECT_FALSE(capture.contains("not reading it"));
+    EXPECT_TRUE(capture.contains("groups.json did not decode"));
 }

@@ -46,3 +46,25 @@ TEST(Persist, LabelsCountSeparately) {
     EXPECT_EQ(Persist::failureCount("a.json"), 2);
     EXPECT_EQ(Persist::failureCount("b.json"), 1);
 }
+
+// What is failing since a point in the run: the labels whose last write
+// failed after it, each with the error of that write.
+TEST(Persist, FailingSinceAMarkNamesEachFileAndItsLastError) {
+    LogCapture capture;
+    Persist::write("before.json", failing);
+    const std::uint64_t mark = Persist::mark();
+    EXPECT_TRUE(Persist::failing(mark).empty());
+
+    Persist::write("mended.json", failing);
+    Persist::write("mended.json", succeeding);
+    Persist::write("full.json", failing);
+    Persist::write("full.json", [] { return Result<void>(failure("full.json: No space left on device")); });
+    Persist::write("other.json", failing);
+    const auto failed = Persist::failing(mark);
+    EXPECT_EQ(failed, (std::vector<Persist::Failure>{
+                          {"full.json", 2, "full.json: No space left on device"},
+                          {"other.json", 1, "disk full"},
+                      }));
+    EXPECT_EQ(Persist::describe(failed), "full.json (full.json: No space left on device); other.json (disk full)");
+    EXPECT_EQ(Persist::failing(Persist::mark()).size(), 0u);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TestSupport.h"
@@ -99,4 +101,34 @@ TEST(StreamSetStore, SkipsWholeSetsAndDedupesOnLoad) {
     EXPECT_EQ(sets.at("b")[0].title, "2");
     EXPECT_EQ(capture.messages("store"),
               std::vector<std::string>{"streamsets.json: skipped 1 unreadable entry, kept 1"});
+}
+
+// A cache over its cap is not read: it starts empty, says why, and is
+// replaced by the next save. The stream sets, several streams a channel,
+// may hold twice as much.
+TEST(SnapshotStore, ACacheOverItsCapStartsEmpty) {
+    struct Case {
+        std::string name;
+        std::string map;
+        std::size_t cap;
+        std::function<std::size_t(const fs::path&)> loadedCount;
+    };
+    const Case cases[] = {
+        {"snapshots.json", R"({"a":{"channelHandle":"a"}})", stateFileCap,
+         [](const fs::path& f) { return SnapshotStore(f).load().size(); }},
+        {"streamsets.json", R"({"a":[{"channelHandle":"a"}]})", streamSetsFileCap,
+         [](const fs::path& f) { return StreamSetStore(f).load().size(); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const fs::path file = dir / c.name;
+        // A readable map, padded with spaces to the size wanted.
+        writeFile(file, c.map + std::string(c.cap - c.map.size(), ' '));
+        LogCapture capture;
+        EXPECT_EQ(c.loadedCount(file), 1u) << c.name;
+        EXPECT_TRUE(capture.records().empty()) << c.name;
+        writeFile(file, c.map + std::string(c.cap + 1 - c.map.size(), ' '));
+        EXPECT_EQ(c.loadedCount(file), 0u) << c.name;
+        EXPECT_TRUE(capture.contains(c.name + " holds " + std::to_string(c.cap + 1) + " bytes")) << c.name;
+    }
 }

@@ -191,3 +191,31 @@ TEST(Json, FindsNumbersJSONCannotCarry) {
     EXPECT_TRUE(holdsNonFiniteNumber(Json{{"a", Json{{"b", Json::array({0.0, -inf})}}}}));
     EXPECT_TRUE(holdsNonFiniteNumber(Json::array({std::numeric_limits<double>::quiet_NaN()})));
 }
+
+// The lenient reads never fail a record: a value that does not read is the
+// fallback, and its key is noted.
+TEST(Json, LenientReadsNoteBadValues) {
+    const Json j = Json::parse(R"({"a":"text","b":3,"c":null,"d":1e3,"e":[1]})");
+    JsonFields f(j, DateForm::referenceSeconds);
+    EXPECT_EQ(f.lenientValue<long>("a", 7), 7);
+    EXPECT_EQ(f.lenientValue<long>("b", 7), 3);
+    EXPECT_EQ(f.lenientValue<long>("c", 7), 7);
+    EXPECT_EQ(f.lenientValue<long>("d", 7), 1000);
+    EXPECT_EQ(f.lenientOptional<std::string>("e"), std::nullopt);
+    EXPECT_EQ(f.lenientOptional<std::string>("missing"), std::nullopt);
+    EXPECT_TRUE(f);
+    EXPECT_EQ(f.badKeys(), (std::vector<std::string>{"a", "e"}));
+}
+
+TEST(Json, StoredTextIsCappedAtACharacterBoundary) {
+    std::string title(storedTextCap - 1, 'a');
+    title += "\u00E9\u00E9";  // the cap falls inside the first é
+    capStoredText(title);
+    EXPECT_EQ(title, std::string(storedTextCap - 1, 'a'));
+    std::optional<std::string> fits = std::string(storedTextCap, 'b');
+    capStoredText(fits);
+    EXPECT_EQ(fits->size(), storedTextCap);
+    std::optional<std::string> none;
+    capStoredText(none);
+    EXPECT_FALSE(none.has_value());
+}

@@ -84,3 +84,22 @@ TEST(Text, GroupsDigitsInThrees) {
     };
     for (const auto& c : cases) EXPECT_EQ(text::groupedDigits(c.value), c.text) << c.value;
 }
+
+TEST(Text, PrefixUTF8NeverSplitsACharacter) {
+    struct Case {
+        std::string text;
+        std::size_t maxBytes;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"abc", 5, "abc"},
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"a\u00E9b", 2, "a"},  // é takes two bytes: not half of it
+        {"a\u00E9b", 3, "a\u00E9"},
+        {"\U0001F600x", 3, ""},  // a four-byte character or nothing
+        {"\U0001F600x", 4, "\U0001F600"},
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text::prefixUTF8(c.text, c.maxBytes), c.prefix) << c.text << c.maxBytes;
+}

@@ -96,12 +96,39 @@ TEST(WatcherLiveEvents, EndedAfterGoingQuietShowsTheStreamThatWasLive) {
     EXPECT_EQ(events[0].status.watchURL, row.focusing(oldLive, now).watchURL);
     EXPECT_EQ(events[0].status.streams, row.streams);
 
+    // A watcher of its own: this one has announced the stream's end already.
+    watcher = makeWatcher({channelIn("live")});
     LiveSnapshot ended = oldLive;
     ended.actualEnd = now - 60;
     const ChannelStatus endedRow = rowOf(ended);
     const auto own = watcher->liveEvents(endedRow.channel, endedRow, oldLive, true, StreamPhase::live, now);
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(own[0].status, endedRow) << "an ended row carries itself";
+}
+
+// Whatever the phases say, a stream is announced once for each kind; a
+// stream the stored record holds is not announced at all, and an event that
+// alerts do not raise is not recorded.
+TEST(WatcherLiveEvents, EachStreamIsAnnouncedOncePerKind) {
+    const ChannelStatus live = rowOf(liveSince("l", now - 60));
+    const ChannelStatus far = rowOf(scheduledAt("s", now + 3 * 3600));
+    auto watcher = makeWatcher({channelIn("live")});
+    EXPECT_EQ(kinds(watcher->liveEvents(live.channel, live, oldLive, false, std::nullopt, now)),
+              std::vector{Kind::wentLive});
+    EXPECT_TRUE(watcher->liveEvents(live.channel, live, oldLive, false, StreamPhase::offline, now + 60).empty());
+    EXPECT_EQ(kinds(watcher->liveEvents(far.channel, far, oldLive, false, StreamPhase::offline, now)),
+              std::vector{Kind::becameUpcoming});
+    EXPECT_TRUE(watcher->liveEvents(far.channel, far, oldLive, false, StreamPhase::offline, now + 60).empty());
+    EXPECT_TRUE(watcher->state().announced.announced(Kind::wentLive, "somechan|l"));
+
+    auto restarted = makeWatcher({channelIn("live")});
+    restarted->state().announced = watcher->state().announced;
+    EXPECT_TRUE(restarted->liveEvents(live.channel, live, oldLive, false, std::nullopt, now).empty());
+
+    auto quiet = makeWatcher({channelIn("ambient")});
+    const ChannelStatus quietLive = rowOf(liveSince("l", now - 60), "ambient");
+    EXPECT_TRUE(quiet->liveEvents(quietLive.channel, quietLive, oldLive, false, std::nullopt, now).empty());
+    EXPECT_TRUE(quiet->state().announced.entries.empty());
 }
 
 TEST(WatcherLiveEvents, AReminderIsRaisedOncePerVideoWithinTheLead) {

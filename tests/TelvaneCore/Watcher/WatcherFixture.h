@@ -23,6 +23,7 @@
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Roster/GroupStore.h"
 #include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneCore/Store/AnnouncedStore.h"
 #include "TelvaneCore/Store/HistoryStore.h"
 #include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
@@ -236,11 +237,12 @@ struct WatcherInput {
     WatchHistory history;
     std::optional<double> reminderLeadSeconds;
     bool rosterUnreadable = false;
+    AnnouncedStreams announced;
 
     std::unique_ptr<Watcher> make(std::shared_ptr<CatalogClient> catalog, Date now = kT0) const {
         return std::make_unique<Watcher>(channels, std::move(catalog), snapshots, streamSets, groups, seen,
                                          liveStreamIds, episodeUploads, history, reminderLeadSeconds, now,
-                                         rosterUnreadable);
+                                         rosterUnreadable, announced);
     }
 };
 
@@ -307,6 +309,7 @@ public:
         seen(caches.seen);
         check(LiveStreamIdStore(directory()).save(caches.liveStreamIds));
         episodes(caches.episodeUploads);
+        check(AnnouncedStore(directory()).save(caches.announced));
         return *this;
     }
 

@@ -60,11 +60,15 @@ TEST(WatcherPruning, HiddenChannelsKeepTheirStateAndRemovedOnesLoseIt) {
     Watcher::State& s = watcher->state();
     fillEveryMap(s, "hidden", "h1");
     fillEveryMap(s, "gone", "g1");
+    s.announced.note(WatchEvent::Kind::wentLive, "hidden|h1", kT0);
+    s.announced.note(WatchEvent::Kind::wentLive, "gone|g1", kT0);
 
     s.channels.erase(s.channels.begin() + 1);
     watcher->pruneChannelState();
     EXPECT_EQ(mapsHolding(s, "hidden"), kPrunedMaps);
     EXPECT_EQ(mapsHolding(s, "gone"), 0);
+    EXPECT_TRUE(s.announced.entries.contains("hidden|h1"));
+    EXPECT_FALSE(s.announced.entries.contains("gone|g1"));
     EXPECT_EQ(s.announcedUploads, std::set<std::string>{"hidden|h1"});
     EXPECT_EQ(s.unlockPending, std::set<std::string>{"hidden|h1-m"});
     EXPECT_EQ(s.remindedVideoIds, std::set<std::string>{"h1"});

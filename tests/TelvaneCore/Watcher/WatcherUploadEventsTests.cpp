@@ -30,6 +30,20 @@ TEST_F(UploadEvents, AFreshUnseenUploadIsAnnouncedOnce) {
     EXPECT_TRUE(event(row).empty());
 }
 
+// The stored record outlives the in-memory set: an upload it holds is not
+// announced again by a watcher that lost the stream sets it was seeded from.
+TEST_F(UploadEvents, AnUploadTheStoredRecordHoldsIsNotAnnouncedAgain) {
+    const ChannelStatus row = rowFor(upload("v"));
+    ASSERT_EQ(event(row).size(), 1u);
+    EXPECT_TRUE(st.announced.announced(WatchEvent::Kind::newDailyUpload, "somechan|v"));
+    const AnnouncedStreams stored = st.announced;
+
+    const auto restarted = makeWatcher({channel});
+    restarted->state().announced = stored;
+    EXPECT_TRUE(restarted->uploadEvent(channel, row, std::nullopt, now).empty());
+    EXPECT_FALSE(restarted->state().announcedUploads.empty());
+}
+
 TEST_F(UploadEvents, RowsThatAreNotNewsGiveNoEvent) {
     LiveSnapshot noVideo = upload("v");
     noVideo.videoId.reset();

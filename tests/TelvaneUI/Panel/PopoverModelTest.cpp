@@ -64,8 +64,8 @@ TEST(PopoverModel, EmptyPanelIsItsChromeAndEightyFourPoints) {
         double height;
     };
     const Case cases[] = {
-        {TrayLayout::classic, true, 1 + 50 + 84}, {TrayLayout::classic, false, 22 + 1 + 50 + 84},
-        {TrayLayout::tidy, true, 1 + 40 + 84},    {TrayLayout::quiet, true, 1 + 44 + 84},
+        {TrayLayout::classic, true, 1 + 50 + 84},     {TrayLayout::classic, false, 22 + 1 + 50 + 84},
+        {TrayLayout::tidy, true, 1 + 40 + 84},        {TrayLayout::quiet, true, 1 + 44 + 84},
         {TrayLayout::dense, false, 22 + 1 + 36 + 84},
     };
     for (const auto& c : cases) {
@@ -261,7 +261,10 @@ TEST(PopoverModel, GrabStripTearsOffAfterFourPointsAndMovesTheWindow) {
          {{1000, 46}, {1050, 60}, {1050, 60}}},
         {"docked, too late", TrayPinState::tray, {{1.6, {1100, 90}}}, false, {}},
         {"floating", TrayPinState::floating, {{0.1, {1110, 70}}}, false, {{1000, 40}, {1010, 50}, {1010, 50}}},
-        {"floating, held below the bar", TrayPinState::floating, {{0.1, {1100, 5}}}, false,
+        {"floating, held below the bar",
+         TrayPinState::floating,
+         {{0.1, {1100, 5}}},
+         false,
          {{1000, 40}, {1000, 30}, {1000, 30}}},
         {"pinned", TrayPinState::pinned, {{0.1, {1150, 90}}}, false, {}},
     };
@@ -301,6 +304,14 @@ TEST(PopoverModel, WarningLineSymbolAndInk) {
     EXPECT_EQ(glue.popover->warningSymbol(), "wifi.slash");
     EXPECT_EQ(glue.popover->warningText(), "Offline");
     EXPECT_EQ(glue.popover->warningInk(), qcolor(ThemePalette::ember.textFaint));
+
+    // A roster file kept as it is outranks both, until it reads again.
+    glue.model.setKeptFiles({"channels.json"});
+    EXPECT_EQ(glue.popover->warningText(),
+              QString::fromUtf8("channels.json can\u2019t be read \u2014 channel edits are off"));
+    EXPECT_EQ(glue.popover->warningSymbol(), "exclamationmark.triangle.fill");
+    glue.model.setKeptFiles({});
+    EXPECT_EQ(glue.popover->warningText(), "Offline");
 }
 
 TEST(PopoverModel, OverflowIndicatorFollowsTheScrolledContent) {
@@ -309,11 +320,8 @@ TEST(PopoverModel, OverflowIndicatorFollowsTheScrolledContent) {
         double track, thumb, thumbY, offset;
     };
     const Case cases[] = {
-        {200, 400, 0, 188, 94, 0, 0},
-        {200, 400, -100, 188, 94, 47, 100},
-        {200, 400, -300, 188, 94, 94, 300},
-        {200, 4000, 0, 188, 14, 0, 0},
-        {200, 400, 20, 188, 94, 0, 0},  // pulled down past the top
+        {200, 400, 0, 188, 94, 0, 0},  {200, 400, -100, 188, 94, 47, 100}, {200, 400, -300, 188, 94, 94, 300},
+        {200, 4000, 0, 188, 14, 0, 0}, {200, 400, 20, 188, 94, 0, 0},  // pulled down past the top
     };
     for (const auto& c : cases) {
         const QVariantMap thin = PopoverModel::scroller(c.cap, c.content, c.minY);

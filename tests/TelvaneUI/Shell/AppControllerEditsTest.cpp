@@ -17,9 +17,10 @@ using Files = std::set<std::string>;
 using Calls = std::vector<std::string>;
 
 const Files rosterFiles{"channels.json", "groups.json"};
-const Files pollCaches{"snapshots.json", "streamsets.json", "seen.json", "livestreamids.json", "episodes.json"};
-const Files editFiles{"channels.json",      "groups.json",   "seen.json", "history.json", "snapshots.json",
-                      "streamsets.json",    "livestreamids.json", "episodes.json", "pip.json"};
+const Files pollCaches{"snapshots.json",     "streamsets.json", "seen.json",
+                       "livestreamids.json", "episodes.json",   "announced.json"};
+const Files editFiles{"channels.json",   "groups.json",        "seen.json",     "history.json",   "snapshots.json",
+                      "streamsets.json", "livestreamids.json", "episodes.json", "announced.json", "pip.json"};
 
 FollowedChannel titled(const std::string& handle, const std::string& groupId, const std::string& title) {
     return FollowedChannel(handle, channelIdOf(handle), title, 0, groupId);
@@ -89,6 +90,54 @@ struct ControllerEdits : ControllerFixture {
 
 }  // namespace
 
+// A roster or group file that does not read is kept as it is: the panel says
+// so, every edit of what it holds is refused with the reason, and nothing is
+// written over it. Mended by hand (or on another machine), it is adopted and
+// edits are taken again.
+TEST_F(ControllerEdits, AFileThatDoesNotReadRefusesItsEditsUntilItIsMended) {
+    const std::string damagedRoster = R"([{"handle":"someone"},{"handle":)";
+    const std::string damagedGroups = R"({"id":"news"})";
+    writeState("channels.json", damagedRoster);
+    writeState("groups.json", damagedGroups);
+    started();
+    EXPECT_EQ(controller->model.keptFiles(), rosterFiles);
+
+    controller->addChannel("@newcomer", "live");
+    controller->setHidden("someone", true);
+    controller->addGroup("Evening");
+    controller->renameGroup("live", "On air");
+    controller->deleteGroup("ambient");
+    drainEvents();
+    ASSERT_TRUE(spinUntil([&] { return idle(); }));
+    FileWriteQueue::shared().flush();
+    EXPECT_EQ(readState("channels.json"), damagedRoster);
+    EXPECT_EQ(readState("groups.json"), damagedGroups);
+    EXPECT_TRUE(controller->watcher->currentChannels().empty());
+    EXPECT_EQ(controller->watcher->currentGroups(), ChannelGroup::normalized(ChannelGroup::defaults()));
+    const auto refusals = log.messages("store");
+    const auto refused = [&](std::string_view text) {
+        return std::ranges::count_if(refusals, [&](const std::string& line) { return line == text; });
+    };
+    EXPECT_EQ(refused("edit refused: channels.json is present but not readable as a channel roster; it is kept as it "
+                      "is, and nothing is written over it until it is mended or removed"),
+              2);
+    EXPECT_EQ(refused("edit refused: groups.json is present but not readable as a group list; it is kept as it is, "
+                      "and nothing is written over it until it is mended or removed"),
+              3);
+
+    // The roster mended: adopted, and its edits go through again.
+    writeRoster({channel("someone")});
+    controller->stateFolderChanged();
+    EXPECT_EQ(controller->model.keptFiles(), Files{"groups.json"});
+    ASSERT_NE(find(controller->watcher->currentChannels(), "someone"), nullptr);
+    controller->setHidden("someone", true);
+    FileWriteQueue::shared().flush();
+    const auto saved = ChannelStore(state()).readRoster(clock);
+    ASSERT_EQ(saved.channels.size(), 1u);
+    EXPECT_TRUE(saved.channels[0].hidden);
+    EXPECT_EQ(readState("groups.json"), damagedGroups);
+}
+
 TEST_F(ControllerEdits, EachActionWritesItsFilesAndForcesAPollOnlyWhereItShould) {
     writeRoster({channel("someone"), channel("other")});
     writeGroups();
@@ -111,12 +160,21 @@ TEST_F(ControllerEdits, EachActionWritesItsFilesAndForcesAPollOnlyWhereItShould)
         {"move to a group", [&] { c.setGroup("other", "news"); }, {"channels.json"}, false},
         {"episodes elsewhere", [&] { c.setEpisodesGroup("someone", "news"); }, {"channels.json"}, false},
         {"episodes back", [&] { c.setEpisodesGroup("someone", std::nullopt); }, {"channels.json"}, false},
-        {"card order", [&] { c.setOrder({"found", "other"}, "news"); }, {"channels.json"}, false},
-        {"remove", [&] { c.removeChannel("newone"); }, {"channels.json", "snapshots.json", "streamsets.json",
-                                                       "seen.json", "livestreamids.json", "episodes.json"},
+        {"card order",
+         [&] {
+             c.setOrder({"found", "other"}, "news");
+         },
+         {"channels.json"},
          false},
-        {"remove one not followed", [&] { c.removeChannel("nobody"); },
-         {"channels.json", "snapshots.json", "streamsets.json", "seen.json", "livestreamids.json", "episodes.json"},
+        {"remove",
+         [&] { c.removeChannel("newone"); },
+         {"channels.json", "snapshots.json", "streamsets.json", "seen.json", "livestreamids.json", "episodes.json",
+          "announced.json"},
+         false},
+        {"remove one not followed",
+         [&] { c.removeChannel("nobody"); },
+         {"channels.json", "snapshots.json", "streamsets.json", "seen.json", "livestreamids.json", "episodes.json",
+          "announced.json"},
          false},
         {"rename", [&] { c.renameGroup("news", "News desk"); }, {"groups.json"}, false},
         {"add a blank group", [&] { c.addGroup("   "); }, {"groups.json"}, false},
@@ -124,8 +182,18 @@ TEST_F(ControllerEdits, EachActionWritesItsFilesAndForcesAPollOnlyWhereItShould)
         {"alerts off", [&] { c.setGroupAlerts("news", false); }, {"groups.json"}, false},
         {"alerts off again", [&] { c.setGroupAlerts("news", false); }, {}, false},
         {"alerts of idle", [&] { c.setGroupAlerts("idle", true); }, {}, false},
-        {"group order", [&] { c.setGroupOrder({"evening", "news", "live"}); }, {"groups.json"}, false},
-        {"the same group order", [&] { c.setGroupOrder({"evening", "news", "live"}); }, {}, false},
+        {"group order",
+         [&] {
+             c.setGroupOrder({"evening", "news", "live"});
+         },
+         {"groups.json"},
+         false},
+        {"the same group order",
+         [&] {
+             c.setGroupOrder({"evening", "news", "live"});
+         },
+         {},
+         false},
         {"the same mode", [&] { c.setGroupMode("news", GroupMode::liveStreams); }, {}, false},
         {"mode of idle", [&] { c.setGroupMode("idle", GroupMode::shows); }, {}, false},
         {"another mode", [&] { c.setGroupMode("news", GroupMode::dailyUploads); }, {"groups.json"}, true},
@@ -291,8 +359,8 @@ TEST_F(ControllerEdits, ImportedPicksLandInOneImportedGroupMadeByTheFirst) {
 
 TEST_F(ControllerEdits, MarkingSeenRecordsTheVideoAsTheMenuShowsIt) {
     writeRoster({titled("someone", "live", "Some One"), titled("serial", "series", "Serial")});
-    ASSERT_TRUE(GroupStore(state()).save({ChannelGroup::live(), group("series", GroupMode::shows),
-                                          ChannelGroup::idle()}));
+    ASSERT_TRUE(
+        GroupStore(state()).save({ChannelGroup::live(), group("series", GroupMode::shows), ChannelGroup::idle()}));
     started();
 
     LiveSnapshot onAir = live("someone", "liveVideo01", clock - 600);
@@ -315,15 +383,18 @@ TEST_F(ControllerEdits, MarkingSeenRecordsTheVideoAsTheMenuShowsIt) {
         WatchHistory::Entry expected;
     };
     const Case cases[] = {
-        {"someone", "liveVideo01", entry("liveVideo01", "someone", channelIdOf("someone"), "Some One", onAir, Kind::live)},
+        {"someone", "liveVideo01",
+         entry("liveVideo01", "someone", channelIdOf("someone"), "Some One", onAir, Kind::live)},
         {"someone", "uploadVid01",
          entry("uploadVid01", "someone", channelIdOf("someone"), "Some One", posted, Kind::upload)},
         // The row's own handle, and the kind from the row's group.
-        {"@Serial", "episode0001", entry("episode0001", "serial", channelIdOf("serial"), "Serial", episode, Kind::episode)},
+        {"@Serial", "episode0001",
+         entry("episode0001", "serial", channelIdOf("serial"), "Serial", episode, Kind::episode)},
         // Not on the panel: an upload, with what the channel's row gives and the handle as passed.
         {"@someone", "elsewhere01",
          entry("elsewhere01", "@someone", channelIdOf("someone"), "Some One", std::nullopt, Kind::upload)},
-        {"stranger", "strangeVid1", entry("strangeVid1", "stranger", std::nullopt, std::nullopt, std::nullopt, Kind::upload)},
+        {"stranger", "strangeVid1",
+         entry("strangeVid1", "stranger", std::nullopt, std::nullopt, std::nullopt, Kind::upload)},
     };
     for (const auto& c : cases) {
         controller->model.publishMenu(menu);
@@ -404,7 +475,10 @@ TEST_F(ControllerEdits, NothingHappensWithoutAWatcherOrAfterShutdown) {
         {"add group", [](AppController& c) { c.addGroup("Evening"); }},
         {"mode", [](AppController& c) { c.setGroupMode("news", GroupMode::shows); }},
         {"alerts", [](AppController& c) { c.setGroupAlerts("news", false); }},
-        {"group order", [](AppController& c) { c.setGroupOrder({"news", "live"}); }},
+        {"group order",
+         [](AppController& c) {
+             c.setGroupOrder({"news", "live"});
+         }},
         {"delete group", [](AppController& c) { c.deleteGroup("news"); }},
         {"mark seen", [&](AppController& c) { c.markSeen(posted); }},
         {"watched", [&](AppController& c) { c.noteWatched(posted, "uploadVid01"); }},
@@ -472,10 +546,10 @@ TEST_F(ControllerEdits, PagesOpenOnlyOnceThePanelHasGoneAndOnlyWhenSafe) {
         const char* url;
         bool opens;
     };
-    for (const Address a : {Address{"https://www.youtube.com/watch?v=liveVideo01", true},
-                            Address{"http://www.youtube.com/watch?v=liveVideo01", false},
-                            Address{"https://example.com/watch?v=liveVideo01", false},
-                            Address{"javascript:alert(1)", false}}) {
+    for (const Address a :
+         {Address{"https://www.youtube.com/watch?v=liveVideo01", true},
+          Address{"http://www.youtube.com/watch?v=liveVideo01", false},
+          Address{"https://example.com/watch?v=liveVideo01", false}, Address{"javascript:alert(1)", false}}) {
         opened.clear();
         controller->openInBrowser(a.url);
         EXPECT_EQ(opened.size(), a.opens ? 1u : 0u) << a.url;

@@ -294,3 +294,28 @@ TEST_F(ControllerShutdown, AStalledStoreIsCutOffByTheCapAndTheHardExitFollows) {
         controller.reset();
     }
 }
+
+// The state folder turns into something no save can go into (a file in its
+// place: as root, permission bits would not stop a write). The quit then says
+// which files were not written and why, instead of "state written".
+TEST_F(ControllerShutdown, AQuitAfterFailedSavesSaysWhichFilesAndWhy) {
+    writeRoster({channel("someone"), channel("other")});
+    build();
+    started();
+    FileWriteQueue::shared().flush();
+    test::TempDir aside;
+    fs::rename(dir.path(), aside / "state");
+    test::writeFile(dir.path(), "a file where the state folder was");
+
+    controller->removeChannel("other");
+    controller->shutDown();
+    const auto lines = log.messages("app");
+    const auto line = std::ranges::find_if(lines, [](const std::string& l) { return l.starts_with("quit: state"); });
+    ASSERT_NE(line, lines.end());
+    EXPECT_TRUE(line->starts_with("quit: state not written; the last save of each of these failed: ")) << *line;
+    const std::string why = " (could not create the folder " + dir.path().filename().string() + ": Not a directory)";
+    for (const char* file : {"channels.json", "snapshots.json", "seen.json", "announced.json"}) {
+        EXPECT_NE(line->find(file + why), std::string::npos) << file;
+    }
+    EXPECT_EQ(logged("quit: state written"), 0);
+}

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TelvaneCore/State/AppState.h"
+#include "TelvaneCore/Support/TelLog.h"
+#include "WatcherFixture.h"
+
+using namespace telvane;
+using namespace telvane::testing;
+
+// What the watcher announced is stored, so that no stream is announced twice
+// for one kind of alert: not after a restart over damaged caches, not after
+// an outage, not when the site drops a stream and lists it again.
+
+namespace {
+
+using Kind = WatchEvent::Kind;
+
+// One announcement as the test counts it: kind, channel and video.
+struct Told {
+    Kind kind;
+    std::string handle;
+    std::string videoId;
+    bool operator==(const Told&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Told& told) {
+    return out << textOf(told.kind) << " " << told.handle << " " << told.videoId;
+}
+
+class AlertMemory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.channels({channel("alpha"), channel("beta"), channel("gamma", "daily")})
+            .groups({ChannelGroup::live(), group("daily", GroupMode::dailyUploads), ChannelGroup::idle()});
+        start();
+    }
+
+    // As the application starts: load the folder, build the watcher.
+    void start() {
+        LogCapture quiet;
+        const AppState state = AppState::load(folder.directory(), now);
+        watcher = state.makeWatcher(catalog, std::nullopt, now);
+    }
+
+    // One tick as the poll loop runs it, saving what the application saves,
+    // and every event counted.
+    void tick(bool force = false) {
+        LogCapture quiet;
+        const TickResult result = watcher->tick(now, force, false, 0);
+        folder.pollCaches(watcher->currentPollCaches());
+        for (const WatchEvent& event : result.events)
+            told.push_back({event.kind, event.status.channel.handle, event.status.snapshot.videoId.value_or("")});
+        now = now + 300;
+    }
+
+    void answer(const std::string& handle, const LiveSnapshot& snapshot) {
+        catalog->script([&](ScriptedCatalog::Answers& a) {
+            a.discover[handle] = std::vector<LiveSnapshot>{snapshot};
+            if (snapshot.videoId) a.refresh[*snapshot.videoId] = snapshot;
+        });
+    }
+    // The site out of reach: every request fails, and the application has
+    // the watcher forget its confirmations.
+    void outage() {
+        catalog->script([&](ScriptedCatalog::Answers& a) {
+            for (const char* handle : {"alpha", "beta"}) {
+                a.discover[handle] = std::unexpected(TelvaneError::network("offline"));
+            }
+            a.refresh.clear();
+            a.latestUpload.erase("gamma");
+        });
+        watcher->forgetConfirmations();
+    }
+    // One byte of a cache file changed, as a crash or a disk might leave it.
+    void damage(const std::string& name) {
+        std::string bytes = test::readFile(folder.path() / name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        bytes[bytes.size() / 2] = '\x01';
+        folder.raw(name, bytes);
+    }
+
+    StateFolder folder;
+    std::shared_ptr<ScriptedCatalog> catalog = std::make_shared<ScriptedCatalog>();
+    std::unique_ptr<Watcher> watcher;
+    Date now = kT0;
+    std::vector<Told> told;
+};
+
+}  // namespace
+
+TEST_F(AlertMemory, AnOutageARestartOverDamagedCachesAndRelistingsAnnounceEachStreamOnce) {
+    const Date betaStart = kT0 + 6 * 3600;
+    const auto streamsOn = [&] {
+        answer("alpha", live("alpha", "alphaLive1", kT0 - 900));
+        answer("beta", upcoming("beta", "betaSched1", betaStart));
+        catalog->script(
+            [&](ScriptedCatalog::Answers& a) { a.latestUpload["gamma"] = upload("gamma", "gammaUp01", kT0 - 600); });
+    };
+    streamsOn();
+    for (int i = 0; i < 4; ++i) tick();
+
+    // The network goes: ticks answer nothing for a while.
+    outage();
+    for (int i = 0; i < 4; ++i) tick();
+
+    // The program restarts over damaged caches while the network is still down.
+    damage("snapshots.json");
+    damage("streamsets.json");
+    start();
+    tick();
+
+    // Back, with the refresh the network's return forces: the same streams are still on.
+    streamsOn();
+    tick(/*force=*/true);
+    for (int i = 0; i < 3; ++i) tick();
+
+    // A forced discovery drops the scheduled stream and the live one, the
+    // next lists them again.
+    answer("beta", offline("beta"));
+    answer("alpha", offline("alpha"));
+    tick(/*force=*/true);
+    answer("beta", upcoming("beta", "betaSched1", betaStart));
+    answer("alpha", live("alpha", "alphaLive1", kT0 - 900));
+    tick(/*force=*/true);
+    for (int i = 0; i < 2; ++i) tick();
+
+    // A plain restart, caches intact.
+    start();
+    for (int i = 0; i < 2; ++i) tick();
+
+    // Real news: alpha's stream ends and a new one starts; beta goes live.
+    answer("alpha", ended("alpha", "alphaLive1", kT0 - 900, now - 60));
+    tick();
+    answer("alpha", live("alpha", "alphaLive2", now - 30));
+    answer("beta", live("beta", "betaSched1", now - 30));
+    for (int i = 0; i < 3; ++i) tick();
+
+    EXPECT_EQ(told, (std::vector<Told>{
+                        {Kind::wentLive, "alpha", "alphaLive1"},
+                        {Kind::becameUpcoming, "beta", "betaSched1"},
+                        {Kind::newDailyUpload, "gamma", "gammaUp01"},
+                        {Kind::ended, "alpha", "alphaLive1"},
+                        {Kind::wentLive, "alpha", "alphaLive2"},
+                        {Kind::wentLive, "beta", "betaSched1"},
+                    }));
+}
