@@ -30,10 +30,6 @@ namespace telvane {
 
 namespace {
 
-// A panel hidden because its window lost focus to a click on the status
-// icon is not shown again by that same click.
-constexpr std::chrono::milliseconds reopenGrace(300);
-
 // The pinned panel's frame, in Qt's coordinates, under the autosave name.
 std::string frameKey() { return std::string(TrayPinPolicy::frameAutosaveName) + ".frame"; }
 
@@ -132,14 +128,9 @@ void AppController::buildTrayPanel() {
     // A drop-down that the window system closed (a click outside the
     // program's windows) is hidden as a click elsewhere hides it.
     connect(panel, &TrayPanel::hidden, this, [this] {
-        if (!trayChrome.clickMonitors) return;
-        dismissedAt_ = std::chrono::steady_clock::now();
-        hideTray();
+        if (trayChrome.clickMonitors) hideTray();
     });
     connect(panel, &TrayPanel::escapePressed, this, &AppController::hideTray);
-    connect(panel, &TrayPanel::deactivated, this, [this] {
-        if (trayChrome.clickMonitors) dismissTrayOnClick(Screens::pointerLocation());
-    });
     tray = panel;
     // The panel's content reports its height on every change; this is the first.
     setTrayHeight(panelHost->popover()->fittedHeight());
@@ -202,12 +193,7 @@ void AppController::togglePopover() {
             presentTray();
             return;
         case TrayHosting::IconClick::hide: hideTray(); return;
-        case TrayHosting::IconClick::show: {
-            const auto now = std::chrono::steady_clock::now();
-            if (dismissedAt_ && now - *dismissedAt_ < reopenGrace) return;
-            showTray();
-            return;
-        }
+        case TrayHosting::IconClick::show: showTray(); return;
     }
 }
 
@@ -316,7 +302,6 @@ void AppController::dismissTrayOnClick(Point at) {
     if (!tray) return;
     const Rect panel = Screens::fromQt(Screens::space(), tray->frameGeometry());
     if (!TrayHosting::dismissesOnClick(model.trayPin(), tray->isVisible(), at, panel, statusIconRect())) return;
-    dismissedAt_ = std::chrono::steady_clock::now();
     hideTray();
 }
 

@@ -432,7 +432,6 @@ private:
     std::unique_ptr<UpdaterParts> updates_;
     // Picture loads, at most a few at once.
     mutable QThreadPool imagePool_;
-    std::optional<std::chrono::steady_clock::time_point> dismissedAt_;
 };
 
 }  // namespace telvane

@@ -45,8 +45,7 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const std::string& name) {
 
 xcb_window_t selectionOwner(xcb_connection_t* connection, xcb_atom_t selection) {
     const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr),
-        &std::free);
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr), &std::free);
     return reply ? reply->owner : xcb_window_t{XCB_WINDOW_NONE};
 }
 

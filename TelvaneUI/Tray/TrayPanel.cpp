@@ -1,5 +1,7 @@
 #include "TelvaneUI/Tray/TrayPanel.h"
 
+#include "TelvaneUI/Support/TelvaneApplication.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,6 +25,8 @@ Qt::WindowFlags flagsOf(TrayHosting::PanelWindow kind) {
 
 TrayPanel::TrayPanel(QWidget* content, QWidget* parent)
     : QWidget(parent, flagsOf(TrayHosting::PanelWindow::dropDown)), content_(content) {
+    // It stays open when another program takes the focus: it holds the keyboard.
+    setProperty(TelvaneApplication::keepsOpenOnDeactivation, true);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     // The click that closes the drop-down is not handed on: a click on the
@@ -57,7 +61,6 @@ bool TrayPanel::event(QEvent* event) {
             noteExposure();
             if (!changingKind_) emit hidden();
             break;
-        case QEvent::WindowDeactivate: emit deactivated(); break;
         default: break;
     }
     return result;

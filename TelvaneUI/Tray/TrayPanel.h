@@ -44,7 +44,6 @@ public:
 
 signals:
     void exposureChanged();
-    void deactivated();
     // Hidden, by its owner or by the window system (a click outside a
     // drop-down, the close button of a window); not while changing its kind.
     void hidden();

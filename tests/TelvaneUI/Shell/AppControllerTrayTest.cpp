@@ -70,6 +70,15 @@ struct ControllerTrayShown : ControllerFixture {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+    // The panel shown in a pin state, as the icon, a tear-off drag or the pin button leave it.
+    void showIn(TrayPinState pin) {
+        controller->hideTray();
+        controller->setTrayPin(TrayPinState::tray);
+        controller->presentTray();
+        if (pin == TrayPinState::floating) controller->tearOffTray();
+        if (pin == TrayPinState::pinned) controller->setTrayPin(TrayPinState::pinned);
+        settle();
+    }
 };
 
 // ---- Icon clicks ----
@@ -213,12 +222,7 @@ TEST_F(ControllerTrayShown, AClickElsewhereHidesAnOpenPanelUnlessItIsPinned) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        controller->hideTray();
-        controller->setTrayPin(TrayPinState::tray);
-        controller->presentTray();
-        if (c.pin == TrayPinState::floating) controller->tearOffTray();
-        if (c.pin == TrayPinState::pinned) controller->setTrayPin(TrayPinState::pinned);
-        settle();
+        showIn(c.pin);
         ASSERT_TRUE(panel().isVisible());
 
         const QRect frame = panel().frameGeometry();
@@ -233,21 +237,19 @@ TEST_F(ControllerTrayShown, AClickElsewhereHidesAnOpenPanelUnlessItIsPinned) {
     }
 }
 
-TEST_F(ControllerTrayShown, APanelLosingFocusHidesWhenThePointerIsOutsideIt) {
+// The drop-down holds the pointer, so it learns of every click elsewhere;
+// another program taking the keyboard focus does not close it.
+TEST_F(ControllerTrayShown, ADropDownLosingTheFocusStaysOpen) {
     startShowing();
-    for (const bool outside : {true, false}) {
-        SCOPED_TRACE(outside ? "pointer outside" : "pointer inside");
-        controller->hideTray();
-        controller->presentTray();
-        settle();
-        const QRect frame = panel().frameGeometry();
-        QCursor::setPos(outside ? QPoint(frame.left() - 50, frame.bottom() + 50) : frame.center());
-        ASSERT_EQ(QCursor::pos(), outside ? QPoint(frame.left() - 50, frame.bottom() + 50) : frame.center());
-        emit panel().deactivated();
-        settle();
-        EXPECT_EQ(panel().isVisible(), !outside);
-        EXPECT_EQ(controller->model.trayVisible(), !outside);
-    }
+    controller->presentTray();
+    settle();
+    const QRect frame = panel().frameGeometry();
+    QCursor::setPos(QPoint(frame.left() - 50, frame.bottom() + 50));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&panel(), &deactivate);
+    settle();
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_TRUE(controller->model.trayVisible());
 }
 
 TEST_F(ControllerTrayShown, AHiddenOrPinnedPanelIgnoresClicksElsewhere) {
@@ -287,12 +289,7 @@ TEST_F(ControllerTrayShown, ADockedPanelIsADropDownThatEscapeCloses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        controller->hideTray();
-        controller->setTrayPin(TrayPinState::tray);
-        controller->presentTray();
-        if (c.pin == TrayPinState::floating) controller->tearOffTray();
-        if (c.pin == TrayPinState::pinned) controller->setTrayPin(TrayPinState::pinned);
-        settle();
+        showIn(c.pin);
         ASSERT_TRUE(panel().isVisible());
         EXPECT_EQ(panel().windowKind(), c.kind);
         EXPECT_EQ(panel().windowType(), c.type);
