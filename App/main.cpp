@@ -7,12 +7,14 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QIcon>
 
 #include "TelvaneCore/Shell/LaunchMode.h"
 #include "TelvaneCore/Shell/OneShotPoll.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Shell/SingleInstance.h"
+#include "TelvaneUI/Support/TelvaneApplication.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 
 extern char** environ;
@@ -44,9 +46,10 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
     if (!environment.contains("QT_QPA_PLATFORM") && environment.contains("DISPLAY")) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
-    QApplication app(argc, argv);
+    TelvaneApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Telvane"));
     QApplication::setOrganizationName(QStringLiteral("Telvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/telvane.png")));
     QApplication::setQuitOnLastWindowClosed(false);
 
     AppController::Environment setup;

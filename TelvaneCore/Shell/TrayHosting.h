@@ -1,7 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
+#include "TelvaneCore/Model/DisplayPlacement.h"
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Tray/TrayPin.h"
 
@@ -30,12 +33,49 @@ bool needsResize(double currentHeight, double fittedHeight);
 enum class IconClick { dock, hide, show };
 IconClick iconClick(TrayPinState pin, bool panelVisible);
 
-// The panel's frame under the status icon, on the screen area the user's
-// preference picks (`preferred`; the zero rectangle when it picks none).
-// Where the tray tells no icon position, the panel opens at that area's
-// top-right corner, as if the icon stood there.
+// The visible frame of the screen the icon stands on: the display whose
+// whole frame holds most of it (a tray panel's strut is outside the visible
+// frame, and the icon in it); none when no display holds any of it.
+std::optional<Rect> iconScreen(const Rect& iconRect, const std::vector<DisplayInfo>& displays);
+
+// The panel's frame beside the status icon, on the screen area the user's
+// preference picks (`preferred`; the zero rectangle when it picks none). It
+// keeps the icon's distance from the right edge and opens below an icon in
+// the upper half of its screen, above one in the lower half, never over a
+// panel's strut nor over the icon. Where the tray tells no icon position,
+// the panel opens at that area's top-right corner, as if the icon stood there.
 Rect placement(const std::optional<Rect>& iconRect, const std::optional<Rect>& iconScreenVisible,
                const Rect& preferred, const std::optional<Rect>& mainVisible, double height);
+
+// The panel as an ordinary window (no tray): centred on the preferred
+// screen area, so the window manager's frame fits around it.
+Rect windowFrame(const Rect& preferred, const std::optional<Rect>& mainVisible, double height);
+
+// Whether the panel opens above the icon: an icon in the lower half of its
+// screen (a tray at the bottom).
+bool opensAbove(const std::optional<Rect>& iconRect, const std::optional<Rect>& iconScreenVisible);
+
+// The frame after a height change: the edge facing the icon stays, the
+// bottom for a panel that opened above it, else the top.
+Rect resized(const Rect& frame, double height, bool keepBottom);
+
+// The window the panel is shown in.
+enum class PanelWindow {
+    dropDown,  // docked or torn off: above the others, holding the keyboard, closed by a click elsewhere or Escape
+    desktop,   // pinned: stays where it is until the icon hides it
+    window,    // no tray shows the icon: an ordinary window of the desktop
+};
+PanelWindow panelWindow(TrayPinState pin, bool trayShown);
+bool closesOnEscape(PanelWindow window);
+
+// Without a tray there is no icon to click: the log line, and the
+// notification that says once how to reach the program.
+inline constexpr std::string_view noTrayLog =
+    "tray: no system tray shows the status icon; starting Telvane again opens its panel as a window";
+inline constexpr std::string_view trayBackLog = "tray: a system tray shows the status icon";
+inline constexpr std::string_view noTrayTitle = "Telvane is running";
+inline constexpr std::string_view noTrayBody =
+    "This desktop shows no tray icon. Start Telvane again to open its panel.";
 
 // Whether a mouse-down at `point` hides the panel: not while it is hidden
 // or pinned, not inside it, and not on the icon (whose own click toggles).

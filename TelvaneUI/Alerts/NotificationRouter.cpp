@@ -1,9 +1,11 @@
 #include "TelvaneUI/Alerts/NotificationRouter.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QImage>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUuid>
@@ -24,6 +26,11 @@ namespace {
 constexpr std::string_view interfaceName = "org.freedesktop.Notifications";
 // The desktop file the service may take the program's name and icon from.
 constexpr std::string_view desktopEntry = "telvane";
+// The program's icon: its name in the icon theme (where it is installed)
+// and, so that it shows wherever it runs from, its pixels from the resources.
+constexpr std::string_view iconName = "telvane";
+constexpr const char* iconResource = ":/telvane.png";
+constexpr int iconSide = 64;
 constexpr int callTimeoutMs = 10000;
 constexpr uchar normalUrgency = 1;
 constexpr int serverDefaultTimeout = -1;
@@ -31,6 +38,24 @@ constexpr int serverDefaultTimeout = -1;
 QDBusMessage call(std::string_view method) {
     return QDBusMessage::createMethodCall(toQString(NotificationRouter::service), toQString(NotificationRouter::path),
                                           toQString(interfaceName), toQString(method));
+}
+
+// The "image-data" hint: width, height, row stride, alpha, bits per sample,
+// samples per pixel and the RGBA bytes. Made once; empty without the icon.
+const QVariant& iconData() {
+    static const QVariant data = [] {
+        const QImage icon = QImage(QString::fromLatin1(iconResource));
+        if (icon.isNull()) return QVariant();
+        const QImage rgba = icon.scaled(iconSide, iconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_RGBA8888);
+        QDBusArgument argument;
+        argument.beginStructure();
+        argument << rgba.width() << rgba.height() << static_cast<int>(rgba.bytesPerLine()) << true << 8 << 4
+                 << QByteArray(reinterpret_cast<const char*>(rgba.constBits()), rgba.sizeInBytes());
+        argument.endStructure();
+        return QVariant::fromValue(argument);
+    }();
+    return data;
 }
 
 QStringList actionList(const NotificationContent& content) {
@@ -137,9 +162,10 @@ void NotificationRouter::send(const std::string& identifier, NotificationContent
     QVariantMap hints;
     hints.insert("desktop-entry", toQString(desktopEntry));
     hints.insert("urgency", QVariant::fromValue(normalUrgency));
+    if (const QVariant& icon = iconData(); icon.isValid()) hints.insert("image-data", icon);
 
     QDBusMessage notify = call("Notify");
-    notify << toQString(AppIdentity::productName) << request.serverId << QString() << toQString(content.title)
+    notify << toQString(AppIdentity::productName) << request.serverId << toQString(iconName) << toQString(content.title)
            << (markup ? body.toHtmlEscaped() : body) << (actions ? actionList(content) : QStringList()) << hints
            << serverDefaultTimeout;
     request.inFlight = true;

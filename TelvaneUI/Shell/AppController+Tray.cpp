@@ -1,3 +1,6 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
@@ -10,6 +13,7 @@
 #include "TelvaneCore/Promo/PromoBannerStore.h"
 #include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Tray/Appearance.h"
+#include "TelvaneUI/Alerts/NotificationRouter.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -18,18 +22,21 @@
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include <QQuickWidget>
 #include "TelvaneUI/Tray/ThemeCenter.h"
+#include "TelvaneUI/Tray/TrayHostWatch.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
 
 namespace telvane {
 
 namespace {
 
-// A panel hidden because its window lost focus to a click on the status
-// icon is not shown again by that same click.
-constexpr std::chrono::milliseconds reopenGrace(300);
-
 // The pinned panel's frame, in Qt's coordinates, under the autosave name.
 std::string frameKey() { return std::string(TrayPinPolicy::frameAutosaveName) + ".frame"; }
+
+// A frame of the layout rules' space as a window geometry.
+QRect qtFrame(const Rect& frame) {
+    return {Screens::windowPosition(Screens::space(), frame),
+            QSize(static_cast<int>(frame.width), static_cast<int>(frame.height))};
+}
 
 bool systemLooksDark() {
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
@@ -80,6 +87,14 @@ void AppController::installStatusItem() {
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { buildStatusMenu(menu); });
     item->setContextMenu(menu);
     if (environment_.showsWindows) item->show();
+    // Without a tray nothing shows the icon; Qt puts it back when a tray comes.
+    if (environment_.trayHost) {
+        trayHostChanged(*environment_.trayHost);
+    } else {
+        auto* watch = new TrayHostWatch(busOf(environment_), this);
+        connect(watch, &TrayHostWatch::availableChanged, this, &AppController::trayHostChanged);
+        trayHostChanged(watch->available());
+    }
 
     const auto watchScreen = [this](QScreen* screen) {
         connect(screen, &QScreen::availableGeometryChanged, this, &AppController::screensChanged);
@@ -107,11 +122,14 @@ void AppController::buildTrayPanel() {
     channelSearch.setImageLoader(load);
     auto* panel = new TrayPanel(panelHost->widget());
     panel->resize(static_cast<int>(TrayHosting::panelWidth), static_cast<int>(trayChrome.fittedHeight));
-    panel->setStatusLevel(true);
+    panel->setWindowKind(TrayHosting::panelWindow(model.trayPin(), trayChrome.trayHost));
     connect(panel, &TrayPanel::exposureChanged, this, &AppController::syncTrayVisible);
-    connect(panel, &TrayPanel::deactivated, this, [this] {
-        if (trayChrome.clickMonitors) dismissTrayOnClick(Screens::pointerLocation());
+    // A drop-down that the window system closed (a click outside the
+    // program's windows) is hidden as a click elsewhere hides it.
+    connect(panel, &TrayPanel::hidden, this, [this] {
+        if (trayChrome.clickMonitors) hideTray();
     });
+    connect(panel, &TrayPanel::escapePressed, this, &AppController::hideTray);
     tray = panel;
     // The panel's content reports its height on every change; this is the first.
     setTrayHeight(panelHost->popover()->fittedHeight());
@@ -175,18 +193,14 @@ void AppController::togglePopover() {
             presentTray();
             return;
         case TrayHosting::IconClick::hide: hideTray(); return;
-        case TrayHosting::IconClick::show: {
-            const auto now = std::chrono::steady_clock::now();
-            if (dismissedAt_ && now - *dismissedAt_ < reopenGrace) return;
-            showTray();
-            return;
-        }
+        case TrayHosting::IconClick::show: showTray(); return;
     }
 }
 
 void AppController::showTray() {
     if (!tray || tray->isVisible()) return;
-    if (model.trayPin() == TrayPinState::pinned) {
+    if (!trayChrome.trayHost) placeTray();
+    if (model.trayPin() == TrayPinState::pinned || !trayChrome.trayHost) {
         if (environment_.showsWindows) tray->show();
         tray->raise();
         tray->activateWindow();
@@ -224,15 +238,18 @@ void AppController::placeTray() {
     if (!tray) return;
     const std::vector<DisplayInfo> displays = Screens::currentScreens();
     const std::optional<Rect> mainVisible = Screens::mainVisibleFrame();
-    const std::optional<Rect> icon = statusIconRect();
-    std::optional<Rect> iconScreen;
-    if (icon) iconScreen = DisplayPlacement::visibleFrame(*icon, displays, mainVisible.value_or(Rect{}));
-    if (iconScreen && iconScreen->isZero()) iconScreen.reset();
     const Rect preferred =
         DisplayPlacement::preferredVisibleFrame(model.settings().notificationScreen, displays, Screens::pointerLocation());
+    // Without a tray the panel is an ordinary window in the middle of the screen.
+    if (!trayChrome.trayHost) {
+        tray->setGeometry(qtFrame(TrayHosting::windowFrame(preferred, mainVisible, trayChrome.fittedHeight)));
+        return;
+    }
+    const std::optional<Rect> icon = statusIconRect();
+    const std::optional<Rect> iconScreen = icon ? TrayHosting::iconScreen(*icon, displays) : std::nullopt;
     const Rect frame = TrayHosting::placement(icon, iconScreen, preferred, mainVisible, trayChrome.fittedHeight);
-    tray->setGeometry(QRect(Screens::windowPosition(Screens::space(), frame),
-                            QSize(static_cast<int>(frame.width), static_cast<int>(frame.height))));
+    trayChrome.opensAbove = TrayHosting::opensAbove(icon, iconScreen);
+    tray->setGeometry(qtFrame(frame));
 }
 
 void AppController::setTrayPin(TrayPinState state) {
@@ -248,9 +265,9 @@ void AppController::setTrayPin(TrayPinState state) {
     model.setTrayPin(state);
     trayPinStore->save(state);
     if (!tray) return;
-    tray->setStatusLevel(TrayPinPolicy::usesStatusBarLevel(state));
+    tray->setWindowKind(TrayHosting::panelWindow(state, trayChrome.trayHost));
     tray->setMovable(TrayPinPolicy::isMovable(state));
-    if (!TrayPinPolicy::dismissesOnClickOutside(state)) {
+    if (!TrayPinPolicy::dismissesOnClickOutside(state) || !trayChrome.trayHost) {
         removeClickMonitors();
     } else if (tray->isVisible()) {
         installClickMonitors();
@@ -258,15 +275,18 @@ void AppController::setTrayPin(TrayPinState state) {
 }
 
 void AppController::tearOffTray() {
-    if (!tray || model.trayPin() != TrayPinState::tray) return;
+    // An ordinary window (no tray) is moved by its window manager and stays one.
+    if (!tray || !trayChrome.trayHost || model.trayPin() != TrayPinState::tray) return;
     setTrayPin(TrayPinPolicy::afterDrag(TrayPinState::tray));
 }
 
 void AppController::setTrayHeight(double height) {
     trayChrome.fittedHeight = TrayHosting::fittedHeight(height);
     if (!tray || !tray->isVisible() || !TrayHosting::needsResize(tray->height(), trayChrome.fittedHeight)) return;
-    // The top edge stays where it is.
-    tray->resize(static_cast<int>(TrayHosting::panelWidth), static_cast<int>(trayChrome.fittedHeight));
+    // A docked panel keeps the edge facing the icon, any other its top edge.
+    const bool keepBottom = model.trayPin() == TrayPinState::tray && trayChrome.opensAbove;
+    const Rect frame = Screens::fromQt(Screens::space(), tray->geometry());
+    tray->setGeometry(qtFrame(TrayHosting::resized(frame, trayChrome.fittedHeight, keepBottom)));
 }
 
 void AppController::installClickMonitors() {
@@ -282,13 +302,31 @@ void AppController::dismissTrayOnClick(Point at) {
     if (!tray) return;
     const Rect panel = Screens::fromQt(Screens::space(), tray->frameGeometry());
     if (!TrayHosting::dismissesOnClick(model.trayPin(), tray->isVisible(), at, panel, statusIconRect())) return;
-    dismissedAt_ = std::chrono::steady_clock::now();
     hideTray();
 }
 
 void AppController::syncTrayVisible() {
     const bool visible = tray && tray->isOnScreen();
     if (model.trayVisible() != visible) model.setTrayVisible(visible);
+}
+
+void AppController::trayHostChanged(bool available) {
+    const bool changed = trayChrome.trayHost != available;
+    trayChrome.trayHost = available;
+    if (!available) {
+        TelLog::app().notice("{}", TrayHosting::noTrayLog);
+        if (!trayChrome.toldNoTray) {
+            trayChrome.toldNoTray = true;
+            notify.postDownloadBanner(std::string(TrayHosting::noTrayTitle), std::string(TrayHosting::noTrayBody),
+                                      std::nullopt, std::nullopt);
+        }
+    } else if (changed) {
+        TelLog::app().notice("{}", TrayHosting::trayBackLog);
+    }
+    if (!changed || !tray) return;
+    // The panel opens in its new kind of window the next time.
+    hideTray();
+    tray->setWindowKind(TrayHosting::panelWindow(model.trayPin(), available));
 }
 
 void AppController::screensChanged() { applyRuntimeSettings(); }

@@ -12,6 +12,7 @@
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Shell/UpdaterParts.h"
+#include "TelvaneUI/Tray/TrayPanel.h"
 
 namespace telvane {
 
@@ -76,7 +77,16 @@ void AppController::clearAlerts() {
     notify.removeAllNotifications();
 }
 
-void AppController::applicationShouldHandleReopen() { AppActivation::shared().raisePanels(); }
+void AppController::applicationShouldHandleReopen() {
+    // Without a tray a second start is the way to the panel.
+    if (!trayChrome.trayHost && tray) {
+        showTray();
+        tray->raise();
+        tray->activateWindow();
+        return;
+    }
+    AppActivation::shared().raisePanels();
+}
 
 UpdaterParts& AppController::updates() {
     if (!updates_) {

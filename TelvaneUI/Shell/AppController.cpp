@@ -45,11 +45,11 @@ namespace {
 
 constexpr double minimumSearchInterval = 1800;
 
-QDBusConnection busOf(const AppController::Environment& environment) {
+}  // namespace
+
+QDBusConnection AppController::busOf(const Environment& environment) {
     return environment.bus ? *environment.bus : QDBusConnection::sessionBus();
 }
-
-}  // namespace
 
 std::shared_ptr<AppController> AppController::make() { return make(Environment{}); }
 
@@ -134,7 +134,9 @@ void AppController::start() {
 
     // 5. Notifications, and on a first run of an installed copy the login item.
     step("notifications");
-    notify.install();
+    if (!notify.install()) {
+        TelLog::app().notice("no session bus: notifications and the single-instance hand-over are off");
+    }
     if (firstRun && environment_.installedApp) registerLoginItem();
 
     step("player stores");

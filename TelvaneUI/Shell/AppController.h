@@ -95,6 +95,8 @@ public:
         bool installSignalSources = true;
         // Tests keep windows and the status icon off screen.
         bool showsWindows = true;
+        // Whether a tray shows the status icon; none: the desktop's tray, watched.
+        std::optional<bool> trayHost;
         // A modal alert; start-up waits for it. None: a message box.
         std::function<void(const QString& title, const QString& message)> criticalAlert;
         // Leaves the event loop once the quit has run; none: the application's quit.
@@ -138,6 +140,10 @@ public:
         std::optional<StreamPhase> statusLed;  // the phase the icon shows
         bool clickMonitors = false;
         double fittedHeight = TrayHosting::initialHeight;
+        // A tray shows the icon; without one the panel is an ordinary window.
+        bool trayHost = true;
+        bool toldNoTray = false;  // the user was told once how to reach the program
+        bool opensAbove = false;  // the docked panel was placed above the icon
     };
 
     struct DownloadTools {
@@ -288,6 +294,8 @@ public:
     void removeClickMonitors();
     void dismissTrayOnClick(Point at);
     void syncTrayVisible();
+    // A tray came or went.
+    void trayHostChanged(bool available);
     void screensChanged();
     void applyPalette(const ThemePalette& palette);
     // Where the tray shows the icon, in the layout rules' space; none when it does not say.
@@ -405,6 +413,7 @@ signals:
 
 private:
     explicit AppController(Environment environment);
+    static QDBusConnection busOf(const Environment& environment);
     void step(const char* name);
     void requestTick(bool forceDiscover, bool pageScrape, std::function<void()> done);
     void afterTick(const TickResult& result, Date startedAt, bool forceDiscover, std::function<void()> done);
@@ -433,7 +442,6 @@ private:
     std::unique_ptr<UpdaterParts> updates_;
     // Picture loads, at most a few at once.
     mutable QThreadPool imagePool_;
-    std::optional<std::chrono::steady_clock::time_point> dismissedAt_;
     // Where this controller's writes begin, so the quit reports the saves that failed since.
     std::uint64_t writesFrom_ = Persist::mark();
 };

@@ -1,5 +1,7 @@
 #include "TelvaneUI/Tray/TrayPanel.h"
 
+#include "TelvaneUI/Support/TelvaneApplication.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,36 +10,57 @@
 
 namespace telvane {
 
+namespace {
+
+Qt::WindowFlags flagsOf(TrayHosting::PanelWindow kind) {
+    switch (kind) {
+        case TrayHosting::PanelWindow::dropDown: return Qt::Popup | Qt::FramelessWindowHint;
+        case TrayHosting::PanelWindow::desktop: return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
+        case TrayHosting::PanelWindow::window: return Qt::Window;
+    }
+    return Qt::Window;
+}
+
+}  // namespace
+
 TrayPanel::TrayPanel(QWidget* content, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), content_(content) {
+    : QWidget(parent, flagsOf(TrayHosting::PanelWindow::dropDown)), content_(content) {
+    // It stays open when another program takes the focus: it holds the keyboard.
+    setProperty(TelvaneApplication::keepsOpenOnDeactivation, true);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // The click that closes the drop-down is not handed on: a click on the
+    // status icon only closes it, as the icon's own toggle would.
+    setAttribute(Qt::WA_NoMouseReplay);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content_);
     setWindowTitle(QStringLiteral("Telvane"));
 }
 
-void TrayPanel::setStatusLevel(bool statusLevel) {
-    // Qt has one "above others" level; a docked panel also bypasses the
-    // window manager's placement, as a menu-bar panel would.
-    const bool visible = isVisible();
-    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-    if (statusLevel) flags |= Qt::X11BypassWindowManagerHint;
+void TrayPanel::setWindowKind(TrayHosting::PanelWindow kind) {
+    kind_ = kind;
+    const Qt::WindowFlags flags = flagsOf(kind);
     if (windowFlags() == flags) return;
+    const bool visible = isVisible();
+    changingKind_ = true;
     setWindowFlags(flags);
     if (visible) show();
+    changingKind_ = false;
 }
 
 bool TrayPanel::event(QEvent* event) {
     const bool result = QWidget::event(event);
     switch (event->type()) {
         case QEvent::Show:
-        case QEvent::Hide:
             watchWindow();
             noteExposure();
             break;
-        case QEvent::WindowDeactivate: emit deactivated(); break;
+        case QEvent::Hide:
+            watchWindow();
+            noteExposure();
+            if (!changingKind_) emit hidden();
+            break;
         default: break;
     }
     return result;
@@ -66,6 +89,13 @@ void TrayPanel::noteExposure() {
 
 void TrayPanel::keyPressEvent(QKeyEvent* event) {
     if (onKeyDown && onKeyDown(event)) return;
+    // Reached only when the content did not take the key.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        TrayHosting::closesOnEscape(kind_)) {
+        event->accept();
+        emit escapePressed();
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 

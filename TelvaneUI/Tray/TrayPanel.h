@@ -8,13 +8,19 @@
 #include <QWindow>
 #include <QWidget>
 
+#include "TelvaneCore/Shell/TrayHosting.h"
+
 class QKeyEvent;
 
 namespace telvane {
 
-// The panel's window: frameless, above other windows, never in the task
-// bar. It hosts the panel's content, tells when it is exposed or hidden,
-// and can be dragged by its content when it is movable.
+// The panel's window. As a drop-down it is a popup: placed exactly where it
+// is put, above other windows, holding the keyboard and the pointer while it
+// shows (so typing reaches it with or without a window manager), closed by a
+// click outside the program's windows; pinned it is a frameless tool window;
+// without a tray it is an ordinary window of the desktop. It hosts the
+// panel's content, tells when it is exposed or hidden, and can be dragged by
+// its content when it is movable.
 class TrayPanel : public QWidget {
     Q_OBJECT
 
@@ -26,8 +32,9 @@ public:
     // Floating panels move with a drag; docked and pinned ones stay.
     void setMovable(bool movable) { movable_ = movable; }
     bool isMovable() const { return movable_; }
-    // Docked panels stay above full-screen windows too.
-    void setStatusLevel(bool statusLevel);
+    // A shown panel shows again in its new kind of window.
+    void setWindowKind(TrayHosting::PanelWindow kind);
+    TrayHosting::PanelWindow windowKind() const { return kind_; }
 
     // Shown and mapped on a screen.
     bool isOnScreen() const { return isVisible() && exposed_; }
@@ -37,7 +44,11 @@ public:
 
 signals:
     void exposureChanged();
-    void deactivated();
+    // Hidden, by its owner or by the window system (a click outside a
+    // drop-down, the close button of a window); not while changing its kind.
+    void hidden();
+    // Escape, on a panel that it closes.
+    void escapePressed();
 
 protected:
     bool event(QEvent* event) override;
@@ -53,6 +64,8 @@ private:
 
     QWidget* content_;
     QPointer<QWindow> watched_;
+    TrayHosting::PanelWindow kind_ = TrayHosting::PanelWindow::dropDown;
+    bool changingKind_ = false;
     bool movable_ = false;
     bool exposed_ = false;
     std::optional<QPoint> dragOffset_;

@@ -69,6 +69,101 @@ TEST(TrayHosting, PlacementWithoutAnIconPosition) {
     EXPECT_EQ(TrayHosting::placement(std::nullopt, std::nullopt, screen, std::nullopt, 1200).y, 8);
 }
 
+// A 1280 x 800 screen as the layout rules see it (y up); the tray's icon is
+// 22 x 22, 1 from the top edge or 4 from the bottom edge, 12 from the right.
+TEST(TrayHosting, PlacementBesideTheIcon) {
+    const Rect whole{0, 0, 1280, 800};
+    const Rect topIcon{1257, 777, 22, 22};
+    const Rect bottomIcon{1254, 4, 22, 22};
+    struct Case {
+        const char* name;
+        Rect icon;
+        Rect visible;  // the screen without the panels' struts
+        double height;
+        Rect expected;
+    };
+    const Case cases[] = {
+        // A top tray whose strut the window manager keeps clear: 6 below the strut.
+        {"top tray, strut excluded", topIcon, {0, 0, 1280, 776}, 300, {852, 776 - 6 - 300, 420, 300}},
+        // No window manager, so no strut: 6 below the icon, never over it.
+        {"top tray, no strut", topIcon, whole, 300, {852, 777 - 6 - 300, 420, 300}},
+        // A bottom tray: the panel opens above it.
+        {"bottom tray, strut excluded", bottomIcon, {0, 30, 1280, 770}, 300, {852, 30 + 6, 420, 300}},
+        {"bottom tray, no strut", bottomIcon, whole, 300, {852, 26 + 6, 420, 300}},
+        // Too tall to fit above the icon: 8 under the top edge.
+        {"bottom tray, no strut, tall panel", bottomIcon, whole, 770, {852, 800 - 8 - 770, 420, 770}},
+        // Taller than the screen: the bottom margin wins, as under a top tray.
+        {"bottom tray, taller than the screen", bottomIcon, {0, 30, 1280, 770}, 900, {852, 30 + 8, 420, 900}},
+        {"top tray, taller than the screen", topIcon, {0, 0, 1280, 776}, 900, {852, 8, 420, 900}},
+        // An icon in the middle of a top tray: centred under it.
+        {"icon left of the corner", {600, 777, 22, 22}, {0, 0, 1280, 776}, 300, {611 - 210, 776 - 6 - 300, 420, 300}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrayHosting::placement(c.icon, c.visible, c.visible, std::nullopt, c.height), c.expected) << c.name;
+    }
+}
+
+TEST(TrayHosting, TheIconsScreenIsTheOneWhoseFrameHoldsIt) {
+    // The main screen, and a larger one to its right whose bottom tray's
+    // strut (30) holds the icon: outside every visible frame.
+    const DisplayInfo main{{0, 0, 1280, 800}, {0, 0, 1280, 776}, true};
+    const DisplayInfo second{{1280, -280, 1920, 1080}, {1280, -250, 1920, 1050}, false};
+    const std::vector<DisplayInfo> displays{main, second};
+    const Rect icon{3160, -276, 22, 22};
+    ASSERT_EQ(TrayHosting::iconScreen(icon, displays), second.visible);
+    EXPECT_EQ(TrayHosting::iconScreen(Rect{1257, 777, 22, 22}, displays), main.visible);
+    EXPECT_EQ(TrayHosting::iconScreen(Rect{-500, 0, 22, 22}, displays), std::nullopt);
+    EXPECT_EQ(TrayHosting::iconScreen(icon, {}), std::nullopt);
+    // On that screen the panel opens above the icon, 6 above the strut.
+    const Rect frame = TrayHosting::placement(icon, TrayHosting::iconScreen(icon, displays), second.visible,
+                                              main.visible, 300);
+    EXPECT_EQ(frame, (Rect{3200 - 8 - 420, -250 + 6, 420, 300}));
+}
+
+TEST(TrayHosting, AResizedPanelKeepsTheEdgeFacingTheIcon) {
+    const Rect visible{0, 30, 1280, 770};
+    const Rect bottomIcon{1254, 4, 22, 22};
+    const Rect topIcon{1257, 777, 22, 22};
+    EXPECT_TRUE(TrayHosting::opensAbove(bottomIcon, visible));
+    EXPECT_FALSE(TrayHosting::opensAbove(topIcon, visible));
+    EXPECT_FALSE(TrayHosting::opensAbove(std::nullopt, visible));
+    EXPECT_FALSE(TrayHosting::opensAbove(bottomIcon, std::nullopt));
+    // Opened above a bottom tray, it grows upwards and its bottom stays 6 above the strut.
+    const Rect above = TrayHosting::placement(bottomIcon, visible, visible, std::nullopt, 263);
+    EXPECT_EQ(TrayHosting::resized(above, 353, true), (Rect{852, 36, 420, 353}));
+    EXPECT_EQ(TrayHosting::resized(above, 220, true), (Rect{852, 36, 420, 220}));
+    // Under a top tray, and torn off or pinned, the top stays.
+    const Rect below{852, 470, 420, 300};
+    EXPECT_EQ(TrayHosting::resized(below, 400, false), (Rect{852, 370, 420, 400}));
+    EXPECT_EQ(TrayHosting::resized(below, 220, false), (Rect{852, 550, 420, 220}));
+}
+
+TEST(TrayHosting, WithoutATrayThePanelWindowIsCentred) {
+    EXPECT_EQ(TrayHosting::windowFrame(Rect{0, 30, 1280, 770}, std::nullopt, 300), (Rect{430, 265, 420, 300}));
+    EXPECT_EQ(TrayHosting::windowFrame(Rect{}, Rect{0, 0, 1280, 800}, 301), (Rect{430, 250, 420, 301}));
+    EXPECT_EQ(TrayHosting::windowFrame(Rect{}, std::nullopt, 300), (Rect{510, 300, 420, 300}));
+}
+
+TEST(TrayHosting, PanelWindowAndEscape) {
+    using W = TrayHosting::PanelWindow;
+    struct Case {
+        TrayPinState pin;
+        bool trayShown;
+        W window;
+        bool escapeCloses;
+    };
+    const Case cases[] = {
+        {TrayPinState::tray, true, W::dropDown, true},      {TrayPinState::floating, true, W::dropDown, true},
+        {TrayPinState::pinned, true, W::desktop, false},    {TrayPinState::tray, false, W::window, false},
+        {TrayPinState::floating, false, W::window, false},  {TrayPinState::pinned, false, W::window, false},
+    };
+    for (const Case& c : cases) {
+        const W window = TrayHosting::panelWindow(c.pin, c.trayShown);
+        EXPECT_EQ(window, c.window) << static_cast<int>(c.pin) << c.trayShown;
+        EXPECT_EQ(TrayHosting::closesOnEscape(window), c.escapeCloses) << static_cast<int>(c.pin) << c.trayShown;
+    }
+}
+
 TEST(TrayHosting, ClickElsewhere) {
     const Rect panel{1000, 400, 420, 320};
     const Rect icon{1190, 875, 36, 25};

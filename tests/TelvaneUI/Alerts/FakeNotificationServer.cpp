@@ -2,13 +2,13 @@
 
 namespace telvane::test {
 
-uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString& /*icon*/,
+uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString& icon,
                                     const QString& summary, const QString& body, const QStringList& actions,
                                     const QVariantMap& hints, int timeout) {
     // An id that is no longer open is not reused: the notification is new.
     const uint id = replacesId != 0 && open.contains(replacesId) ? replacesId : ++last_;
     open.insert(id);
-    received.push_back({id, replacesId, appName, summary, body, actions, hints, timeout});
+    received.push_back({id, replacesId, appName, icon, summary, body, actions, hints, timeout});
     return id;
 }
 

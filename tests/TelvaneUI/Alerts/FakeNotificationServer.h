@@ -18,6 +18,7 @@ struct ReceivedNotification {
     uint id = 0;
     uint replacesId = 0;
     QString appName;
+    QString icon;
     QString summary;
     QString body;
     QStringList actions;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -152,6 +153,36 @@ TEST_F(NotificationRouterTest, NotifyCarriesTextsButtonsAndHints) {
     ASSERT_TRUE(waitForReceived(2));
     EXPECT_EQ(server.received[1].body, "Tom &amp; Jerry &lt;live&gt;");
     EXPECT_EQ(server.received[1].actions, (QStringList{"default", "", "CHANNEL", "Channel"}));
+}
+
+TEST_F(NotificationRouterTest, NotificationsCarryTheApplicationsIcon) {
+    auto& server = startServer();
+    auto& r = router();
+    r.postChannelBanner("Some Body is live", row(StreamPhase::live), "live-somebody-abcdef12345", true);
+    r.postDownloadBanner("No connection", "Big stream", std::nullopt, std::nullopt);
+    ASSERT_TRUE(waitForReceived(2));
+    for (const auto& n : server.received) {
+        SCOPED_TRACE(n.summary.toStdString());
+        // By name for an installed copy, and as pixels wherever it runs from.
+        EXPECT_EQ(n.icon, "telvane");
+        ASSERT_TRUE(n.hints.contains("image-data"));
+        const auto argument = n.hints.value("image-data").value<QDBusArgument>();
+        int width = 0, height = 0, stride = 0, bits = 0, channels = 0;
+        bool alpha = false;
+        QByteArray pixels;
+        argument.beginStructure();
+        argument >> width >> height >> stride >> alpha >> bits >> channels >> pixels;
+        argument.endStructure();
+        EXPECT_EQ(width, 64);
+        EXPECT_EQ(height, 64);
+        EXPECT_TRUE(alpha);
+        EXPECT_EQ(bits, 8);
+        EXPECT_EQ(channels, 4);
+        ASSERT_EQ(pixels.size(), stride * height);
+        // The picture is drawn: its middle is not transparent.
+        const auto middle = static_cast<qsizetype>(32 * stride + 32 * 4);
+        EXPECT_GT(static_cast<unsigned char>(pixels[middle + 3]), 200);
+    }
 }
 
 TEST_F(NotificationRouterTest, ASecondBannerOfTheSameRequestReplacesTheFirst) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
@@ -133,6 +134,23 @@ TEST_F(ControllerMenus, WithoutAnUpdaterNeitherMenuHasAnUpdateItem) {
               (std::vector<std::string>{"Settings\u2026  Ctrl+,", "-", "Clear Alerts  Ctrl+K", "-", "Quit Telvane  Ctrl+Q"}));
     EXPECT_EQ(entries(openStatusMenu()),
               (std::vector<std::string>{"Clear Alerts", "Settings\u2026", "Run Setup\u2026", "-", "Quit Telvane"}));
+}
+
+TEST_F(ControllerMenus, CheckForUpdatesAnswersThatTheDistributionUpdatesTheProgram) {
+    started();  // with the distribution's updater
+    QAction* check = item(openStatusMenu(), QStringLiteral("Check for Updates\u2026"));
+    ASSERT_NE(check, nullptr);
+    check->trigger();
+    const auto answer = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box != nullptr && box->isVisible() && box->windowTitle() == "Software Update") return box;
+        }
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    ASSERT_TRUE(spinUntil([&] { return answer() != nullptr; }, 2000));
+    EXPECT_EQ(answer()->text(), "Updates come from your distribution");
+    answer()->close();
 }
 
 // ---- The status menu ----

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -73,6 +74,15 @@ struct ControllerTrayShown : ControllerFixture {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+    }
+    // The panel shown in a pin state, as the icon, a tear-off drag or the pin button leave it.
+    void showIn(TrayPinState pin) {
+        controller->hideTray();
+        controller->setTrayPin(TrayPinState::tray);
+        controller->presentTray();
+        if (pin == TrayPinState::floating) controller->tearOffTray();
+        if (pin == TrayPinState::pinned) controller->setTrayPin(TrayPinState::pinned);
+        settle();
     }
 };
 
@@ -217,12 +227,7 @@ TEST_F(ControllerTrayShown, AClickElsewhereHidesAnOpenPanelUnlessItIsPinned) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        controller->hideTray();
-        controller->setTrayPin(TrayPinState::tray);
-        controller->presentTray();
-        if (c.pin == TrayPinState::floating) controller->tearOffTray();
-        if (c.pin == TrayPinState::pinned) controller->setTrayPin(TrayPinState::pinned);
-        settle();
+        showIn(c.pin);
         ASSERT_TRUE(panel().isVisible());
 
         const QRect frame = panel().frameGeometry();
@@ -237,21 +242,19 @@ TEST_F(ControllerTrayShown, AClickElsewhereHidesAnOpenPanelUnlessItIsPinned) {
     }
 }
 
-TEST_F(ControllerTrayShown, APanelLosingFocusHidesWhenThePointerIsOutsideIt) {
+// The drop-down holds the pointer, so it learns of every click elsewhere;
+// another program taking the keyboard focus does not close it.
+TEST_F(ControllerTrayShown, ADropDownLosingTheFocusStaysOpen) {
     startShowing();
-    for (const bool outside : {true, false}) {
-        SCOPED_TRACE(outside ? "pointer outside" : "pointer inside");
-        controller->hideTray();
-        controller->presentTray();
-        settle();
-        const QRect frame = panel().frameGeometry();
-        QCursor::setPos(outside ? QPoint(frame.left() - 50, frame.bottom() + 50) : frame.center());
-        ASSERT_EQ(QCursor::pos(), outside ? QPoint(frame.left() - 50, frame.bottom() + 50) : frame.center());
-        emit panel().deactivated();
-        settle();
-        EXPECT_EQ(panel().isVisible(), !outside);
-        EXPECT_EQ(controller->model.trayVisible(), !outside);
-    }
+    controller->presentTray();
+    settle();
+    const QRect frame = panel().frameGeometry();
+    QCursor::setPos(QPoint(frame.left() - 50, frame.bottom() + 50));
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&panel(), &deactivate);
+    settle();
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_TRUE(controller->model.trayVisible());
 }
 
 TEST_F(ControllerTrayShown, AHiddenOrPinnedPanelIgnoresClicksElsewhere) {
@@ -269,6 +272,128 @@ TEST_F(ControllerTrayShown, AHiddenOrPinnedPanelIgnoresClicksElsewhere) {
     controller->dismissTrayOnClick(far);
     EXPECT_TRUE(panel().isVisible());
     EXPECT_TRUE(controller->model.trayVisible());
+}
+
+// ---- The kind of window, Escape ----
+
+TEST_F(ControllerTrayShown, ADockedPanelIsADropDownThatEscapeCloses) {
+    startShowing();
+    using W = TrayHosting::PanelWindow;
+    struct Case {
+        TrayPinState pin;
+        W kind;
+        Qt::WindowType type;
+        bool escapeCloses;
+        const char* what;
+    };
+    const Case cases[] = {
+        // A popup: placed where it is put, holding keyboard and pointer while it shows.
+        {TrayPinState::tray, W::dropDown, Qt::Popup, true, "docked"},
+        {TrayPinState::floating, W::dropDown, Qt::Popup, true, "torn off"},
+        {TrayPinState::pinned, W::desktop, Qt::Tool, false, "pinned"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        showIn(c.pin);
+        ASSERT_TRUE(panel().isVisible());
+        EXPECT_EQ(panel().windowKind(), c.kind);
+        EXPECT_EQ(panel().windowType(), c.type);
+        EXPECT_TRUE(panel().windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(controller->model.trayVisible());
+
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(&panel(), &escape);
+        settle();
+        EXPECT_EQ(panel().isVisible(), !c.escapeCloses);
+        EXPECT_EQ(controller->model.trayVisible(), !c.escapeCloses);
+        if (c.escapeCloses) {
+            EXPECT_FALSE(controller->trayChrome.clickMonitors);
+        }
+    }
+}
+
+TEST_F(ControllerTrayShown, ADropDownClosedByTheWindowSystemIsHiddenAsAClickElsewhereHidesIt) {
+    startShowing();
+    controller->presentTray();
+    settle();
+    ASSERT_TRUE(controller->trayChrome.clickMonitors);
+    // What Qt does to a popup on a click outside the program's windows.
+    panel().close();
+    settle();
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_FALSE(controller->model.trayVisible());
+    EXPECT_FALSE(controller->trayChrome.clickMonitors);
+}
+
+// ---- No tray ----
+
+TEST_F(ControllerTrayShown, WithoutATrayASecondStartOpensThePanelAsAnOrdinaryWindow) {
+    make([](AppController::Environment& e) {
+        e.showsWindows = true;
+        e.trayHost = false;
+    });
+    started();
+    ASSERT_TRUE(controller->tray);
+    EXPECT_TRUE(log.contains(TrayHosting::noTrayLog));
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_EQ(panel().windowKind(), TrayHosting::PanelWindow::window);
+
+    // The single-instance hand-over of a second start.
+    controller->applicationShouldHandleReopen();
+    settle();
+    ASSERT_TRUE(panel().isVisible());
+    EXPECT_TRUE(controller->model.trayVisible());
+    // Decorated, in the task bar, closable: none of the drop-down's or pinned panel's flags.
+    EXPECT_EQ(panel().windowType(), Qt::Window);
+    EXPECT_FALSE(panel().windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(panel().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Centred on the screen, not in a corner where a tray would be.
+    EXPECT_EQ(panel().geometry().center().x(), available().center().x());
+    // Clicks elsewhere and Escape leave it open; its close button closes it.
+    EXPECT_FALSE(controller->trayChrome.clickMonitors);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&panel(), &escape);
+    pressAt(QPoint(available().left() + 5, available().bottom() - 5));
+    settle();
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_TRUE(panel().close());
+    settle();
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_FALSE(controller->model.trayVisible());
+    // A drag on its header does not tear it off: it stays a window.
+    controller->tearOffTray();
+    EXPECT_EQ(controller->model.trayPin(), TrayPinState::tray);
+}
+
+TEST_F(ControllerTrayShown, APanelFollowsTheTrayGoingAndComingBack) {
+    startShowing();
+    controller->presentTray();
+    settle();
+    ASSERT_TRUE(panel().isVisible());
+
+    // The tray goes: the open drop-down closes, the next opening is a window.
+    controller->trayHostChanged(false);
+    settle();
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_FALSE(controller->model.trayVisible());
+    EXPECT_EQ(panel().windowKind(), TrayHosting::PanelWindow::window);
+    controller->applicationShouldHandleReopen();
+    settle();
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().windowType(), Qt::Window);
+
+    // It comes back: the window closes and the icon opens the drop-down again.
+    log.clear();
+    controller->trayHostChanged(true);
+    settle();
+    EXPECT_TRUE(log.contains(TrayHosting::trayBackLog));
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_EQ(panel().windowKind(), TrayHosting::PanelWindow::dropDown);
+    controller->togglePopover();
+    settle();
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_EQ(panel().windowType(), Qt::Popup);
+    EXPECT_TRUE(docked());
 }
 
 // ---- Height ----

@@ -129,6 +129,8 @@ struct ControllerFixture : ::testing::Test {
         e.bus = QDBusConnection(QStringLiteral("telvane-test-no-bus"));
         e.installSignalSources = false;
         e.showsWindows = false;
+        // The offscreen platform has no tray; the tests say whether one shows the icon.
+        e.trayHost = true;
         e.terminate = [this] { ++terminations; };
         e.hardExit = [this] { ++hardExits; };
         // Pictures never come from the network in tests: every load fails at once.

@@ -156,3 +156,18 @@ TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
     }
 }
+
+TEST(TrayAppProcess, WithoutASessionBusItSaysNotificationsAndTheHandOverAreOff) {
+    CatalogSite site;
+    TrayRun run;
+    run.copyFixtureState();
+    // A bus address where no bus listens.
+    run.start(site.site.origin(), QString::fromStdString("unix:path=" + (run.home / "no-bus").string()));
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    EXPECT_TRUE(run.readUntil([&] { return run.logged("start: first tick"); }, 60000)) << run.output.toStdString();
+    EXPECT_TRUE(run.logged("no session bus: notifications and the single-instance hand-over are off"))
+        << run.output.toStdString();
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(5000)) << run.output.toStdString();
+    EXPECT_EQ(run.process.exitCode(), 0);
+}

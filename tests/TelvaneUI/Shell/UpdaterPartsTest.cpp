@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QWidget>
 
 #include "TelvaneCore/Shell/QuietMoment.h"
@@ -192,4 +195,42 @@ TEST(DistributionUpdater, NeverFindsAnUpdate) {
     EXPECT_FALSE(model.automaticUpdates());
     EXPECT_TRUE(model.lastUpdateCheck().has_value());  // the check ran and finished
     EXPECT_FALSE(model.updateCheckStarting());
+}
+
+TEST(DistributionUpdater, ACheckSaysInASmallWindowThatUpdatesComeFromTheDistribution) {
+    AppModel model{t0};
+    AppActivation activation{[](ActivationRole) {}};
+    UpdaterParts parts{model, activation, [] { return true; }};
+    DistributionUpdater updater;
+    parts.start(updater);
+    const auto answers = [] {
+        int n = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible()) ++n;
+        }
+        return n;
+    };
+    parts.installOrCheckUpdate(nullptr);
+    drainEvents();
+    QMessageBox* answer = updater.answer();
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->isVisible());
+    EXPECT_EQ(answer->windowTitle(), "Software Update");
+    EXPECT_EQ(answer->text(), "Updates come from your distribution");
+    EXPECT_TRUE(answer->informativeText().contains("distribution's packages")) << answer->informativeText().toStdString();
+    EXPECT_TRUE(activation.openAppWindows.contains(AppWindow::updateAlert));
+    EXPECT_TRUE(model.lastUpdateCheck().has_value());
+
+    // Asked again, the same window comes forward.
+    parts.installOrCheckUpdate(nullptr);
+    drainEvents();
+    EXPECT_EQ(updater.answer(), answer);
+    EXPECT_EQ(answers(), 1);
+
+    // Its button closes it, and the program no longer counts it as open.
+    answer->button(QMessageBox::Ok)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(updater.answer(), nullptr);
+    EXPECT_EQ(answers(), 0);
+    EXPECT_FALSE(activation.openAppWindows.contains(AppWindow::updateAlert));
 }

@@ -1,0 +1,377 @@
+// The real program on a real X11 desktop: Xvfb, with or without a window
+// manager, a tray at the top or the bottom of the screen or none, and a
+// notification daemon, against a stand-in site on the loopback. The test
+// clicks and types as a user would and reads back what the X server, the
+// site and the notification daemon saw.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <csignal>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
+#include "DesktopSession.h"
+#include "TelvaneCore/Shell/TrayHosting.h"
+
+namespace telvane::test {
+namespace {
+
+using Tray = DesktopSession::Tray;
+using Window = DesktopSession::Window;
+
+constexpr const char* searchPath = "/youtubei/v1/search";
+constexpr const char* liveVideo = "jfKfPfyJRdk";
+// Where the footer's "Add channel" stands, from the panel's bottom-left corner.
+const QPoint addChannelFromBottomLeft(56, -26);
+// Somewhere on the bare desktop, away from the panel, the trays and the other window.
+const QPoint desktopSpot(300, 600);
+// Another program's window on the desktop.
+const QString otherWindow = QStringLiteral("other-program");
+
+fs::path pictures() { return fs::path(TELVANE_TEST_OUTPUT); }
+
+// The player's answer for a stream of the followed channel that went live ten minutes ago.
+std::string livePlayerAnswer() {
+    const std::time_t started = std::time(nullptr) - 600;
+    std::tm utc{};
+    gmtime_r(&started, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+    return std::string(R"({"playabilityStatus":{"status":"OK"},"videoDetails":{"videoId":")") + liveVideo +
+           R"(","channelId":"UCdesktopTestChannel0001","isLive":true,"isLiveContent":true,"title":"lofi radio"},)"
+           R"("microformat":{"playerMicroformatRenderer":{"liveBroadcastDetails":{"isLiveNow":true,"startTimestamp":")" +
+           stamp + R"("}}}})";
+}
+
+// The stand-in site: the followed channel's live page leads to a live stream,
+// and a channel search answers with a recorded result page.
+struct StandInSite {
+    CatalogSite site;
+    StandInSite() {
+        site.answer("/youtubei/v1/navigation/resolve_url",
+                    {200, std::string(R"({"endpoint":{"watchEndpoint":{"videoId":")") + liveVideo + R"("}}})"});
+        site.answer("/youtubei/v1/player", {200, livePlayerAnswer()});
+        site.answer(searchPath, {200, mockBody("search/np_search_channels-filter_test_2026-01.mock.json")});
+    }
+    std::string origin() const { return site.site.origin(); }
+    // What the site was asked, for a failure's message.
+    std::string asked() const {
+        std::string out;
+        for (const auto& path : site.paths()) out += "asked " + path + "\n";
+        return out;
+    }
+    // A search for `query` arrived (a search cancelled by the next keystroke may arrive without its body).
+    bool searched(const std::string& query) const {
+        for (const auto& request : site.site.requests()) {
+            if (request.path != searchPath) continue;
+            const auto body = nlohmann::json::parse(request.body, nullptr, false);
+            if (body.is_object() && body.value("query", "") == query) return true;
+        }
+        return false;
+    }
+};
+
+// Telvane itself on the desktop, with a home folder of its own, a state
+// folder following one channel of the alerting "Live" group, and the
+// stand-in site; its log goes to a file.
+class TelvaneRun {
+public:
+    TelvaneRun(DesktopSession& desktop, const std::string& siteOrigin, const TelvaneRun* sameHome = nullptr)
+        : home_(sameHome != nullptr ? sameHome->home() : ownHome_.path()) {
+        const fs::path state = home_ / "data" / "Telvane";
+        if (!fs::exists(state)) {
+            fs::create_directories(state);
+            for (const auto& entry : fs::directory_iterator(fixture("state/desktop"))) {
+                fs::copy_file(entry.path(), state / entry.path().filename());
+            }
+            // The browser is a script that writes down what it was asked to open.
+            const fs::path browser = home_ / "browser.sh";
+            writeFile(browser, "#!/bin/sh\necho \"$1\" >> \"" + (home_ / "opened.txt").string() + "\"\n");
+            fs::permissions(browser, fs::perms::owner_all);
+            writeFile(home_ / "data" / "applications" / "test-browser.desktop",
+                      "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" + browser.string() + " %u\n");
+            writeFile(home_ / "config" / "mimeapps.list",
+                      "[Default Applications]\nx-scheme-handler/https=test-browser.desktop\n"
+                      "x-scheme-handler/http=test-browser.desktop\n");
+        }
+        static int runs = 0;
+        logFile_ = home_ / ("telvane-" + std::to_string(++runs) + ".log");
+        QProcessEnvironment environment = desktop.environment(home_);
+        environment.insert("TELVANE_LOG_TO_STDERR", "1");
+        environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
+        environment.insert("BROWSER", QString::fromStdString((home_ / "browser.sh").string()));
+        process_.setProcessEnvironment(environment);
+        process_.setStandardOutputFile(QString::fromStdString(logFile_.string()));
+        process_.setStandardErrorFile(QString::fromStdString(logFile_.string()), QIODevice::Append);
+        process_.start(QString::fromUtf8(TELVANE_APP_PATH), {});
+        process_.waitForStarted(10000);
+    }
+
+    ~TelvaneRun() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+    TelvaneRun(const TelvaneRun&) = delete;
+    TelvaneRun& operator=(const TelvaneRun&) = delete;
+
+    const fs::path& home() const { return home_; }
+    QProcess& process() { return process_; }
+    std::string log() const { return readFile(logFile_); }
+    bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
+    std::size_t times(const std::string& text) const {
+        const std::string all = log();
+        std::size_t n = 0;
+        for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) ++n;
+        return n;
+    }
+    std::string opened() const { return readFile(home_ / "opened.txt"); }
+
+    // SIGTERM ends it in order and cleanly (the sanitizers report at exit).
+    bool quits() {
+        process_.terminate();
+        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
+    }
+
+private:
+    TempDir ownHome_;
+    fs::path home_;
+    fs::path logFile_;
+    QProcess process_;
+};
+
+bool isPanel(const Window& w) { return w.frame.width() == static_cast<int>(TrayHosting::panelWidth); }
+bool isIcon(const Window& w) { return w.frame.width() <= 32 && w.frame.height() <= 32 && w.frame.width() > 1; }
+
+std::optional<Window> panelOn(const DesktopSession& desktop) { return desktop.viewable("Telvane", isPanel); }
+
+// The status icon, once the tray shows it inside its strip of the screen.
+std::optional<Window> iconIn(const DesktopSession& desktop, Tray tray) {
+    return desktop.viewable("Telvane", [tray](const Window& w) {
+        if (!isIcon(w)) return false;
+        if (tray == Tray::trayerTop) return w.frame.bottom() < DesktopSession::topTrayHeight;
+        return w.frame.top() >= DesktopSession::height - DesktopSession::bottomTrayHeight;
+    });
+}
+
+// The program's windows, for a failure's message.
+std::string windowsOf(const DesktopSession& desktop) {
+    std::string out;
+    for (const Window& w : desktop.windows("Telvane")) {
+        out += "window " + std::to_string(w.id) + (w.viewable ? " shown " : " hidden ") + std::to_string(w.frame.x()) +
+               "," + std::to_string(w.frame.y()) + " " + std::to_string(w.frame.width()) + "x" +
+               std::to_string(w.frame.height()) + "\n";
+    }
+    return out;
+}
+
+QPoint addChannelButton(const Window& panel) {
+    return QPoint(panel.frame.left(), panel.frame.top() + panel.frame.height()) + addChannelFromBottomLeft;
+}
+
+// Clicks the icon and waits for the panel to show, drawn (its content loads
+// at its first show and fits its height); its frame then.
+std::optional<Window> openPanel(DesktopSession& desktop, const Window& icon, const fs::path& picture) {
+    if (!desktop.click(icon.frame.center())) return std::nullopt;
+    std::optional<Window> panel;
+    if (!eventually([&] { return (panel = panelOn(desktop)).has_value(); })) return std::nullopt;
+    if (!desktop.screenshotWhenDrawn(picture, panel->frame)) return std::nullopt;
+    return panelOn(desktop);
+}
+
+// The first poll's result is on the panel once its alert went out.
+constexpr const char* firstAlert = "alert wentLive: standinlive";
+
+// dunst's notifications, closed into its history, as JSON records.
+std::vector<nlohmann::json> notificationHistory(DesktopSession& desktop) {
+    QByteArray out;
+    desktop.run("dunstctl", {"close-all"});
+    if (!desktop.run("dunstctl", {"history"}, &out)) return {};
+    std::vector<nlohmann::json> records;
+    const auto parsed = nlohmann::json::parse(out.toStdString(), nullptr, false);
+    if (parsed.is_discarded()) return records;
+    for (const auto& group : parsed.value("data", nlohmann::json::array())) {
+        for (const auto& record : group) records.push_back(record);
+    }
+    return records;
+}
+std::string field(const nlohmann::json& record, const char* name) {
+    return record.contains(name) ? record[name].value("data", nlohmann::json()).dump() : std::string();
+}
+
+int displayedNotifications(DesktopSession& desktop) {
+    QByteArray out;
+    if (!desktop.run("dunstctl", {"count", "displayed"}, &out)) return -1;
+    return out.trimmed().toInt();
+}
+
+}  // namespace
+
+// A top tray (trayer) and no window manager: nothing gives the panel the
+// keyboard or tells it of clicks elsewhere but the panel itself, and no
+// strut keeps it off the tray.
+TEST(Desktop, TopTrayWithoutAWindowManager) {
+    DesktopSession desktop({.windowManager = false, .tray = Tray::trayerTop, .notifications = true});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    ASSERT_TRUE(desktop.openOtherWindow(otherWindow));
+    StandInSite site;
+    TelvaneRun app(desktop, site.origin());
+
+    // The icon appears in the tray; once the first poll is on the panel, a
+    // click on the icon opens it 6 below the icon, keeping 8 from the right edge.
+    std::optional<Window> icon;
+    ASSERT_TRUE(eventually([&] { return (icon = iconIn(desktop, Tray::trayerTop)).has_value(); }))
+        << windowsOf(desktop) << app.log();
+    ASSERT_TRUE(eventually([&] { return app.logged(firstAlert); })) << site.asked() << app.log();
+    std::optional<Window> panel = openPanel(desktop, *icon, pictures() / "desktop-top-tray.png");
+    ASSERT_TRUE(panel) << windowsOf(desktop) << app.log();
+    EXPECT_EQ(panel->frame.top(), icon->frame.top() + icon->frame.height() + 6);
+    EXPECT_EQ(panel->frame.left() + panel->frame.width(), DesktopSession::width - 8);
+
+    // Typing reaches the add field, the pointer away from the panel and
+    // another program's window holding the focus: the search goes to the site.
+    ASSERT_TRUE(desktop.click(addChannelButton(*panel)));
+    ASSERT_TRUE(desktop.movePointer(desktopSpot));
+    ASSERT_TRUE(desktop.focusOtherWindow(otherWindow));
+    // The panel stays open when the program loses the focus.
+    ASSERT_TRUE(desktop.screenshotWhenDrawn(desktop.folder() / "shot.png", panel->frame)) << app.log();
+    ASSERT_TRUE(desktop.type("lofi"));
+    EXPECT_TRUE(eventually([&] { return site.searched("lofi"); })) << app.log();
+    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-top-tray-typed.png", panel->frame));
+
+    // Escape closes it; opened again, the field still takes what is typed.
+    ASSERT_TRUE(desktop.key("Escape"));
+    EXPECT_TRUE(eventually([&] { return !panelOn(desktop); }));
+    ASSERT_TRUE(openPanel(desktop, *icon, desktop.folder() / "shot.png"));
+    ASSERT_TRUE(desktop.movePointer(desktopSpot));
+    ASSERT_TRUE(desktop.type("x"));
+    EXPECT_TRUE(eventually([&] { return site.searched("lofix"); })) << site.asked() << app.log();
+
+    // A click outside closes it; so does the icon's own click.
+    ASSERT_TRUE(desktop.click(desktopSpot));
+    EXPECT_TRUE(eventually([&] { return !panelOn(desktop); }));
+    ASSERT_TRUE(openPanel(desktop, *icon, desktop.folder() / "shot.png"));
+    ASSERT_TRUE(desktop.click(icon->frame.center()));
+    EXPECT_TRUE(eventually([&] { return !panelOn(desktop); }));
+
+    // The channel went live: dunst shows it with its Watch action, which opens the stream.
+    ASSERT_TRUE(eventually([&] { return displayedNotifications(desktop) >= 1; })) << site.asked() << app.log();
+    ASSERT_TRUE(desktop.run("dunstctl", {"context"}));
+    EXPECT_TRUE(eventually([&] { return app.opened().find(liveVideo) != std::string::npos; }))
+        << "menu:\n"
+        << readFile(desktop.folder() / "menu.txt") << app.log();
+    EXPECT_NE(readFile(desktop.folder() / "menu.txt").find("Watch"), std::string::npos);
+    const auto history = notificationHistory(desktop);
+    ASSERT_EQ(history.size(), 1u);
+    EXPECT_EQ(field(history[0], "appname"), "\"Telvane\"");
+    EXPECT_EQ(field(history[0], "summary"), "\"Stand-in Live is live\"");
+
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// A bottom tray (tint2) under a window manager that keeps its strut clear.
+TEST(Desktop, BottomTrayUnderAWindowManager) {
+    DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    ASSERT_TRUE(desktop.openOtherWindow(otherWindow));
+    StandInSite site;
+    TelvaneRun app(desktop, site.origin());
+
+    // The panel opens above the tray's strut, 6 above it, and grows upwards.
+    std::optional<Window> icon;
+    ASSERT_TRUE(eventually([&] { return (icon = iconIn(desktop, Tray::tint2Bottom)).has_value(); }))
+        << windowsOf(desktop) << app.log();
+    ASSERT_TRUE(eventually([&] { return app.logged(firstAlert); })) << site.asked() << app.log();
+    std::optional<Window> panel = openPanel(desktop, *icon, pictures() / "desktop-bottom-tray.png");
+    ASSERT_TRUE(panel) << windowsOf(desktop) << app.log();
+    const int bottom = panel->frame.top() + panel->frame.height();
+    EXPECT_EQ(bottom, DesktopSession::height - DesktopSession::bottomTrayHeight - 6);
+    EXPECT_EQ(panel->frame.left() + panel->frame.width(), DesktopSession::width - 8);
+
+    // The add bar opens; another program's window takes the focus; typing still reaches the field.
+    ASSERT_TRUE(desktop.click(addChannelButton(*panel)));
+    std::optional<Window> grown;
+    EXPECT_TRUE(eventually([&] {
+        grown = panelOn(desktop);
+        return grown && grown->frame.height() > panel->frame.height();
+    }));
+    ASSERT_TRUE(grown);
+    EXPECT_EQ(grown->frame.top() + grown->frame.height(), bottom);
+    ASSERT_TRUE(desktop.movePointer(desktopSpot));
+    ASSERT_TRUE(desktop.focusOtherWindow(otherWindow));
+    ASSERT_TRUE(desktop.screenshotWhenDrawn(desktop.folder() / "shot.png", grown->frame)) << app.log();
+    ASSERT_TRUE(desktop.type("lofi"));
+    EXPECT_TRUE(eventually([&] { return site.searched("lofi"); })) << app.log();
+    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-bottom-tray-typed.png", grown->frame));
+
+    // A click outside closes it; so does Escape.
+    ASSERT_TRUE(desktop.click(desktopSpot));
+    EXPECT_TRUE(eventually([&] { return !panelOn(desktop); }));
+    ASSERT_TRUE(openPanel(desktop, *icon, desktop.folder() / "shot.png"));
+    ASSERT_TRUE(desktop.key("Escape"));
+    EXPECT_TRUE(eventually([&] { return !panelOn(desktop); }));
+
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// No tray: a notification says once how to reach the program, a second
+// start opens the panel as an ordinary window, and a tray coming and going
+// is followed.
+TEST(Desktop, WithoutATrayASecondStartOpensThePanel) {
+    DesktopSession desktop({.windowManager = true, .tray = Tray::none, .notifications = true});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    StandInSite site;
+    TelvaneRun app(desktop, site.origin());
+    ASSERT_TRUE(eventually([&] { return app.logged(std::string(TrayHosting::noTrayLog)); })) << app.log();
+    // The notice how to reach the program, and the channel's alert.
+    ASSERT_TRUE(eventually([&] { return app.logged(firstAlert); })) << site.asked() << app.log();
+    ASSERT_TRUE(eventually([&] { return displayedNotifications(desktop) >= 2; })) << app.log();
+
+    TelvaneRun second(desktop, site.origin(), &app);
+    ASSERT_TRUE(second.process().waitForFinished(30000)) << second.log();
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_TRUE(second.logged("another copy is running")) << second.log();
+
+    // A window the window manager frames and lists (so a task bar shows it).
+    std::optional<Window> panel;
+    ASSERT_TRUE(eventually([&] { return (panel = panelOn(desktop)).has_value(); })) << windowsOf(desktop) << app.log();
+    const auto clients = desktop.clientList();
+    EXPECT_NE(std::find(clients.begin(), clients.end(), panel->id), clients.end());
+    const auto extents = desktop.frameExtents(panel->id);
+    ASSERT_EQ(extents.size(), 4u);
+    EXPECT_GT(extents[2], 0u);  // a title bar
+    for (const auto& state : desktop.states(panel->id)) EXPECT_NE(state, "_NET_WM_STATE_SKIP_TASKBAR");
+    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-no-tray-window.png", panel->frame));
+    // Its close button's shortcut closes it; the program goes on.
+    ASSERT_TRUE(desktop.key("alt+F4"));
+    EXPECT_TRUE(eventually([&] { return !panelOn(desktop); }));
+    EXPECT_EQ(app.process().state(), QProcess::Running);
+
+    // A tray comes: the icon shows in it. It goes again: the log says so, and
+    // the user was told only once.
+    ASSERT_TRUE(desktop.startTray(Tray::trayerTop));
+    EXPECT_TRUE(eventually([&] { return app.logged(std::string(TrayHosting::trayBackLog)); })) << app.log();
+    EXPECT_TRUE(eventually([&] { return iconIn(desktop, Tray::trayerTop).has_value(); }))
+        << windowsOf(desktop) << app.log();
+    ASSERT_TRUE(desktop.stopTray());
+    EXPECT_TRUE(eventually([&] { return app.times(std::string(TrayHosting::noTrayLog)) == 2; })) << app.log();
+    std::size_t told = 0;
+    for (const auto& record : notificationHistory(desktop)) {
+        if (field(record, "summary") == "\"" + std::string(TrayHosting::noTrayTitle) + "\"") ++told;
+    }
+    EXPECT_EQ(told, 1u);
+
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+}  // namespace telvane::test
