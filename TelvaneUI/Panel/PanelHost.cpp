@@ -73,6 +73,7 @@ void PanelHost::load() {
     if (!widget_ || loaded_) return;
     loaded_ = true;
     auto* provider = new ThumbImageProvider(thumbs_, std::move(load_));
+    thumbProvider_ = provider;
     unansweredThumbs_ = provider->unanswered();
     widget_->engine()->addImageProvider(QString::fromLatin1(ThumbImageProvider::name), provider);
     widget_->rootContext()->setContextProperty(QStringLiteral("popover"), popover_);
@@ -83,16 +84,23 @@ void PanelHost::load() {
 PanelHost::~PanelHost() {
     if (!widget_) return;
     delete showWatch_.data();  // the view may outlive the host
-    // Thumbnails still loading are answered first: Qt Quick's loader would
-    // otherwise drop their answers, and the provider and cache with them.
-    const QDeadlineTimer deadline(std::chrono::seconds(1));
-    while (unansweredThumbs_ && *unansweredThumbs_ > 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // Thumbnails still loading are answered at once, without their pictures:
+    // Qt Quick's loader would otherwise drop the answers, and the provider and
+    // cache with them. Only the loader's hand-back is waited for.
+    if (thumbProvider_) thumbProvider_->answerAllNow();
+    const auto handBack = [this] {
+        const QDeadlineTimer deadline(std::chrono::seconds(5));
+        while (unansweredThumbs_ && *unansweredThumbs_ > 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    handBack();
     // The software renderer frees the textures of released pictures at its
     // next frame: the scene goes first and one more frame is drawn, also for
     // a hidden panel (as at quit), or they would outlive the view.
     if (loaded_) {
         widget_->setSource({});
         (void)widget_->grabFramebuffer();
+        handBack();  // what that last frame asked for
     }
     if (widget_->parent() == nullptr) delete widget_.data();
 }

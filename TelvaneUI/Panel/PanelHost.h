@@ -12,6 +12,7 @@
 #include <QQuickWidget>
 
 #include "TelvaneUI/Panel/PopoverModel.h"
+#include "TelvaneUI/Panel/ThumbImageProvider.h"
 #include "TelvaneUI/Support/PictureLoad.h"
 
 namespace telvane {
@@ -54,6 +55,7 @@ private:
     QPointer<PopoverModel> popover_;
     std::shared_ptr<TrayThumbCache> thumbs_;
     std::shared_ptr<const std::atomic<int>> unansweredThumbs_;
+    QPointer<ThumbImageProvider> thumbProvider_;  // the engine owns it
     PictureLoader load_;  // until the load hands it to the thumbnails
     QPointer<QObject> showWatch_;
     bool loaded_ = false;

@@ -50,7 +50,8 @@ public:
     ThumbJob(ThumbImageProvider::Request request, std::weak_ptr<TrayThumbCache> cache, PictureLoader load)
         : request_(std::move(request)), cache_(std::move(cache)), load_(std::move(load)) {}
 
-    void run() {
+    void run(bool closing) {
+        if (closing) return finish({});
         const bool cacheServes = !request_.videoId.empty() && (request_.address.empty() || !request_.refreshing);
         if (const auto cache = cache_.lock(); cache && cacheServes) {
             if (auto held = cache->image(request_.videoId)) return finish(*held);
@@ -65,14 +66,21 @@ public:
         });
     }
 
+    // Answered without its picture; a load still running is dropped with the job.
+    void finishNow() { finish({}); }
+
 signals:
     void answered(const QImage& image, const QString& error);
 
 private:
     void finish(const QImage& image) {
+        if (done_) return;
+        done_ = true;
         emit answered(image, image.isNull() ? QStringLiteral("no thumbnail at this address") : QString());
         deleteLater();
     }
+
+    bool done_ = false;
 
     ThumbImageProvider::Request request_;
     std::weak_ptr<TrayThumbCache> cache_;
@@ -119,20 +127,29 @@ QQuickImageResponse* ThumbImageProvider::requestImageResponse(const QString& id,
     auto* job = new ThumbJob(*request, cache_, load_);
     QObject::connect(job, &ThumbJob::answered, response, &ThumbResponse::deliver);
     job->moveToThread(thread());
-    QPointer<QObject> owner(this);
+    QPointer<ThumbImageProvider> owner(this);
+    // Held by the call until it runs, so a call the event loop never gets to
+    // takes the job with it.
+    auto held = std::make_shared<std::unique_ptr<ThumbJob>>(job);
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [job, owner] {
+        [held, owner] {
+            ThumbJob* work = held->release();
             // Owned by the provider from now on, so a load never answered goes with it.
             if (!owner) {
-                delete job;
+                delete work;
                 return;
             }
-            job->setParent(owner);
-            job->run();
+            work->setParent(owner);
+            work->run(owner->closing_);
         },
         Qt::QueuedConnection);
     return response;
+}
+
+void ThumbImageProvider::answerAllNow() {
+    closing_ = true;
+    for (ThumbJob* job : findChildren<ThumbJob*>(Qt::FindDirectChildrenOnly)) job->finishNow();
 }
 
 }  // namespace telvane

@@ -46,10 +46,15 @@ public:
     // with it the cache), so a view waits for them before it goes.
     std::shared_ptr<const std::atomic<int>> unanswered() const { return unanswered_; }
 
+    // A view going away: every request still loading, and every one to come,
+    // is answered at once without a picture, so nothing waits on the network.
+    void answerAllNow();
+
 private:
     std::shared_ptr<TrayThumbCache> cache_;
     PictureLoader load_;
     std::shared_ptr<std::atomic<int>> unanswered_ = std::make_shared<std::atomic<int>>(0);
+    bool closing_ = false;  // GUI thread only
 };
 
 }  // namespace telvane
