@@ -1,4 +1,4 @@
-#include <cstring>
+#include <map>
 
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Site/SiteOrigin.h"
@@ -19,8 +19,23 @@ constexpr std::string_view kExternalIdMarker = "\"externalId\":\"UC";
 constexpr std::int64_t kExternalIdLimit = 48;
 
 std::optional<std::string> embedded(std::string_view page, std::string_view marker, std::string_view fallback) {
-    if (auto object = embeddedJSONObject(marker, page)) return object;
-    return embeddedJSONObject(fallback, page);
+    return PageText::jsonObject(marker, fallback, page);
+}
+
+// The video renderers of an initial-data document, each video once, in the
+// order first met.
+std::vector<LiveSnapshot> initialDataSnapshots(const std::optional<Document>& doc, std::string_view handle,
+                                               std::optional<std::string_view> ownerChannelId, Date now) {
+    if (!doc || !doc->rootObject()) return {};
+    std::map<std::string, LiveSnapshot> byId;
+    std::vector<std::string> order;
+    InnertubeParser::forEachObject(doc->root(), [&](const Object& object) {
+        InnertubeParser::recordVideoRenderer(object, handle, ownerChannelId, now, byId, order);
+    });
+    std::vector<LiveSnapshot> result;
+    result.reserve(order.size());
+    for (const auto& id : order) result.push_back(std::move(byId.at(id)));
+    return result;
 }
 
 // One piece of an owner-id pattern: literal bytes, or "." (one character
@@ -56,9 +71,8 @@ std::optional<std::string> scanOwnerPattern(std::string_view page, const std::ve
     const std::string_view anchor = pieces.front().literal;
     std::size_t from = 0;
     while (from < page.size()) {
-        const void* hit = ::memmem(page.data() + from, page.size() - from, anchor.data(), anchor.size());
-        if (hit == nullptr) return std::nullopt;
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - page.data());
+        const std::size_t at = PageText::find(page, anchor, from);
+        if (at == std::string_view::npos) return std::nullopt;
         from = at + 1;
         const auto after = matchPieces(page, at, pieces);
         if (!after || page.compare(*after, 2, "UC") != 0) continue;
@@ -117,16 +131,7 @@ std::optional<std::string> InnertubeParser::pageOwnerChannelId(std::string_view 
 std::vector<LiveSnapshot> InnertubeParser::parseAllInitialData(std::string_view json, std::string_view handle,
                                                                std::optional<std::string_view> ownerChannelId,
                                                                Date now) {
-    const auto doc = Document::open(json);
-    if (!doc || !doc->rootObject()) return {};
-    std::map<std::string, LiveSnapshot> byId;
-    std::vector<std::string> order;
-    forEachObject(doc->root(),
-                  [&](const Object& object) { recordVideoRenderer(object, handle, ownerChannelId, now, byId, order); });
-    std::vector<LiveSnapshot> result;
-    result.reserve(order.size());
-    for (const auto& id : order) result.push_back(byId.at(id));
-    return result;
+    return initialDataSnapshots(Document::open(json), handle, ownerChannelId, now);
 }
 
 std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view page, std::string_view handle,
@@ -160,7 +165,8 @@ std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view pag
 
     const auto dataText = embedded(page, kDataMarker, kDataFallback);
     if (!dataText) return {};
-    return parseAllInitialData(*dataText, handle, ownerView, now);
+    // The cut-out text keeps the reader's padding, so it is read in place.
+    return initialDataSnapshots(Document::open(*dataText), handle, ownerView, now);
 }
 
 std::optional<LiveSnapshot> InnertubeParser::parseLivePage(std::string_view page, std::string_view handle,
