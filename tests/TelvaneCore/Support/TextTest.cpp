@@ -14,6 +14,10 @@ TEST(Text, TrimsEveryKindOfWhiteSpaceAndLineBreak) {
         {"   ", ""},
         {"", ""},
         {"\u200Babc", "\u200Babc"},  // zero-width space is a format character, not white space
+        {"\x1C\x1F"
+         "abc\x7F",
+         "\x1C\x1F"
+         "abc\x7F"},  // separators and delete are controls
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(text::trimmed(in), out) << in;
 }
