@@ -171,6 +171,13 @@ icu::UnicodeString unicode(std::string_view s) {
 
 std::size_t graphemeCount(std::string_view s) {
     if (s.empty()) return 0;
+    // In ASCII every character stands alone but a line break's CR LF, so
+    // the count needs no break iterator.
+    if (std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        std::size_t pairs = 0;
+        for (std::size_t at = s.find("\r\n"); at != std::string_view::npos; at = s.find("\r\n", at + 2)) ++pairs;
+        return s.size() - pairs;
+    }
     return walkGraphemes(unicode(s), std::numeric_limits<std::size_t>::max()).first;
 }
 

@@ -153,7 +153,7 @@ void Watcher::mergeLoop(std::unique_lock<std::mutex>& lock, const std::map<std::
         switch (ChannelGroup::modeFor(channel.groupId, s.groups)) {
             case GroupMode::shows: {
                 ShowsRow shows = mergeShowsRow(channel, load, now);
-                rows.push_back(shows.row);
+                rows.push_back(std::move(shows.row));
                 append(events, uploadEvent(channel, shows.episode, std::nullopt, now));
                 append(events,
                        liveEvents(channel, shows.broadcast, shows.previous, shows.wasConfirmed, shows.prior, now));

@@ -247,8 +247,8 @@ Summary summarize(const Figures& f, int rosterSize, double runSeconds) {
     int expectedLive = 0;
     for (int i = 0; i < rosterSize; ++i) expectedLive += bench::benchChannel(i).live ? 1 : 0;
     if (error.empty() && (f.rows != rosterSize || f.liveRows != expectedLive)) {
-        error = "the menu shows " + std::to_string(f.liveRows) + " live of " + std::to_string(f.rows) +
-                " rows, not " + std::to_string(expectedLive) + " of " + std::to_string(rosterSize);
+        error = "the menu shows " + std::to_string(f.liveRows) + " live of " + std::to_string(f.rows) + " rows, not " +
+                std::to_string(expectedLive) + " of " + std::to_string(rosterSize);
     }
     if (!error.empty()) {
         std::snprintf(s.error, sizeof s.error, "%s", error.c_str());
@@ -384,8 +384,8 @@ int main(int argc, char** argv) {
     if (const auto roster = flagValue(argc, argv, runRosterFlag)) {
         siteOrigin = flagValue(argc, argv, siteFlag).value_or("");
         int one = 1;
-        return runRoster(std::atoi(roster->c_str()), std::atoi(flagValue(argc, argv, reportFlag).value_or("-1").c_str()),
-                         one, argv);
+        return runRoster(std::atoi(roster->c_str()),
+                         std::atoi(flagValue(argc, argv, reportFlag).value_or("-1").c_str()), one, argv);
     }
     const std::vector<int> sizes = rosterSizes(argc, argv);
     benchmark::Initialize(&argc, argv);
