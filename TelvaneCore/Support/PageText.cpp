@@ -38,8 +38,8 @@ struct BlockBits {
     std::uint64_t close = 0;
 };
 
-// `block` has 64 readable bytes.
-BlockBits classify(const char* block) {
+// `block` has 64 readable bytes. Inlined into each build of the scan.
+[[gnu::always_inline]] inline BlockBits classify(const char* block) {
     BlockBits bits;
 #if defined(__SSE2__)
     const __m128i quote = _mm_set1_epi8('"');
@@ -76,16 +76,8 @@ BlockBits classify(const char* block) {
     return bits;
 }
 
-// std::popcount is a library call where the processor's instruction is not assumed.
-std::size_t bitCount(std::uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555;
-    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0F;
-    return static_cast<std::size_t>((x * 0x0101010101010101) >> 56);
-}
-
 // Bit i set when an odd number of bits 0…i are set in `x`.
-std::uint64_t prefixXor(std::uint64_t x) {
+[[gnu::always_inline]] inline std::uint64_t prefixXor(std::uint64_t x) {
     for (unsigned shift = 1; shift < blockSize; shift *= 2) x ^= x << shift;
     return x;
 }
@@ -120,8 +112,17 @@ std::uint64_t stringQuotesWalked(const BlockBits& bits, ScanState& state) {
     return quotes;
 }
 
+// On x86-64 the scan is built twice and picked at load time: with the
+// processor's population count where it has one (every one of the last
+// fifteen years).
+#if defined(__x86_64__)
+#define SCAN_BUILDS __attribute__((target_clones("popcnt", "default")))
+#else
+#define SCAN_BUILDS
+#endif
+
 // Offset of the brace closing the object that opens at `open`, or npos.
-std::size_t objectEnd(std::string_view text, std::size_t open) {
+SCAN_BUILDS std::size_t objectEnd(std::string_view text, std::size_t open) {
     ScanState state;
     char tail[blockSize];
     for (std::size_t start = open; start < text.size(); start += blockSize) {
@@ -141,10 +142,10 @@ std::size_t objectEnd(std::string_view text, std::size_t open) {
         state.inString = (inside >> 63) != 0;
         const std::uint64_t opens = bits.open & ~inside;
         const std::uint64_t closes = bits.close & ~inside;
-        const std::size_t closeCount = bitCount(closes);
+        const auto closeCount = static_cast<std::size_t>(std::popcount(closes));
         if (state.depth > closeCount) {
             // The object cannot end in this block.
-            state.depth = state.depth + bitCount(opens) - closeCount;
+            state.depth = state.depth + static_cast<std::size_t>(std::popcount(opens)) - closeCount;
             continue;
         }
         for (std::uint64_t braces = opens | closes; braces != 0; braces &= braces - 1) {
