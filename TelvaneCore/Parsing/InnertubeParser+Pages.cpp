@@ -22,6 +22,29 @@ std::optional<std::string> embedded(std::string_view page, std::string_view mark
     return PageText::jsonObject(marker, fallback, page);
 }
 
+// Where the player's and the data's shorter markers first occur. Both start
+// alike, so one search over the page finds each.
+constexpr std::string_view kInitialPrefix = "ytInitial";
+static_assert(kPlayerFallback.starts_with(kInitialPrefix) && kDataFallback.starts_with(kInitialPrefix));
+
+struct InitialMarkers {
+    std::size_t player = std::string_view::npos;
+    std::size_t data = std::string_view::npos;
+};
+
+InitialMarkers initialMarkers(std::string_view page) {
+    InitialMarkers found;
+    constexpr auto none = std::string_view::npos;
+    for (std::size_t at = PageText::find(page, kInitialPrefix);
+         at != none && (found.player == none || found.data == none);
+         at = PageText::find(page, kInitialPrefix, at + 1)) {
+        const std::string_view rest = page.substr(at);
+        if (found.player == none && rest.starts_with(kPlayerFallback)) found.player = at;
+        if (found.data == none && rest.starts_with(kDataFallback)) found.data = at;
+    }
+    return found;
+}
+
 // The video renderers of an initial-data document, each video once, in the
 // order first met.
 std::vector<LiveSnapshot> initialDataSnapshots(const std::optional<Document>& doc, std::string_view handle,
@@ -144,7 +167,8 @@ std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view pag
     }
     const std::optional<std::string_view> ownerView = owner ? std::optional<std::string_view>(*owner) : std::nullopt;
 
-    if (const auto playerText = embedded(page, kPlayerMarker, kPlayerFallback)) {
+    const InitialMarkers markers = initialMarkers(page);
+    if (const auto playerText = PageText::jsonObject(kPlayerMarker, kPlayerFallback, page, markers.player)) {
         const auto doc = Document::open(*playerText);
         const auto root = objectRoot(doc);
         std::optional<std::string> status;
@@ -163,7 +187,7 @@ std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view pag
         }
     }
 
-    const auto dataText = embedded(page, kDataMarker, kDataFallback);
+    const auto dataText = PageText::jsonObject(kDataMarker, kDataFallback, page, markers.data);
     if (!dataText) return {};
     // The cut-out text keeps the reader's padding, so it is read in place.
     return initialDataSnapshots(Document::open(*dataText), handle, ownerView, now);

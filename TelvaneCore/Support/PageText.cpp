@@ -261,15 +261,16 @@ std::optional<std::string> PageText::jsonObject(std::span<const std::uint8_t> ma
 }
 
 std::optional<std::string> PageText::jsonObject(std::string_view marker, std::string_view fallback,
-                                                std::string_view text) {
+                                                std::string_view text, std::optional<std::size_t> firstFallback) {
+    const std::size_t first = firstFallback ? *firstFallback : find(text, fallback);
     if (!marker.ends_with(fallback)) {
         if (auto object = jsonObject(marker, text)) return object;
-        return jsonObject(fallback, text);
+        if (first == npos) return std::nullopt;
+        return objectAt(text, first + fallback.size());
     }
     // The marker ends in the fallback, so one search finds both: the
     // marker's first occurrence is the first fallback its lead precedes.
     const std::string_view lead = marker.substr(0, marker.size() - fallback.size());
-    const std::size_t first = find(text, fallback);
     if (first == npos) return std::nullopt;
     for (std::size_t at = first; at != npos; at = find(text, fallback, at + 1)) {
         if (at < lead.size() || text.substr(at - lead.size(), lead.size()) != lead) continue;

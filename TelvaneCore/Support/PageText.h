@@ -35,9 +35,11 @@ inline constexpr std::size_t resultPadding = 64;
 [[nodiscard]] std::optional<std::string> jsonObject(std::span<const std::uint8_t> marker,
                                                     std::span<const std::uint8_t> utf8);
 // The object after the first `marker`; when there is none, the object after
-// the first `fallback`.
+// the first `fallback`. `firstFallback`, when given, is where the fallback
+// first occurs (npos: nowhere), as `find` would answer.
 [[nodiscard]] std::optional<std::string> jsonObject(std::string_view marker, std::string_view fallback,
-                                                    std::string_view text);
+                                                    std::string_view text,
+                                                    std::optional<std::size_t> firstFallback = std::nullopt);
 
 // `bytes` as UTF-8, every ill-formed sequence replaced by one U+FFFD.
 std::string decodeRepairing(std::string_view bytes, std::size_t extraCapacity = 0);

@@ -209,6 +209,9 @@ TEST(PageTextTest, JsonObjectFallsBackToTheSecondMarker) {
         auto inTurn = PageText::jsonObject(c.marker, c.text);
         if (!inTurn) inTurn = PageText::jsonObject(c.fallback, c.text);
         EXPECT_EQ(PageText::jsonObject(c.marker, c.fallback, c.text), inTurn) << c.text;
+        // Told where the fallback first is, as a caller that searched already.
+        EXPECT_EQ(PageText::jsonObject(c.marker, c.fallback, c.text, PageText::find(c.text, c.fallback)), inTurn)
+            << c.text;
     }
 }
 
