@@ -24,7 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +31,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -338,7 +338,7 @@ void report(benchmark::State& state, const Summary& s, int rosterSize, const Sum
     state.counters["rss_goal_MB"] = residentGoalMB(rosterSize);
     const bool memoryMet = s.residentMB < residentGoalMB(rosterSize);
     const bool cpuMet = channelCPUUs <= channelCPUGoalUs();
-    const bool growthMet = growth <= channelCPUGrowthGoal;
+    const bool growthMet = smallestChannelCPUUs > 0 && growth <= channelCPUGrowthGoal;
     state.SetLabel(std::string("rss ") + (memoryMet ? "met" : "MISSED") + ", cpu/channel " +
                    (cpuMet ? "met" : "MISSED") + ", growth " + (growthMet ? "met" : "MISSED"));
 }
