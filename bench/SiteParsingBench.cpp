@@ -126,8 +126,9 @@ const std::vector<TickAnswer>& tickAnswers() {
 // A poll tick's reads. Ticks are minutes apart, and in between the allocator
 // hands freed memory back to the system (trimmed here, untimed, before each
 // read). Fresh: every document gets a parser of its own whose buffers fault
-// their pages in again, as before parsers were kept. Kept: the thread's
-// parsers serve every document, their buffers still in place.
+// their pages in again. Kept: the thread's spare parsers stay between reads,
+// which serve only short texts; every answer here is longer and is read with
+// a parser of its own either way (see SiteJSON.cpp for why).
 void BM_PollTick(benchmark::State& state) {
     const bool kept = state.range(0) != 0;
     std::int64_t bytes = 0;

@@ -1,4 +1,4 @@
-#include <cstring>
+#include <map>
 
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Site/SiteOrigin.h"
@@ -19,8 +19,46 @@ constexpr std::string_view kExternalIdMarker = "\"externalId\":\"UC";
 constexpr std::int64_t kExternalIdLimit = 48;
 
 std::optional<std::string> embedded(std::string_view page, std::string_view marker, std::string_view fallback) {
-    if (auto object = embeddedJSONObject(marker, page)) return object;
-    return embeddedJSONObject(fallback, page);
+    return PageText::jsonObject(marker, fallback, page);
+}
+
+// Where the player's and the data's shorter markers first occur. Both start
+// alike, so one search over the page finds each.
+constexpr std::string_view kInitialPrefix = "ytInitial";
+static_assert(kPlayerFallback.starts_with(kInitialPrefix) && kDataFallback.starts_with(kInitialPrefix));
+
+struct InitialMarkers {
+    std::size_t player = std::string_view::npos;
+    std::size_t data = std::string_view::npos;
+};
+
+InitialMarkers initialMarkers(std::string_view page) {
+    InitialMarkers found;
+    constexpr auto none = std::string_view::npos;
+    for (std::size_t at = PageText::find(page, kInitialPrefix);
+         at != none && (found.player == none || found.data == none);
+         at = PageText::find(page, kInitialPrefix, at + 1)) {
+        const std::string_view rest = page.substr(at);
+        if (found.player == none && rest.starts_with(kPlayerFallback)) found.player = at;
+        if (found.data == none && rest.starts_with(kDataFallback)) found.data = at;
+    }
+    return found;
+}
+
+// The video renderers of an initial-data document, each video once, in the
+// order first met.
+std::vector<LiveSnapshot> initialDataSnapshots(const std::optional<Document>& doc, std::string_view handle,
+                                               std::optional<std::string_view> ownerChannelId, Date now) {
+    if (!doc || !doc->rootObject()) return {};
+    std::map<std::string, LiveSnapshot> byId;
+    std::vector<std::string> order;
+    InnertubeParser::forEachObject(doc->root(), [&](const Object& object) {
+        InnertubeParser::recordVideoRenderer(object, handle, ownerChannelId, now, byId, order);
+    });
+    std::vector<LiveSnapshot> result;
+    result.reserve(order.size());
+    for (const auto& id : order) result.push_back(std::move(byId.at(id)));
+    return result;
 }
 
 // One piece of an owner-id pattern: literal bytes, or "." (one character
@@ -56,9 +94,8 @@ std::optional<std::string> scanOwnerPattern(std::string_view page, const std::ve
     const std::string_view anchor = pieces.front().literal;
     std::size_t from = 0;
     while (from < page.size()) {
-        const void* hit = ::memmem(page.data() + from, page.size() - from, anchor.data(), anchor.size());
-        if (hit == nullptr) return std::nullopt;
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - page.data());
+        const std::size_t at = PageText::find(page, anchor, from);
+        if (at == std::string_view::npos) return std::nullopt;
         from = at + 1;
         const auto after = matchPieces(page, at, pieces);
         if (!after || page.compare(*after, 2, "UC") != 0) continue;
@@ -117,16 +154,7 @@ std::optional<std::string> InnertubeParser::pageOwnerChannelId(std::string_view 
 std::vector<LiveSnapshot> InnertubeParser::parseAllInitialData(std::string_view json, std::string_view handle,
                                                                std::optional<std::string_view> ownerChannelId,
                                                                Date now) {
-    const auto doc = Document::open(json);
-    if (!doc || !doc->rootObject()) return {};
-    std::map<std::string, LiveSnapshot> byId;
-    std::vector<std::string> order;
-    forEachObject(doc->root(),
-                  [&](const Object& object) { recordVideoRenderer(object, handle, ownerChannelId, now, byId, order); });
-    std::vector<LiveSnapshot> result;
-    result.reserve(order.size());
-    for (const auto& id : order) result.push_back(byId.at(id));
-    return result;
+    return initialDataSnapshots(Document::open(json), handle, ownerChannelId, now);
 }
 
 std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view page, std::string_view handle,
@@ -139,7 +167,8 @@ std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view pag
     }
     const std::optional<std::string_view> ownerView = owner ? std::optional<std::string_view>(*owner) : std::nullopt;
 
-    if (const auto playerText = embedded(page, kPlayerMarker, kPlayerFallback)) {
+    const InitialMarkers markers = initialMarkers(page);
+    if (const auto playerText = PageText::jsonObject(kPlayerMarker, kPlayerFallback, page, markers.player)) {
         const auto doc = Document::open(*playerText);
         const auto root = objectRoot(doc);
         std::optional<std::string> status;
@@ -158,9 +187,10 @@ std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view pag
         }
     }
 
-    const auto dataText = embedded(page, kDataMarker, kDataFallback);
+    const auto dataText = PageText::jsonObject(kDataMarker, kDataFallback, page, markers.data);
     if (!dataText) return {};
-    return parseAllInitialData(*dataText, handle, ownerView, now);
+    // The cut-out text keeps the reader's padding, so it is read in place.
+    return initialDataSnapshots(Document::open(*dataText), handle, ownerView, now);
 }
 
 std::optional<LiveSnapshot> InnertubeParser::parseLivePage(std::string_view page, std::string_view handle,

@@ -75,6 +75,9 @@ std::optional<std::string> InnertubeParser::bylineChannelId(const Object& render
 void InnertubeParser::recordVideoRenderer(const Object& object, std::string_view handle,
                                           std::optional<std::string_view> ownerChannelId, Date now,
                                           std::map<std::string, LiveSnapshot>& byId, std::vector<std::string>& order) {
+    // A renderer has its id and its time, overlays or badges: the many
+    // one-member wrappers of a page ({"text": …}) are passed over unread.
+    if (object.size() < 2) return;
     const OptObject o = object;
     const auto videoId = stringAt(o, "videoId");
     if (!videoId || !hasVideoIdShape(*videoId)) return;

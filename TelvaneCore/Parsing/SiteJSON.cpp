@@ -10,10 +10,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Two spares cover a document read while another is still open.
 constexpr std::size_t kSpareParsers = 2;
-// A parser grown for a text longer than this is freed after use rather than
-// kept: its buffers take about 15 bytes per byte of text. The site's largest
-// answers are around a megabyte.
-constexpr std::size_t kLargestKeptCapacity = std::size_t{4} << 20;
+// Texts up to this length are read with a kept parser; a longer one gets a
+// parser sized to it, freed with its document. A parser's buffers take about
+// 15 bytes per byte of its largest text, and a kept one is usually carved out
+// of memory the allocator had already touched, so all of it stays resident:
+// with every pool thread keeping parsers, the tray following 200 channels held
+// 2 MB more for the player's answers and 13 MB more for the live tabs. Within
+// a tick a freed parser's memory serves the next document without faulting
+// again, so fresh parsers cost no measurable time there.
+constexpr std::size_t kLargestKeptCapacity = std::size_t{16} << 10;
 
 // Constant-initialised, so still readable while the thread's objects are
 // destroyed: a document outliving the stock frees its parser itself.
@@ -47,15 +52,16 @@ void Document::ReturnParser::operator()(simdjson::dom::parser* parser) const noe
     }
 }
 
-Document::Parser Document::takeParser() {
-    if (ParserStock* stock = parserStock(); stock && !stock->spare.empty()) {
+Document::Parser Document::takeParser(std::size_t length) {
+    const bool keepable = length <= kLargestKeptCapacity;
+    if (ParserStock* stock = parserStock(); keepable && stock && !stock->spare.empty()) {
         Parser parser(stock->spare.back().release());
         stock->spare.pop_back();
         return parser;
     }
     auto parser = std::make_unique<simdjson::dom::parser>();
-    // Small at first: parsing grows it to the text, keeping this depth.
-    const auto error = parser->allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, maxDocumentDepth);
+    // A kept one starts small and grows to the texts it reads, keeping this depth.
+    const auto error = parser->allocate(keepable ? simdjson::dom::MINIMAL_DOCUMENT_CAPACITY : length, maxDocumentDepth);
     if (error != simdjson::SUCCESS) return nullptr;
     return Parser(parser.release());
 }
@@ -64,11 +70,19 @@ void releaseSpareParsers() {
     if (ParserStock* stock = parserStock()) stock->spare.clear();
 }
 
+std::size_t spareParserCapacity() {
+    std::size_t total = 0;
+    if (ParserStock* stock = parserStock()) {
+        for (const auto& parser : stock->spare) total += parser->capacity();
+    }
+    return total;
+}
+
 std::optional<Document> Document::parse(const char* data, std::size_t size, bool padded) {
     std::string_view text(data, size);
     // Skipping the mark keeps the end, and so the padding, where it was.
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    Parser parser = takeParser();
+    Parser parser = takeParser(text.size());
     if (!parser) return std::nullopt;
     Element root;
     auto error = parser->parse(text.data(), text.size(), !padded).get(root);

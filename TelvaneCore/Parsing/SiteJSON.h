@@ -30,7 +30,8 @@ inline constexpr int maxWalkDepth = 256;
 // One parsed answer. Elements and strings read from it live as long as it.
 // Each document holds a parser of its own while it lives; parsers come from,
 // and go back to, a small per-thread stock, so their buffers are allocated
-// once and reused by the next document on that thread.
+// once and reused by the next document on that thread. Long texts (tabs,
+// pages) are read with a parser that is freed afterwards.
 class Document {
 public:
     // Any JSON text; nothing when it does not parse. A leading byte-order
@@ -52,7 +53,7 @@ private:
     using Parser = std::unique_ptr<simdjson::dom::parser, ReturnParser>;
 
     [[nodiscard]] static std::optional<Document> parse(const char* data, std::size_t size, bool padded);
-    [[nodiscard]] static Parser takeParser();
+    [[nodiscard]] static Parser takeParser(std::size_t length);
     Parser parser_;
     Element root_;
 };
@@ -60,6 +61,8 @@ private:
 // Frees the parsers this thread keeps for later documents (documents still
 // open keep theirs until they go).
 void releaseSpareParsers();
+// The text capacity of the parsers this thread keeps for later documents.
+std::size_t spareParserCapacity();
 
 // A copy of JSON text mended where simdjson refuses what the site may send
 // and a lenient reader accepts: numbers outside strings that no 64-bit

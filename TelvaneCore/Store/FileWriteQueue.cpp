@@ -26,7 +26,7 @@ FileWriteQueue& FileWriteQueue::shared() {
 
 void FileWriteQueue::run() {
     for (;;) {
-        std::function<void()> next;
+        Work next;
         {
             std::unique_lock guard(lock_);
             wake_.wait(guard, [this] { return stopping_ || !work_.empty(); });
@@ -34,13 +34,26 @@ void FileWriteQueue::run() {
             next = std::move(work_.front());
             work_.pop_front();
         }
-        next();
+        next.run();
+        if (!next.write) continue;
+        std::function<void()> onDrained;
+        {
+            std::lock_guard guard(lock_);
+            if (--writesQueued_ == 0) onDrained = onDrained_;
+        }
+        if (onDrained) onDrained();
     }
 }
 
-void FileWriteQueue::enqueueLocked(std::function<void()> work) {
-    work_.push_back(std::move(work));
+void FileWriteQueue::enqueueLocked(std::function<void()> work, bool write) {
+    if (write) ++writesQueued_;
+    work_.push_back(Work{std::move(work), write});
     wake_.notify_one();
+}
+
+void FileWriteQueue::setOnDrained(std::function<void()> onDrained) {
+    std::lock_guard guard(lock_);
+    onDrained_ = std::move(onDrained);
 }
 
 void FileWriteQueue::forgetIfStill(const std::string& path, const std::string& bytes) {
@@ -115,7 +128,7 @@ void FileWriteQueue::flush() {
     auto finished = done.get_future();
     {
         std::lock_guard guard(lock_);
-        enqueueLocked([&done] { done.set_value(); });
+        enqueueLocked([&done] { done.set_value(); }, /*write=*/false);
     }
     finished.wait();
 }

@@ -47,14 +47,26 @@ public:
     // Returns when all work queued before the call has finished.
     void flush();
 
+    // Runs on the queue's thread each time the last queued write is done,
+    // before a later flush returns (encoding a large file frees megabytes
+    // that the caller may want handed back). None by default.
+    void setOnDrained(std::function<void()> onDrained);
+
 private:
-    void enqueueLocked(std::function<void()> work);
+    struct Work {
+        std::function<void()> run;
+        bool write = true;
+    };
+
+    void enqueueLocked(std::function<void()> work, bool write = true);
     void forgetIfStill(const std::string& path, const std::string& bytes);
     void run();
 
-    std::mutex lock_;  // guards lastWritten_ and the work list
+    std::mutex lock_;  // guards lastWritten_, the work list and the drain hook
     std::map<std::string, std::string> lastWritten_;
-    std::deque<std::function<void()>> work_;
+    std::deque<Work> work_;
+    std::size_t writesQueued_ = 0;
+    std::function<void()> onDrained_;
     std::condition_variable wake_;
     bool stopping_ = false;
     std::thread thread_;

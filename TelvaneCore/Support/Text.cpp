@@ -74,11 +74,15 @@ std::optional<std::int64_t> wholeNumber(std::string_view s) {
 
 bool isWhitespaceOrNewline(char32_t c) {
     if ((c >= 0x09 && c <= 0x0D) || c == 0x85) return true;
+    if (c < 0x80) return c == 0x20;
     const int8_t type = u_charType(static_cast<UChar32>(c));
     return type == U_SPACE_SEPARATOR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
 
-bool isBlank(char32_t c) { return c == U'\t' || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR; }
+bool isBlank(char32_t c) {
+    if (c < 0x80) return c == U'\t' || c == U' ';
+    return u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
 
 bool isLetter(char32_t c) { return (U_GET_GC_MASK(static_cast<UChar32>(c)) & U_GC_L_MASK) != 0; }
 
@@ -173,6 +177,13 @@ icu::UnicodeString unicode(std::string_view s) {
 
 std::size_t graphemeCount(std::string_view s) {
     if (s.empty()) return 0;
+    // In ASCII every character stands alone but a line break's CR LF, so
+    // the count needs no break iterator.
+    if (std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        std::size_t pairs = 0;
+        for (std::size_t at = s.find("\r\n"); at != std::string_view::npos; at = s.find("\r\n", at + 2)) ++pairs;
+        return s.size() - pairs;
+    }
     return walkGraphemes(unicode(s), std::numeric_limits<std::size_t>::max()).first;
 }
 

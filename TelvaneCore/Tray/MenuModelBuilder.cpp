@@ -33,7 +33,11 @@ StreamPhase overallPhase(const std::vector<ChannelStatus>& rows) {
 
 MenuModel makeMenuModel(const std::vector<ChannelStatus>& rows, const std::vector<ChannelGroup>& groups,
                         const WatchHistory& history, Date now) {
-    const std::vector<ChannelStatus> visible = visibleRows(rows);
+    // A tick's rows leave the hidden channels out already: no copy of them then.
+    const bool anyHidden =
+        std::any_of(rows.begin(), rows.end(), [](const ChannelStatus& r) { return r.channel.hidden; });
+    const std::vector<ChannelStatus> someVisible = anyHidden ? visibleRows(rows) : std::vector<ChannelStatus>{};
+    const std::vector<ChannelStatus>& visible = anyHidden ? someVisible : rows;
     std::vector<MenuSection> sections = makeSections(rows, groups, history, now);
     std::vector<ChannelStatus> shown;
     for (const auto& section : sections) {

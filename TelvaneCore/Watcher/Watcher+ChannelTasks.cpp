@@ -56,10 +56,12 @@ std::vector<Watcher::ChannelTask> Watcher::makeChannelTasks(Date now, bool force
                                                             const std::optional<LiveStatusBatch>& batch,
                                                             const std::set<std::string>& undatable) const {
     const State& s = state_;
+    const RosterIndex& keys = rosterKeys();
     std::vector<ChannelTask> tasks;
-    for (const FollowedChannel& channel : s.channels) {
-        const std::string key = ChannelKey::normalize(channel.handle);
+    for (std::size_t i = 0; i < s.channels.size(); ++i) {
+        const FollowedChannel& channel = s.channels[i];
         if (channel.hidden) continue;
+        const std::string& key = keys.key(i);
         if (!forceDiscover) {
             const auto due = entry(s.nextDue, key);
             if (due && !PollPolicy::isDue(*due, now)) continue;
@@ -175,13 +177,12 @@ void Watcher::channelTasks(std::unique_lock<std::mutex>& lock, Date now, bool fo
 
 void Watcher::collectLoad(ChannelLoad load, std::map<std::string, ChannelLoad>& loads) {
     const std::string key = load.key;
-    const auto it = std::find_if(state_.channels.begin(), state_.channels.end(),
-                                 [&](const FollowedChannel& c) { return ChannelKey::normalize(c.handle) == key; });
-    if (it != state_.channels.end()) {
+    if (const auto entry = rosterEntry(key)) {
+        FollowedChannel& channel = state_.channels[*entry];
         const auto& learnedId = load.channel.channelId;
-        if (!it->channelId && learnedId && isChannelIdShape(*learnedId)) it->channelId = learnedId;
+        if (!channel.channelId && learnedId && isChannelIdShape(*learnedId)) channel.channelId = learnedId;
         const auto& learnedTitle = load.channel.title;
-        if (!it->title && learnedTitle && !learnedTitle->empty()) it->title = learnedTitle;
+        if (!channel.title && learnedTitle && !learnedTitle->empty()) channel.title = learnedTitle;
     }
     loads.insert_or_assign(key, std::move(load));
 }

@@ -1,7 +1,6 @@
 #include <set>
 #include <string>
 
-#include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Watcher/Watcher.h"
 
 namespace telvane {
@@ -9,7 +8,7 @@ namespace telvane {
 namespace {
 
 template <class Map>
-void keepFollowed(Map& map, const std::set<std::string>& followed) {
+void keepFollowed(Map& map, const RosterIndex& followed) {
     std::erase_if(map, [&](const auto& entry) { return !followed.contains(entry.first); });
 }
 
@@ -24,8 +23,7 @@ void Watcher::pruneChannelState() {
         noteRosterKnown();
     }
 
-    std::set<std::string> followed;
-    for (const FollowedChannel& channel : s.channels) followed.insert(ChannelKey::normalize(channel.handle));
+    const RosterIndex& followed = rosterKeys();
 
     keepFollowed(s.snapshots, followed);
     keepFollowed(s.lastDiscover, followed);

@@ -78,10 +78,12 @@ void Watcher::forgetConfirmations() {
 
 std::vector<std::string> Watcher::prePassIds(Date now, bool forceDiscover) const {
     const State& s = state_;
+    const RosterIndex& keys = rosterKeys();
     std::vector<std::string> ids;
-    for (const FollowedChannel& channel : s.channels) {
+    for (std::size_t i = 0; i < s.channels.size(); ++i) {
+        const FollowedChannel& channel = s.channels[i];
         if (channel.hidden) continue;
-        const std::string key = ChannelKey::normalize(channel.handle);
+        const std::string& key = keys.key(i);
         if (!forceDiscover) {
             const auto due = s.nextDue.find(key);
             if (due != s.nextDue.end() && !PollPolicy::isDue(due->second, now)) continue;
@@ -129,26 +131,38 @@ std::optional<LiveStatusBatch> Watcher::liveStatusPrePass(std::unique_lock<std::
     return batch;
 }
 
-bool Watcher::isFollowed(const std::string& key) const {
-    return std::any_of(state_.channels.begin(), state_.channels.end(),
-                       [&](const FollowedChannel& c) { return ChannelKey::normalize(c.handle) == key; });
+const RosterIndex& Watcher::rosterKeys() const {
+    rosterIndex_.refresh(state_.channels);
+    return rosterIndex_;
 }
+
+std::optional<std::size_t> Watcher::rosterEntry(std::string_view key) const {
+    return rosterIndex_.entryOf(state_.channels, key);
+}
+
+bool Watcher::isFollowed(const std::string& key) const { return rosterEntry(key).has_value(); }
 
 void Watcher::mergeLoop(std::unique_lock<std::mutex>& lock, const std::map<std::string, ChannelLoad>& loads, Date now,
                         std::vector<ChannelStatus>& rows, std::vector<WatchEvent>& events) {
     State& s = state_;
     // Channels added meanwhile get their first row from the next tick.
     const std::vector<FollowedChannel> roster = s.channels;
-    for (const FollowedChannel& channel : roster) {
-        const std::string key = ChannelKey::normalize(channel.handle);
-        if (!isFollowed(key) || channel.hidden) continue;
+    const RosterIndex& index = rosterKeys();
+    std::vector<std::string> keys;
+    keys.reserve(roster.size());
+    for (std::size_t i = 0; i < roster.size(); ++i) keys.push_back(index.key(i));
+    rows.reserve(rows.size() + roster.size());
+    for (std::size_t i = 0; i < roster.size(); ++i) {
+        const FollowedChannel& channel = roster[i];
+        const std::string& key = keys[i];
+        if (channel.hidden || !isFollowed(key)) continue;
         const auto found = loads.find(key);
         const ChannelLoad* load = found != loads.end() ? &found->second : nullptr;
 
         switch (ChannelGroup::modeFor(channel.groupId, s.groups)) {
             case GroupMode::shows: {
                 ShowsRow shows = mergeShowsRow(channel, load, now);
-                rows.push_back(shows.row);
+                rows.push_back(std::move(shows.row));
                 append(events, uploadEvent(channel, shows.episode, std::nullopt, now));
                 append(events,
                        liveEvents(channel, shows.broadcast, shows.previous, shows.wasConfirmed, shows.prior, now));

@@ -27,6 +27,7 @@
 #include "TelvaneCore/Polling/ChannelLoad.h"
 #include "TelvaneCore/Polling/LiveStreamIdMemory.h"
 #include "TelvaneCore/Polling/ScheduleWake.h"
+#include "TelvaneCore/Roster/RosterIndex.h"
 #include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/HabitCalendar.h"
 #include "TelvaneCore/Tray/MenuModel.h"
@@ -217,6 +218,8 @@ public:
                    std::vector<ChannelStatus>& rows, std::vector<WatchEvent>& events);
     // Whether some roster entry has this channel key. Called with the lock held.
     bool isFollowed(const std::string& key) const;
+    // The first roster entry with this channel key, or none. Called with the lock held.
+    [[nodiscard]] std::optional<std::size_t> rosterEntry(std::string_view key) const;
 
     // ---- Current model ----
 
@@ -486,6 +489,9 @@ public:
     const State& state() const { return state_; }
 
 private:
+    // The roster's keys, refreshed when its handles change. Called with the lock held.
+    const RosterIndex& rosterKeys() const;
+
     mutable std::mutex mutex_;
     std::mutex tickMutex_;                // held for a whole tick, so two ticks never overlap
     std::stop_token stop_;                // guarded by mutex_
@@ -493,6 +499,7 @@ private:
     // Requested at the running tick's deadline or at stop; guarded by mutex_.
     std::stop_token tickStop_;
     State state_;
+    mutable RosterIndex rosterIndex_;  // guarded by mutex_
 };
 
 }  // namespace telvane

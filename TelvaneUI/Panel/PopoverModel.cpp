@@ -164,7 +164,6 @@ SectionListModel::Context PopoverModel::sectionContext() const {
 }
 
 void PopoverModel::menuChanged() {
-    menu_ = model_.menu();
     collapse_ = PopoverView::seedCollapse(menu_, collapse_);
     refresh();
     reportHeight();

@@ -215,7 +215,7 @@ private:
     SectionListModel sections_;
     bool viewLoaded_ = false;
     TrayClock clock_;
-    MenuModel menu_;
+    const MenuModel& menu_;  // the app model's: a large roster's rows are kept once
     WatchHistory history_;
     std::optional<TrayWarning> warning_;
     PopoverView::Collapse collapse_;

@@ -193,9 +193,9 @@ void PlayerController::recordOpenWindows() {
     Persist::write(OpenPipStore::filename, [&] { return store.save(snapshot); });
 }
 
-void PlayerController::applyAutoClose(const std::vector<ChannelStatus>& rows, Date) { lastTickRows_ = rows; }
+void PlayerController::applyAutoClose(const std::vector<ChannelStatus>&, Date) {}
 
-void PlayerController::followGoLive(const std::vector<ChannelStatus>& rows, Date) { lastTickRows_ = rows; }
+void PlayerController::followGoLive(const std::vector<ChannelStatus>&, Date) {}
 
 void PlayerController::updateShowsQueues(const std::vector<ShowsQueue::Entry>& queue) {
     ++showsQueueUpdates_;

@@ -108,7 +108,7 @@ public:
     std::map<std::string, std::string> openVideoIdsByChannel() const;
 
     // The hand-over after a tick. These windows play nothing, so nothing
-    // closes or follows a new stream; the last hand-over is kept.
+    // closes or follows a new stream, and no copy of the rows is kept.
     void applyAutoClose(const std::vector<ChannelStatus>& rows, Date now);
     void followGoLive(const std::vector<ChannelStatus>& rows, Date now);
     void updateShowsQueues(const std::vector<ShowsQueue::Entry>& queue);
@@ -118,9 +118,8 @@ public:
     // the file writes.
     void closeAllAtQuit();
 
-    // What the last hand-overs were (the shows queue, the rows of the last tick).
+    // What the last shows-queue hand-over was.
     const std::vector<ShowsQueue::Entry>& showsQueue() const { return showsQueue_; }
-    const std::vector<ChannelStatus>& lastTickRows() const { return lastTickRows_; }
     int showsQueueUpdates() const { return showsQueueUpdates_; }
 
 private:
@@ -138,7 +137,6 @@ private:
     std::map<std::string, Session> sessions_;
     std::vector<std::string> order_;  // video ids in the order they opened
     std::vector<ShowsQueue::Entry> showsQueue_;
-    std::vector<ChannelStatus> lastTickRows_;
     int showsQueueUpdates_ = 0;
     bool quitting_ = false;
 };

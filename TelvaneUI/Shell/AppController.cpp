@@ -17,6 +17,7 @@
 #include "TelvaneCore/Roster/ChannelAvatars.h"
 #include "TelvaneCore/Site/YouTubeAccount.h"
 #include "TelvaneCore/State/AppState.h"
+#include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneCore/Store/TelvaneSupport.h"
 #include "TelvaneCore/Tray/MenuTexts.h"
 #include "TelvaneUI/Alerts/NotificationRouter.h"
@@ -30,6 +31,7 @@
 #include "TelvaneUI/Shell/SignalSources.h"
 #include "TelvaneUI/Shell/UpdaterParts.h"
 #include "TelvaneUI/Shell/WebsiteData.h"
+#include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/QtUserDefaults.h"
 #include "TelvaneUI/Tray/NameStyleBox.h"
@@ -172,6 +174,10 @@ void AppController::start() {
 
     step("key lookup");
     resolveKeyAtLaunch();
+
+    // What the cache writes free (a large roster's encodings run to
+    // megabytes) goes back to the system once they are done, as the tick's does.
+    FileWriteQueue::shared().setOnDrained(&ProcessMemory::releaseFreed);
 
     step("watcher");
     const std::optional<double> lead = model.settings().upcomingReminderLeadSeconds();

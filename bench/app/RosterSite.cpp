@@ -95,14 +95,19 @@ bool flagSet(const char* name) {
     return value != nullptr && std::string_view(value) == "1";
 }
 
-[[noreturn]] void serve(int portOut, int lifeline) {
+[[noreturn]] void serve(int largestRoster, int portOut, int lifeline) {
     const std::string recorded = test::mockBody(std::string(recordedPlayer));
+    const std::string tab = answersLiveTab() ? test::mockBody(std::string(recordedLiveTab)) : std::string();
     std::map<std::string, BenchChannel> byHandle;
-    std::map<std::string, std::string> players;  // by video id
-    for (int i = 0; i < rosterSize; ++i) {
+    std::map<std::string, const BenchChannel*> byVideoId;
+    std::map<std::string, const BenchChannel*> offlineById;
+    for (int i = 0; i < largestRoster; ++i) {
         BenchChannel channel = benchChannel(i);
-        if (channel.live) players.emplace(channel.videoId, playerFor(channel, recorded));
-        byHandle.emplace(channel.handle, std::move(channel));
+        const auto [it, added] = byHandle.emplace(channel.handle, std::move(channel));
+        if (it->second.live)
+            byVideoId.emplace(it->second.videoId, &it->second);
+        else
+            offlineById.emplace(it->second.channelId, &it->second);
     }
 
     test::LoopbackSite site;
@@ -119,30 +124,24 @@ bool flagSet(const char* name) {
                                                : nlohmann::json{{"browseEndpoint", {{"browseId", c.channelId}}}};
         res.set_content(nlohmann::json{{"endpoint", endpoint}}.dump(), "application/json");
     });
+    // Answers are made per request: thousands of channels' copies would not fit.
     site.server().Post("/youtubei/v1/player", [&](const httplib::Request& req, httplib::Response& res) {
-        const auto it = players.find(bodyField(req, "videoId"));
-        if (it == players.end()) {
+        const auto it = byVideoId.find(bodyField(req, "videoId"));
+        if (it == byVideoId.end()) {
             res.status = 404;
             return;
         }
-        res.set_content(it->second, "application/json");
+        res.set_content(playerFor(*it->second, recorded), "application/json");
     });
-    std::map<std::string, std::string> liveTabs;  // by channel id; filled once the port is known
     site.server().Post("/youtubei/v1/browse", [&](const httplib::Request& req, httplib::Response& res) {
-        const auto it = liveTabs.find(bodyField(req, "browseId"));
-        if (it == liveTabs.end() || bodyField(req, "params") != liveTabParams) {
+        const auto it = offlineById.find(bodyField(req, "browseId"));
+        if (tab.empty() || it == offlineById.end() || bodyField(req, "params") != liveTabParams) {
             res.status = 404;
             return;
         }
-        res.set_content(it->second, "application/json");
+        res.set_content(liveTabFor(*it->second, tab, site.origin()), "application/json");
     });
     site.start();
-    if (answersLiveTab()) {
-        const std::string tab = test::mockBody(std::string(recordedLiveTab));
-        for (const auto& [handle, channel] : byHandle) {
-            if (!channel.live) liveTabs.emplace(channel.channelId, liveTabFor(channel, tab, site.origin()));
-        }
-    }
 
     const int port = site.port();
     if (::write(portOut, &port, sizeof port) != static_cast<ssize_t>(sizeof port)) std::_Exit(1);
@@ -169,7 +168,7 @@ bool answersLiveTab() { return flagSet("TELVANE_APP_BENCH_LIVE_TAB"); }
 
 BenchChannel benchChannel(int index) {
     BenchChannel c;
-    const std::string n = padded(index, 3);
+    const std::string n = padded(index, 4);
     c.handle = "benchchannel" + n;
     c.channelId = "UCbenchchannel" + padded(index, 10);
     c.title = "Bench Channel " + n;
@@ -178,7 +177,7 @@ BenchChannel benchChannel(int index) {
     return c;
 }
 
-SiteProcess::SiteProcess() {
+SiteProcess::SiteProcess(int largestRoster) {
     int port[2];
     int life[2];
     if (::pipe2(port, O_CLOEXEC) != 0 || ::pipe2(life, O_CLOEXEC) != 0) std::abort();
@@ -188,7 +187,7 @@ SiteProcess::SiteProcess() {
     if (child_ == 0) {
         ::close(port[0]);
         ::close(life[1]);
-        serve(port[1], life[0]);
+        serve(largestRoster, port[1], life[0]);
     }
     ::close(port[1]);
     ::close(life[0]);

@@ -1,8 +1,8 @@
 #pragma once
 
-// The roster the tray benchmark follows and the site it polls. The site runs
+// The rosters the tray benchmark follows and the site it polls. The site runs
 // in a child process forked while the benchmark is still one thread, so its
-// CPU and memory stay out of the measured process's figures.
+// CPU and memory stay out of the measured processes' figures.
 
 #include <sys/types.h>
 
@@ -10,9 +10,8 @@
 
 namespace telvane::bench {
 
-inline constexpr int rosterSize = 200;
-
-// Channel `index` of the roster; every third one is live.
+// Channel `index` of a roster (a roster of n channels is channels 0 to
+// n - 1); every third one is live.
 struct BenchChannel {
     std::string handle;
     std::string channelId;
@@ -29,13 +28,13 @@ BenchChannel benchChannel(int index);
 bool answersLiveTab();
 
 // The loopback site, answering the live page's resolution and the player for
-// every channel of the roster (and the live tab when asked to); any other
-// path is a 404. TELVANE_APP_BENCH_SITE_LOG=1 prints a count of the requests
-// by path on exit.
+// every channel of the largest roster (and the live tab when asked to); any
+// other path is a 404. TELVANE_APP_BENCH_SITE_LOG=1 prints a count of the
+// requests by path on exit.
 class SiteProcess {
 public:
     // Forks the site and returns once it listens.
-    SiteProcess();
+    explicit SiteProcess(int largestRoster);
     // Closing the pipe ends the child; it is reaped here.
     ~SiteProcess();
     SiteProcess(const SiteProcess&) = delete;

@@ -1,21 +1,28 @@
-// The tray application's own layer, offscreen, following 200 channels (a
-// third of them live) on a loopback site run by a child process. One run:
-// start-up from the controller's making to the first menu past "Starting…",
-// the launch tick, then ten forced ticks (every channel loaded: the worst
-// case), each timed in CPU (user + system of the whole process, deferred
-// cache writes included) from pollNow() to tickFinished; then the resident
-// memory. The goals are printed beside the figures; the Time column is the
-// whole run, shutdown included. With TELVANE_APP_BENCH_LIVE_TAB=1 the site
-// also answers the live tab (see RosterSite.h) and the run is named _LiveTab.
+// The tray application's own layer, offscreen, following a roster of 200,
+// 1,000 and 5,000 channels (a third of them live) on a loopback site run by a
+// child process. Each roster runs in a process of its own, so its resident
+// memory is its own: start-up from the controller's making to the first menu
+// past "Starting…", the launch tick, then ten forced ticks (every channel
+// loaded: the worst case), each timed in CPU (user + system of the whole
+// process, deferred cache writes included) from pollNow() to tickFinished;
+// then the resident memory. The rosters are printed side by side with their
+// goals; the Time column is a roster's whole run, shutdown included.
+// --roster=N[,N…] picks other roster sizes. With TELVANE_APP_BENCH_LIVE_TAB=1
+// the site also answers the live tab (see RosterSite.h) and the runs are
+// named _LiveTab.
 
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +31,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -49,13 +57,23 @@ using namespace telvane;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int forcedTicks = 10;
-constexpr double residentGoalMB = 60;
-constexpr double channelCPUGoalUs = 2000;
+// The goals: 60 MB at 200 channels and 110 MB at 5,000; a tick's CPU per
+// channel at most 0.3 ms (2 ms with the 350 KB live tab read for every
+// offline channel), and at most 1.2 times the smallest roster's per channel.
+double residentGoalMB(int rosterSize) { return 60 + (rosterSize - 200) * (50.0 / 4800); }
+double channelCPUGoalUs() { return bench::answersLiveTab() ? 2000 : 300; }
+constexpr double channelCPUGrowthGoal = 1.2;
 constexpr auto startLimit = std::chrono::seconds(60);
 constexpr auto tickLimit = std::chrono::seconds(300);
+const std::vector<int> defaultRosters = {200, 1000, 5000};
 
-// Set by main before any benchmark runs.
+// Set by main before any roster runs.
 std::string siteOrigin;
+
+// How a roster's own process is started: its size, the site, and where its figures go.
+constexpr std::string_view runRosterFlag = "--run-roster=";
+constexpr std::string_view siteFlag = "--site=";
+constexpr std::string_view reportFlag = "--report-fd=";
 
 double cpuSeconds() {
     rusage usage{};
@@ -116,9 +134,9 @@ struct Figures {
     std::string error;
 };
 
-std::vector<FollowedChannel> roster() {
+std::vector<FollowedChannel> roster(int size) {
     std::vector<FollowedChannel> channels;
-    for (int i = 0; i < bench::rosterSize; ++i) {
+    for (int i = 0; i < size; ++i) {
         const auto c = bench::benchChannel(i);
         channels.emplace_back(c.handle, c.channelId, c.title);
     }
@@ -139,11 +157,11 @@ AppController::Environment environment(const StateDirectory& state) {
     return e;
 }
 
-Figures runTrayApp() {
+Figures runTrayApp(int rosterSize) {
     Figures f;
     const test::TempDir dir;
     const StateDirectory state{dir.path()};
-    if (!ChannelStore(state).save(roster())) {
+    if (!ChannelStore(state).save(roster(rosterSize))) {
         f.error = "the roster could not be written";
         return f;
     }
@@ -210,44 +228,168 @@ double mean(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
 
-void BM_TrayApp_Roster200(benchmark::State& state) {
-    Figures f;
-    for (auto _ : state) f = runTrayApp();
-    if (!f.error.empty()) {
-        static std::string error;
-        error = f.error;
-        state.SkipWithError(error.c_str());
-        return;
-    }
+// One roster's figures, sent from its process to the one that prints them.
+struct Summary {
+    double runSeconds = 0;
+    double startupMs = 0;
+    double startupCPUMs = 0;
+    double tickCPUMs = 0;
+    double tickCPUMaxMs = 0;
+    double tickWallMs = 0;
+    double residentMB = 0;
+    char error[200] = {};
+};
+
+Summary summarize(const Figures& f, int rosterSize, double runSeconds) {
+    Summary s;
+    s.runSeconds = runSeconds;
+    std::string error = f.error;
     int expectedLive = 0;
-    for (int i = 0; i < bench::rosterSize; ++i) expectedLive += bench::benchChannel(i).live ? 1 : 0;
-    if (f.rows != bench::rosterSize || f.liveRows != expectedLive) {
-        static std::string error;
+    for (int i = 0; i < rosterSize; ++i) expectedLive += bench::benchChannel(i).live ? 1 : 0;
+    if (error.empty() && (f.rows != rosterSize || f.liveRows != expectedLive)) {
         error = "the menu shows " + std::to_string(f.liveRows) + " live of " + std::to_string(f.rows) + " rows, not " +
-                std::to_string(expectedLive) + " of " + std::to_string(bench::rosterSize);
-        state.SkipWithError(error.c_str());
+                std::to_string(expectedLive) + " of " + std::to_string(rosterSize);
+    }
+    if (!error.empty()) {
+        std::snprintf(s.error, sizeof s.error, "%s", error.c_str());
+        return s;
+    }
+    s.startupMs = f.startupMs;
+    s.startupCPUMs = f.startupCPUMs;
+    s.tickCPUMs = mean(f.tickCPUMs);
+    s.tickCPUMaxMs = *std::max_element(f.tickCPUMs.begin(), f.tickCPUMs.end());
+    s.tickWallMs = mean(f.tickWallMs);
+    s.residentMB = f.residentMB;
+    return s;
+}
+
+// Runs one roster in a process of its own, started afresh from this
+// program's file (a forked copy would not count the libraries' pages this
+// process touched), and answers its figures.
+Summary measureInProcess(int rosterSize) {
+    Summary s;
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) std::abort();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) std::abort();
+    if (child == 0) {
+        // Only the report's end stays open across the exec.
+        const int reportFd = ::dup(pipeFds[1]);
+        std::string roster = std::string(runRosterFlag) + std::to_string(rosterSize);
+        std::string site = std::string(siteFlag) + siteOrigin;
+        std::string report = std::string(reportFlag) + std::to_string(reportFd);
+        char self[] = "/proc/self/exe";
+        char* args[] = {self, roster.data(), site.data(), report.data(), nullptr};
+        ::execv(self, args);
+        std::_Exit(127);
+    }
+    ::close(pipeFds[1]);
+    ssize_t got = 0;
+    do {
+        got = ::read(pipeFds[0], &s, sizeof s);
+    } while (got < 0 && errno == EINTR);
+    ::close(pipeFds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (got != static_cast<ssize_t>(sizeof s)) {
+        s = Summary{};
+        std::snprintf(s.error, sizeof s.error, "the run of %d channels ended without its figures", rosterSize);
+    }
+    return s;
+}
+
+// The process of one roster: runs it and writes its figures to `reportFd`.
+int runRoster(int rosterSize, int reportFd, int argc, char** argv) {
+    // As the application does before any thread starts.
+    ProcessMemory::limitArenas();
+    Summary result;
+    {
+        QApplication app(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        const auto start = SteadyClock::now();
+        const Figures f = runTrayApp(rosterSize);
+        result = summarize(f, rosterSize, std::chrono::duration<double>(SteadyClock::now() - start).count());
+    }
+    const bool sent = ::write(reportFd, &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    ::close(reportFd);
+    return sent ? 0 : 1;
+}
+
+void report(benchmark::State& state, const Summary& s, int rosterSize, const Summary& smallest, int smallestSize) {
+    for (auto _ : state) state.SetIterationTime(s.runSeconds);
+    if (s.error[0] != '\0') {
+        state.SkipWithError(s.error);
         return;
     }
-    const double tickCPU = mean(f.tickCPUMs);
-    const double channelCPUUs = tickCPU * 1e3 / bench::rosterSize;
-    state.counters["startup_ms"] = f.startupMs;
-    state.counters["startup_cpu_ms"] = f.startupCPUMs;
-    state.counters["tick_cpu_ms"] = tickCPU;
-    state.counters["tick_cpu_max_ms"] = *std::max_element(f.tickCPUMs.begin(), f.tickCPUMs.end());
-    state.counters["tick_wall_ms"] = mean(f.tickWallMs);
+    const double channelCPUUs = s.tickCPUMs * 1e3 / rosterSize;
+    const double smallestChannelCPUUs = smallest.tickCPUMs * 1e3 / smallestSize;
+    const double growth = smallestChannelCPUUs > 0 ? channelCPUUs / smallestChannelCPUUs : 0;
+    state.counters["startup_ms"] = s.startupMs;
+    state.counters["startup_cpu_ms"] = s.startupCPUMs;
+    state.counters["tick_cpu_ms"] = s.tickCPUMs;
+    state.counters["tick_cpu_max_ms"] = s.tickCPUMaxMs;
+    state.counters["tick_wall_ms"] = s.tickWallMs;
     state.counters["channel_cpu_us"] = channelCPUUs;
-    state.counters["channel_cpu_goal_us"] = channelCPUGoalUs;
-    state.counters["rss_MB"] = f.residentMB;
-    state.counters["rss_goal_MB"] = residentGoalMB;
-    const bool memoryMet = f.residentMB < residentGoalMB;
-    const bool cpuMet = channelCPUUs < channelCPUGoalUs;
+    state.counters["channel_cpu_goal_us"] = channelCPUGoalUs();
+    state.counters["channel_cpu_growth"] = growth;
+    state.counters["rss_MB"] = s.residentMB;
+    state.counters["rss_goal_MB"] = residentGoalMB(rosterSize);
+    const bool memoryMet = s.residentMB < residentGoalMB(rosterSize);
+    const bool cpuMet = channelCPUUs <= channelCPUGoalUs();
+    const bool growthMet = smallestChannelCPUUs > 0 && growth <= channelCPUGrowthGoal;
     state.SetLabel(std::string("rss ") + (memoryMet ? "met" : "MISSED") + ", cpu/channel " +
-                   (cpuMet ? "met" : "MISSED"));
+                   (cpuMet ? "met" : "MISSED") + ", growth " + (growthMet ? "met" : "MISSED"));
+}
+
+// The value after `flag` in the arguments, if given.
+std::optional<std::string> flagValue(int argc, char** argv, std::string_view flag) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with(flag)) return std::string(arg.substr(flag.size()));
+    }
+    return std::nullopt;
+}
+
+// "--roster=200,1000" (taken out of the arguments); the default rosters without it.
+std::vector<int> rosterSizes(int& argc, char** argv) {
+    std::vector<int> sizes;
+    constexpr std::string_view flag = "--roster=";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!arg.starts_with(flag)) continue;
+        std::string list(arg.substr(flag.size()));
+        for (char* rest = list.data();;) {
+            char* end = nullptr;
+            const long n = std::strtol(rest, &end, 10);
+            if (end == rest || n < 1 || n > 99999) {
+                std::fprintf(stderr, "--roster takes sizes from 1 to 99999, separated by commas\n");
+                std::exit(1);
+            }
+            sizes.push_back(static_cast<int>(n));
+            if (*end != ',') break;
+            rest = end + 1;
+        }
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    return sizes.empty() ? defaultRosters : sizes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto roster = flagValue(argc, argv, runRosterFlag)) {
+        siteOrigin = flagValue(argc, argv, siteFlag).value_or("");
+        int one = 1;
+        return runRoster(std::atoi(roster->c_str()),
+                         std::atoi(flagValue(argc, argv, reportFlag).value_or("-1").c_str()), one, argv);
+    }
+    const std::vector<int> sizes = rosterSizes(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // Caches, data and settings the application writes stay in a folder of the run's own.
     const telvane::test::TempDir home;
     for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
@@ -255,24 +397,27 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(folder);
         ::setenv(name, folder.c_str(), 1);
     }
-    // The site first, while this process is one thread: a fork copies only the calling thread.
-    const telvane::bench::SiteProcess site;
-    siteOrigin = site.origin();
-    // As the application does before any thread starts.
-    telvane::ProcessMemory::limitArenas();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // One run per process: the resident memory is the process's own.
-    benchmark::RegisterBenchmark(
-        telvane::bench::answersLiveTab() ? "BM_TrayApp_Roster200_LiveTab" : "BM_TrayApp_Roster200",
-        BM_TrayApp_Roster200)
-        ->Iterations(1)
-        ->Repetitions(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    // The site first, while this process is one thread: a fork copies only the calling thread.
+    const telvane::bench::SiteProcess site(*std::max_element(sizes.begin(), sizes.end()));
+    siteOrigin = site.origin();
+    std::vector<Summary> summaries;
+    for (const int size : sizes) summaries.push_back(measureInProcess(size));
+
+    const std::string suffix = telvane::bench::answersLiveTab() ? "_LiveTab" : "";
+    const auto smallest = std::min_element(sizes.begin(), sizes.end()) - sizes.begin();
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        benchmark::RegisterBenchmark(("BM_TrayApp" + suffix + "/roster:" + std::to_string(sizes[i])).c_str(),
+                                     [&, i](benchmark::State& state) {
+                                         report(state, summaries[i], sizes[i],
+                                                summaries[static_cast<std::size_t>(smallest)],
+                                                sizes[static_cast<std::size_t>(smallest)]);
+                                     })
+            ->Iterations(1)
+            ->Repetitions(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

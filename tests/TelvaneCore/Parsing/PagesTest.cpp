@@ -77,6 +77,33 @@ TEST(PagesTest, FallbackMarkerAndShortOwner) {
     EXPECT_TRUE(InnertubeParser::parseAllLivePage(page(kLivePlayer, ""), "mlb", "UCshort", kPagesNow).empty());
 }
 
+TEST(PagesTest, MarkersInAnyOrderAndForm) {
+    using Ids = std::vector<std::optional<std::string>>;
+    const std::string loginRequired = R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"}})";
+    struct Case {
+        const char* name;
+        std::string page;
+        Ids expected;
+    } cases[] = {
+        {"short forms, the data first",
+         "ytInitialData = " + kDataWithLive + "; ytInitialPlayerResponse = " + loginRequired,
+         {"fromdata001"}},
+        {"the full marker wins over an earlier short one",
+         "ytInitialDataX ytInitial ytInitialPlayerResponse = null; var ytInitialPlayerResponse = " + kLivePlayer,
+         {"livevideo01"}},
+        {"an unreadable full marker falls back to the first short one",
+         "ytInitialPlayerResponse = " + kLivePlayer + "; var ytInitialPlayerResponse = null",
+         {"livevideo01"}},
+        {"the data after a player that falls through",
+         "var ytInitialPlayerResponse = " + loginRequired +
+             "; ytInitialData = {}; var ytInitialData = " + kDataWithLive,
+         {"fromdata001"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ids(InnertubeParser::parseAllLivePage(c.page, "mlb", kOwner, kNow)), c.expected) << c.name;
+    }
+}
+
 TEST(PagesTest, OwnerIdLookup) {
     EXPECT_EQ(InnertubeParser::externalChannelId(R"(x "externalId":"UCabc" y)"), "UCabc");
     EXPECT_EQ(InnertubeParser::externalChannelId(R"("externalId":"UC")"), std::nullopt);

@@ -113,12 +113,32 @@ TEST(SiteJSONTest, DocumentsKeptOpenSurviveLaterReads) {
 
 TEST(SiteJSONTest, DepthLimitHoldsOnGrownParsers) {
     const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
-    // A long text first, so the thread's parser has grown before the deep ones.
-    ASSERT_TRUE(Document::open(std::string_view("[\"" + std::string(std::size_t{1} << 20, 'x') + "\"]")));
+    // A longer text first, so the thread's kept parser has grown before the deep ones.
+    ASSERT_TRUE(Document::open(std::string_view("[\"" + std::string(std::size_t{8} << 10, 'x') + "\"]")));
     for (int round = 0; round < 2; ++round) {
         EXPECT_TRUE(Document::open(std::string_view(nested(maxDocumentDepth - 1))).has_value());
         EXPECT_FALSE(Document::open(std::string_view(nested(maxDocumentDepth + 1))).has_value());
     }
+    // A long text gets a parser of its own, with the same limit.
+    const std::string filler(std::size_t{1} << 20, ' ');
+    EXPECT_TRUE(Document::open(std::string_view(nested(maxDocumentDepth - 1) + filler)).has_value());
+    EXPECT_FALSE(Document::open(std::string_view(nested(maxDocumentDepth + 1) + filler)).has_value());
+}
+
+TEST(SiteJSONTest, OnlyShortTextsLeaveAParserBehind) {
+    // Kept parsers stay as large as the longest text they read, on every
+    // thread that reads: a tab or a page leaves nothing behind.
+    const auto list = [](std::size_t length) { return "[\"" + std::string(length, 'x') + "\"]"; };
+    releaseSpareParsers();
+    ASSERT_TRUE(Document::open(std::string_view(list(1000))));
+    const std::size_t kept = spareParserCapacity();
+    EXPECT_GT(kept, 0u);
+    for (const std::size_t length : {std::size_t{64} << 10, std::size_t{350} << 10, std::size_t{1} << 20}) {
+        ASSERT_TRUE(Document::open(std::string_view(list(length))));
+        EXPECT_EQ(spareParserCapacity(), kept) << length;
+    }
+    releaseSpareParsers();
+    EXPECT_EQ(spareParserCapacity(), 0u);
 }
 
 }  // namespace site_json_test

@@ -89,6 +89,15 @@ TEST(ChannelKey, Normalize) {
          "COLE",
          "\xC3\xA9"
          "cole"},  // full lower-casing
+        {" \x0B@NAME@@ \r", "name"},
+        {"\x1F"
+         "Name\x7F",
+         "\x1F"
+         "name\x7F"},                           // controls are not white space
+        {"\xC2\xA0@Name\xE3\x80\x80", "name"},  // nor only ASCII blanks
+        {"\xC2\x85"
+         "Name\xE2\x80\xA8",
+         "name"},  // next line, line separator
     };
     for (const auto& c : cases) EXPECT_EQ(ChannelKey::normalize(c.text), c.key) << c.text;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <future>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +102,39 @@ TEST(FileWriteQueue, FlushWaitsForEveryEarlierWrite) {
         queue.write(std::string(1000, static_cast<char>('a' + i % 26)), dir / ("f" + std::to_string(i)));
     queue.flush();
     for (int i = 0; i < 50; ++i) EXPECT_EQ(readFile(dir / ("f" + std::to_string(i))).size(), 1000u);
+}
+
+TEST(FileWriteQueue, TheDrainHookRunsWhenTheLastWriteIsDoneBeforeAFlushReturns) {
+    TempDir dir;
+    FileWriteQueue queue;
+    int drained = 0;  // read after a flush, which orders it after the queue's work
+    queue.setOnDrained([&] { ++drained; });
+    queue.flush();
+    EXPECT_EQ(drained, 0);  // a flush alone writes nothing
+
+    // A burst queued behind a write held open drains once, after its last write.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    queue.write(dir / "held", [released]() -> Result<std::string> {
+        released.wait();
+        return std::string("held");
+    });
+    for (int i = 0; i < 5; ++i) queue.write(std::to_string(i), dir / ("f" + std::to_string(i)));
+    release.set_value();
+    queue.flush();
+    EXPECT_EQ(drained, 1);
+    EXPECT_EQ(readFile(dir / "f4"), "4");
+
+    EXPECT_TRUE(queue.write("again", dir / "f4"));
+    queue.flush();
+    EXPECT_EQ(drained, 2);
+    EXPECT_TRUE(queue.writeNow("now", dir / "f0"));
+    queue.flush();
+    EXPECT_EQ(drained, 3);
+    // Unchanged bytes queue nothing, so nothing drains.
+    EXPECT_FALSE(queue.write("again", dir / "f4"));
+    queue.flush();
+    EXPECT_EQ(drained, 3);
 }
 
 TEST(FileWriteQueue, WritesKeepTheirOrderAcrossThreads) {

@@ -14,6 +14,10 @@ TEST(Text, TrimsEveryKindOfWhiteSpaceAndLineBreak) {
         {"   ", ""},
         {"", ""},
         {"\u200Babc", "\u200Babc"},  // zero-width space is a format character, not white space
+        {"\x1C\x1F"
+         "abc\x7F",
+         "\x1C\x1F"
+         "abc\x7F"},  // separators and delete are controls
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(text::trimmed(in), out) << in;
 }
@@ -42,6 +46,8 @@ TEST(Text, ClassifiesLettersMarksNumbers) {
 TEST(Text, CountsGraphemes) {
     EXPECT_EQ(text::graphemeCount(""), 0u);
     EXPECT_EQ(text::graphemeCount("abc"), 3u);
+    EXPECT_EQ(text::graphemeCount("a\r\nb\n\rc\r\n\r\n"), 8u);  // CR LF is one; LF CR two
+    EXPECT_EQ(text::graphemeCount("\x01\t \x7F"), 4u);
     EXPECT_EQ(text::graphemeCount("e\u0301"), 1u);   // e + combining acute
     EXPECT_EQ(text::graphemeCount("👍🏽"), 1u);  // emoji with skin tone
     EXPECT_EQ(text::graphemeCount("🇬🇧🇫🇷"), 2u);      // two flags

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <set>
 #include <thread>
 
 #include "TelvaneCore/Model/ScheduleState.h"
@@ -407,4 +408,57 @@ TEST(WatcherTick, TwoTicksFromTwoThreadsBothComplete) {
     // Whichever ran first raised the went-live event; the other found it live already.
     EXPECT_EQ(first.events.size() + second.events.size(), 1u);
     EXPECT_EQ(setup.catalog->count("discoverAll alpha"), 2);
+}
+
+TEST(WatcherTick, LoadsAndRowsFollowRosterEditsBetweenAndDuringTicks) {
+    TickSetup setup;
+    // Without ids: each load resolves its channel, and the roster entry of
+    // that channel, and no other, learns its id and title.
+    setup.in.channels = {FollowedChannel("alpha"), FollowedChannel("bravo"), FollowedChannel("charlie")};
+    setup.catalog->script([](ScriptedCatalog::Answers& a) {
+        for (const std::string handle : {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot"})
+            a.resolved[handle] = FollowedChannel(handle, channelIdOf(handle), "Title " + handle);
+    });
+    const auto watcher = setup.make();
+    const auto rowHandles = [](const TickResult& result) {
+        std::set<std::string> handles;
+        for (const ChannelStatus& row : result.model.rows) handles.insert(row.channel.handle);
+        return handles;
+    };
+    // Each entry's handle with its id and title, in roster order.
+    const auto entries = [&] {
+        std::vector<std::string> out;
+        for (const FollowedChannel& c : watcher->currentChannels())
+            out.push_back(c.handle + " " + c.channelId.value_or("-") + " " + c.title.value_or("-"));
+        return out;
+    };
+    const auto entry = [](const std::string& handle) {
+        return handle + " " + channelIdOf(handle) + " Title " + handle;
+    };
+
+    EXPECT_EQ(rowHandles(watcher->tick(kT0, true, false, 0)), (std::set<std::string>{"alpha", "bravo", "charlie"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{entry("alpha"), entry("bravo"), entry("charlie")}));
+
+    // Between ticks: the first channel removed, one added, and one renamed in
+    // its place by a roster written elsewhere.
+    watcher->removeChannel("alpha");
+    ASSERT_TRUE(watcher->addChannel(FollowedChannel("delta")));
+    auto roster = watcher->currentChannels();
+    ASSERT_EQ(roster.size(), 3u);
+    roster[1] = FollowedChannel("echo");
+    watcher->adoptExternalState(roster, std::nullopt);
+    EXPECT_EQ(rowHandles(watcher->tick(kT0 + 60, true, false, 0)), (std::set<std::string>{"bravo", "echo", "delta"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{entry("bravo"), entry("echo"), entry("delta")}));
+
+    // During a tick: the first entry goes while the last one's load waits on
+    // the site, so every entry after it moves up one place.
+    ASSERT_TRUE(watcher->addChannel(FollowedChannel("foxtrot")));
+    setup.catalog->setOnCall([&](const std::string& call) {
+        if (call == "resolve foxtrot") watcher->removeChannel("bravo");
+    });
+    EXPECT_EQ(rowHandles(watcher->tick(kT0 + 120, true, false, 0)),
+              (std::set<std::string>{"echo", "delta", "foxtrot"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{entry("echo"), entry("delta"), entry("foxtrot")}));
+    EXPECT_FALSE(watcher->isFollowed("bravo"));
+    EXPECT_TRUE(watcher->isFollowed("foxtrot"));
 }
