@@ -59,10 +59,10 @@ void AnnouncedStreams::prune(Date now) {
     for (auto it = bySeen.begin(); it != bySeen.begin() + excess; ++it) entries.erase(it->second);
 }
 
-void AnnouncedStreams::keepChannels(const std::set<std::string>& channelKeys) {
+void AnnouncedStreams::keepChannels(const std::function<bool(std::string_view channelKey)>& followed) {
     std::erase_if(entries, [&](const auto& entry) {
-        const std::string& key = entry.first;
-        return !channelKeys.contains(key.substr(0, key.find('|')));
+        const std::string_view key = entry.first;
+        return !followed(key.substr(0, key.find('|')));
     });
 }
 

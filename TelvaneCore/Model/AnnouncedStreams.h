@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -49,8 +50,8 @@ struct AnnouncedStreams {
     // Drops the entries last seen more than `keep` before now, then the
     // ones seen longest ago beyond maxEntries.
     void prune(Date now);
-    // Keeps only the entries of these channel keys.
-    void keepChannels(const std::set<std::string>& channelKeys);
+    // Keeps only the entries of the channel keys that are followed.
+    void keepChannels(const std::function<bool(std::string_view channelKey)>& followed);
 
     bool operator==(const AnnouncedStreams&) const = default;
 };

@@ -52,7 +52,7 @@ void Watcher::pruneChannelState() {
     };
     std::erase_if(s.announcedUploads, uploadOfUnfollowed);
     std::erase_if(s.unlockPending, uploadOfUnfollowed);
-    s.announced.keepChannels(followed);
+    s.announced.keepChannels([&](std::string_view key) { return followed.contains(key); });
 
     std::set<std::string> held;
     for (const auto& [key, list] : s.streamSets)

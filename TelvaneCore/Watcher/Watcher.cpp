@@ -96,7 +96,7 @@ Watcher::Watcher(std::vector<FollowedChannel> channels, std::shared_ptr<CatalogC
     s.history = history.pruned(now);
     s.liveStreamIds = std::move(liveStreamIds);
     s.announced = std::move(announced);
-    if (!keepAll) s.announced.keepChannels(followed);
+    if (!keepAll) s.announced.keepChannels([&](std::string_view key) { return followed.contains(std::string(key)); });
     s.catalog = std::move(catalog);
     if (rosterUnreadable) rosterAtStart_ = s.channels;
 }

@@ -64,7 +64,7 @@ TEST(AnnouncedStreams, KeepsOnlyTheChannelsAsked) {
     AnnouncedStreams record;
     record.note(AnnouncedKind::wentLive, "kept|v1", kAnnouncedNow);
     record.note(AnnouncedKind::wentLive, "gone|v2", kAnnouncedNow);
-    record.keepChannels({"kept"});
+    record.keepChannels([](std::string_view key) { return key == "kept"; });
     EXPECT_EQ(record.entries.size(), 1u);
     EXPECT_TRUE(record.entries.contains("kept|v1"));
 }

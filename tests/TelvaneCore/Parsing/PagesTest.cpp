@@ -100,7 +100,7 @@ TEST(PagesTest, MarkersInAnyOrderAndForm) {
          {"fromdata001"}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ids(InnertubeParser::parseAllLivePage(c.page, "mlb", kOwner, kNow)), c.expected) << c.name;
+        EXPECT_EQ(pagesIds(InnertubeParser::parseAllLivePage(c.page, "mlb", kOwner, kPagesNow)), c.expected) << c.name;
     }
 }
 

@@ -198,7 +198,7 @@ TEST(DistributionUpdater, NeverFindsAnUpdate) {
 }
 
 TEST(DistributionUpdater, ACheckSaysInASmallWindowThatUpdatesComeFromTheDistribution) {
-    AppModel model{t0};
+    AppModel model{updaterPartsT0};
     AppActivation activation{[](ActivationRole) {}};
     UpdaterParts parts{model, activation, [] { return true; }};
     DistributionUpdater updater;
