@@ -114,8 +114,9 @@ std::uint64_t stringQuotesWalked(const BlockBits& bits, ScanState& state) {
 
 // On x86-64 the scan is built twice and picked at load time: with the
 // processor's population count where it has one (every one of the last
-// fifteen years).
-#if defined(__x86_64__)
+// fifteen years). Not under the sanitizers: the picker runs while the program
+// is being loaded, before their runtime is ready for its instrumented code.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
 #define SCAN_BUILDS __attribute__((target_clones("popcnt", "default")))
 #else
 #define SCAN_BUILDS
