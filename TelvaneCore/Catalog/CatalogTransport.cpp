@@ -77,11 +77,30 @@ bool isRepresentable(const Json& value, int depth) {
 
 }  // namespace
 
+namespace {
+
+// Where the site's own redirects may lead.
+RedirectRule siteRedirects(const SiteOrigins& origins) {
+    if (origins == SiteOrigins::standard()) {
+        return RedirectRule::onlyTo([](const URLTarget& to) { return SiteHosts::isOwnHost(to.host); });
+    }
+    // A stand-in site: its own origins and nothing else.
+    std::vector<std::string> own;
+    for (const std::string& origin : {origins.web, origins.image}) {
+        if (const auto target = URLTarget::of(origin)) own.push_back(target->key());
+    }
+    return RedirectRule::onlyTo(
+        [own = std::move(own)](const URLTarget& to) { return std::ranges::find(own, to.key()) != own.end(); });
+}
+
+}  // namespace
+
 CatalogTransport::CatalogTransport(SiteOrigins origins, std::shared_ptr<URLSession> session, Clock clock)
     : origins_(std::move(origins)),
       session_(session ? std::move(session) : URLSession::shared()),
       holds_(std::make_shared<RetryAfterLatch>()),
-      clock_(clock ? std::move(clock) : Clock(&Date::now)) {}
+      clock_(clock ? std::move(clock) : Clock(&Date::now)),
+      siteRedirects_(siteRedirects(origins_)) {}
 
 RedirectRule CatalogTransport::redirectRule(std::string_view url) const {
     // A Data API answer is the answer: a redirect would carry the key elsewhere.
@@ -89,16 +108,7 @@ RedirectRule CatalogTransport::redirectRule(std::string_view url) const {
     while (dataAPI.ends_with('/')) dataAPI.remove_suffix(1);
     if (!dataAPI.empty() && url.starts_with(dataAPI) && url.substr(dataAPI.size()).starts_with("/youtube/v3/"))
         return RedirectRule::none();
-    if (origins_ == SiteOrigins::standard()) {
-        return RedirectRule::onlyTo([](const URLTarget& to) { return SiteHosts::isOwnHost(to.host); });
-    }
-    // A stand-in site: its own origins and nothing else.
-    std::vector<std::string> own;
-    for (const std::string& origin : {origins_.web, origins_.image}) {
-        if (const auto target = URLTarget::of(origin)) own.push_back(target->key());
-    }
-    return RedirectRule::onlyTo(
-        [own = std::move(own)](const URLTarget& to) { return std::ranges::find(own, to.key()) != own.end(); });
+    return siteRedirects_;
 }
 
 std::string CatalogTransport::siteURL(std::string_view pathAndQuery) const {
@@ -171,15 +181,16 @@ RequestResult<std::string> CatalogTransport::getText(std::string url, std::stop_
 RequestResult<std::string> CatalogTransport::send(const URLRequest& request, bool appendSummary,
                                                   std::stop_token stop) const {
     const auto target = URLTarget::of(request.url);
-    if (target && holds_->heldUntil(target->key(), clock_())) {
+    // Nothing the session sends to: its own answer says why.
+    if (!target) return std::unexpected(session_->load(request, std::move(stop)).error());
+    const std::string hostKey = target->key();
+    if (holds_->heldUntil(hostKey, clock_())) {
         // Not sent: the host asked for a pause, and this is what it would say.
         return std::unexpected(TelvaneError::network("HTTP 429 (held as the site asked)"));
     }
-    auto response = session_->load(request, std::move(stop), maxResponseBytes, redirectRule(request.url));
+    auto response = session_->load(request, *target, std::move(stop), maxResponseBytes, redirectRule(request.url));
     if (!response) return std::unexpected(std::move(response.error()));
-    if (response->statusCode == 429 && target) {
-        holds_->recordTooManyRequests(target->key(), response->retryAfter, clock_());
-    }
+    if (response->statusCode == 429) holds_->recordTooManyRequests(hostKey, response->retryAfter, clock_());
     if (response->statusCode < 200 || response->statusCode > 299) {
         std::string text = "HTTP " + std::to_string(response->statusCode);
         if (appendSummary) text += errorSummary(response->body);

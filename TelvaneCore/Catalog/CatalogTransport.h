@@ -135,6 +135,7 @@ private:
     std::shared_ptr<URLSession> session_;
     std::shared_ptr<RetryAfterLatch> holds_;
     Clock clock_;
+    RedirectRule siteRedirects_;  // worked out once: every request of the site takes it
 };
 
 }  // namespace telvane

@@ -171,26 +171,67 @@ std::optional<std::string> URLTarget::resolved(std::string_view base, std::strin
 }
 
 RedirectRule RedirectRule::anywhere() {
-    return RedirectRule([](const URLTarget&) { return true; });
+    static const auto any = std::make_shared<const Check>([](const URLTarget&) { return true; });
+    return RedirectRule(any);
 }
 
 bool RedirectRule::allows(const URLTarget& from, const URLTarget& to) const {
     if (!check_) return false;
     if (from.scheme == "https" && to.scheme != "https") return false;
-    return check_(to);
+    return (*check_)(to);
 }
+
+// A libcurl easy handle kept between requests: making one costs more than a
+// small answer from a near server. Every option is reset before it is used
+// again; only the header list built for it stays, for a request that sends
+// the same headers.
+struct EasyHandle {
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    Headers headersSent;  // what `headers` was built from
+
+    EasyHandle() : easy(curl_easy_init()) {}
+    ~EasyHandle() {
+        if (easy != nullptr) curl_easy_cleanup(easy);
+        if (headers != nullptr) curl_slist_free_all(headers);
+    }
+    EasyHandle(const EasyHandle&) = delete;
+    EasyHandle& operator=(const EasyHandle&) = delete;
+
+    // Exactly the caller's headers: libcurl's own "Accept" and "Expect" go.
+    curl_slist* headerList(const Headers& wanted) {
+        if (headers != nullptr && wanted == headersSent) return headers;
+        if (headers != nullptr) curl_slist_free_all(headers);
+        headers = nullptr;
+        headersSent = wanted;
+        bool hasAccept = false;
+        bool hasExpect = false;
+        std::string line;
+        for (const auto& [name, value] : wanted) {
+            hasAccept = hasAccept || equalsIgnoringCase(name, "accept");
+            hasExpect = hasExpect || equalsIgnoringCase(name, "expect");
+            line.assign(name).append(": ").append(value);
+            headers = curl_slist_append(headers, line.c_str());
+        }
+        if (!hasAccept) headers = curl_slist_append(headers, "Accept:");
+        if (!hasExpect) headers = curl_slist_append(headers, "Expect:");
+        return headers;
+    }
+};
 
 // One request on its way through the loop. Everything but `cancelRequested`
 // is touched by one thread at a time: the caller until it is handed over,
-// then the loop thread.
+// then the loop thread, then the caller again once the outcome is set.
 struct Transfer {
     std::string hostKey;
     std::size_t bodyLimit = URLSession::unlimited;
     RedirectRule redirects = RedirectRule::none();
     std::string currentURL;  // the address of the hop under way
     std::chrono::nanoseconds idleTimeout{};
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
+    std::unique_ptr<EasyHandle> handle;
+    CURL* easy = nullptr;  // the handle's
     URLSession::Response response;
     std::optional<std::int64_t> blockLength;
     std::optional<std::string> blockLocation;
@@ -203,11 +244,6 @@ struct Transfer {
     std::atomic<bool> cancelRequested{false};
     std::promise<Outcome> promise;
     std::array<char, CURL_ERROR_SIZE> errorBuffer{};
-
-    ~Transfer() {
-        if (easy != nullptr) curl_easy_cleanup(easy);
-        if (headers != nullptr) curl_slist_free_all(headers);
-    }
 
     void touch() { lastActivity = SteadyClock::now(); }
 
@@ -226,14 +262,14 @@ struct Transfer {
         const auto colon = line.find(':');
         if (colon == std::string_view::npos) return length;
         const std::string_view name = line.substr(0, colon);
-        const std::string value = text::trimmed(line.substr(colon + 1));
+        const auto value = [&] { return text::trimmed(line.substr(colon + 1)); };
         if (equalsIgnoringCase(name, "content-length")) {
-            const auto n = text::wholeNumber(value);
+            const auto n = text::wholeNumber(value());
             t->blockLength = (n && *n >= 0) ? n : std::nullopt;
         } else if (equalsIgnoringCase(name, "location")) {
-            t->blockLocation = value;
+            t->blockLocation = value();
         } else if (equalsIgnoringCase(name, "retry-after")) {
-            t->blockRetryAfter = value;
+            t->blockRetryAfter = value();
         }
         return length;
     }
@@ -336,6 +372,31 @@ struct URLSession::Loop {
     }
 
     void wake() { curl_multi_wakeup(multi); }
+
+    // A handle with every option at its default: an idle one, else a new one.
+    std::unique_ptr<EasyHandle> takeHandle() {
+        std::unique_ptr<EasyHandle> handle;
+        {
+            std::lock_guard lock(idleMutex);
+            if (!idle.empty()) {
+                handle = std::move(idle.back());
+                idle.pop_back();
+            }
+        }
+        if (handle) {
+            curl_easy_reset(handle->easy);
+            return handle;
+        }
+        handle = std::make_unique<EasyHandle>();
+        return handle->easy != nullptr ? std::move(handle) : nullptr;
+    }
+
+    // Only a handle no multi handle holds any more.
+    void keepHandle(std::unique_ptr<EasyHandle> handle) {
+        if (!handle) return;
+        std::lock_guard lock(idleMutex);
+        if (idle.size() < idleHandlesKept) idle.push_back(std::move(handle));
+    }
 
     static URLLoadingError shutDownError() {
         return URLLoadingError{URLLoadingError::Code::cancelled, "the session was shut down"};
@@ -478,9 +539,14 @@ struct URLSession::Loop {
         t->promise.set_value(std::move(outcome));
     }
 
+    // As many as run at once in a busy process: more would only hold memory.
+    static constexpr std::size_t idleHandlesKept = 16;
+
     URLSession& owner;
     CURLM* multi = nullptr;
     std::thread thread;
+    std::mutex idleMutex;
+    std::vector<std::unique_ptr<EasyHandle>> idle;  // guarded by idleMutex
     std::mutex mutex;
     bool stopping = false;
     std::deque<std::shared_ptr<Transfer>> incoming;
@@ -504,10 +570,17 @@ std::shared_ptr<URLSession> URLSession::shared() {
 
 std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLRequest& request, std::stop_token stop,
                                                                       std::size_t bodyLimit, RedirectRule redirects) {
-    using C = URLLoadingError::Code;
     if (stop.stop_requested()) return std::unexpected(Loop::cancelledError());
     const auto target = URLTarget::of(request.url);
-    if (!target) return std::unexpected(loadingError(C::badURL, "not an http or https address"));
+    if (!target) return std::unexpected(loadingError(URLLoadingError::Code::badURL, "not an http or https address"));
+    return load(request, *target, std::move(stop), bodyLimit, std::move(redirects));
+}
+
+std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLRequest& request,
+                                                                      const URLTarget& target, std::stop_token stop,
+                                                                      std::size_t bodyLimit, RedirectRule redirects) {
+    using C = URLLoadingError::Code;
+    if (stop.stop_requested()) return std::unexpected(Loop::cancelledError());
     for (const auto& [name, value] : request.headers) {
         if (name.empty() || hasLineBreak(name) || hasLineBreak(value) || name.find(':') != std::string::npos) {
             return std::unexpected(loadingError(C::badURL, "a header with a line break or no name"));
@@ -515,7 +588,7 @@ std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLR
     }
 
     auto t = std::make_shared<Transfer>();
-    t->hostKey = target->key();
+    t->hostKey = target.key();
     t->bodyLimit = bodyLimit;
     t->currentURL = request.url;
     const bool follows = redirects.followsAny();
@@ -523,8 +596,9 @@ std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLR
     const double idle = std::min(request.timeoutSeconds > 0 ? request.timeoutSeconds : configuration_.requestTimeout,
                                  configuration_.requestTimeout);
     t->idleTimeout = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::duration<double>(idle));
-    t->easy = curl_easy_init();
-    if (t->easy == nullptr) return std::unexpected(loadingError(C::unknown, "no transfer handle"));
+    t->handle = loop_->takeHandle();
+    if (!t->handle) return std::unexpected(loadingError(C::unknown, "no transfer handle"));
+    t->easy = t->handle->easy;
 
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
@@ -554,30 +628,24 @@ std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLR
         if (request.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-        curl_easy_setopt(e, CURLOPT_COPYPOSTFIELDS, request.body.c_str());
+        // Read in place: the request outlives the transfer, which ends before this call returns.
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, request.body.c_str());
     }
-
-    // Exactly the caller's headers: libcurl's own "Accept" and "Expect" go.
-    bool hasAccept = false;
-    bool hasExpect = false;
-    for (const auto& [name, value] : request.headers) {
-        hasAccept = hasAccept || equalsIgnoringCase(name, "accept");
-        hasExpect = hasExpect || equalsIgnoringCase(name, "expect");
-        std::string line = name;
-        line.append(": ").append(value);
-        t->headers = curl_slist_append(t->headers, line.c_str());
-    }
-    if (!hasAccept) t->headers = curl_slist_append(t->headers, "Accept:");
-    if (!hasExpect) t->headers = curl_slist_append(t->headers, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->handle->headerList(request.headers));
 
     auto future = t->promise.get_future();
     loop_->submit(t);
-    std::stop_callback onStop(stop, [this, t] {
-        t->cancelRequested.store(true);
-        loop_->wake();
-    });
-    return future.get();
+    Outcome outcome;
+    {
+        std::stop_callback onStop(stop, [this, t] {
+            t->cancelRequested.store(true);
+            loop_->wake();
+        });
+        outcome = future.get();
+    }
+    // The loop let go of the handle before it set the outcome.
+    loop_->keepHandle(std::move(t->handle));
+    return outcome;
 }
 
 }  // namespace telvane

@@ -82,7 +82,7 @@ struct URLTarget {
 
 // Which redirects a request follows. Every hop is checked before it is taken;
 // a hop the rule refuses ends the request with the redirect as its answer.
-// Whatever the rule, no hop goes from https to plain http.
+// Whatever the rule, no hop goes from https to plain http. Copies share the check.
 class RedirectRule {
 public:
     using Check = std::function<bool(const URLTarget& to)>;
@@ -92,15 +92,17 @@ public:
     // None: a redirect is the answer.
     static RedirectRule none() { return RedirectRule(nullptr); }
     // Only addresses `check` accepts.
-    static RedirectRule onlyTo(Check check) { return RedirectRule(std::move(check)); }
+    static RedirectRule onlyTo(Check check) {
+        return RedirectRule(check ? std::make_shared<const Check>(std::move(check)) : nullptr);
+    }
 
     bool followsAny() const { return static_cast<bool>(check_); }
     bool allows(const URLTarget& from, const URLTarget& to) const;
 
 private:
-    explicit RedirectRule(Check check) : check_(std::move(check)) {}
+    explicit RedirectRule(std::shared_ptr<const Check> check) : check_(std::move(check)) {}
 
-    Check check_;
+    std::shared_ptr<const Check> check_;
 };
 
 // How long a session waits and how widely it connects.
@@ -159,6 +161,11 @@ public:
     [[nodiscard]] std::expected<Response, URLLoadingError> load(const URLRequest& request, std::stop_token stop = {},
                                                                 std::size_t bodyLimit = unlimited,
                                                                 RedirectRule redirects = RedirectRule::anywhere());
+    // The same for a caller that has read the request's target already
+    // (`target` is URLTarget::of(request.url)).
+    [[nodiscard]] std::expected<Response, URLLoadingError> load(const URLRequest& request, const URLTarget& target,
+                                                                std::stop_token stop, std::size_t bodyLimit,
+                                                                RedirectRule redirects);
 
     // New connections opened so far (for measurements and tests).
     std::uint64_t connectionsOpened() const { return connectionsOpened_.load(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <stop_token>
@@ -483,4 +484,109 @@ TEST(URLSession, AnswersCarryTheirRetryAfter) {
     const auto calm = session.load(getOf(site.origin() + "/calm"));
     ASSERT_TRUE(calm);
     EXPECT_EQ(calm->retryAfter, std::nullopt);
+}
+
+// Transfer handles are kept between requests: a request after one that ended
+// early (a refused redirect, a time-out, a cancel, a body over its limit) on
+// the same thread takes none of its options, headers, method or body.
+TEST(URLSession, ARequestAfterOneThatEndedEarlyStartsAfresh) {
+    LoopbackSite elsewhere;
+    elsewhere.start();
+    LoopbackSite site;
+    std::atomic<bool> holding{false};
+    site.server().Post("/to-elsewhere", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(elsewhere.origin() + "/");
+    });
+    site.server().Patch("/silent", [&](const httplib::Request&, httplib::Response& res) {
+        site.pause(30s);
+        res.set_content("late", "text/plain");
+    });
+    site.server().Patch("/hold", [&](const httplib::Request&, httplib::Response& res) {
+        holding = true;
+        holding.notify_all();
+        site.pause(60s);
+        res.set_content("late", "text/plain");
+    });
+    site.server().Patch("/large", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(5000, 'l'), "text/plain");
+    });
+    // Slower than the first request's time-out, and a hop to the site itself.
+    site.server().Get("/next", [&](const httplib::Request&, httplib::Response& res) {
+        site.pause(400ms);
+        res.set_redirect("/landing");
+    });
+    site.server().Get("/landing", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(5000, 'n'), "text/plain");
+    });
+    site.start();
+
+    const std::string own = URLTarget::of(site.origin())->key();
+    const auto onlyOwn = RedirectRule::onlyTo([own](const URLTarget& to) { return to.key() == own; });
+    const auto firstOf = [&](const char* path) {
+        auto request = getOf(site.origin() + path);
+        request.method = "PATCH";
+        request.headers = {{"X-First", "1"}};
+        request.body = "first";
+        return request;
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void(URLSession&)> first;
+    };
+    const Case cases[] = {
+        {"after a refused redirect",
+         [&](URLSession& session) {
+             auto request = firstOf("/to-elsewhere");
+             request.method = "POST";
+             const auto result = session.load(request, {}, URLSession::unlimited, onlyOwn);
+             ASSERT_TRUE(result);
+             EXPECT_EQ(result->statusCode, 302);
+         }},
+        {"after a time-out",
+         [&](URLSession& session) {
+             auto request = firstOf("/silent");
+             request.timeoutSeconds = 0.2;
+             EXPECT_EQ(errorCode(session.load(request)), Code::timedOut);
+         }},
+        {"after a cancel",
+         [&](URLSession& session) {
+             holding = false;
+             std::stop_source stop;
+             std::thread canceller([&] {
+                 holding.wait(false);
+                 stop.request_stop();
+             });
+             EXPECT_EQ(errorCode(session.load(firstOf("/hold"), stop.get_token())), Code::cancelled);
+             // Lets the canceller go should the request never have reached the site.
+             holding = true;
+             holding.notify_all();
+             canceller.join();
+         }},
+        {"after a body over its limit",
+         [&](URLSession& session) {
+             const auto result = session.load(firstOf("/large"), {}, 1000, RedirectRule::none());
+             ASSERT_TRUE(result);
+             EXPECT_TRUE(result->declaredOverLimit);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        URLSession session(patient());
+        c.first(session);
+        const std::size_t before = site.requestCount();
+        const auto next = session.load(getOf(site.origin() + "/next"));
+        ASSERT_TRUE(next);
+        EXPECT_EQ(next->statusCode, 200);
+        EXPECT_EQ(next->body.size(), 5000u);
+        EXPECT_EQ(next->body.find_first_not_of('n'), std::string::npos);
+        const auto seen = site.requests();
+        ASSERT_EQ(seen.size(), before + 2);
+        for (std::size_t i = before; i < seen.size(); ++i) {
+            EXPECT_EQ(seen[i].method, "GET");
+            EXPECT_FALSE(seen[i].hasHeader("x-first"));
+            EXPECT_EQ(seen[i].body, "");
+        }
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
 }
