@@ -9,8 +9,8 @@
 #include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Tray/KeyedListBuilder.h"
 #include "TelvaneCore/Tray/TrayViewport.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Panel/ThumbImageProvider.h"
-#include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {

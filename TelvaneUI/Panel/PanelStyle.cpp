@@ -9,8 +9,8 @@
 #include "TelvaneCore/Tray/InsetHairline.h"
 #include "TelvaneCore/Tray/OverflowCategoryScroll.h"
 #include "TelvaneCore/Tray/TrayWarningLine.h"
+#include "TelvaneUI/Support/PixelText.h"
 #include "TelvaneUI/Support/QtColor.h"
-#include "TelvaneUI/Tray/PixelText.h"
 
 namespace telvane {
 

@@ -2,8 +2,8 @@
 #include <QGuiApplication>
 
 #include "TelvaneCore/Tray/ChannelPickList.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
-#include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {

@@ -11,7 +11,7 @@
 #include "TelvaneCore/Tray/RemovalConfirmation.h"
 #include "TelvaneCore/Tray/TrayStyle.h"
 #include "TelvaneCore/Tray/TrayWarningLine.h"
-#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/Screens.h"

@@ -22,7 +22,7 @@
 #include "TelvaneUI/Panel/ChannelSearchModel.h"
 #include "TelvaneUI/Panel/PanelStyle.h"
 #include "TelvaneUI/Panel/SectionListModel.h"
-#include "TelvaneUI/Tray/TrayClock.h"
+#include "TelvaneUI/Panel/TrayClock.h"
 
 namespace telvane {
 

@@ -16,7 +16,7 @@
 #include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneCore/Store/Persist.h"
-#include "TelvaneUI/Shell/AppActivation.h"
+#include "TelvaneUI/AppModel/AppActivation.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {

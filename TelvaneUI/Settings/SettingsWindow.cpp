@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "TelvaneCore/Settings/SettingsPane.h"
-#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {

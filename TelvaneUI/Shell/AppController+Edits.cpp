@@ -22,9 +22,9 @@
 #include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Tray/TrayViewport.h"
 #include "TelvaneUI/Alerts/NotificationRouter.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
-#include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {

@@ -7,8 +7,8 @@
 #include "TelvaneCore/Catalog/APIKeyCheckMemo.h"
 #include "TelvaneCore/Support/Text.h"
 #include "TelvaneUI/Alerts/NotificationRouter.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Shell/AppController.h"
-#include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/OffMain.h"
 #include "TelvaneUI/Support/QtText.h"
 

@@ -1,6 +1,6 @@
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
-#include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
 
 namespace telvane {

@@ -1,9 +1,9 @@
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
 
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
-#include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/OffMain.h"
 
 namespace telvane {

@@ -5,9 +5,9 @@
 #include <QMetaObject>
 
 #include "TelvaneCore/Store/Persist.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
-#include "TelvaneUI/Shell/AppModel.h"
 
 namespace telvane {
 

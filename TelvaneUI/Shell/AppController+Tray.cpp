@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QQuickWidget>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
@@ -14,13 +15,12 @@
 #include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Tray/Appearance.h"
 #include "TelvaneUI/Alerts/NotificationRouter.h"
-#include "TelvaneUI/Shell/AppController.h"
-#include "TelvaneUI/Shell/AppModel.h"
-#include "TelvaneUI/Support/QtText.h"
-#include "TelvaneUI/Support/Screens.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
-#include <QQuickWidget>
+#include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Support/Screens.h"
 #include "TelvaneUI/Tray/ThemeCenter.h"
 #include "TelvaneUI/Tray/TrayHostWatch.h"
 #include "TelvaneUI/Tray/TrayPanel.h"

@@ -2,9 +2,9 @@
 #include <QWidget>
 
 #include "TelvaneCore/Shell/QuietMoment.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
-#include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Shell/UpdaterParts.h"
 
 namespace telvane {

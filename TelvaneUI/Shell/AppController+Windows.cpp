@@ -7,10 +7,10 @@
 
 #include "TelvaneUI/Alerts/NotificationRouter.h"
 #include "TelvaneUI/Alerts/ToastController.h"
+#include "TelvaneUI/AppModel/AppActivation.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/SettingsWindow.h"
-#include "TelvaneUI/Shell/AppActivation.h"
 #include "TelvaneUI/Shell/AppController.h"
-#include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Shell/UpdaterParts.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
 

@@ -36,7 +36,7 @@
 #include "TelvaneCore/Tray/ThemePalette.h"
 #include "TelvaneCore/Tray/TrayPin.h"
 #include "TelvaneCore/Watcher/Watcher.h"
-#include "TelvaneUI/Shell/AppActions.h"
+#include "TelvaneUI/AppModel/AppActions.h"
 #include "TelvaneUI/Shell/NetworkPathMonitor.h"
 #include "TelvaneUI/Shell/Updater.h"
 #include "TelvaneUI/Shell/WebsiteData.h"

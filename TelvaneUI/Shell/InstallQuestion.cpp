@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include "TelvaneCore/Shell/InstallQuestionText.h"
-#include "TelvaneUI/Shell/AppActivation.h"
+#include "TelvaneUI/AppModel/AppActivation.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {

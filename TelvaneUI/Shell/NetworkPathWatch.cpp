@@ -6,7 +6,7 @@
 #include <QMetaObject>
 #include <QPointer>
 
-#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 
 namespace telvane {
 

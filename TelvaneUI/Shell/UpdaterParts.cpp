@@ -5,8 +5,8 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "TelvaneUI/Shell/AppActivation.h"
-#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/AppModel/AppActivation.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Shell/InstallQuestion.h"
 
 namespace telvane {

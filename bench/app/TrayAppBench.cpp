@@ -46,8 +46,8 @@
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneCore/Tray/MenuTexts.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Shell/AppController.h"
-#include "TelvaneUI/Shell/AppModel.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TestSupport.h"
 

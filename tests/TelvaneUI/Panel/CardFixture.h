@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "../Shell/RecordingActions.h"
 #include "../../TelvaneCore/Watcher/WatcherFixture.h"
+#include "../AppModel/RecordingActions.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Panel/CardListModel.h"
 #include "TelvaneUI/Panel/PanelHost.h"
-#include "TelvaneUI/Shell/AppModel.h"
 
 namespace telvane::test {
 

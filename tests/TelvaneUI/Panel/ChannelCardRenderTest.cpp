@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "CardFixture.h"
-#include "TelvaneUI/Tray/PixelText.h"
+#include "TelvaneUI/Support/PixelText.h"
 
 using namespace telvane;
 using namespace telvane::test;

@@ -8,8 +8,8 @@
 
 #include "../../TelvaneCore/Watcher/WatcherFixture.h"
 #include "TelvaneCore/Tray/MenuModelBuilder.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Panel/PanelHost.h"
-#include "TelvaneUI/Shell/AppModel.h"
 
 using namespace telvane;
 using namespace telvane::testing;

@@ -11,19 +11,19 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QWheelEvent>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QWheelEvent>
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../../TelvaneCore/Watcher/WatcherFixture.h"
-#include "../Shell/RecordingActions.h"
+#include "../AppModel/RecordingActions.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Panel/PanelHost.h"
-#include "TelvaneUI/Shell/AppModel.h"
-#include "TelvaneUI/Tray/PixelText.h"
+#include "TelvaneUI/Support/PixelText.h"
 
 namespace telvane::test {
 

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "TelvaneUI/Alerts/ToastController.h"
+#include "TelvaneUI/AppModel/AppActivation.h"
 #include "TelvaneUI/Settings/SettingsWindow.h"
-#include "TelvaneUI/Shell/AppActivation.h"
 #include "TelvaneUI/Shell/UpdaterParts.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
 

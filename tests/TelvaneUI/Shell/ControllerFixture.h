@@ -23,13 +23,13 @@
 #include <string>
 #include <vector>
 
+#include "../../TelvaneCore/Watcher/WatcherFixture.h"
 #include "MemoryDefaults.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Shell/AppController.h"
-#include "TelvaneUI/Shell/AppModel.h"
 #include "TestSupport.h"
-#include "../../TelvaneCore/Watcher/WatcherFixture.h"
 
 namespace telvane::testing {
 

@@ -7,7 +7,7 @@
 #include <QPixmap>
 #include <QWidget>
 
-#include "TelvaneUI/Shell/AppActivation.h"
+#include "TelvaneUI/AppModel/AppActivation.h"
 #include "TelvaneUI/Shell/InstallQuestion.h"
 
 using namespace telvane;

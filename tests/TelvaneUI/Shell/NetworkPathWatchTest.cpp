@@ -5,7 +5,7 @@
 
 #include <QCoreApplication>
 
-#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
 
 using namespace telvane;

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "TelvaneCore/Shell/QuietMoment.h"
-#include "TelvaneUI/Shell/AppActivation.h"
-#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/AppModel/AppActivation.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Shell/DistributionUpdater.h"
 #include "TelvaneUI/Shell/UpdaterParts.h"
 

@@ -16,10 +16,10 @@
 #include "TelvaneCore/Tray/MenuModelBuilder.h"
 #include "TelvaneCore/Tray/StatusGlyph.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Panel/PanelHost.h"
-#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/Support/PixelText.h"
 #include "TelvaneUI/Support/QtColor.h"
-#include "TelvaneUI/Tray/PixelText.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
 
 namespace telvane {

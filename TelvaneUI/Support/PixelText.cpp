@@ -1,7 +1,7 @@
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
 
-#include "TelvaneUI/Tray/PixelText.h"
+#include "TelvaneUI/Support/PixelText.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

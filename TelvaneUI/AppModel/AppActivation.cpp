@@ -1,4 +1,4 @@
-#include "TelvaneUI/Shell/AppActivation.h"
+#include "TelvaneUI/AppModel/AppActivation.h"
 
 #include <optional>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "RecordingActions.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
 #include "TelvaneCore/Saves/YtDlp.h"
-#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 
 using namespace telvane;
 using telvane::test::RecordingActions;

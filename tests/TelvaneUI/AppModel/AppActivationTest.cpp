@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include "TelvaneUI/Shell/AppActivation.h"
+#include "TelvaneUI/AppModel/AppActivation.h"
 
 using namespace telvane;
 

@@ -1,4 +1,4 @@
-#include "TelvaneUI/Tray/TrayThumbCache.h"
+#include "TelvaneUI/Panel/TrayThumbCache.h"
 
 #include <algorithm>
 

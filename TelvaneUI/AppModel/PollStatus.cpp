@@ -1,4 +1,4 @@
-#include "TelvaneUI/Shell/PollStatus.h"
+#include "TelvaneUI/AppModel/PollStatus.h"
 
 namespace telvane {
 

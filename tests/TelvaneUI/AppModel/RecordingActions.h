@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MemoryDefaults.h"
-#include "TelvaneUI/Shell/AppActions.h"
+#include "TelvaneUI/AppModel/AppActions.h"
 
 namespace telvane::test {
 

@@ -8,8 +8,6 @@
 
 #include "TelvaneCore/Support/Date.h"
 
-
-
 namespace telvane {
 
 // A clock that publishes the time while something on screen counts, with a

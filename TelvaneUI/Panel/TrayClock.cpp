@@ -1,4 +1,4 @@
-#include "TelvaneUI/Tray/TrayClock.h"
+#include "TelvaneUI/Panel/TrayClock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -23,8 +23,8 @@
 #include "TelvaneCore/Settings/SettingsPane.h"
 #include "TelvaneCore/Tray/MenuModel.h"
 #include "TelvaneCore/Tray/TrayPin.h"
-#include "TelvaneUI/Shell/AppActions.h"
-#include "TelvaneUI/Shell/PollStatus.h"
+#include "TelvaneUI/AppModel/AppActions.h"
+#include "TelvaneUI/AppModel/PollStatus.h"
 
 namespace telvane {
 

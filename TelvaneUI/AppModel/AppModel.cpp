@@ -1,4 +1,4 @@
-#include "TelvaneUI/Shell/AppModel.h"
+#include "TelvaneUI/AppModel/AppModel.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
