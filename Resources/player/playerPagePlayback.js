@@ -24,16 +24,28 @@
     setPlayed(true);
   };
   T.notePlaying = frameShown;
+  // The first frame on screen, where the engine can say so; else (or when it
+  // draws nothing, as offscreen) the clock moving on.
+  let awaitingFrame = false;
   T.onMedia('playing', (e, m) => {
     if (T.adShowing()) return;
-    // The first frame on screen, where the engine can say so.
     if (played !== true && typeof m.requestVideoFrameCallback === 'function') {
-      m.requestVideoFrameCallback(() => frameShown(m));
+      awaitingFrame = true;
+      m.requestVideoFrameCallback(() => {
+        if (awaitingFrame) frameShown(m);
+        awaitingFrame = false;
+      });
       return;
     }
     frameShown(m);
   });
+  T.onMedia('timeupdate', (e, m) => {
+    if (!awaitingFrame || m.paused || T.adShowing()) return;
+    awaitingFrame = false;
+    frameShown(m);
+  });
   T.onMedia('pause ended emptied', () => {
+    awaitingFrame = false;
     if (!T.adShowing()) setPlayed(false);
   });
   T.onMedia('loadstart', () => {

@@ -30,23 +30,25 @@
     m.volume = v / 100;
     if (m.muted) m.muted = false;
   };
+  // Levels follow the clock, not the count of timer turns: a page out of
+  // sight gets its timers late, and a fade still ends on time.
   const ramp = (from, to, ms, done) => {
     stopFade();
-    const steps = Math.max(1, Math.round(Math.max(0, Number(ms) || 0) / 16));
-    let step = 0;
+    const length = Math.max(0, Number(ms) || 0);
+    const start = performance.now();
     T.fading = true;
     T.applyVolume(from, true);
-    fade = setInterval(() => {
-      step += 1;
-      const v = from + ((to - from) * step) / steps;
-      if (step >= steps) {
+    const step = () => {
+      const t = length > 0 ? (performance.now() - start) / length : 1;
+      if (t >= 1) {
         stopFade();
         T.applyVolume(to);
         if (done) done();
         return;
       }
-      T.applyVolume(v, true);
-    }, 16);
+      T.applyVolume(from + (to - from) * t, true);
+    };
+    fade = setInterval(step, 16);
   };
 
   window.setEmbedVolume = function (level) {
