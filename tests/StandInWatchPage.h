@@ -15,7 +15,8 @@
 //
 // In the page, window.__standIn lets a test drive it: showAd(true/false)
 // plays the other clip as an ad with "ad-showing" on the player element (the
-// ad ends by itself at its end), `range` holds the last quality range asked,
+// ad ends by itself at its end; "standin-ad-end" is fired on the document
+// just before the class goes), `range` holds the last quality range asked,
 // `adShowing` and `navigations` tell what happened.
 
 #include <fstream>
@@ -94,6 +95,7 @@ inline std::string standInWatchPage(const std::string& videoId, bool bare) {
     video.src = '/clips/' + clipFor(standIn.videoId);
     video.addEventListener('loadedmetadata', () => { video.currentTime = resumeAt; }, {once: true});
     video.addEventListener('playing', () => {
+      document.dispatchEvent(new CustomEvent('standin-ad-end'));
       standIn.adShowing = false;
       player.classList.remove('ad-showing');
     }, {once: true});

@@ -236,13 +236,16 @@ TEST_F(PlayerPageScripts, AnAdDoesNotLeakItsState) {
     auto& rig = open("h264Clip01");
     ASSERT_TRUE(rig.waitForText("playback:played:1"));
     rig.eval("watchEmbedStats(true); watchEmbedSampler(true)");
+    // Where the posts stood when the ad ended, taken in the page at that moment.
+    rig.eval("document.addEventListener('standin-ad-end', () => { window.__adEndPost = __telPosts.length; })");
     const std::size_t adStart = rig.posts().size();
     rig.eval("__standIn.showAd(true)");
     // The ad plays to its end and the video comes back.
     ASSERT_TRUE(waitUntil([&] { return rig.eval("__standIn.adShowing").toBool(); }, std::chrono::seconds(5)));
     ASSERT_TRUE(waitUntil([&] { return !rig.eval("__standIn.adShowing").toBool(); }, std::chrono::seconds(15)));
     const auto all = rig.posts();
-    const std::size_t adEnd = all.size();
+    const auto adEnd = static_cast<std::size_t>(rig.eval("window.__adEndPost").toInt());
+    ASSERT_GE(adEnd, adStart);
     for (std::size_t i = adStart; i < adEnd; ++i) {
         EXPECT_FALSE(startsWith(all[i], "playback:") || startsWith(all[i], "live:") ||
                      startsWith(all[i], "decode:dropped:"))
