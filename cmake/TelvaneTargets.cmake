@@ -105,3 +105,13 @@ function(telvane_unity target)
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
+
+# The page scripts and pages of Resources/player (and Resources/chat), which
+# the core reads from the bundle folder beside the executable and the
+# application also carries as Qt resources.
+function(telvane_page_resources out)
+  file(GLOB found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/Resources/player/*.js"
+       "${PROJECT_SOURCE_DIR}/Resources/player/*.html" "${PROJECT_SOURCE_DIR}/Resources/chat/*.js"
+       "${PROJECT_SOURCE_DIR}/Resources/chat/*.html" "${PROJECT_SOURCE_DIR}/Resources/chat/*.css")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()

@@ -27,7 +27,8 @@ inline constexpr int liveChatHeartbeatSeconds = 30;
 inline constexpr std::string_view playerScriptsMissingTitle = "Telvane is missing its player scripts";
 inline constexpr std::string_view playerScriptsMissingMessage =
     "This copy of the app has no Telvane_TelvaneCore.bundle, so every picture-in-picture window will show YouTube's "
-    "own chrome, with no volume, no resume and no stats.\n\nRebuild the app with packaging/package-app.sh.";
+    "own chrome, with no volume, no resume and no stats.\n\nReinstall the Telvane package, or rebuild it, so that the "
+    "folder Telvane_TelvaneCore.bundle sits beside the Telvane program.";
 
 inline constexpr std::string_view chatStylePlaceholder = "__TEL_CHAT_STYLE__";
 inline constexpr std::string_view localControlsPlaceholder = "__TEL_LOCAL_CONTROLS__";

@@ -309,8 +309,8 @@ void AppController::warnIfPlayerScriptsMissing() {
     // Windows that load no page need no page scripts.
     if (!PlayerController::loadsPages || PlayerPageScript::shared().playerScriptsAvailable()) return;
     TelLog::player().fault(
-        "player scripts missing from the app bundle \u2014 every PiP will load YouTube's own chrome; rebuild with "
-        "packaging/package-app");
+        "player scripts missing from the app bundle \u2014 every PiP will load YouTube's own chrome; reinstall the "
+        "package or rebuild so that Telvane_TelvaneCore.bundle sits beside the program");
     const QString title = toQString(PlayerPageScript::playerScriptsMissingTitle);
     const QString message = toQString(PlayerPageScript::playerScriptsMissingMessage);
     if (environment_.criticalAlert) {

@@ -138,3 +138,15 @@ TEST(PlayerPageScript, NoBundleAtAll) {
     EXPECT_TRUE(log.contains("playerPageBoot.js missing"));
     EXPECT_EQ(PPS::filled("a__X__b__X__", "__X__", "-"), "a-b-");
 }
+
+// The alert names the fix there is on Linux: the package, or a build that
+// puts the bundle folder beside the program.
+TEST(PlayerPageScript, MissingScriptsAlertNamesTheRealFix) {
+    const std::string_view message = PPS::playerScriptsMissingMessage;
+    EXPECT_TRUE(message.starts_with("This copy of the app has no Telvane_TelvaneCore.bundle, so every "
+                                    "picture-in-picture window will show YouTube's own chrome, with no volume, no "
+                                    "resume and no stats.\n\n"));
+    EXPECT_TRUE(message.ends_with("Reinstall the Telvane package, or rebuild it, so that the folder "
+                                  "Telvane_TelvaneCore.bundle sits beside the Telvane program."));
+    EXPECT_EQ(message.find("package-app"), std::string_view::npos);
+}
