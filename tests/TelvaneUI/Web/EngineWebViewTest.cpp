@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QWidget>
 #include <QWebEnginePage>
 #include <QWebEngineScriptCollection>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
+#include "TelvaneUI/Web/WebLoadErrors.h"
 #include "TelvaneUI/Web/WebMessageBridge.h"
 #include "WebRig.h"
 
@@ -133,6 +135,162 @@ if (transport) {
     ASSERT_EQ(rig.messages.size(), 1u) << rig.texts().back();
     EXPECT_TRUE(rig.texts().front().starts_with("frame said webkit=false")) << rig.texts().front();
     EXPECT_EQ(rig.messages.front().origin, mainSite.url(""));
+}
+
+TEST(EngineWebView, PostsPassOnlyFromTheAllowedOrigin) {
+    PageSite site({{"/page", "<!doctype html><script>" + toStdString(postLog.arg("'hello'")) + "</script>"}});
+    struct Case {
+        const char* name;
+        std::function<bool(const QUrl&)> allows;
+        bool delivered;
+    };
+    const QUrl pageOrigin = site.url("");
+    const std::vector<Case> cases{
+        {"no rule", nullptr, true},
+        {"the page's origin", [&](const QUrl& origin) { return origin == pageOrigin; }, true},
+        {"another host", [](const QUrl& origin) { return origin.host() == u"localhost"; }, false},
+    };
+    for (const auto& c : cases) {
+        WebRig rig;
+        int asked = 0;
+        rig.view->setMessageOriginCheck([&](const QUrl& origin) {
+            ++asked;
+            return !c.allows || c.allows(origin);
+        });
+        if (!c.allows) rig.view->setMessageOriginCheck(nullptr);
+        ASSERT_TRUE(rig.load(site.url("/page"))) << c.name;
+        ASSERT_TRUE(waitFor([&] { return asked > 0 || !rig.messages.empty(); })) << c.name;
+        EXPECT_EQ(rig.posted("hello"), c.delivered) << c.name;
+    }
+}
+
+TEST(EngineWebView, AnOriginThePageClaimsIsCheckedAgainstItsDocument) {
+    PageSite site({{"/page", "<!doctype html>" + toStdString(postLog.arg("'connected'").prepend("<script>")) +
+                                 "</script>"}});
+    WebRig rig;
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("connected"); }));
+    // The page calls the bridge on the bare transport, past the shim, and
+    // claims another origin; its post through the shim afterwards shows that
+    // the claim was handled first.
+    rig.run(QStringLiteral(
+                "qt.webChannelTransport.send(JSON.stringify({type: 6, id: 900001, object: '%1', method: 'post', "
+                "args: ['log', '[\"claimed\"]', 'http://localhost:1']}));")
+                .arg(QString::fromLatin1(WebMessageBridge::channelName)) +
+            postLog.arg("'after'"));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("after"); }));
+    EXPECT_EQ(rig.texts(), (Texts{"connected", "after"}));
+}
+
+TEST(EngineWebView, NavigationsGoThroughThePolicyAndNoWindowOpens) {
+    PageSite other({{"/away", "<!doctype html>away"}, {"/popup", "<!doctype html>popup"}});
+    const std::string otherHost = "http://localhost:" + std::to_string(other.url("").port());
+    PageSite site;
+    site.set("/page", "<!doctype html><a id=away href='" + otherHost + "/away'>away</a>");
+    WebRig rig;
+    std::vector<WebNavigationRequest> asked;
+    const QUrl page = site.url("/page");
+    rig.view->setNavigationPolicy([&](const WebNavigationRequest& request) {
+        asked.push_back(request);
+        return request.url == page;
+    });
+    ASSERT_TRUE(rig.load(page));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].type, WebNavigationType::typed);
+    EXPECT_TRUE(asked[0].mainFrame);
+
+    const auto windowsBefore = QApplication::topLevelWidgets().size();
+    rig.run(QStringLiteral("document.getElementById('away').click()"));
+    ASSERT_TRUE(waitFor([&] { return asked.size() >= 2; }));
+    EXPECT_EQ(asked[1].url, QUrl(toQString(otherHost + "/away")));
+    EXPECT_EQ(asked[1].type, WebNavigationType::link);
+    EXPECT_TRUE(asked[1].mainFrame);
+
+    rig.run(toQString("window.open('" + otherHost + "/popup')"));
+    ASSERT_TRUE(waitFor([&] { return asked.size() >= 3; }));
+    EXPECT_EQ(asked[2].url, QUrl(toQString(otherHost + "/popup")));
+    EXPECT_EQ(asked[2].type, WebNavigationType::newWindow);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_EQ(rig.view->url(), page);
+    EXPECT_TRUE(other.requests().empty());
+}
+
+TEST(EngineWebView, ScriptCallsAnswerValuesAndErrors) {
+    PageSite site({{"/page", "<!doctype html><script>function position() { return {t: 12.5, id: 'abc'}; }</script>"}});
+    WebRig rig;
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    using Kind = WebScriptResult::Kind;
+    struct Case {
+        const char* script;
+        Kind kind;
+        Json value;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"1 + 2", Kind::value, 3, ""},
+        {"position()", Kind::value, Json{{"t", 12.5}, {"id", "abc"}}, ""},
+        {"'text'", Kind::value, "text", ""},
+        {"var declared = 5;", Kind::value, nullptr, ""},
+        {"throw new Error('boom')", Kind::error, nullptr, "Error: boom"},
+        {"missingFunction()", Kind::error, nullptr, "ReferenceError: missingFunction is not defined"},
+        {"throw 'plain'", Kind::error, nullptr, "plain"},
+    };
+    for (const auto& c : cases) {
+        const WebScriptResult result = rig.run(QString::fromUtf8(c.script));
+        EXPECT_EQ(result.kind, c.kind) << c.script;
+        EXPECT_EQ(result.value, c.value) << c.script;
+        EXPECT_EQ(result.error, QString::fromUtf8(c.error)) << c.script;
+    }
+}
+
+TEST(EngineWebView, CallsOnAPageThatIsGoneAnswerGone) {
+    PageSite site({{"/page", "<!doctype html>page"}});
+    using Kind = WebScriptResult::Kind;
+    {
+        // A call in flight when the view goes.
+        WebRig rig;
+        ASSERT_TRUE(rig.load(site.url("/page")));
+        std::vector<Kind> answers;
+        rig.view->runScript(QStringLiteral("1"), [&](const WebScriptResult& r) { answers.push_back(r.kind); });
+        rig.view.reset();
+        EXPECT_EQ(answers, std::vector<Kind>{Kind::gone});
+    }
+    {
+        // A call after the window deleted the view's widget: answered at once.
+        WebRig rig;
+        ASSERT_TRUE(rig.load(site.url("/page")));
+        delete rig.view->widget();
+        std::vector<Kind> answers;
+        rig.view->runScript(QStringLiteral("1"), [&](const WebScriptResult& r) { answers.push_back(r.kind); });
+        EXPECT_EQ(answers, std::vector<Kind>{Kind::gone});
+    }
+}
+
+TEST(EngineWebView, AFailedLoadReportsTheEnginesDomainAndCode) {
+    RefusingPort refusing;
+    WebRig rig;
+    std::vector<QUrl> started;
+    QObject::connect(rig.view.get(), &WebView::loadStarted, rig.view.get(), [&](const QUrl& u) { started.push_back(u); });
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/watch").arg(refusing.port()));
+    ASSERT_TRUE(rig.load(url));
+    EXPECT_EQ(started, std::vector<QUrl>{url});
+    ASSERT_EQ(rig.finished.size(), 1u);
+    EXPECT_EQ(rig.finished[0].domain, WebLoadError::Domain::connection);
+    EXPECT_EQ(rig.finished[0].code, -102);  // the engine's "connection refused"
+    EXPECT_FALSE(rig.finished[0].stopped);
+    EXPECT_EQ(PlaybackFailureClassifier::classify(rig.finished[0]), PlaybackFailure::network);
+}
+
+TEST(WebLoadErrors, EveryEngineDomainHasTheCoresNumber) {
+    const QWebEngineLoadingInfo::ErrorDomain domains[] = {
+        QWebEngineLoadingInfo::NoErrorDomain,          QWebEngineLoadingInfo::InternalErrorDomain,
+        QWebEngineLoadingInfo::ConnectionErrorDomain,  QWebEngineLoadingInfo::CertificateErrorDomain,
+        QWebEngineLoadingInfo::HttpErrorDomain,        QWebEngineLoadingInfo::FtpErrorDomain,
+        QWebEngineLoadingInfo::DnsErrorDomain,         QWebEngineLoadingInfo::HttpStatusCodeDomain,
+    };
+    // The core says its numbers are the engine's, which the stored codes rely on.
+    for (const auto domain : domains)
+        EXPECT_EQ(static_cast<int>(webLoadErrorDomain(domain)), static_cast<int>(domain)) << static_cast<int>(domain);
 }
 
 }  // namespace telvane::test

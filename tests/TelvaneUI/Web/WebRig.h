@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <map>
 #include <memory>
@@ -50,8 +51,11 @@ inline bool waitFor(const std::function<bool()>& done, int deadlineMs = 20000) {
 // A loopback site answering pages by path; pages may be set while it runs.
 class PageSite {
 public:
-    explicit PageSite(std::map<std::string, std::string> pages = {}) : pages_(std::move(pages)) {
+    PageSite(std::initializer_list<std::pair<const std::string, std::string>> pages = {}) : pages_(pages) {
         site_.server().Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            // A connection the engine kept open would hold the server's stop
+            // until its keep-alive time ran out.
+            res.set_header("Connection", "close");
             std::lock_guard lock(mutex_);
             const auto it = pages_.find(req.path);
             if (it == pages_.end()) {
@@ -59,9 +63,6 @@ public:
                 return;
             }
             res.set_content(it->second, req.path.ends_with(".js") ? "text/javascript" : "text/html");
-            // A connection the engine kept open would hold the server's stop
-            // until its keep-alive time ran out.
-            res.set_header("Connection", "close");
         });
         site_.start();
     }
