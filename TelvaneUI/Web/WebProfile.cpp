@@ -1,9 +1,12 @@
 #include "TelvaneUI/Web/WebProfile.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <QTimer>
+
+#include <memory>
+#include <utility>
 #include <QWebEngineCookieStore>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 #include "TelvaneCore/Site/WebCachePolicy.h"
@@ -50,6 +53,14 @@ WebProfile::WebProfile(QObject* parent)
     });
     // The stored cookies arrive through cookieAdded, so the purge knows them.
     store->loadAllCookies();
+    // A blank page's load connects the store; it goes once that is done.
+    auto* first = new QWebEnginePage(profile_, this);
+    connect(first, &QWebEnginePage::loadFinished, this, [this, first] {
+        first->deleteLater();
+        storeConnected_ = true;
+        for (PendingCookie& pending : std::exchange(waitingCookies_, {})) storeCookie(std::move(pending));
+    });
+    first->load(QUrl(QStringLiteral("about:blank")));
 }
 
 void WebProfile::setCookie(const QNetworkCookie& cookie, const QUrl& origin,
@@ -58,10 +69,19 @@ void WebProfile::setCookie(const QNetworkCookie& cookie, const QUrl& origin,
         QTimer::singleShot(0, this, [completion = std::move(completion)] { completion(false); });
         return;
     }
-    const QString domain = bareDomain(cookie.domain().isEmpty() ? origin.host() : cookie.domain());
+    PendingCookie pending{cookie, origin, std::move(completion)};
+    if (storeConnected_)
+        storeCookie(std::move(pending));
+    else
+        waitingCookies_.append(std::move(pending));
+}
+
+void WebProfile::storeCookie(PendingCookie pending) {
+    const QNetworkCookie cookie = pending.cookie;
+    const QString domain = bareDomain(cookie.domain().isEmpty() ? pending.origin.host() : cookie.domain());
     // The store confirms nothing itself: the cookie is stored when it comes
     // back through cookieAdded.
-    auto waiting = std::make_shared<std::function<void(bool)>>(std::move(completion));
+    auto waiting = std::make_shared<std::function<void(bool)>>(std::move(pending.completion));
     auto finish = [waiting](bool stored) {
         if (!*waiting) return;
         auto done = std::move(*waiting);
@@ -79,7 +99,7 @@ void WebProfile::setCookie(const QNetworkCookie& cookie, const QUrl& origin,
         disconnect(*added);
         finish(false);
     });
-    profile_->cookieStore()->setCookie(cookie, origin);
+    profile_->cookieStore()->setCookie(cookie, pending.origin);
 }
 
 void WebProfile::purge() {

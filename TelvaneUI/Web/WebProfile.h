@@ -9,6 +9,7 @@
 #include <functional>
 
 class QWebEngineProfile;
+class QWebEnginePage;
 
 namespace telvane {
 
@@ -46,10 +47,21 @@ signals:
     void cookieRemoved(const QNetworkCookie& cookie);
 
 private:
+    struct PendingCookie {
+        QNetworkCookie cookie;
+        QUrl origin;
+        std::function<void(bool)> completion;
+    };
+
     explicit WebProfile(QObject* parent);
+    void storeCookie(PendingCookie pending);
 
     QWebEngineProfile* profile_ = nullptr;
     QList<QNetworkCookie> cookies_;
+    // The cookie store joins the network with the profile's first load and
+    // announces nothing set before; cookies wait for that.
+    bool storeConnected_ = false;
+    QList<PendingCookie> waitingCookies_;
 };
 
 }  // namespace telvane
