@@ -16,6 +16,7 @@
 #include "TelvaneUI/Shell/SingleInstance.h"
 #include "TelvaneUI/Support/TelvaneApplication.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
+#include "TelvaneUI/Web/WebEngineSetup.h"
 
 extern char** environ;
 
@@ -46,6 +47,7 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
     if (!environment.contains("QT_QPA_PLATFORM") && environment.contains("DISPLAY")) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
+    WebEngineSetup::prepareProcess();
     TelvaneApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Telvane"));
     QApplication::setOrganizationName(QStringLiteral("Telvane"));

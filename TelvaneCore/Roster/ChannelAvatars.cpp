@@ -38,19 +38,7 @@ ChannelAvatars& ChannelAvatars::app() {
     return *shared;
 }
 
-fs::path ChannelAvatars::defaultDirectory() {
-    fs::path caches;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') {
-        caches = xdg;
-    } else if (auto home = TelvaneSupport::homeFolder()) {
-        caches = *home / ".cache";
-    } else {
-        std::error_code ec;
-        caches = fs::temp_directory_path(ec);
-        if (ec) caches = "/tmp";
-    }
-    return caches / "Telvane" / "avatars";
-}
+fs::path ChannelAvatars::defaultDirectory() { return TelvaneSupport::cacheHome() / TelvaneSupport::folderName / "avatars"; }
 
 std::optional<std::string_view> ChannelAvatars::imageKind(std::string_view b) {
     auto byte = [&](size_t i) { return static_cast<unsigned char>(b[i]); };

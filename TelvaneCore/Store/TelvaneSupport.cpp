@@ -42,6 +42,21 @@ Result<fs::path> TelvaneSupport::dataHome(bool create) {
     return base;
 }
 
+fs::path TelvaneSupport::cacheHome() {
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') return fs::path(xdg);
+    if (auto home = homeFolder()) return *home / ".cache";
+    std::error_code ec;
+    fs::path temporary = fs::temp_directory_path(ec);
+    return ec ? fs::path("/tmp") : temporary;
+}
+
+fs::path TelvaneSupport::webDataFolder() {
+    auto base = dataHome(false);
+    return (base ? *base : cacheHome()) / "Telvane-web";
+}
+
+fs::path TelvaneSupport::webCacheFolder() { return cacheHome() / folderName / "web"; }
+
 Result<fs::path> TelvaneSupport::directory() {
     auto base = dataHome(true);
     if (!base) return base;

@@ -44,6 +44,15 @@ void removeStaleTemporaryFiles(const fs::path& folder, Date now);
 [[nodiscard]] Result<fs::path> dataHome(bool create);
 // The home folder: $HOME, else the password database.
 [[nodiscard]] Result<fs::path> homeFolder();
+// The user's cache folder: $XDG_CACHE_HOME when absolute, else ~/.cache, else
+// the temporary folder; creates nothing.
+fs::path cacheHome();
+
+// The web views' storage, kept out of the state folder (which may be synced
+// between machines): cookies and site storage in "Telvane-web" in the data
+// folder, the HTTP cache in "Telvane/web" in the cache folder. Create nothing.
+fs::path webDataFolder();
+fs::path webCacheFolder();
 
 }  // namespace TelvaneSupport
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "TelvaneCore/Store/HistoryStore.h"
 #include "TelvaneCore/Store/SeenStore.h"
@@ -52,6 +54,26 @@ TEST(TelvaneSupport, LookupsCreateNothing) {
     EXPECT_FALSE(fs::exists(home / "data"));
     EXPECT_EQ(StateDirectory::lookedUpDefault().url, home / "data" / "Telvane");
     EXPECT_FALSE(fs::exists(home / "data"));
+}
+
+TEST(TelvaneSupport, WebStorageLiesOutsideTheStateFolder) {
+    struct Case {
+        std::optional<std::string> data, cache;
+        fs::path webData, webCache;
+    };
+    const Case cases[] = {
+        {"/d", "/c", "/d/Telvane-web", "/c/Telvane/web"},
+        {std::nullopt, std::nullopt, "/home/someone/.local/share/Telvane-web", "/home/someone/.cache/Telvane/web"},
+        // Relative values are ignored, as the base-directory rules say.
+        {"rel/d", "rel/c", "/home/someone/.local/share/Telvane-web", "/home/someone/.cache/Telvane/web"},
+    };
+    ScopedEnv home("HOME", "/home/someone");
+    for (const auto& c : cases) {
+        ScopedEnv data("XDG_DATA_HOME", c.data);
+        ScopedEnv cache("XDG_CACHE_HOME", c.cache);
+        EXPECT_EQ(TelvaneSupport::webDataFolder(), c.webData) << c.data.value_or("unset");
+        EXPECT_EQ(TelvaneSupport::webCacheFolder(), c.webCache) << c.cache.value_or("unset");
+    }
 }
 
 TEST(StateDirectory, StoresNameTheirFilesInTheFolder) {

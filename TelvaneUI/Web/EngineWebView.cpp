@@ -1,0 +1,252 @@
+#include "TelvaneUI/Web/EngineWebView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <array>
+#include <utility>
+
+#include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Web/WebLoadErrors.h"
+#include "TelvaneUI/Web/WebMessageBridge.h"
+#include "TelvaneUI/Web/WebProfile.h"
+
+namespace telvane {
+
+namespace {
+
+constexpr const char* scriptErrorKey = "__telvaneScriptError";
+
+// The script's completion value passes through the try statement untouched;
+// an exception becomes an object the answer is told apart by. No eval, so a
+// page's content security policy cannot refuse the call.
+QString guardedScript(const QString& script) {
+    return QStringLiteral("try {\n") + script +
+           QStringLiteral("\n} catch (e) { ({%1: (function () { try { return String(e); } catch (_) { "
+                          "return 'exception'; } })()}) }")
+               .arg(QString::fromLatin1(scriptErrorKey));
+}
+
+WebScriptResult scriptResult(const QVariant& answer) {
+    WebScriptResult result;
+    if (answer.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = answer.toMap();
+        if (map.size() == 1 && map.contains(QString::fromLatin1(scriptErrorKey))) {
+            result.kind = WebScriptResult::Kind::error;
+            result.error = map.value(QString::fromLatin1(scriptErrorKey)).toString();
+            return result;
+        }
+    }
+    const QJsonDocument document(QJsonArray{QJsonValue::fromVariant(answer)});
+    Json parsed = Json::parse(document.toJson(QJsonDocument::Compact).toStdString(), nullptr, false);
+    if (parsed.is_array() && parsed.size() == 1) result.value = std::move(parsed[0]);
+    return result;
+}
+
+WebScriptResult goneResult() {
+    WebScriptResult result;
+    result.kind = WebScriptResult::Kind::gone;
+    return result;
+}
+
+constexpr std::array<std::pair<QWebEnginePage::NavigationType, WebNavigationType>, 7> navigationTypes{{
+    {QWebEnginePage::NavigationTypeLinkClicked, WebNavigationType::link},
+    {QWebEnginePage::NavigationTypeTyped, WebNavigationType::typed},
+    {QWebEnginePage::NavigationTypeFormSubmitted, WebNavigationType::formSubmitted},
+    {QWebEnginePage::NavigationTypeBackForward, WebNavigationType::backForward},
+    {QWebEnginePage::NavigationTypeReload, WebNavigationType::reload},
+    {QWebEnginePage::NavigationTypeRedirect, WebNavigationType::redirect},
+    {QWebEnginePage::NavigationTypeOther, WebNavigationType::other},
+}};
+
+WebNavigationType navigationType(QWebEnginePage::NavigationType type) {
+    for (const auto& [engine, ours] : navigationTypes) {
+        if (engine == type) return ours;
+    }
+    return WebNavigationType::other;
+}
+
+QWebEngineScript::InjectionPoint injectionPoint(WebScriptTime time) {
+    return time == WebScriptTime::documentStart ? QWebEngineScript::DocumentCreation
+                                                : QWebEngineScript::DocumentReady;
+}
+
+QWebEngineScript mainFrameScript(const QString& name, const QString& source, WebScriptTime time) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(injectionPoint(time));
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+}  // namespace
+
+// The engine's page with the view's navigation policy; it never opens a window.
+class EngineWebView::Page : public QWebEnginePage {
+public:
+    Page(QWebEngineProfile* profile, QObject* parent, EngineWebView* owner) : QWebEnginePage(profile, parent), owner_(owner) {}
+    ~Page() override {
+        // Calls still waiting are answered before the engine drops them.
+        if (owner_) owner_->answerAllGone();
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        return !owner_ || owner_->decide({url, isMainFrame, navigationType(type)});
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+private:
+    QPointer<EngineWebView> owner_;
+};
+
+EngineWebView::EngineWebView(QObject* parent) : WebView(parent), view_(new QWebEngineView) {
+    page_ = new Page(WebProfile::shared().profile(), view_, this);
+    view_->setPage(page_);
+
+    bridge_ = new WebMessageBridge(
+        [this](const QString& name, const QString& bodyJson, const QString& origin) { receive(name, bodyJson, origin); },
+        this);
+    channel_ = new QWebChannel(this);
+    channel_->registerObject(QString::fromLatin1(WebMessageBridge::channelName), bridge_);
+    page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
+    page_->scripts().insert(mainFrameScript(QStringLiteral("telvane-message-shim"), WebMessageBridge::shimSource(),
+                                            WebScriptTime::documentStart));
+
+    connect(page_, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+        // Asked for the record; the window is refused whatever the answer.
+        decide({request.requestedUrl(), true, WebNavigationType::newWindow});
+    });
+    connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            rendererGone_ = false;
+            emit loadStarted(info.url());
+            return;
+        }
+        emit loadFinished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus, webLoadError(info));
+    });
+    connect(page_, &QWebEnginePage::urlChanged, this, &WebView::urlChanged);
+    connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
+        rendererGone_ = true;
+        answerAllGone();
+    });
+}
+
+EngineWebView::~EngineWebView() {
+    answerAllGone();
+    delete view_.data();
+}
+
+QWidget* EngineWebView::widget() const { return view_.data(); }
+
+QWebEnginePage* EngineWebView::page() const { return page_.data(); }
+
+void EngineWebView::addUserScript(const WebUserScript& script) {
+    scripts_.append(script);
+    scriptNames_.append(QStringLiteral("telvane-user-%1").arg(++nextScriptName_));
+    if (page_) page_->scripts().insert(mainFrameScript(scriptNames_.last(), script.source, script.time));
+}
+
+void EngineWebView::removeAllUserScripts() {
+    if (page_) {
+        QWebEngineScriptCollection& collection = page_->scripts();
+        for (const QString& name : std::as_const(scriptNames_)) {
+            for (const QWebEngineScript& script : collection.find(name)) collection.remove(script);
+        }
+    }
+    scripts_.clear();
+    scriptNames_.clear();
+}
+
+void EngineWebView::addMessageHandler(const QString& name, MessageHandler handler) {
+    handlers_.insert(name, std::move(handler));
+}
+
+void EngineWebView::removeMessageHandler(const QString& name) { handlers_.remove(name); }
+
+void EngineWebView::runScript(const QString& script, ScriptCompletion completion) {
+    if (!page_ || rendererGone_) {
+        completion(goneResult());
+        return;
+    }
+    const std::uint64_t call = ++nextCall_;
+    pendingCalls_.emplace(call, std::move(completion));
+    page_->runJavaScript(guardedScript(script), QWebEngineScript::MainWorld,
+                         [self = QPointer<EngineWebView>(this), call](const QVariant& answer) {
+                             if (self) self->answer(call, scriptResult(answer));
+                         });
+}
+
+void EngineWebView::answer(std::uint64_t call, const WebScriptResult& result) {
+    const auto it = pendingCalls_.find(call);
+    if (it == pendingCalls_.end()) return;
+    ScriptCompletion completion = std::move(it->second);
+    pendingCalls_.erase(it);
+    completion(result);
+}
+
+void EngineWebView::answerAllGone() {
+    auto calls = std::exchange(pendingCalls_, {});
+    for (auto& [call, completion] : calls) completion(goneResult());
+}
+
+void EngineWebView::setMediaPlaysWithoutGesture(bool plays) {
+    if (page_) page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !plays);
+}
+
+void EngineWebView::setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) {
+    WebProfile::shared().setCookie(cookie, origin, std::move(completion));
+}
+
+void EngineWebView::load(const QUrl& url) {
+    if (page_) page_->load(url);
+}
+
+void EngineWebView::loadHtml(const QString& html, const QUrl& baseUrl) {
+    if (page_) page_->setHtml(html, baseUrl);
+}
+
+void EngineWebView::stop() {
+    if (page_) page_->triggerAction(QWebEnginePage::Stop);
+}
+
+QUrl EngineWebView::url() const { return page_ ? page_->url() : QUrl(); }
+
+bool EngineWebView::decide(const WebNavigationRequest& request) const { return !policy_ || policy_(request); }
+
+QString EngineWebView::originText(const QUrl& url) {
+    QUrl origin = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const int port = origin.port();
+    if ((origin.scheme() == u"http" && port == 80) || (origin.scheme() == u"https" && port == 443)) origin.setPort(-1);
+    return origin.scheme() + QStringLiteral("://") + origin.authority(QUrl::FullyEncoded);
+}
+
+void EngineWebView::receive(const QString& name, const QString& bodyJson, const QString& origin) {
+    if (!page_) return;
+    const auto handler = handlers_.constFind(name);
+    if (handler == handlers_.constEnd()) return;
+    // The shim's word is checked against what the engine knows: the main
+    // frame's document, then the caller's rule.
+    if (origin != originText(page_->url())) return;
+    const QUrl originUrl(origin);
+    if (originCheck_ && !originCheck_(originUrl)) return;
+    Json body = Json::parse(toStdString(bodyJson), nullptr, false);
+    if (!body.is_array() || body.size() != 1) return;
+    // A copy: the handler may remove itself.
+    const MessageHandler deliver = *handler;
+    deliver({name, std::move(body[0]), originUrl});
+}
+
+}  // namespace telvane

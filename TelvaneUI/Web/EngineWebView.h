@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+
+#include <cstdint>
+#include <map>
+
+#include "TelvaneUI/Web/WebView.h"
+
+class QWebChannel;
+class QWebEnginePage;
+class QWebEngineView;
+class QWidget;
+
+namespace telvane {
+
+class WebMessageBridge;
+
+// The web view on QtWebEngine, in the shared profile. The window that shows
+// it places `widget()`; the view deletes the widget when it goes itself. Once
+// the widget or its renderer is gone, script calls answer `gone`.
+class EngineWebView : public WebView {
+    Q_OBJECT
+
+public:
+    explicit EngineWebView(QObject* parent = nullptr);
+    ~EngineWebView() override;
+
+    QWidget* widget() const;
+    QWebEnginePage* page() const;
+
+    void addUserScript(const WebUserScript& script) override;
+    void removeAllUserScripts() override;
+    QList<WebUserScript> userScripts() const override { return scripts_; }
+
+    void addMessageHandler(const QString& name, MessageHandler handler) override;
+    void removeMessageHandler(const QString& name) override;
+    void setMessageOriginCheck(OriginCheck check) override { originCheck_ = std::move(check); }
+
+    void setNavigationPolicy(NavigationPolicy policy) override { policy_ = std::move(policy); }
+
+    void runScript(const QString& script, ScriptCompletion completion) override;
+
+    void setMediaPlaysWithoutGesture(bool plays) override;
+    void setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) override;
+
+    void load(const QUrl& url) override;
+    void loadHtml(const QString& html, const QUrl& baseUrl) override;
+    void stop() override;
+    QUrl url() const override;
+
+    // The origin of a page address as the message shim writes it.
+    static QString originText(const QUrl& url);
+
+private:
+    class Page;
+
+    bool decide(const WebNavigationRequest& request) const;
+    void receive(const QString& name, const QString& bodyJson, const QString& origin);
+    void answer(std::uint64_t call, const WebScriptResult& result);
+    void answerAllGone();
+
+    QPointer<QWebEngineView> view_;
+    QPointer<Page> page_;
+    QWebChannel* channel_ = nullptr;
+    WebMessageBridge* bridge_ = nullptr;
+    QList<WebUserScript> scripts_;
+    QStringList scriptNames_;  // the engine's names of `scripts_`, in order
+    std::uint64_t nextScriptName_ = 0;
+    QHash<QString, MessageHandler> handlers_;
+    OriginCheck originCheck_;
+    NavigationPolicy policy_;
+    std::map<std::uint64_t, ScriptCompletion> pendingCalls_;
+    std::uint64_t nextCall_ = 0;
+    bool rendererGone_ = false;
+};
+
+}  // namespace telvane

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+#include "TelvaneUI/Web/WebView.h"
+
+namespace telvane {
+
+// A web view without an engine, for tests of what sits above this layer: it
+// records scripts, loads, cookies and calls; the test posts messages,
+// finishes or fails loads and answers script calls.
+class FakeWebView : public WebView {
+public:
+    struct Cookie {
+        QNetworkCookie cookie;
+        QUrl origin;
+    };
+    struct Call {
+        QString script;
+        ScriptCompletion completion;
+    };
+
+    using WebView::WebView;
+
+    void addUserScript(const WebUserScript& script) override { scripts_.append(script); }
+    void removeAllUserScripts() override { scripts_.clear(); }
+    QList<WebUserScript> userScripts() const override { return scripts_; }
+
+    void addMessageHandler(const QString& name, MessageHandler handler) override;
+    void removeMessageHandler(const QString& name) override;
+    void setMessageOriginCheck(OriginCheck check) override { originCheck_ = std::move(check); }
+    void setNavigationPolicy(NavigationPolicy policy) override { policy_ = std::move(policy); }
+    void runScript(const QString& script, ScriptCompletion completion) override;
+    void setMediaPlaysWithoutGesture(bool plays) override { mediaPlaysWithoutGesture_ = plays; }
+    void setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) override;
+    void load(const QUrl& url) override;
+    void loadHtml(const QString& html, const QUrl& baseUrl) override;
+    void stop() override { ++stops_; }
+    QUrl url() const override { return url_; }
+
+    // What the view was asked.
+    const QList<QUrl>& loads() const { return loads_; }
+    const QStringList& htmlLoads() const { return htmlLoads_; }
+    const std::vector<Cookie>& cookies() const { return cookies_; }
+    QStringList scriptsRun() const;
+    QStringList handlerNames() const;
+    bool mediaPlaysWithoutGesture() const { return mediaPlaysWithoutGesture_; }
+    int stops() const { return stops_; }
+    std::size_t pendingCalls() const { return calls_.size(); }
+    std::size_t pendingCookies() const { return cookieCompletions_.size(); }
+
+    // What the page does. A post passes the handler lookup and the origin
+    // check as on the engine; false when it was dropped.
+    bool post(const QString& handler, const Json& body, const QUrl& origin);
+    // Answers the oldest script call still waiting; false when none waits.
+    bool answerCall(const WebScriptResult& result);
+    // Answers every waiting call with `gone`, as a page that went away.
+    void dropPage();
+    // Completes the oldest cookie still waiting.
+    bool storeCookie(bool stored = true);
+    // Asks the policy as the engine would; true when the navigation may go on.
+    bool navigate(const WebNavigationRequest& request) const { return !policy_ || policy_(request); }
+    void commit(const QUrl& url);
+    void finish();
+    void fail(const WebLoadError& error);
+
+private:
+    QList<WebUserScript> scripts_;
+    std::vector<std::pair<QString, MessageHandler>> handlers_;
+    OriginCheck originCheck_;
+    NavigationPolicy policy_;
+    std::deque<Call> calls_;
+    QStringList scriptsRun_;
+    std::vector<Cookie> cookies_;
+    std::deque<CookieCompletion> cookieCompletions_;
+    QList<QUrl> loads_;
+    QStringList htmlLoads_;
+    QUrl url_;
+    bool mediaPlaysWithoutGesture_ = false;
+    bool pageGone_ = false;
+    int stops_ = 0;
+};
+
+}  // namespace telvane

@@ -1,0 +1,37 @@
+#include "TelvaneUI/Web/WebEngineSetup.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace telvane::WebEngineSetup {
+
+bool gpuAnswers() {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/dev/dri", ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->path().filename().string().starts_with("renderD")) continue;
+        const int fd = ::open(it->path().c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+    }
+    return false;
+}
+
+void prepareProcess() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (gpuAnswers()) return;
+    constexpr const char* variable = "QTWEBENGINE_CHROMIUM_FLAGS";
+    std::string flags = std::getenv(variable) != nullptr ? std::getenv(variable) : "";
+    if (flags.find("--disable-gpu") != std::string::npos) return;
+    flags += flags.empty() ? "--disable-gpu" : " --disable-gpu";
+    ::setenv(variable, flags.c_str(), 1);
+}
+
+}  // namespace telvane::WebEngineSetup

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace telvane::WebEngineSetup {
+
+// Before the application object is made: the engine shares its graphics
+// contexts with Qt, and it renders in software where no GPU answers. (As
+// root the engine also needs QTWEBENGINE_DISABLE_SANDBOX=1; the program never
+// sets it.)
+void prepareProcess();
+
+// A GPU answers when a DRM render node opens.
+bool gpuAnswers();
+
+}  // namespace telvane::WebEngineSetup

@@ -1,0 +1,113 @@
+#include "TelvaneUI/Web/WebProfile.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include "TelvaneCore/Site/WebCachePolicy.h"
+#include "TelvaneCore/Store/TelvaneSupport.h"
+#include "TelvaneUI/Support/QtText.h"
+
+namespace telvane {
+
+namespace {
+
+QString folderText(const fs::path& folder) { return QString::fromStdString(folder.string()); }
+
+QString bareDomain(QString domain) {
+    while (domain.startsWith(u'.')) domain.remove(0, 1);
+    return domain.toLower();
+}
+
+bool sameCookie(const QNetworkCookie& a, const QNetworkCookie& b) {
+    return a.name() == b.name() && a.domain() == b.domain() && a.path() == b.path();
+}
+
+}  // namespace
+
+WebProfile& WebProfile::shared() {
+    // Owned by the application object, so it goes before the engine shuts down.
+    static WebProfile* profile = new WebProfile(QCoreApplication::instance());
+    return *profile;
+}
+
+WebProfile::WebProfile(QObject* parent)
+    : QObject(parent), profile_(new QWebEngineProfile(QString::fromLatin1(storageName), this)) {
+    profile_->setPersistentStoragePath(folderText(TelvaneSupport::webDataFolder()));
+    profile_->setCachePath(folderText(TelvaneSupport::webCacheFolder()));
+    profile_->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    QWebEngineCookieStore* store = profile_->cookieStore();
+    connect(store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie& cookie) {
+        cookies_.removeIf([&](const QNetworkCookie& held) { return sameCookie(held, cookie); });
+        cookies_.append(cookie);
+        emit cookieAdded(cookie);
+    });
+    connect(store, &QWebEngineCookieStore::cookieRemoved, this, [this](const QNetworkCookie& cookie) {
+        cookies_.removeIf([&](const QNetworkCookie& held) { return sameCookie(held, cookie); });
+        emit cookieRemoved(cookie);
+    });
+    // The stored cookies arrive through cookieAdded, so the purge knows them.
+    store->loadAllCookies();
+    // A blank page's load connects the store; it goes once that is done.
+    auto* first = new QWebEnginePage(profile_, this);
+    connect(first, &QWebEnginePage::loadFinished, this, [this, first] {
+        first->deleteLater();
+        storeConnected_ = true;
+        for (PendingCookie& pending : std::exchange(waitingCookies_, {})) storeCookie(std::move(pending));
+    });
+    first->load(QUrl(QStringLiteral("about:blank")));
+}
+
+void WebProfile::setCookie(const QNetworkCookie& cookie, const QUrl& origin,
+                           std::function<void(bool stored)> completion) {
+    if (cookie.name().isEmpty() || !origin.isValid() || origin.host().isEmpty()) {
+        QTimer::singleShot(0, this, [completion = std::move(completion)] { completion(false); });
+        return;
+    }
+    PendingCookie pending{cookie, origin, std::move(completion)};
+    if (storeConnected_)
+        storeCookie(std::move(pending));
+    else
+        waitingCookies_.append(std::move(pending));
+}
+
+void WebProfile::storeCookie(PendingCookie pending) {
+    const QNetworkCookie cookie = pending.cookie;
+    const QString domain = bareDomain(cookie.domain().isEmpty() ? pending.origin.host() : cookie.domain());
+    // The store confirms nothing itself: the cookie is stored when it comes
+    // back through cookieAdded.
+    auto waiting = std::make_shared<std::function<void(bool)>>(std::move(pending.completion));
+    auto finish = [waiting](bool stored) {
+        if (!*waiting) return;
+        auto done = std::move(*waiting);
+        *waiting = nullptr;
+        done(stored);
+    };
+    auto added = std::make_shared<QMetaObject::Connection>();
+    *added = connect(this, &WebProfile::cookieAdded, this, [=](const QNetworkCookie& stored) {
+        if (stored.name() != cookie.name() || stored.value() != cookie.value() || bareDomain(stored.domain()) != domain)
+            return;
+        disconnect(*added);
+        finish(true);
+    });
+    QTimer::singleShot(cookieDeadlineMilliseconds, this, [=] {
+        disconnect(*added);
+        finish(false);
+    });
+    profile_->cookieStore()->setCookie(cookie, pending.origin);
+}
+
+void WebProfile::purge() {
+    profile_->clearHttpCache();
+    QWebEngineCookieStore* store = profile_->cookieStore();
+    for (const QNetworkCookie& cookie : std::as_const(cookies_)) {
+        if (WebCachePolicy::purgesRecord(toStdString(cookie.domain()))) store->deleteCookie(cookie);
+    }
+}
+
+}  // namespace telvane

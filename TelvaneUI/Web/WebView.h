@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QList>
+#include <QNetworkCookie>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+#include "TelvaneCore/Player/WebLoadError.h"
+#include "TelvaneCore/Support/Json.h"
+
+namespace telvane {
+
+// When a user script runs: as the document is created, or once it is parsed.
+enum class WebScriptTime { documentStart, documentEnd };
+
+// A script the view injects into every main-frame document it loads.
+struct WebUserScript {
+    QString source;
+    WebScriptTime time = WebScriptTime::documentStart;
+    bool operator==(const WebUserScript&) const = default;
+};
+
+// A page's `window.webkit.messageHandlers.<handler>.postMessage(body)`, after
+// the view's origin checks. Only a main frame can post.
+struct WebMessage {
+    QString handler;
+    Json body;    // as posted: text, number, boolean, null, object or array
+    QUrl origin;  // scheme, host and port of the posting document
+};
+
+enum class WebNavigationType { link, typed, formSubmitted, backForward, reload, redirect, newWindow, other };
+
+// One navigation the view is about to make. A request for a new window comes
+// as a main-frame request of the type `newWindow`; no window is ever opened.
+struct WebNavigationRequest {
+    QUrl url;
+    bool mainFrame = true;
+    WebNavigationType type = WebNavigationType::other;
+};
+
+// The answer to a script run in the page.
+struct WebScriptResult {
+    enum class Kind {
+        value,  // the script's completion value (null when it gave none)
+        error,  // it threw; `error` holds the exception's text
+        gone,   // the page went away before it could answer
+    };
+    Kind kind = Kind::value;
+    Json value;
+    QString error;
+};
+
+// What the application asks of a web view: user scripts, message handlers,
+// script calls with completion, a navigation policy, loads and cookies. The
+// engine's view is `EngineWebView`; tests above this layer use `FakeWebView`.
+class WebView : public QObject {
+    Q_OBJECT
+
+public:
+    using MessageHandler = std::function<void(const WebMessage&)>;
+    using OriginCheck = std::function<bool(const QUrl& origin)>;
+    using NavigationPolicy = std::function<bool(const WebNavigationRequest&)>;
+    using ScriptCompletion = std::function<void(const WebScriptResult&)>;
+    using CookieCompletion = std::function<void(bool stored)>;
+
+    using QObject::QObject;
+
+    // Scripts in the order added; documents loaded from now on run them.
+    virtual void addUserScript(const WebUserScript& script) = 0;
+    virtual void removeAllUserScripts() = 0;
+    virtual QList<WebUserScript> userScripts() const = 0;
+
+    // One handler a name; adding under a name that has one replaces it.
+    virtual void addMessageHandler(const QString& name, MessageHandler handler) = 0;
+    virtual void removeMessageHandler(const QString& name) = 0;
+    // Posts from an origin this refuses are dropped (without it, any main frame's pass).
+    virtual void setMessageOriginCheck(OriginCheck check) = 0;
+
+    // Asked synchronously for every navigation; without one, every navigation proceeds.
+    virtual void setNavigationPolicy(NavigationPolicy policy) = 0;
+
+    // Runs a script in the page's main frame; the completion runs exactly once,
+    // on the main thread (at once when the page is already gone).
+    virtual void runScript(const QString& script, ScriptCompletion completion) = 0;
+
+    // Media may start without a user's gesture (the player's views).
+    virtual void setMediaPlaysWithoutGesture(bool plays) = 0;
+
+    // Stores a cookie in the views' shared profile as set by `origin`; the
+    // completion says whether the store took it.
+    virtual void setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) = 0;
+
+    virtual void load(const QUrl& url) = 0;
+    virtual void loadHtml(const QString& html, const QUrl& baseUrl) = 0;
+    virtual void stop() = 0;
+    virtual QUrl url() const = 0;
+
+signals:
+    // A main-frame load began.
+    void loadStarted(const QUrl& url);
+    // The document's address changed (a commit, a redirect, an in-page change).
+    void urlChanged(const QUrl& url);
+    // A main-frame load ended: `error.domain` is none on success.
+    void loadFinished(bool succeeded, const telvane::WebLoadError& error);
+};
+
+}  // namespace telvane

@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+#include <QWebEnginePage>
+#include <QWebEngineScriptCollection>
+
+#include <string>
+#include <vector>
+
+#include "TelvaneCore/Player/PlaybackFailureClassifier.h"
+#include "TelvaneUI/Web/WebLoadErrors.h"
+#include "TelvaneUI/Web/WebMessageBridge.h"
+#include "WebRig.h"
+
+namespace telvane::test {
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const QString postLog = QStringLiteral("window.webkit.messageHandlers.log.postMessage(%1);");
+
+std::string channelClient() {
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
+}
+
+std::string replaced(std::string text, const std::string& mark, const std::string& with) {
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + with.size()))
+        text.replace(at, mark.size(), with);
+    return text;
+}
+
+// JSON's own kinds: a page's numbers are one kind, whatever C++ reads them as.
+std::string kind(const Json& value) { return value.is_number() ? "number" : value.type_name(); }
+
+}  // namespace
+
+TEST(EngineWebView, UserScriptsRunAtStartAndEndInOrderAndReadBack) {
+    PageSite site({{"/page", "<!doctype html><html><body><div id=x></div><script>" +
+                                 toStdString(postLog.arg("'inline'")) + "</script></body></html>"}});
+    WebRig rig;
+    const QList<WebUserScript> scripts{
+        {postLog.arg("'start-1:' + document.readyState + ':' + (document.body === null)"), WebScriptTime::documentStart},
+        {postLog.arg("'end-1:' + !!document.getElementById('x')"), WebScriptTime::documentEnd},
+        {postLog.arg("'start-2'"), WebScriptTime::documentStart},
+    };
+    for (const auto& script : scripts) rig.view->addUserScript(script);
+    // The list reads back in order, without the layer's own message shim.
+    EXPECT_EQ(rig.view->userScripts(), scripts);
+    EXPECT_EQ(rig.view->page()->scripts().toList().size(), scripts.size() + 1);
+
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    ASSERT_TRUE(waitFor([&] { return rig.messages.size() >= 4; }));
+    EXPECT_EQ(rig.texts(), (Texts{"start-1:loading:true", "start-2", "inline", "end-1:true"}));
+
+    rig.view->removeAllUserScripts();
+    EXPECT_TRUE(rig.view->userScripts().isEmpty());
+    rig.messages.clear();
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    rig.run(postLog.arg("'after load'"));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("after load"); }));
+    EXPECT_EQ(rig.texts(), (Texts{"inline", "after load"}));
+}
+
+TEST(EngineWebView, PostedBodiesKeepTheirTypesAndOrderFromBeforeTheChannelConnects) {
+    struct Case {
+        const char* literal;
+        Json expected;
+    };
+    const std::vector<Case> cases{
+        {"'text'", "text"},
+        {"''", ""},
+        {"42", 42},
+        {"-1.5", -1.5},
+        {"true", true},
+        {"false", false},
+        {"null", nullptr},
+        {"undefined", nullptr},
+        {"[1, 'two', null]", Json::array({1, "two", nullptr})},
+        {"{a: [1, 'b'], c: {d: false}}", Json{{"a", Json::array({1, "b"})}, {"c", Json{{"d", false}}}}},
+    };
+    QString posts;
+    for (const auto& c : cases) posts += postLog.arg(QString::fromUtf8(c.literal));
+    PageSite site({{"/page", "<!doctype html><script>" + toStdString(posts) + "</script>"}});
+    WebRig rig;
+    // At document creation the channel cannot have connected yet: these queue.
+    rig.view->addUserScript({posts, WebScriptTime::documentStart});
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    ASSERT_TRUE(waitFor([&] { return rig.messages.size() >= 2 * cases.size(); }));
+    ASSERT_EQ(rig.messages.size(), 2 * cases.size());
+    for (std::size_t i = 0; i < rig.messages.size(); ++i) {
+        const Case& c = cases[i % cases.size()];
+        EXPECT_EQ(rig.messages[i].body, c.expected) << c.literal << " (post " << i << ")";
+        EXPECT_EQ(kind(rig.messages[i].body), kind(c.expected)) << c.literal;
+        EXPECT_EQ(rig.messages[i].handler, u"log");
+        EXPECT_EQ(rig.messages[i].origin, site.url(""));
+    }
+}
+
+TEST(EngineWebView, AFrameOfAnotherOriginCannotPost) {
+    PageSite mainSite;
+    PageSite frameSite({{"/qwebchannel.js", channelClient()},
+                        {"/shim.js", toStdString(WebMessageBridge::shimSource())}});
+    // The frame brings the shim and the channel client itself, and tries both
+    // the handlers' path and the bare transport, claiming the main origin.
+    frameSite.set("/frame", replaced(R"HTML(<!doctype html>
+<script src="/qwebchannel.js"></script><script src="/shim.js"></script>
+<script>
+var report = ['webkit=' + !!(window.webkit && window.webkit.messageHandlers)];
+try { window.webkit.messageHandlers.log.postMessage('from frame'); } catch (e) {}
+function done() { parent.postMessage(report.join(','), '*'); }
+var transport = window.qt && window.qt.webChannelTransport;
+report.push('transport=' + !!transport);
+if (transport) {
+  new QWebChannel(transport, function (channel) {
+    var bridge = channel.objects.telvaneMessages;
+    report.push('bridge=' + !!bridge);
+    if (bridge) bridge.post('log', '["forged"]', 'MAIN', done); else done();
+  });
+} else done();
+</script>)HTML",
+                                     "MAIN", mainSite.origin()));
+    mainSite.set("/main", replaced(R"HTML(<!doctype html>
+<script>window.addEventListener('message', function (e) {
+  window.webkit.messageHandlers.log.postMessage('frame said ' + e.data); });</script>
+<iframe src="OTHER/frame"></iframe>)HTML",
+                                   "OTHER", frameSite.origin()));
+    WebRig rig;
+    ASSERT_TRUE(rig.load(mainSite.url("/main")));
+    ASSERT_TRUE(waitFor([&] { return !rig.messages.empty(); }));
+    ASSERT_EQ(rig.messages.size(), 1u) << rig.texts().back();
+    EXPECT_TRUE(rig.texts().front().starts_with("frame said webkit=false")) << rig.texts().front();
+    EXPECT_EQ(rig.messages.front().origin, mainSite.url(""));
+}
+
+TEST(EngineWebView, PostsPassOnlyFromTheAllowedOrigin) {
+    PageSite site({{"/page", "<!doctype html><script>" + toStdString(postLog.arg("'hello'")) + "</script>"}});
+    struct Case {
+        const char* name;
+        std::function<bool(const QUrl&)> allows;
+        bool delivered;
+    };
+    const QUrl pageOrigin = site.url("");
+    const std::vector<Case> cases{
+        {"no rule", nullptr, true},
+        {"the page's origin", [&](const QUrl& origin) { return origin == pageOrigin; }, true},
+        {"another host", [](const QUrl& origin) { return origin.host() == u"localhost"; }, false},
+    };
+    for (const auto& c : cases) {
+        WebRig rig;
+        int asked = 0;
+        rig.view->setMessageOriginCheck([&](const QUrl& origin) {
+            ++asked;
+            return !c.allows || c.allows(origin);
+        });
+        if (!c.allows) rig.view->setMessageOriginCheck(nullptr);
+        ASSERT_TRUE(rig.load(site.url("/page"))) << c.name;
+        ASSERT_TRUE(waitFor([&] { return asked > 0 || !rig.messages.empty(); })) << c.name;
+        EXPECT_EQ(rig.posted("hello"), c.delivered) << c.name;
+    }
+}
+
+TEST(EngineWebView, AnOriginThePageClaimsIsCheckedAgainstItsDocument) {
+    PageSite site({{"/page", "<!doctype html>" + toStdString(postLog.arg("'connected'").prepend("<script>")) +
+                                 "</script>"}});
+    WebRig rig;
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("connected"); }));
+    // The page calls the bridge on the bare transport, past the shim, and
+    // claims another origin; its post through the shim afterwards shows that
+    // the claim was handled first.
+    rig.run(QStringLiteral(
+                "qt.webChannelTransport.send(JSON.stringify({type: 6, id: 900001, object: '%1', method: 'post', "
+                "args: ['log', '[\"claimed\"]', 'http://localhost:1']}));")
+                .arg(QString::fromLatin1(WebMessageBridge::channelName)) +
+            postLog.arg("'after'"));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("after"); }));
+    EXPECT_EQ(rig.texts(), (Texts{"connected", "after"}));
+}
+
+TEST(EngineWebView, NavigationsGoThroughThePolicyAndNoWindowOpens) {
+    PageSite other({{"/away", "<!doctype html>away"}, {"/popup", "<!doctype html>popup"}});
+    const std::string otherHost = "http://localhost:" + std::to_string(other.url("").port());
+    PageSite site;
+    site.set("/page", "<!doctype html><a id=away href='" + otherHost + "/away'>away</a>");
+    WebRig rig;
+    std::vector<WebNavigationRequest> asked;
+    const QUrl page = site.url("/page");
+    rig.view->setNavigationPolicy([&](const WebNavigationRequest& request) {
+        asked.push_back(request);
+        return request.url == page;
+    });
+    ASSERT_TRUE(rig.load(page));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].type, WebNavigationType::typed);
+    EXPECT_TRUE(asked[0].mainFrame);
+
+    const auto windowsBefore = QApplication::topLevelWidgets().size();
+    rig.run(QStringLiteral("document.getElementById('away').click()"));
+    ASSERT_TRUE(waitFor([&] { return asked.size() >= 2; }));
+    EXPECT_EQ(asked[1].url, QUrl(toQString(otherHost + "/away")));
+    EXPECT_EQ(asked[1].type, WebNavigationType::link);
+    EXPECT_TRUE(asked[1].mainFrame);
+
+    rig.run(toQString("window.open('" + otherHost + "/popup')"));
+    ASSERT_TRUE(waitFor([&] { return asked.size() >= 3; }));
+    EXPECT_EQ(asked[2].url, QUrl(toQString(otherHost + "/popup")));
+    EXPECT_EQ(asked[2].type, WebNavigationType::newWindow);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_EQ(rig.view->url(), page);
+    EXPECT_TRUE(other.requests().empty());
+}
+
+TEST(EngineWebView, ScriptCallsAnswerValuesAndErrors) {
+    PageSite site({{"/page", "<!doctype html><script>function position() { return {t: 12.5, id: 'abc'}; }</script>"}});
+    WebRig rig;
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    using Kind = WebScriptResult::Kind;
+    struct Case {
+        const char* script;
+        Kind kind;
+        Json value;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"1 + 2", Kind::value, 3, ""},
+        {"position()", Kind::value, Json{{"t", 12.5}, {"id", "abc"}}, ""},
+        {"'text'", Kind::value, "text", ""},
+        {"var declared = 5;", Kind::value, nullptr, ""},
+        {"throw new Error('boom')", Kind::error, nullptr, "Error: boom"},
+        {"missingFunction()", Kind::error, nullptr, "ReferenceError: missingFunction is not defined"},
+        {"throw 'plain'", Kind::error, nullptr, "plain"},
+    };
+    for (const auto& c : cases) {
+        const WebScriptResult result = rig.run(QString::fromUtf8(c.script));
+        EXPECT_EQ(result.kind, c.kind) << c.script;
+        EXPECT_EQ(result.value, c.value) << c.script;
+        EXPECT_EQ(result.error, QString::fromUtf8(c.error)) << c.script;
+    }
+}
+
+TEST(EngineWebView, CallsOnAPageThatIsGoneAnswerGone) {
+    PageSite site({{"/page", "<!doctype html>page"}});
+    using Kind = WebScriptResult::Kind;
+    {
+        // A call in flight when the view goes.
+        WebRig rig;
+        ASSERT_TRUE(rig.load(site.url("/page")));
+        std::vector<Kind> answers;
+        rig.view->runScript(QStringLiteral("1"), [&](const WebScriptResult& r) { answers.push_back(r.kind); });
+        rig.view.reset();
+        EXPECT_EQ(answers, std::vector<Kind>{Kind::gone});
+    }
+    {
+        // A call after the window deleted the view's widget: answered at once.
+        WebRig rig;
+        ASSERT_TRUE(rig.load(site.url("/page")));
+        delete rig.view->widget();
+        std::vector<Kind> answers;
+        rig.view->runScript(QStringLiteral("1"), [&](const WebScriptResult& r) { answers.push_back(r.kind); });
+        EXPECT_EQ(answers, std::vector<Kind>{Kind::gone});
+    }
+}
+
+TEST(EngineWebView, AFailedLoadReportsTheEnginesDomainAndCode) {
+    RefusingPort refusing;
+    WebRig rig;
+    std::vector<QUrl> started;
+    QObject::connect(rig.view.get(), &WebView::loadStarted, rig.view.get(), [&](const QUrl& u) { started.push_back(u); });
+    const QUrl url(QStringLiteral("http://127.0.0.1:%1/watch").arg(refusing.port()));
+    ASSERT_TRUE(rig.load(url));
+    EXPECT_EQ(started, std::vector<QUrl>{url});
+    ASSERT_EQ(rig.finished.size(), 1u);
+    EXPECT_EQ(rig.finished[0].domain, WebLoadError::Domain::connection);
+    EXPECT_EQ(rig.finished[0].code, -102);  // the engine's "connection refused"
+    EXPECT_FALSE(rig.finished[0].stopped);
+    EXPECT_EQ(PlaybackFailureClassifier::classify(rig.finished[0]), PlaybackFailure::network);
+}
+
+TEST(WebLoadErrors, EveryEngineDomainHasTheCoresNumber) {
+    const QWebEngineLoadingInfo::ErrorDomain domains[] = {
+        QWebEngineLoadingInfo::NoErrorDomain,          QWebEngineLoadingInfo::InternalErrorDomain,
+        QWebEngineLoadingInfo::ConnectionErrorDomain,  QWebEngineLoadingInfo::CertificateErrorDomain,
+        QWebEngineLoadingInfo::HttpErrorDomain,        QWebEngineLoadingInfo::FtpErrorDomain,
+        QWebEngineLoadingInfo::DnsErrorDomain,         QWebEngineLoadingInfo::HttpStatusCodeDomain,
+    };
+    // The core says its numbers are the engine's, which the stored codes rely on.
+    for (const auto domain : domains)
+        EXPECT_EQ(static_cast<int>(webLoadErrorDomain(domain)), static_cast<int>(domain)) << static_cast<int>(domain);
+}
+
+}  // namespace telvane::test

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QWebEngineProfile>
+
+#include <optional>
+#include <string>
+
+#include "TelvaneUI/Web/WebProfile.h"
+#include "WebRig.h"
+
+namespace telvane::test {
+
+namespace {
+
+QNetworkCookie plainCookie(const char* name, const char* value, const char* domain = "") {
+    QNetworkCookie cookie(name, value);
+    cookie.setPath(QStringLiteral("/"));
+    cookie.setDomain(QString::fromLatin1(domain));
+    return cookie;
+}
+
+std::optional<bool> storeCookie(WebView& view, const QNetworkCookie& cookie, const QUrl& origin) {
+    std::optional<bool> stored;
+    view.setCookie(cookie, origin, [&](bool taken) { stored = taken; });
+    waitFor([&] { return stored.has_value(); });
+    return stored;
+}
+
+std::string cookieHeader(const PageSite& site, const std::string& path) {
+    for (const auto& r : site.requests()) {
+        if (r.path == path) return r.header("cookie");
+    }
+    return "(no request)";
+}
+
+}  // namespace
+
+TEST(WebProfile, StorageIsInTheUsersDataAndCacheFolders) {
+    const QWebEngineProfile* profile = WebProfile::shared().profile();
+    EXPECT_EQ(profile->storageName(), u"Telvane");
+    EXPECT_FALSE(profile->isOffTheRecord());
+    EXPECT_EQ(profile->persistentStoragePath().toStdString(), (pinnedUserFolders() / "data" / "Telvane-web").string());
+    EXPECT_EQ(profile->cachePath().toStdString(), (pinnedUserFolders() / "cache" / "Telvane" / "web").string());
+    EXPECT_EQ(profile->httpCacheType(), QWebEngineProfile::DiskHttpCache);
+}
+
+TEST(WebProfile, ACookieSetBeforeALoadIsSentWithIt) {
+    PageSite site({{"/watch", "<!doctype html>watch"}});
+    WebRig rig;
+    EXPECT_EQ(storeCookie(*rig.view, plainCookie("CONSENT", "YES+"), site.url("/")), true);
+    ASSERT_TRUE(rig.load(site.url("/watch")));
+    EXPECT_EQ(cookieHeader(site, "/watch"), "CONSENT=YES+");
+    // Every view shares the profile: a second one sends it too.
+    WebRig second;
+    ASSERT_TRUE(second.load(site.url("/watch?again")));
+    EXPECT_EQ(site.requests().back().header("cookie"), "CONSENT=YES+");
+}
+
+TEST(WebProfile, ACookieTheStoreRefusesIsReportedSo) {
+    WebRig rig;
+    EXPECT_EQ(storeCookie(*rig.view, plainCookie("", "nameless"), QUrl(QStringLiteral("http://127.0.0.1/"))), false);
+}
+
+TEST(WebProfile, ThePurgeKeepsOnlyTheSitesCookies) {
+    PageSite site;
+    WebRig rig;
+    const QNetworkCookie sites = plainCookie("SID", "signed-in", ".youtube.com");
+    const QNetworkCookie other = plainCookie("tracker", "1");
+    ASSERT_EQ(storeCookie(*rig.view, sites, QUrl(QStringLiteral("https://www.youtube.com/"))), true);
+    ASSERT_EQ(storeCookie(*rig.view, other, site.url("/")), true);
+
+    bool otherRemoved = false;
+    QObject::connect(&WebProfile::shared(), &WebProfile::cookieRemoved, rig.view.get(),
+                     [&](const QNetworkCookie& c) { otherRemoved = otherRemoved || c.name() == "tracker"; });
+    WebProfile::shared().purge();
+    ASSERT_TRUE(waitFor([&] { return otherRemoved; }));
+    QStringList left;
+    for (const auto& c : WebProfile::shared().cookies()) left.append(QString::fromLatin1(c.name()));
+    EXPECT_TRUE(left.contains(u"SID")) << left.join(u',').toStdString();
+    EXPECT_FALSE(left.contains(u"tracker")) << left.join(u',').toStdString();
+}
+
+}  // namespace telvane::test
