@@ -8,14 +8,6 @@
 
 #include <cstdlib>
 
-// The web engine's library is not built with the sanitizers: it frees one of
-// its objects with the wrong size and keeps some memory until exit. Neither
-// is ours, so that check is off and those leaks are left out here alone.
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\nleak:libudev.so\n";
-}
-
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Software rendering: no GPU is needed or asked for.

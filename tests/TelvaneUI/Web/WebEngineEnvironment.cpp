@@ -11,16 +11,6 @@
 #include "TestSupport.h"
 #include "WebRig.h"
 
-// The engine's own library frees some objects through a base of another
-// size, which the address sanitizer would stop the run for; it is not ours.
-extern "C" const char* __asan_default_options();
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
-// Nor are the objects its threads, and the font cache it fills, still hold at exit.
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt6WebEngineCore.so\nleak:libfontconfig.so\n";
-}
-
 namespace telvane::test {
 
 namespace {
