@@ -5,6 +5,7 @@
 
 #include "TelvaneCore/Player/PipBridge.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "ScriptedPage.h"
 
 using namespace telvane;
 
@@ -91,17 +92,7 @@ TEST(PipBridge, StringLiteralsOfHostileText) {
     for (const auto& c : cases) EXPECT_EQ(PipScriptText::string(c.input), c.literal) << c.input;
 }
 
-struct ScriptedPage {
-    std::vector<std::string> scripts;
-    std::vector<PipBridge::Completion> pending;
-
-    PipBridge::Evaluator evaluator() {
-        return [this](const std::string& script, PipBridge::Completion done) {
-            scripts.push_back(script);
-            pending.push_back(std::move(done));
-        };
-    }
-};
+using test::ScriptedPage;
 
 TEST(PipBridge, ReadyCallsAreDroppedNotQueued) {
     ScriptedPage page;
