@@ -29,6 +29,10 @@ enum class Reason {
     alreadyOpen,
 };
 
+// Whether a close for this reason fades out: the window closed by the
+// desktop and the quit go at once.
+constexpr bool fades(Reason reason) { return reason != Reason::windowClosed && reason != Reason::appQuit; }
+
 }  // namespace PipClose
 
 template <>
