@@ -1,6 +1,7 @@
 #include "TelvaneCore/Player/ProcessUsageReader.h"
 
 #include <charconv>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -46,25 +47,47 @@ ProcessUsageReader::ProcessUsageReader(fs::path root)
 ProcessUsageReader::ProcessUsageReader(fs::path root, std::uint64_t ticksPerSecond, std::uint64_t pageSize)
     : root_(std::move(root)), ticksPerSecond_(ticksPerSecond == 0 ? 100 : ticksPerSecond), pageSize_(pageSize) {}
 
-std::optional<std::uint64_t> ProcessUsageReader::cpuNanos() const {
-    const auto bytes = readFileBytes(root_ / "self" / "stat");
+ProcessUsageReader ProcessUsageReader::ofProcess(int pid) const {
+    ProcessUsageReader reader = *this;
+    reader.process_ = std::to_string(pid);
+    return reader;
+}
+
+std::optional<std::vector<std::string>> ProcessUsageReader::statFields() const {
+    const auto bytes = readFileBytes(root_ / process_ / "stat");
     if (!bytes) return std::nullopt;
     // The command name in parentheses may hold spaces and parentheses itself.
     const std::size_t close = bytes->rfind(')');
     if (close == std::string::npos) return std::nullopt;
-    const auto rest = spaceSeparated(std::string_view(*bytes).substr(close + 1));
+    std::vector<std::string> fields;
+    for (const auto field : spaceSeparated(std::string_view(*bytes).substr(close + 1))) fields.emplace_back(field);
+    return fields;
+}
+
+std::optional<std::uint64_t> ProcessUsageReader::cpuNanos() const {
+    const auto rest = statFields();
     // After the name: state is field 3, user time field 14, system time field 15.
     constexpr std::size_t userIndex = 14 - 3, systemIndex = 15 - 3;
-    if (rest.size() <= systemIndex) return std::nullopt;
-    const auto user = number(rest[userIndex]);
-    const auto system = number(rest[systemIndex]);
+    if (!rest || rest->size() <= systemIndex) return std::nullopt;
+    const auto user = number((*rest)[userIndex]);
+    const auto system = number((*rest)[systemIndex]);
     if (!user || !system) return std::nullopt;
     const std::uint64_t ticks = *user + *system;
     return ticks / ticksPerSecond_ * 1'000'000'000 + ticks % ticksPerSecond_ * 1'000'000'000 / ticksPerSecond_;
 }
 
+std::optional<int> ProcessUsageReader::parentPid() const {
+    const auto rest = statFields();
+    // The parent is field 4.
+    constexpr std::size_t parentIndex = 4 - 3;
+    if (!rest || rest->size() <= parentIndex) return std::nullopt;
+    const auto parent = number((*rest)[parentIndex]);
+    if (!parent || *parent > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    return static_cast<int>(*parent);
+}
+
 std::optional<std::uint64_t> ProcessUsageReader::memoryBytes() const {
-    const auto bytes = readFileBytes(root_ / "self" / "statm");
+    const auto bytes = readFileBytes(root_ / process_ / "statm");
     if (!bytes) return std::nullopt;
     const auto parts = spaceSeparated(*bytes);
     if (parts.size() < 2) return std::nullopt;

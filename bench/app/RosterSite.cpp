@@ -1,15 +1,11 @@
 #include "RosterSite.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -95,27 +91,34 @@ bool flagSet(const char* name) {
     return value != nullptr && std::string_view(value) == "1";
 }
 
-[[noreturn]] void serve(int largestRoster, int portOut, int lifeline) {
-    const std::string recorded = test::mockBody(std::string(recordedPlayer));
-    const std::string tab = answersLiveTab() ? test::mockBody(std::string(recordedLiveTab)) : std::string();
+// What the site answers from, made once in the child.
+struct RosterAnswers {
+    std::string recorded;
+    std::string tab;
     std::map<std::string, BenchChannel> byHandle;
     std::map<std::string, const BenchChannel*> byVideoId;
     std::map<std::string, const BenchChannel*> offlineById;
+};
+
+void serveRoster(test::LoopbackSite& site, int largestRoster) {
+    auto answers = std::make_shared<RosterAnswers>();
+    answers->recorded = test::mockBody(std::string(recordedPlayer));
+    if (answersLiveTab()) answers->tab = test::mockBody(std::string(recordedLiveTab));
     for (int i = 0; i < largestRoster; ++i) {
         BenchChannel channel = benchChannel(i);
-        const auto [it, added] = byHandle.emplace(channel.handle, std::move(channel));
+        const auto [it, added] = answers->byHandle.emplace(channel.handle, std::move(channel));
         if (it->second.live)
-            byVideoId.emplace(it->second.videoId, &it->second);
+            answers->byVideoId.emplace(it->second.videoId, &it->second);
         else
-            offlineById.emplace(it->second.channelId, &it->second);
+            answers->offlineById.emplace(it->second.channelId, &it->second);
     }
 
-    test::LoopbackSite site;
     // Enough server threads that only the client limits how many requests run at once.
     site.server().new_task_queue = [] { return new httplib::ThreadPool(24); };
-    site.server().Post("/youtubei/v1/navigation/resolve_url", [&](const httplib::Request& req, httplib::Response& res) {
-        const auto it = byHandle.find(handleOfLiveURL(bodyField(req, "url")));
-        if (it == byHandle.end()) {
+    site.server().Post("/youtubei/v1/navigation/resolve_url", [answers](const httplib::Request& req,
+                                                                        httplib::Response& res) {
+        const auto it = answers->byHandle.find(handleOfLiveURL(bodyField(req, "url")));
+        if (it == answers->byHandle.end()) {
             res.status = 404;
             return;
         }
@@ -125,41 +128,30 @@ bool flagSet(const char* name) {
         res.set_content(nlohmann::json{{"endpoint", endpoint}}.dump(), "application/json");
     });
     // Answers are made per request: thousands of channels' copies would not fit.
-    site.server().Post("/youtubei/v1/player", [&](const httplib::Request& req, httplib::Response& res) {
-        const auto it = byVideoId.find(bodyField(req, "videoId"));
-        if (it == byVideoId.end()) {
+    site.server().Post("/youtubei/v1/player", [answers](const httplib::Request& req, httplib::Response& res) {
+        const auto it = answers->byVideoId.find(bodyField(req, "videoId"));
+        if (it == answers->byVideoId.end()) {
             res.status = 404;
             return;
         }
-        res.set_content(playerFor(*it->second, recorded), "application/json");
+        res.set_content(playerFor(*it->second, answers->recorded), "application/json");
     });
-    site.server().Post("/youtubei/v1/browse", [&](const httplib::Request& req, httplib::Response& res) {
-        const auto it = offlineById.find(bodyField(req, "browseId"));
-        if (tab.empty() || it == offlineById.end() || bodyField(req, "params") != liveTabParams) {
+    site.server().Post("/youtubei/v1/browse", [answers, &site](const httplib::Request& req, httplib::Response& res) {
+        const auto it = answers->offlineById.find(bodyField(req, "browseId"));
+        if (answers->tab.empty() || it == answers->offlineById.end() || bodyField(req, "params") != liveTabParams) {
             res.status = 404;
             return;
         }
-        res.set_content(liveTabFor(*it->second, tab, site.origin()), "application/json");
+        res.set_content(liveTabFor(*it->second, answers->tab, site.origin()), "application/json");
     });
-    site.start();
+}
 
-    const int port = site.port();
-    if (::write(portOut, &port, sizeof port) != static_cast<ssize_t>(sizeof port)) std::_Exit(1);
-    ::close(portOut);
-    for (char byte = 0;;) {
-        const auto n = ::read(lifeline, &byte, 1);
-        if (n > 0 || (n < 0 && errno == EINTR)) continue;
-        break;
-    }
-    site.stop();
-
-    if (flagSet("TELVANE_APP_BENCH_SITE_LOG")) {
-        std::map<std::string, int> byPath;
-        for (const auto& r : site.requests()) ++byPath[r.method + " " + pathKind(r.path)];
-        std::fprintf(stderr, "site: %zu requests\n", site.requestCount());
-        for (const auto& [path, count] : byPath) std::fprintf(stderr, "site: %6d %s\n", count, path.c_str());
-    }
-    std::_Exit(0);
+void logRequests(const test::LoopbackSite& site) {
+    if (!flagSet("TELVANE_APP_BENCH_SITE_LOG")) return;
+    std::map<std::string, int> byPath;
+    for (const auto& r : site.requests()) ++byPath[r.method + " " + pathKind(r.path)];
+    std::fprintf(stderr, "site: %zu requests\n", site.requestCount());
+    for (const auto& [path, count] : byPath) std::fprintf(stderr, "site: %6d %s\n", count, path.c_str());
 }
 
 }  // namespace
@@ -177,34 +169,7 @@ BenchChannel benchChannel(int index) {
     return c;
 }
 
-SiteProcess::SiteProcess(int largestRoster) {
-    int port[2];
-    int life[2];
-    if (::pipe2(port, O_CLOEXEC) != 0 || ::pipe2(life, O_CLOEXEC) != 0) std::abort();
-    std::fflush(nullptr);
-    child_ = ::fork();
-    if (child_ < 0) std::abort();
-    if (child_ == 0) {
-        ::close(port[0]);
-        ::close(life[1]);
-        serve(largestRoster, port[1], life[0]);
-    }
-    ::close(port[1]);
-    ::close(life[0]);
-    lifeline_ = life[1];
-    ssize_t got = 0;
-    do {
-        got = ::read(port[0], &port_, sizeof port_);
-    } while (got < 0 && errno == EINTR);
-    ::close(port[0]);
-    if (got != static_cast<ssize_t>(sizeof port_) || port_ <= 0) std::abort();
-}
-
-SiteProcess::~SiteProcess() {
-    ::close(lifeline_);
-    int status = 0;
-    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
-}
+SiteProcess::SiteProcess(int largestRoster)
+    : site_([largestRoster](test::LoopbackSite& site) { serveRoster(site, largestRoster); }, logRequests) {}
 
 }  // namespace telvane::bench

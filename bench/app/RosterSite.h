@@ -1,12 +1,11 @@
 #pragma once
 
-// The rosters the tray benchmark follows and the site it polls. The site runs
-// in a child process forked while the benchmark is still one thread, so its
-// CPU and memory stay out of the measured processes' figures.
-
-#include <sys/types.h>
+// The rosters the tray benchmark follows and the site it polls, run by a
+// child process (ForkedSite).
 
 #include <string>
+
+#include "ForkedSite.h"
 
 namespace telvane::bench {
 
@@ -35,17 +34,11 @@ class SiteProcess {
 public:
     // Forks the site and returns once it listens.
     explicit SiteProcess(int largestRoster);
-    // Closing the pipe ends the child; it is reaped here.
-    ~SiteProcess();
-    SiteProcess(const SiteProcess&) = delete;
-    SiteProcess& operator=(const SiteProcess&) = delete;
 
-    std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string origin() const { return site_.origin(); }
 
 private:
-    pid_t child_ = -1;
-    int lifeline_ = -1;
-    int port_ = 0;
+    ForkedSite site_;
 };
 
 }  // namespace telvane::bench

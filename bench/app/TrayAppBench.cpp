@@ -14,13 +14,10 @@
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,10 +35,11 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QEventLoop>
-#include <QTimer>
 
+#include "EventWait.h"
+#include "MeasuredCase.h"
 #include "MemoryDefaults.h"
+#include "OwnProcess.h"
 #include "RosterSite.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
@@ -54,6 +52,7 @@
 namespace {
 
 using namespace telvane;
+using bench::EventWait;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr int forcedTicks = 10;
@@ -70,10 +69,9 @@ const std::vector<int> defaultRosters = {200, 1000, 5000};
 // Set by main before any roster runs.
 std::string siteOrigin;
 
-// How a roster's own process is started: its size, the site, and where its figures go.
+// How a roster's own process is started: its size and the site.
 constexpr std::string_view runRosterFlag = "--run-roster=";
 constexpr std::string_view siteFlag = "--site=";
-constexpr std::string_view reportFlag = "--report-fd=";
 
 double cpuSeconds() {
     rusage usage{};
@@ -94,34 +92,6 @@ double residentMB() {
 }
 
 double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Runs the event loop until `done` holds or the limit passes. wake() ends the
-// current wait at once, so measured waits need no polling (and add no CPU);
-// `pollEvery` is for conditions that no signal announces.
-class EventWait {
-public:
-    bool until(const std::function<bool()>& done, SteadyClock::duration limit,
-               std::optional<std::chrono::milliseconds> pollEvery = std::nullopt) {
-        const auto deadline = SteadyClock::now() + limit;
-        while (!done()) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
-            if (left.count() <= 0) return false;
-            if (pollEvery) left = std::min(left, *pollEvery);
-            QEventLoop loop;
-            loop_ = &loop;
-            QTimer::singleShot(left, &loop, &QEventLoop::quit);
-            loop.exec();
-            loop_ = nullptr;
-        }
-        return true;
-    }
-    void wake() {
-        if (loop_) loop_->quit();
-    }
-
-private:
-    QEventLoop* loop_ = nullptr;
-};
 
 struct Figures {
     double startupMs = 0;
@@ -263,45 +233,18 @@ Summary summarize(const Figures& f, int rosterSize, double runSeconds) {
     return s;
 }
 
-// Runs one roster in a process of its own, started afresh from this
-// program's file (a forked copy would not count the libraries' pages this
-// process touched), and answers its figures.
+// Runs one roster in a process of its own and answers its figures.
 Summary measureInProcess(int rosterSize) {
+    if (auto s = bench::runInOwnProcess<Summary>(
+            {std::string(runRosterFlag) + std::to_string(rosterSize), std::string(siteFlag) + siteOrigin}))
+        return *s;
     Summary s;
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) std::abort();
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0) std::abort();
-    if (child == 0) {
-        // Only the report's end stays open across the exec.
-        const int reportFd = ::dup(pipeFds[1]);
-        std::string roster = std::string(runRosterFlag) + std::to_string(rosterSize);
-        std::string site = std::string(siteFlag) + siteOrigin;
-        std::string report = std::string(reportFlag) + std::to_string(reportFd);
-        char self[] = "/proc/self/exe";
-        char* args[] = {self, roster.data(), site.data(), report.data(), nullptr};
-        ::execv(self, args);
-        std::_Exit(127);
-    }
-    ::close(pipeFds[1]);
-    ssize_t got = 0;
-    do {
-        got = ::read(pipeFds[0], &s, sizeof s);
-    } while (got < 0 && errno == EINTR);
-    ::close(pipeFds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (got != static_cast<ssize_t>(sizeof s)) {
-        s = Summary{};
-        std::snprintf(s.error, sizeof s.error, "the run of %d channels ended without its figures", rosterSize);
-    }
+    std::snprintf(s.error, sizeof s.error, "the run of %d channels ended without its figures", rosterSize);
     return s;
 }
 
 // The process of one roster: runs it and writes its figures to `reportFd`.
-int runRoster(int rosterSize, int reportFd, int argc, char** argv) {
+int runRoster(int rosterSize, int reportPipe, int argc, char** argv) {
     // As the application does before any thread starts.
     ProcessMemory::limitArenas();
     Summary result;
@@ -312,9 +255,7 @@ int runRoster(int rosterSize, int reportFd, int argc, char** argv) {
         const Figures f = runTrayApp(rosterSize);
         result = summarize(f, rosterSize, std::chrono::duration<double>(SteadyClock::now() - start).count());
     }
-    const bool sent = ::write(reportFd, &result, sizeof result) == static_cast<ssize_t>(sizeof result);
-    ::close(reportFd);
-    return sent ? 0 : 1;
+    return bench::sendReport(reportPipe, result) ? 0 : 1;
 }
 
 void report(benchmark::State& state, const Summary& s, int rosterSize, const Summary& smallest, int smallestSize) {
@@ -341,15 +282,6 @@ void report(benchmark::State& state, const Summary& s, int rosterSize, const Sum
     const bool growthMet = smallestChannelCPUUs > 0 && growth <= channelCPUGrowthGoal;
     state.SetLabel(std::string("rss ") + (memoryMet ? "met" : "MISSED") + ", cpu/channel " +
                    (cpuMet ? "met" : "MISSED") + ", growth " + (growthMet ? "met" : "MISSED"));
-}
-
-// The value after `flag` in the arguments, if given.
-std::optional<std::string> flagValue(int argc, char** argv, std::string_view flag) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with(flag)) return std::string(arg.substr(flag.size()));
-    }
-    return std::nullopt;
 }
 
 // "--roster=200,1000" (taken out of the arguments); the default rosters without it.
@@ -381,11 +313,11 @@ std::vector<int> rosterSizes(int& argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const auto roster = flagValue(argc, argv, runRosterFlag)) {
-        siteOrigin = flagValue(argc, argv, siteFlag).value_or("");
+    if (const auto roster = bench::flagValue(argc, argv, runRosterFlag)) {
+        siteOrigin = bench::flagValue(argc, argv, siteFlag).value_or("");
+        const int reportPipe = bench::reportPipe(argc, argv);
         int one = 1;
-        return runRoster(std::atoi(roster->c_str()),
-                         std::atoi(flagValue(argc, argv, reportFlag).value_or("-1").c_str()), one, argv);
+        return runRoster(std::atoi(roster->c_str()), reportPipe, one, argv);
     }
     const std::vector<int> sizes = rosterSizes(argc, argv);
     benchmark::Initialize(&argc, argv);
@@ -407,16 +339,12 @@ int main(int argc, char** argv) {
     const std::string suffix = telvane::bench::answersLiveTab() ? "_LiveTab" : "";
     const auto smallest = std::min_element(sizes.begin(), sizes.end()) - sizes.begin();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        benchmark::RegisterBenchmark(("BM_TrayApp" + suffix + "/roster:" + std::to_string(sizes[i])).c_str(),
-                                     [&, i](benchmark::State& state) {
-                                         report(state, summaries[i], sizes[i],
-                                                summaries[static_cast<std::size_t>(smallest)],
-                                                sizes[static_cast<std::size_t>(smallest)]);
-                                     })
-            ->Iterations(1)
-            ->Repetitions(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        bench::registerMeasuredCase("BM_TrayApp" + suffix + "/roster:" + std::to_string(sizes[i]),
+                                    [&, i](benchmark::State& state) {
+                                        report(state, summaries[i], sizes[i],
+                                               summaries[static_cast<std::size_t>(smallest)],
+                                               sizes[static_cast<std::size_t>(smallest)]);
+                                    });
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,0 +1,300 @@
+// The player layer against a bare QWebEngineView, side by side in one run,
+// offscreen with software rendering and muted audio, on the stand-in watch
+// page served by a loopback site in a child process. Each side runs in a
+// process of its own, with the web engine started first as the program
+// starts it, then the same steps on the same live-like 720p clip: one
+// player opened (time to its first frame and to its reveal), its CPU while it
+// plays (the program and every web-engine process it started, user + system,
+// over the clip's 20 s from the first frame), resident memory with that one
+// and with four players open, then all closed (views deleted, the shared
+// profile kept): the program's resident memory against what it was before
+// the first open, and the renderer processes left. Goals, on the player's
+// row: CPU at most 1.10 times the bare view's; after the last close, the
+// program within 10 MB of before, and no renderer left.
+//
+// Until the player layer lands, its side is a STAND-IN (StandInPlayerSide):
+// the web layer's view with the real page scripts, marked so in the output.
+
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QUrl>
+#include <QWebEnginePage>
+
+#include "BareViewSide.h"
+#include "EventWait.h"
+#include "ForkedSite.h"
+#include "LoopbackSite.h"
+#include "MeasuredCase.h"
+#include "OwnProcess.h"
+#include "ProcessTree.h"
+#include "StandInPlayerSide.h"
+#include "StandInWatchPage.h"
+#include "TelvaneCore/Player/PlayerPageScript.h"
+#include "TelvaneUI/Support/ProcessMemory.h"
+#include "TelvaneUI/Web/WebEngineSetup.h"
+#include "TelvaneUI/Web/WebProfile.h"
+#include "TestSupport.h"
+
+namespace {
+
+using namespace telvane;
+using bench::EventWait;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr double cpuRatioGoal = 1.10;
+constexpr double afterCloseGoalMB = 10;
+// Ids beginning "live" play the 720p clip of 20 s as a live-like stream.
+const QStringList videoIds = {QStringLiteral("liveBench01"), QStringLiteral("liveBench02"),
+                              QStringLiteral("liveBench03"), QStringLiteral("liveBench04")};
+// From the first frame, short of the clip's end.
+constexpr auto playWindow = std::chrono::milliseconds(19500);
+constexpr auto openLimit = std::chrono::seconds(20);
+constexpr auto closeLimit = std::chrono::seconds(10);
+// Time for the engine to give back what the closed pages held.
+constexpr auto settleAfterClose = std::chrono::seconds(1);
+
+enum class Side { bare, player };
+constexpr std::string_view runSideFlag = "--run-side=";
+constexpr std::string_view siteFlag = "--site=";
+constexpr std::string_view bareName = "bare";
+constexpr std::string_view playerName = "player";
+
+// One side's figures, sent from its process to the one that prints them.
+struct Figures {
+    double runSeconds = 0;
+    double firstFrameMs = 0;
+    double revealMs = 0;
+    double cpuPercent = 0;  // of one core
+    double programMB1 = 0;
+    double webMB1 = 0;
+    double programMB4 = 0;
+    double webMB4 = 0;
+    double programBeforeMB = 0;
+    double programAfterMB = 0;
+    double webBeforeMB = 0;
+    double webAfterMB = 0;
+    int renderers1 = 0;
+    int renderers4 = 0;
+    int renderersLeft = 0;
+    char error[200] = {};
+};
+
+double megabytes(std::uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+PlayerPageScript::Scripts& builtScripts() {
+    static PlayerPageScript::Scripts scripts(
+        PlayerPageScript::findBundle(PlayerPageScript::bundleCandidates(TELVANE_PAGE_BUNDLE_FOLDER)));
+    return scripts;
+}
+
+// Runs the event loop for a while.
+void runFor(EventWait& wait, SteadyClock::duration span) {
+    const auto end = SteadyClock::now() + span;
+    wait.until([&] { return SteadyClock::now() >= end; }, span);
+}
+
+// The engine started as the program starts it before any player opens (its
+// spare web view is built seconds after launch): the shared profile made and
+// a page loaded in it, then dropped.
+bool startEngine(EventWait& wait, const bench::ProcessTree& tree) {
+    bool loaded = false;
+    {
+        QWebEnginePage page(WebProfile::shared().profile());
+        QObject::connect(&page, &QWebEnginePage::loadFinished, &page, [&] {
+            loaded = true;
+            wait.wake();
+        });
+        page.load(QUrl(QStringLiteral("about:blank")));
+        if (!wait.until([&] { return loaded; }, openLimit)) return false;
+    }
+    if (!wait.until([&] { return tree.renderers() == 0; }, closeLimit, std::chrono::milliseconds(100))) return false;
+    runFor(wait, settleAfterClose);
+    return true;
+}
+
+std::string measure(Side side, const QUrl& origin, Figures& f) {
+    const bench::ProcessTree tree;
+    EventWait wait;
+    if (side == Side::player &&
+        (builtScripts().playerPageScript().empty() || builtScripts().playerPageBootScript().empty()))
+        return "the page scripts were not found";
+    if (!startEngine(wait, tree)) return "the web engine did not start";
+    const bench::TreeSample before = tree.sample();
+    f.programBeforeMB = megabytes(before.programBytes);
+    f.webBeforeMB = megabytes(before.childrenBytes);
+
+    std::unique_ptr<bench::PlayerSide> players;
+    if (side == Side::bare)
+        players = std::make_unique<bench::BareViewSide>(origin);
+    else
+        players = std::make_unique<bench::StandInPlayerSide>(origin, builtScripts());
+    std::map<QString, SteadyClock::time_point> framedAt;
+    std::map<QString, SteadyClock::time_point> revealedAt;
+    QObject::connect(players.get(), &bench::PlayerSide::firstFrame, players.get(), [&](const QString& id) {
+        framedAt.try_emplace(id, SteadyClock::now());
+        wait.wake();
+    });
+    QObject::connect(players.get(), &bench::PlayerSide::revealed, players.get(), [&](const QString& id) {
+        revealedAt.try_emplace(id, SteadyClock::now());
+        wait.wake();
+    });
+    const auto shown = [&](const QString& id) { return framedAt.contains(id) && revealedAt.contains(id); };
+
+    // One player: its open, then its playing.
+    const QString& first = videoIds.front();
+    const auto openedAt = SteadyClock::now();
+    players->openPlayer(first);
+    if (!wait.until([&] { return framedAt.contains(first); }, openLimit)) return "no first frame";
+    const auto playFrom = SteadyClock::now();
+    const bench::TreeSample playing = tree.sample();
+    runFor(wait, playWindow);
+    const bench::TreeSample played = tree.sample();
+    const double playedSeconds = std::chrono::duration<double>(SteadyClock::now() - playFrom).count();
+    if (!shown(first)) return "no reveal";
+    f.firstFrameMs = milliseconds(framedAt[first] - openedAt);
+    f.revealMs = milliseconds(revealedAt[first] - openedAt);
+    f.cpuPercent = bench::ProcessTree::cpuSecondsBetween(playing, played) / playedSeconds * 100;
+    f.programMB1 = megabytes(played.programBytes);
+    f.webMB1 = megabytes(played.childrenBytes);
+    f.renderers1 = played.renderers;
+
+    // Four at once.
+    for (qsizetype i = 1; i < videoIds.size(); ++i) players->openPlayer(videoIds[i]);
+    if (!wait.until([&] { return std::all_of(videoIds.begin(), videoIds.end(), shown); }, openLimit))
+        return "not every one of four players showed";
+    const bench::TreeSample four = tree.sample();
+    f.programMB4 = megabytes(four.programBytes);
+    f.webMB4 = megabytes(four.childrenBytes);
+    f.renderers4 = four.renderers;
+
+    // All closed.
+    players->closeAll();
+    wait.until([&] { return tree.renderers() == 0; }, closeLimit, std::chrono::milliseconds(100));
+    runFor(wait, settleAfterClose);
+    const bench::TreeSample after = tree.sample();
+    f.programAfterMB = megabytes(after.programBytes);
+    f.webAfterMB = megabytes(after.childrenBytes);
+    f.renderersLeft = after.renderers;
+    return {};
+}
+
+// The process of one side: runs it and writes its figures to the report pipe.
+int runSide(Side side, const QUrl& origin, int reportPipe, char** argv) {
+    // As the application does before any thread starts.
+    ProcessMemory::limitArenas();
+    WebEngineSetup::prepareProcess();
+    Figures f;
+    {
+        int one = 1;
+        QApplication app(one, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        const auto start = SteadyClock::now();
+        const std::string error = measure(side, origin, f);
+        if (!error.empty()) std::snprintf(f.error, sizeof f.error, "%s", error.c_str());
+        f.runSeconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    }
+    return bench::sendReport(reportPipe, f) ? 0 : 1;
+}
+
+std::string_view sideName(Side side) { return side == Side::bare ? bareName : playerName; }
+
+// Each side with caches, data and settings in folders of its own under `home`.
+Figures measureInProcess(Side side, const std::string& siteOrigin, const std::filesystem::path& home) {
+    for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
+        const auto folder = home / sideName(side) / std::string(name).substr(4);
+        std::filesystem::create_directories(folder);
+        ::setenv(name, folder.c_str(), 1);
+    }
+    if (auto f = bench::runInOwnProcess<Figures>(
+            {std::string(runSideFlag) + std::string(sideName(side)), std::string(siteFlag) + siteOrigin}))
+        return *f;
+    Figures f;
+    std::snprintf(f.error, sizeof f.error, "the %s side ended without its figures", std::string(sideName(side)).c_str());
+    return f;
+}
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void report(benchmark::State& state, const Figures& f, const Figures& bare, bool isPlayer) {
+    for (auto _ : state) state.SetIterationTime(f.runSeconds);
+    if (f.error[0] != '\0') {
+        state.SkipWithError(f.error);
+        return;
+    }
+    const double cpuRatio = bare.cpuPercent > 0 ? f.cpuPercent / bare.cpuPercent : 0;
+    const double afterClose = f.programAfterMB - f.programBeforeMB;
+    state.counters["first_frame_ms"] = f.firstFrameMs;
+    state.counters["reveal_ms"] = f.revealMs;
+    state.counters["cpu_pct"] = f.cpuPercent;
+    state.counters["cpu_x_bare"] = cpuRatio;
+    state.counters["cpu_x_goal"] = cpuRatioGoal;
+    state.counters["prog_MB_1"] = f.programMB1;
+    state.counters["web_MB_1"] = f.webMB1;
+    state.counters["prog_MB_4"] = f.programMB4;
+    state.counters["web_MB_4"] = f.webMB4;
+    state.counters["prog_before_MB"] = f.programBeforeMB;
+    state.counters["prog_after_MB"] = f.programAfterMB;
+    state.counters["after_close_MB"] = afterClose;
+    state.counters["after_goal_MB"] = afterCloseGoalMB;
+    state.counters["web_before_MB"] = f.webBeforeMB;
+    state.counters["web_after_MB"] = f.webAfterMB;
+    state.counters["renderers_4"] = f.renderers4;
+    state.counters["renderers_left"] = f.renderersLeft;
+    const bool cpuMet = bare.error[0] == '\0' && cpuRatio > 0 && cpuRatio <= cpuRatioGoal;
+    std::string label = isPlayer ? "STAND-IN player (web layer + page scripts): cpu " + std::string(verdict(cpuMet)) + ", "
+                                 : "baseline: ";
+    label += "after close " + std::string(verdict(afterClose <= afterCloseGoalMB)) + ", renderers left " +
+             verdict(f.renderersLeft == 0);
+    state.SetLabel(label);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (const auto side = bench::flagValue(argc, argv, runSideFlag)) {
+        const int reportPipe = bench::reportPipe(argc, argv);
+        const QUrl origin(QString::fromStdString(bench::flagValue(argc, argv, siteFlag).value_or("")));
+        return runSide(*side == bareName ? Side::bare : Side::player, origin, reportPipe, argv);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Software rendering on every machine, and no sound.
+    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --mute-audio", 1);
+    // The engine's sandbox refuses to run as root (CI, containers).
+    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    const test::TempDir home;
+    // The site first, while this process is one thread: a fork copies only the calling thread.
+    const bench::ForkedSite site([](test::LoopbackSite& s) {
+        test::serveStandInWatchPage(s, std::string(TELVANE_FIXTURES) + "/clips");
+    });
+    const Figures bare = measureInProcess(Side::bare, site.origin(), home.path());
+    const Figures player = measureInProcess(Side::player, site.origin(), home.path());
+
+    bench::registerMeasuredCase("BM_PlayerLayer/bare_view",
+                                [&](benchmark::State& state) { report(state, bare, bare, false); });
+    bench::registerMeasuredCase("BM_PlayerLayer/player_STAND_IN",
+                                [&](benchmark::State& state) { report(state, player, bare, true); });
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
