@@ -31,4 +31,17 @@ TEST(PageBundle, TheBuiltProgramFindsEveryPlayerScript) {
     const std::string& local = scripts.localPlayerPage();
     EXPECT_EQ(local.find(PPS::localControlsPlaceholder), std::string::npos);
     EXPECT_NE(local.find("window.__telLocal"), std::string::npos);
+    // Without every script the program warns that players show the site's own chrome.
+    EXPECT_TRUE(scripts.playerScriptsAvailable());
+}
+
+// The chat boot script carries the chat style in place of its placeholder.
+TEST(PageBundle, TheChatBootScriptCarriesTheChatStyle) {
+    const fs::path program(TELVANE_APP_PATH);
+    const auto bundle = PPS::findBundle(PPS::bundleCandidates(program.parent_path()));
+    ASSERT_TRUE(bundle);
+    PPS::Scripts scripts(*bundle, "#chat { color: \"red\" }\n");
+    const std::string& boot = scripts.liveChatBootScript();
+    EXPECT_EQ(boot.find(PPS::chatStylePlaceholder), std::string::npos);
+    EXPECT_NE(boot.find("String.raw`#chat { color: \"red\" }`"), std::string::npos);
 }
