@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "TelvaneCore/Support/EnumText.h"
 
 namespace telvane {
@@ -12,6 +14,8 @@ inline constexpr double fadeSeconds = 0.3;
 inline constexpr double deadlineSeconds = 0.4;
 // The page's audio fade-out asked for when an animated close begins.
 inline constexpr int fadeMilliseconds = 300;
+// The timing curve of the window's fade-out.
+inline constexpr std::array<double, 4> fadeControlPoints{0.45, 0.0, 0.55, 1.0};
 
 enum class Reason {
     userX,
@@ -24,6 +28,10 @@ enum class Reason {
     appQuit,
     alreadyOpen,
 };
+
+// Whether a close for this reason fades out: the window closed by the
+// desktop and the quit go at once.
+constexpr bool fades(Reason reason) { return reason != Reason::windowClosed && reason != Reason::appQuit; }
 
 }  // namespace PipClose
 

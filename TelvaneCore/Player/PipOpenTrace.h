@@ -20,6 +20,8 @@ inline constexpr int fadeMilliseconds = 300;
 inline constexpr double settleSeconds = 0.5;
 inline constexpr double silenceTimeoutSeconds = 5;
 inline constexpr double rampGraceSeconds = 0.1;
+// The timing curve of the video's fade-in at the reveal.
+inline constexpr std::array<double, 4> revealControlPoints{0.22, 1.0, 0.36, 1.0};
 
 // A page that cannot navigate again is revealed on its first frame.
 constexpr bool revealsOnFirstFrame(bool canRenavigate) { return !canRenavigate; }

@@ -41,4 +41,14 @@ bool allowsLocalPlaybackNavigation(std::string_view url, std::string_view player
     return !e1 && !e2 && page == asked;
 }
 
+bool allowsPlayerWebNavigation(const PlayerNavigation& navigation,
+                               const std::optional<std::string>& localPlayerPage) {
+    if (!navigation.url) return false;
+    const std::string& url = *navigation.url;
+    if (localPlayerPage) return allowsLocalPlaybackNavigation(url, *localPlayerPage);
+    const bool mainFrame = navigation.isMainFrame.value_or(true);
+    if (blocksPlayerSubframe(url, mainFrame) || blocksPlayerMainFrame(url, mainFrame)) return false;
+    return allowsPlayerNavigation(url, navigation.mainDocumentURL ? navigation.mainDocumentURL : navigation.currentURL);
+}
+
 }  // namespace telvane::PlayerNavigationPolicy

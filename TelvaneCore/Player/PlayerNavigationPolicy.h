@@ -28,6 +28,21 @@ bool blocksPlayerMainFrame(std::string_view url, bool isMainFrame);
 // "about:" pages, nothing else.
 bool allowsLocalPlaybackNavigation(std::string_view url, std::string_view playerPage);
 
+// One navigation of the player web view as the engine asks about it.
+struct PlayerNavigation {
+    std::optional<std::string> url;
+    std::optional<std::string> mainDocumentURL;
+    std::optional<std::string> currentURL;  // the web view's, standing in for a missing main document
+    std::optional<bool> isMainFrame;        // no target frame counts as the main frame
+};
+
+// The player web view's answer: a saved copy's window loads only its staged
+// page (`localPlayerPage`, the page's path when a saved copy plays); a site
+// window refuses the chat frame and media documents, then allows the site's
+// player page and what it needs. Without an address, cancel.
+bool allowsPlayerWebNavigation(const PlayerNavigation& navigation,
+                               const std::optional<std::string>& localPlayerPage);
+
 using YouTubeURL::allowsLiveChatNavigation;
 using YouTubeURL::allowsPlayerNavigation;
 using YouTubeURL::allowsSignInMainFrame;
