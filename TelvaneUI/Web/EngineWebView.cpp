@@ -141,6 +141,7 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent), view_(new QWebE
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         rendererGone_ = true;
         answerAllGone();
+        emit renderProcessGone();
     });
 }
 

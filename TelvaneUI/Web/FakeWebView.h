@@ -67,6 +67,8 @@ public:
     void commit(const QUrl& url);
     void finish();
     void fail(const WebLoadError& error);
+    // The renderer dies: waiting calls answer `gone`, then the view says so.
+    void killRenderer();
 
 private:
     QList<WebUserScript> scripts_;

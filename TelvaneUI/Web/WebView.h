@@ -105,6 +105,9 @@ signals:
     void urlChanged(const QUrl& url);
     // A main-frame load ended: `error.domain` is none on success.
     void loadFinished(bool succeeded, const telvane::WebLoadError& error);
+    // The page's renderer process ended (crashed or killed); the page shows
+    // nothing until the next load.
+    void renderProcessGone();
 };
 
 }  // namespace telvane
