@@ -43,6 +43,7 @@ void PipSession::buildWindow() {
     viewNumber_ = ++shared_.lastViewNumber;
     window_->setWebWidget(made.widget);
     web_->setMediaPlaysWithoutGesture(true);
+    web_->setScrollBarsShown(false);
     web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return allowsNavigation(request); });
     bridge_.attach([view = QPointer<WebView>(web_.get())](const std::string& script, PipBridge::Completion done) {
         if (!view) return done(std::unexpected(PipBridge::CallFailure{true, {}}));
@@ -148,7 +149,11 @@ void PipSession::blankPage() {
 
 bool PipSession::allowsNavigation(const WebNavigationRequest& request) const {
     // No page opens a window of its own.
-    if (request.type == WebNavigationType::newWindow) return false;
+    if (request.type == WebNavigationType::newWindow) {
+        TelLog::player().info("nav: {} refused a window for {}", report_.videoId,
+                              toStdString(request.url.toString(QUrl::FullyEncoded)));
+        return false;
+    }
     PlayerNavigationPolicy::PlayerNavigation navigation;
     navigation.url = toStdString(request.url.toString(QUrl::FullyEncoded));
     const QUrl current = web_ ? web_->url() : QUrl();

@@ -207,6 +207,10 @@ void EngineWebView::setMediaPlaysWithoutGesture(bool plays) {
     if (page_) page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !plays);
 }
 
+void EngineWebView::setScrollBarsShown(bool shown) {
+    if (page_) page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
+}
+
 void EngineWebView::setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) {
     WebProfile::shared().setCookie(cookie, origin, std::move(completion));
 }

@@ -88,6 +88,8 @@ public:
 
     // Media may start without a user's gesture (the player's views).
     virtual void setMediaPlaysWithoutGesture(bool plays) = 0;
+    // A page larger than the view scrolls without bars (the player's views).
+    virtual void setScrollBarsShown(bool shown) = 0;
 
     // Stores a cookie in the views' shared profile as set by `origin`; the
     // completion says whether the store took it.

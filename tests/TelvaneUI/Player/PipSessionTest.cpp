@@ -24,6 +24,7 @@ TEST(PipSession, LoadsTheWatchPageWithTheConsentCookieAndBothScriptsFirst) {
     EXPECT_EQ(scripts[1].time, WebScriptTime::documentEnd);
     EXPECT_EQ(rig.page->handlerNames(), QStringList{QStringLiteral("telEmbed")});
     EXPECT_TRUE(rig.page->mediaPlaysWithoutGesture());
+    EXPECT_FALSE(rig.page->scrollBarsShown());
     while (rig.page->storeCookie()) {
     }
     EXPECT_EQ(rig.page->loads(), QList<QUrl>{QUrl(QStringLiteral("http://127.0.0.1:8123/watch?v=abcdefghijk"))});
