@@ -3,54 +3,46 @@
 
 #include "TelvaneUI/Player/PlayerController.h"
 
-#include <QDesktopServices>
-#include <QEvent>
-#include <QLabel>
-#include <QPushButton>
-#include <QUrl>
-#include <QVBoxLayout>
-#include <QWidget>
 #include <QWindow>
 
+#include "TelvaneCore/Player/PlaybackSource.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneCore/Store/Persist.h"
 #include "TelvaneUI/AppModel/AppActivation.h"
-#include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Player/PipSession.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Web/EngineWebView.h"
 
 namespace telvane {
 
-namespace {
-
-// Tells its owner when the user closes the window.
-class CloseWatch : public QObject {
-public:
-    CloseWatch(QObject* parent, std::function<void()> onClose) : QObject(parent), onClose_(std::move(onClose)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close && onClose_) onClose_();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> onClose_;
-};
-
-}  // namespace
-
 PlayerController::PlayerController(AppActivation& activation, std::function<Date()> clock, QObject* parent)
     : QObject(parent), activation_(activation), clock_(std::move(clock)) {
-    openURL = [](const std::string& url) { QDesktopServices::openUrl(QUrl(toQString(url))); };
+    shared_.clock = clock_;
+    shared_.makeWebView = [] {
+        auto view = std::make_unique<EngineWebView>();
+        QWidget* widget = view->widget();
+        return PlayerWebView{std::move(view), widget};
+    };
 }
 
 PlayerController::~PlayerController() {
-    quitting_ = true;
-    for (auto& [id, session] : sessions_) delete session.panel.data();
+    // The sessions go before the books and the shared state they point into.
+    auto windows = std::exchange(windows_, {});
+    for (auto& [id, session] : windows) session->onClosed = nullptr;
+    windows.clear();
 }
 
-void PlayerController::setShowsBufferingIndicator(bool shows) { showsBufferingIndicator_ = shows; }
+void PlayerController::setSite(SiteOrigins origins) { shared_.site = PlayerSite(std::move(origins)); }
+
+void PlayerController::setWebViewMaker(std::function<PlayerWebView()> make) { shared_.makeWebView = std::move(make); }
+
+void PlayerController::setShowsBufferingIndicator(bool shows) {
+    if (shows == showsBufferingIndicator_) return;
+    showsBufferingIndicator_ = shows;
+    for (PipSession* session : openSessions()) session->showsBuffering = shows;
+}
 
 void PlayerController::setOpenPipStore(OpenPipStore store) { openPipStore_ = std::move(store); }
 
@@ -93,85 +85,105 @@ void PlayerController::pruneMemory(const std::vector<FollowedChannel>& followed)
     memoryReadStamp_ = memoryStamp();
 }
 
-std::map<std::string, std::string> PlayerController::openVideoIdsByChannel() const {
-    std::map<std::string, std::string> out;
-    for (const auto& id : order_) {
-        const auto it = sessions_.find(id);
-        if (it != sessions_.end()) out.insert_or_assign(ChannelKey::normalize(it->second.row.channel.handle), id);
+PipSession* PlayerController::byId(PlayerSessions::Id id) const {
+    const auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+PipSession* PlayerController::session(const std::string& videoId) const {
+    const auto id = books_.find(videoId);
+    return id ? byId(*id) : nullptr;
+}
+
+std::vector<PipSession*> PlayerController::openSessions() const {
+    std::vector<PipSession*> out;
+    for (const auto& [videoId, id] : books_.sessions()) {
+        if (PipSession* s = byId(id)) out.push_back(s);
     }
     return out;
 }
 
-void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source source) {
+QList<QWindow*> PlayerController::windows() const {
+    QList<QWindow*> out;
+    for (PipSession* s : openSessions()) {
+        if (s->window() && s->window()->windowHandle()) out.push_back(s->window()->windowHandle());
+    }
+    return out;
+}
+
+void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source source,
+                            const std::vector<ChannelGroup>& groups) {
     const auto& videoId = row.snapshot.videoId;
     if (!videoId || !YouTubeURL::videoIdIsValid(*videoId)) return;
-    if (const auto it = sessions_.find(*videoId); it != sessions_.end()) {
-        if (QWidget* panel = it->second.panel) {
-            panel->raise();
-            panel->activateWindow();
-        }
+    if (PipSession* open = session(*videoId)) {
+        open->bringToFront();
         return;
     }
-    // Offline there is nothing to play (no saved copies in this build).
-    if (!isOnline) {
+    const bool isLive = row.phase == StreamPhase::live;
+    const auto choice = PlaybackSource::choose(*videoId, isLive, LocalCopies{}, isOnline, prefersLocalCopies);
+    if (std::holds_alternative<PlaybackSource::OfflineUnavailable>(choice)) {
         if (onNothingToPlay) onNothingToPlay(row);
         return;
     }
-    Session session{row, PipOpenTrace(source, clock_()), nullptr};
-    session.panel = makeWindow(row);
-    sessions_.insert_or_assign(*videoId, std::move(session));
-    order_.push_back(*videoId);
-    TelLog::player().notice("open {} from {}", *videoId, textOf(source));
+    const std::string handle = row.channel.canonicalHandle();
+    if (auto reloaded = memoryReloadedIfChanged()) memory = std::move(*reloaded);
+    std::optional<PipPrefs> remembered;
+    if (const auto it = memory.find(ChannelKey::normalize(handle)); it != memory.end()) remembered = it->second;
+
+    shared_.hardwareDecodeOnly = hardwareDecodeOnly;
+    shared_.showsWindows = showsWindows;
+    PipSession::Setup setup{*videoId,
+                            books_.count(),
+                            corner,
+                            screenPreference,
+                            remembered,
+                            showsPlaybackStats,
+                            ChannelGroup::pipAspect(row, groups),
+                            ChannelGroup::pipMode(row, groups)};
+    const PlayerSessions::Id id = ++lastId_;
+    auto owned = std::make_unique<PipSession>(shared_, std::move(setup));
+    PipSession& made = *owned;
+    windows_.emplace(id, std::move(owned));
+
+    QPointer<PlayerController> self(this);
+    made.onClosed = [self](const std::string& closedId) {
+        if (self) self->sessionClosed(closedId);
+    };
+    made.onFailureChanged = [self](const std::optional<PlaybackFailure>& failure) {
+        if (self && self->onFailureChanged) self->onFailureChanged(failure);
+    };
+    connect(&made, &PipSession::tornDown, this, [this, id] {
+        const auto it = windows_.find(id);
+        if (it == windows_.end()) return;
+        // Later: the tear-down is still running on the session's stack.
+        it->second.release()->deleteLater();
+        windows_.erase(it);
+    });
+    books_.add(id, *videoId, handle);
     recordOpenWindows();
-    countChanged();
+    openCountChanged();
+
+    made.showsBuffering = showsBufferingIndicator_;
+    made.openedGroupId = row.channel.groupId;
+    made.queue = PlayerSessions::queueFor(made.setup().groupMode, row, made.openedGroupId, showsQueue_);
+    made.markOpenRequested(PipOpenTrace(source, clock_()));
+    made.start(row);
+    made.show(row);
 }
 
 void PlayerController::close(const std::string& videoId) {
-    const auto it = sessions_.find(videoId);
-    if (it == sessions_.end()) return;
-    QPointer<QWidget> panel = it->second.panel;
-    sessions_.erase(it);
-    std::erase(order_, videoId);
-    if (panel) panel->deleteLater();
-    if (quitting_) return;
+    if (PipSession* s = session(videoId)) s->close(true, PipClose::Reason::userX);
+}
+
+void PlayerController::sessionClosed(const std::string& videoId) {
+    books_.closed(videoId);
+    openCountChanged();
     recordOpenWindows();
-    countChanged();
+    FileWriteQueue::shared().flush();
 }
 
-QWidget* PlayerController::makeWindow(const ChannelStatus& row) {
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setWindowTitle(toQString(row.channel.displayName()));
-    window->resize(380, 150);
-    auto* layout = new QVBoxLayout(window);
-    auto* title = new QLabel(toQString(row.snapshot.title.value_or(row.headlineTitle())), window);
-    title->setWordWrap(true);
-    layout->addWidget(title);
-    auto* note = new QLabel(QStringLiteral("Picture-in-picture playback is not part of this build."), window);
-    note->setWordWrap(true);
-    layout->addWidget(note);
-    const std::string videoId = row.snapshot.videoId.value_or("");
-    auto* watch = new QPushButton(QStringLiteral("Watch in the browser"), window);
-    connect(watch, &QPushButton::clicked, this, [this, videoId] {
-        if (const auto url = YouTubeURL::watchURL(videoId); url && openURL) openURL(*url);
-    });
-    layout->addWidget(watch);
-    QPointer<PlayerController> self(this);
-    window->installEventFilter(new CloseWatch(window, [self, videoId] {
-        if (self)
-            QMetaObject::invokeMethod(
-                self,
-                [self, videoId] {
-                    if (self) self->close(videoId);
-                },
-                Qt::QueuedConnection);
-    }));
-    if (showsWindows) window->show();
-    return window;
-}
-
-void PlayerController::countChanged() {
-    const int count = static_cast<int>(sessions_.size());
+void PlayerController::openCountChanged() {
+    const int count = books_.count();
     activation_.openPips = count;
     activation_.recompute();
     if (onOpenPipCountChanged) onOpenPipCountChanged(count);
@@ -179,39 +191,56 @@ void PlayerController::countChanged() {
 
 void PlayerController::recordOpenWindows() {
     if (!openPipStore_) return;
-    OpenPipSnapshot snapshot{clock_(), {}};
-    for (const auto& id : order_) {
-        if (const auto it = sessions_.find(id); it != sessions_.end()) {
-            snapshot.pips.push_back({it->second.row.channel.handle, id});
-        }
-    }
-    if (snapshot.pips.empty()) {
+    const auto record = books_.openRecord(clock_());
+    if (!record) {
         openPipStore_->clear();
         return;
     }
     const OpenPipStore store = *openPipStore_;
-    Persist::write(OpenPipStore::filename, [&] { return store.save(snapshot); });
+    Persist::write(OpenPipStore::filename, [&] { return store.save(*record); });
 }
 
-void PlayerController::applyAutoClose(const std::vector<ChannelStatus>&, Date) {}
+void PlayerController::applyAutoClose(const std::vector<ChannelStatus>& rows, Date now) {
+    books_.closesWhenStreamEnds = closesWhenStreamEnds;
+    std::map<std::string, PlayerSessions::Viewing> viewing;
+    for (const auto& [videoId, id] : books_.sessions()) {
+        if (PipSession* s = byId(id)) {
+            viewing.emplace(videoId, PlayerSessions::Viewing{s->state().status(), s->state().local().has_value(),
+                                                             s->reports().watchBack});
+        }
+    }
+    for (const auto& closing : books_.autoClose(viewing, rows, now)) {
+        if (PipSession* s = byId(closing.session)) s->close(true, closing.reason);
+    }
+}
 
+// Following a channel to its next stream comes with the go-live rules of the window.
 void PlayerController::followGoLive(const std::vector<ChannelStatus>&, Date) {}
 
 void PlayerController::updateShowsQueues(const std::vector<ShowsQueue::Entry>& queue) {
     ++showsQueueUpdates_;
     showsQueue_ = queue;
+    for (PipSession* s : openSessions()) {
+        auto mine = PlayerSessions::queueFor(s->setup().groupMode, s->state().status(), s->openedGroupId, queue);
+        if (mine != s->queue) s->queue = std::move(mine);
+    }
 }
 
 void PlayerController::setOnline(bool online) { isOnline = online; }
 
 void PlayerController::closeAllAtQuit() {
     recordOpenWindows();
-    quitting_ = true;
-    std::vector<std::string> ids = order_;
-    for (const auto& id : ids) close(id);
-    activation_.openPips = 0;
-    activation_.recompute();
+    const auto ids = books_.takeAllAtQuit();
+    books_.closeStrikes.clearAll();
+    for (const auto id : ids) {
+        if (PipSession* s = byId(id)) {
+            s->logClose(PipClose::Reason::appQuit);
+            s->onClosed = nullptr;
+            s->tearDownOnce();
+        }
+    }
     FileWriteQueue::shared().flush();
+    if (onFailureChanged) onFailureChanged(std::nullopt);
 }
 
 }  // namespace telvane

@@ -3,15 +3,16 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <QObject>
-#include <QPointer>
 
 #include "TelvaneCore/Chat/ChatView.h"
+#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Model/NotificationScreen.h"
@@ -22,30 +23,26 @@
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Player/PipMemoryStore.h"
 #include "TelvaneCore/Player/PipOpenTrace.h"
+#include "TelvaneCore/Player/PlayerSessions.h"
 #include "TelvaneCore/Tray/ShowsQueue.h"
+#include "TelvaneUI/Player/PlayerShared.h"
 
-class QWidget;
+class QWindow;
 
 namespace telvane {
 
 class AppActivation;
+class PipSession;
 
-// The player windows. This build has no picture-in-picture player yet: a
-// session is a small window that names the stream and opens it in the
-// browser. What the application asks of the player is all here (its
-// settings, its stores, the open windows, the hand-over after a tick, the
-// record of open windows for the next launch), so the real player can take
-// its place behind the same calls.
+// Every player window: opens them for a row (or brings the open one
+// forward), keeps them by the video each plays, hands them the poll's rows,
+// records the open ones in "openpips.json" for the next launch and closes
+// them all at quit. The books (ids, handles, strikes, the record) are the
+// core's `PlayerSessions`; the Shell owns this and feeds it its settings.
 class PlayerController : public QObject {
     Q_OBJECT
 
 public:
-    struct Session {
-        ChannelStatus row;
-        PipOpenTrace trace;
-        QPointer<QWidget> panel;
-    };
-
     explicit PlayerController(AppActivation& activation, std::function<Date()> clock = [] { return Date::now(); },
                               QObject* parent = nullptr);
     ~PlayerController() override;
@@ -70,10 +67,6 @@ public:
     // The plugins every window shows.
     std::set<PluginID> enabledPlugins;
 
-    // Whether windows load the site's pages, and so need the page scripts.
-    // These windows load none.
-    static constexpr bool loadsPages = false;
-
     std::function<void(const std::optional<PlaybackFailure>&)> onFailureChanged;
     std::function<void(const ChannelStatus&)> onNothingToPlay;
     std::function<void(const std::string&, const std::string&)> onShortSeen;
@@ -82,10 +75,14 @@ public:
     // The number of open windows after every change, once the activation
     // role has followed it.
     std::function<void(int)> onOpenPipCountChanged;
-    // Opens a page in the browser; the system's by default.
-    std::function<void(const std::string&)> openURL;
     // Whether windows are shown; tests keep them hidden.
     bool showsWindows = true;
+
+    // Where pages come from (a loopback stand-in in tests) and how web views
+    // are made (the engine's by default); before the first window opens.
+    void setSite(SiteOrigins origins);
+    void setWebViewMaker(std::function<PlayerWebView()> make);
+    PlayerShared& shared() { return shared_; }
 
     // From then on the open windows are recorded in "openpips.json".
     void setOpenPipStore(OpenPipStore store);
@@ -100,22 +97,27 @@ public:
     // non-empty file nor writes over an unreadable one.
     void pruneMemory(const std::vector<FollowedChannel>& followed);
 
-    // Opens a window for the row's video, or brings the open one forward.
-    void open(const ChannelStatus& row, PipOpenTrace::Source source);
+    // Opens a window for the row's video, or brings the open one forward;
+    // `groups` decide its shape and mode.
+    void open(const ChannelStatus& row, PipOpenTrace::Source source, const std::vector<ChannelGroup>& groups = {});
+    // The user's close of the window showing the video.
     void close(const std::string& videoId);
-    const std::map<std::string, Session>& sessions() const { return sessions_; }
+    // The open window showing a video; none when there is none.
+    PipSession* session(const std::string& videoId) const;
+    std::vector<PipSession*> openSessions() const;
+    int openCount() const { return books_.count(); }
+    QList<QWindow*> windows() const;
     // Channel key to the video of each open window.
-    std::map<std::string, std::string> openVideoIdsByChannel() const;
+    std::map<std::string, std::string> openVideoIdsByChannel() const { return books_.openVideoIdsByChannel(); }
 
-    // The hand-over after a tick. These windows play nothing, so nothing
-    // closes or follows a new stream, and no copy of the rows is kept.
+    // The hand-over after a tick.
     void applyAutoClose(const std::vector<ChannelStatus>& rows, Date now);
     void followGoLive(const std::vector<ChannelStatus>& rows, Date now);
     void updateShowsQueues(const std::vector<ShowsQueue::Entry>& queue);
     void setOnline(bool online);
 
-    // Records the open windows for the next launch, closes them and flushes
-    // the file writes.
+    // Records the open windows for the next launch, tears them down and
+    // flushes the file writes.
     void closeAllAtQuit();
 
     // What the last shows-queue hand-over was.
@@ -123,22 +125,25 @@ public:
     int showsQueueUpdates() const { return showsQueueUpdates_; }
 
 private:
-    void countChanged();
+    void sessionClosed(const std::string& videoId);
+    void openCountChanged();
     void recordOpenWindows();
-    QWidget* makeWindow(const ChannelStatus& row);
+    PipSession* byId(PlayerSessions::Id id) const;
     [[nodiscard]] std::optional<std::filesystem::file_time_type> memoryStamp() const;
 
     AppActivation& activation_;
     std::function<Date()> clock_;
+    PlayerShared shared_;
+    PlayerSessions books_;
+    // Every window not yet torn down, open or fading out, by its books' id.
+    std::map<PlayerSessions::Id, std::unique_ptr<PipSession>> windows_;
+    PlayerSessions::Id lastId_ = 0;
     bool showsBufferingIndicator_ = true;
     std::optional<OpenPipStore> openPipStore_;
     std::optional<PipMemoryStore> memoryStore_;
     std::optional<std::filesystem::file_time_type> memoryReadStamp_;
-    std::map<std::string, Session> sessions_;
-    std::vector<std::string> order_;  // video ids in the order they opened
     std::vector<ShowsQueue::Entry> showsQueue_;
     int showsQueueUpdates_ = 0;
-    bool quitting_ = false;
 };
 
 }  // namespace telvane

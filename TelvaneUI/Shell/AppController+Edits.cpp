@@ -224,12 +224,14 @@ void AppController::setGroupMode(const std::string& groupId, GroupMode mode) {
 
 // ---- Playing and sharing ----
 
-void AppController::openPlayer(const ChannelStatus& row, PipOpenTrace::Source source) { player.open(row, source); }
+void AppController::openPlayer(const ChannelStatus& row, PipOpenTrace::Source source) {
+    player.open(row, source, model.groups());
+}
 
 void AppController::revealOpenPlayer(const ChannelStatus& row) {
     const auto& videoId = row.snapshot.videoId;
     // Opening a video whose window is open only brings that window forward.
-    if (videoId && player.sessions().contains(*videoId)) player.open(row, PipOpenTrace::Source::tray);
+    if (videoId && player.session(*videoId)) player.open(row, PipOpenTrace::Source::tray);
 }
 
 void AppController::composeTweet(const ChannelStatus& row) {

@@ -76,6 +76,8 @@ AppController::AppController(Environment environment)
         environment_.updater ? std::move(environment_.updater) : std::make_unique<DistributionUpdater>();
     websiteData = environment_.websiteData ? std::move(environment_.websiteData) : WebsiteData::none();
     player.showsWindows = environment_.showsWindows;
+    player.setSite(environment_.origins);
+    if (environment_.playerWebViews) player.setWebViewMaker(environment_.playerWebViews);
     imagePool_.setMaxThreadCount(4);
     keyResolver = [] { return APIKeyStore::resolveWithLocation(); };
     keySaver = [](const std::string& key) { return APIKeyStore::save(key); };
@@ -147,13 +149,8 @@ void AppController::start() {
 
     // 7. The activation role counts the player windows.
     AppActivation::shared().panels = [weak] {
-        QList<QWindow*> windows;
-        if (auto self = weak.lock()) {
-            for (const auto& [id, session] : self->player.sessions()) {
-                if (session.panel && session.panel->windowHandle()) windows.push_back(session.panel->windowHandle());
-            }
-        }
-        return windows;
+        if (auto self = weak.lock()) return self->player.windows();
+        return QList<QWindow*>();
     };
 
     // 8. The synced files before the load, so edits made meanwhile are adopted later.
@@ -306,8 +303,9 @@ void AppController::installSignalSources() {
 }
 
 void AppController::warnIfPlayerScriptsMissing() {
-    // Windows that load no page need no page scripts.
-    if (!PlayerController::loadsPages || PlayerPageScript::shared().playerScriptsAvailable()) return;
+    // What the player windows load; the chat has no page scripts of its own yet.
+    auto& scripts = PlayerPageScript::shared();
+    if (!scripts.playerPageScript().empty() && !scripts.playerPageBootScript().empty()) return;
     TelLog::player().fault(
         "player scripts missing from the app bundle \u2014 every PiP will load YouTube's own chrome; reinstall the "
         "package or rebuild so that Telvane_TelvaneCore.bundle sits beside the program");

@@ -37,6 +37,7 @@
 #include "TelvaneCore/Tray/TrayPin.h"
 #include "TelvaneCore/Watcher/Watcher.h"
 #include "TelvaneUI/AppModel/AppActions.h"
+#include "TelvaneUI/Player/PlayerShared.h"
 #include "TelvaneUI/Shell/NetworkPathMonitor.h"
 #include "TelvaneUI/Shell/Updater.h"
 #include "TelvaneUI/Shell/WebsiteData.h"
@@ -105,6 +106,8 @@ public:
         std::function<void()> hardExit;
         // Opens an address in the user's browser; none: the desktop's.
         std::function<void(const std::string& url)> openURL;
+        // Makes the player windows' web views; none: the web engine's.
+        std::function<PlayerWebView()> playerWebViews;
     };
 
     // The poll loop's state (besides the one-tick gate of PollLoop).

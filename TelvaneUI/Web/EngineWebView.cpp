@@ -141,6 +141,7 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent), view_(new QWebE
     connect(page_, &QWebEnginePage::renderProcessTerminated, this, [this] {
         rendererGone_ = true;
         answerAllGone();
+        emit renderProcessGone();
     });
 }
 
@@ -204,6 +205,10 @@ void EngineWebView::answerAllGone() {
 
 void EngineWebView::setMediaPlaysWithoutGesture(bool plays) {
     if (page_) page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, !plays);
+}
+
+void EngineWebView::setScrollBarsShown(bool shown) {
+    if (page_) page_->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
 }
 
 void EngineWebView::setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) {

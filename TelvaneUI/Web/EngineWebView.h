@@ -43,6 +43,7 @@ public:
     void runScript(const QString& script, ScriptCompletion completion) override;
 
     void setMediaPlaysWithoutGesture(bool plays) override;
+    void setScrollBarsShown(bool shown) override;
     void setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) override;
 
     void load(const QUrl& url) override;

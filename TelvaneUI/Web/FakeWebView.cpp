@@ -92,4 +92,9 @@ void FakeWebView::finish() { emit loadFinished(true, WebLoadError{}); }
 
 void FakeWebView::fail(const WebLoadError& error) { emit loadFinished(false, error); }
 
+void FakeWebView::killRenderer() {
+    dropPage();
+    emit renderProcessGone();
+}
+
 }  // namespace telvane

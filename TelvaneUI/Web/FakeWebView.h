@@ -36,6 +36,7 @@ public:
     void setNavigationPolicy(NavigationPolicy policy) override { policy_ = std::move(policy); }
     void runScript(const QString& script, ScriptCompletion completion) override;
     void setMediaPlaysWithoutGesture(bool plays) override { mediaPlaysWithoutGesture_ = plays; }
+    void setScrollBarsShown(bool shown) override { scrollBarsShown_ = shown; }
     void setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) override;
     void load(const QUrl& url) override;
     void loadHtml(const QString& html, const QUrl& baseUrl) override;
@@ -49,6 +50,7 @@ public:
     QStringList scriptsRun() const;
     QStringList handlerNames() const;
     bool mediaPlaysWithoutGesture() const { return mediaPlaysWithoutGesture_; }
+    bool scrollBarsShown() const { return scrollBarsShown_; }
     int stops() const { return stops_; }
     std::size_t pendingCalls() const { return calls_.size(); }
     std::size_t pendingCookies() const { return cookieCompletions_.size(); }
@@ -67,6 +69,8 @@ public:
     void commit(const QUrl& url);
     void finish();
     void fail(const WebLoadError& error);
+    // The renderer dies: waiting calls answer `gone`, then the view says so.
+    void killRenderer();
 
 private:
     QList<WebUserScript> scripts_;
@@ -81,6 +85,7 @@ private:
     QStringList htmlLoads_;
     QUrl url_;
     bool mediaPlaysWithoutGesture_ = false;
+    bool scrollBarsShown_ = true;
     bool pageGone_ = false;
     int stops_ = 0;
 };

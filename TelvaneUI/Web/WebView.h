@@ -88,6 +88,8 @@ public:
 
     // Media may start without a user's gesture (the player's views).
     virtual void setMediaPlaysWithoutGesture(bool plays) = 0;
+    // A page larger than the view scrolls without bars (the player's views).
+    virtual void setScrollBarsShown(bool shown) = 0;
 
     // Stores a cookie in the views' shared profile as set by `origin`; the
     // completion says whether the store took it.
@@ -105,6 +107,9 @@ signals:
     void urlChanged(const QUrl& url);
     // A main-frame load ended: `error.domain` is none on success.
     void loadFinished(bool succeeded, const telvane::WebLoadError& error);
+    // The page's renderer process ended (crashed or killed); the page shows
+    // nothing until the next load.
+    void renderProcessGone();
 };
 
 }  // namespace telvane

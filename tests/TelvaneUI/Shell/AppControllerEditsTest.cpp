@@ -561,5 +561,5 @@ TEST_F(ControllerEdits, PagesOpenOnlyOnceThePanelHasGoneAndOnlyWhenSafe) {
 
     // Revealing brings forward an open window; it never opens one.
     controller->revealOpenPlayer(onAir);
-    EXPECT_TRUE(controller->player.sessions().empty());
+    EXPECT_EQ(controller->player.openCount(), 0);
 }

@@ -7,6 +7,7 @@
 
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
+#include "TelvaneUI/Player/PipSession.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
 
@@ -81,7 +82,7 @@ struct ControllerRestore : ControllerFixture {
 
     std::set<std::string> openVideos() const {
         std::set<std::string> ids;
-        for (const auto& [id, session] : controller->player.sessions()) ids.insert(id);
+        for (const PipSession* session : controller->player.openSessions()) ids.insert(session->videoId());
         return ids;
     }
     // The restore lines, split at the start of the first tick.
@@ -221,8 +222,11 @@ TEST_F(ControllerRestore, AnEndedRowReopensBeforeTheFirstTickWithoutAnyLiveStatu
     EXPECT_TRUE(restoreLines(/*beforeFirstTick=*/false).empty());
     EXPECT_EQ(openVideos(), std::set<std::string>{videoOf("alpha")});
     EXPECT_EQ(catalog->count("batch"), 0);
-    ASSERT_EQ(controller->player.sessions().size(), 1u);
-    EXPECT_EQ(controller->player.sessions().begin()->second.trace.source, PipOpenTrace::Source::restore);
+    ASSERT_EQ(controller->player.openCount(), 1);
+    // The fake page never plays, so the open's trace is still there to read.
+    const auto& trace = controller->player.openSessions().front()->opening().trace();
+    ASSERT_TRUE(trace);
+    EXPECT_EQ(trace->source, PipOpenTrace::Source::restore);
 }
 
 TEST_F(ControllerRestore, ALiveStreamThatEndedWhileShutStaysClosed) {

@@ -126,7 +126,7 @@ TEST_F(ControllerShutdown, StopsTheLoopsAndClosesEverythingShown) {
     controller->openPlayer(liveRow("someone", "shutdownV02"), PipOpenTrace::Source::tray);
     ASSERT_TRUE(controller->model.trayVisible());
     ASSERT_EQ(controller->toast.pendingCount(), 1u);
-    ASSERT_EQ(controller->player.sessions().size(), 1u);
+    ASSERT_EQ(controller->player.openCount(), 1);
     ASSERT_NE(controller->poll.timer, nullptr);
     ASSERT_NE(controller->network, nullptr);
     ASSERT_NE(controller->syncedState.watcher, nullptr);
@@ -141,7 +141,7 @@ TEST_F(ControllerShutdown, StopsTheLoopsAndClosesEverythingShown) {
     EXPECT_TRUE(controller->bag.empty());
     EXPECT_EQ(controller->toast.pendingCount(), 0u);
     EXPECT_FALSE(controller->model.trayVisible());
-    EXPECT_TRUE(controller->player.sessions().empty());
+    EXPECT_EQ(controller->player.openCount(), 0);
     // The closed window is on record for the next launch.
     const auto record = OpenPipStore(state()).load();
     ASSERT_TRUE(record.has_value());

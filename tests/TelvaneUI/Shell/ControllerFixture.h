@@ -29,6 +29,7 @@
 #include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Web/FakeWebView.h"
 #include "TestSupport.h"
 
 namespace telvane::testing {
@@ -108,6 +109,8 @@ struct ControllerFixture : ::testing::Test {
     std::vector<std::string> imageRequests;
     int terminations = 0;
     int hardExits = 0;
+    // Modal alerts start-up raised (the test program has no page scripts beside it).
+    std::vector<QString> alerts;
     std::shared_ptr<AppController> controller;
 
     StateDirectory state() const { return StateDirectory{dir.path()}; }
@@ -129,6 +132,9 @@ struct ControllerFixture : ::testing::Test {
         e.bus = QDBusConnection(QStringLiteral("telvane-test-no-bus"));
         e.installSignalSources = false;
         e.showsWindows = false;
+        // Player windows load nothing: their web views are fakes.
+        e.criticalAlert = [this](const QString& title, const QString&) { alerts.push_back(title); };
+        e.playerWebViews = [] { return PlayerWebView{std::make_unique<FakeWebView>(), nullptr}; };
         // The offscreen platform has no tray; the tests say whether one shows the icon.
         e.trayHost = true;
         e.terminate = [this] { ++terminations; };

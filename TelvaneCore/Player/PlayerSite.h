@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TelvaneCore/Player/PipPageReport.h"
+#include "TelvaneCore/Player/PlayerNavigationPolicy.h"
+#include "TelvaneCore/Player/PlayerPageLoader.h"
+#include "TelvaneCore/Site/SiteOrigin.h"
+#include "TelvaneCore/Support/URLRequest.h"
+
+namespace telvane {
+
+// The site a player web view plays from: the site itself, or the local
+// stand-in the origins name (TELVANE_SITE_ORIGIN, a test's loopback server).
+// The stand-in's own origin then counts as the site's for the page request,
+// the navigation answer, the page's messages and the consent cookies; every
+// other address keeps the site's rules, so another local origin is a
+// stranger like any host.
+class PlayerSite {
+public:
+    explicit PlayerSite(SiteOrigins origins = SiteOrigins::standard());
+
+    bool isStandIn() const { return standIn_.has_value(); }
+    // "scheme://host[:port]" of the pages, as a page's messages carry it.
+    const std::string& webOrigin() const { return origins_.web; }
+
+    [[nodiscard]] std::optional<URLRequest> pageRequest(std::string_view videoId) const;
+
+    // The player web view's answer for one navigation.
+    bool allowsNavigation(const PlayerNavigationPolicy::PlayerNavigation& navigation,
+                          const std::optional<std::string>& localPlayerPage) const;
+
+    // The intake of one message: its handler name, its body, the origin of the
+    // posting main frame. Nothing for a refused origin or a message no step takes.
+    [[nodiscard]] std::optional<PipPageReport> receive(std::string_view handlerName, const Json& body,
+                                                       std::string_view origin, bool isLocal, bool hopPending) const;
+
+    // The consent cookies as the stand-in's host takes them: host-only and,
+    // over plain http, not secure.
+    std::vector<PlayerPageLoader::ConsentCookie> consentCookies() const;
+
+    // "scheme://host[:port]" of an address (lower-cased, user info and a
+    // default port dropped); nothing without a host.
+    [[nodiscard]] static std::optional<std::string> originOf(std::string_view url);
+
+private:
+    bool isStandInAddress(const std::optional<std::string>& url) const;
+
+    SiteOrigins origins_;
+    std::optional<std::string> standIn_;
+};
+
+}  // namespace telvane

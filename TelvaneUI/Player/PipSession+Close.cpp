@@ -1,0 +1,48 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include "TelvaneUI/Player/PipSession.h"
+
+#include "TelvaneCore/Player/PlayerPageScript.h"
+#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Support/QtText.h"
+
+namespace telvane {
+
+void PipSession::fadeOutWindow() {
+    if (!window_) return;
+    // The cover closes over the video; the deadline tears down if the fade never ends.
+    QPointer<PipSession> self(this);
+    window_->cover().fadeTo(1.0, PipClose::fadeSeconds, PipClose::fadeControlPoints, [self] {
+        if (self) self->closing_.fadeFinished();
+    });
+}
+
+void PipSession::tearDownNow() {
+    flushPrefs();
+    onClosed = nullptr;
+    opening_.cancelOpenWork();
+    blankPage();
+    bridge_.detach();
+    if (web_) {
+        web_->removeMessageHandler(toQString(PlayerPageScript::messageHandlerName));
+        web_->disconnect(this);
+        shared_.loads.forget(viewNumber_);
+        // Later: a message or a load of this very view may be what closed the window.
+        web_.release()->deleteLater();
+    }
+    if (window_) {
+        window_->onClosedByDesktop = nullptr;
+        window_->closeQuietly();
+        window_->deleteLater();
+        window_ = nullptr;
+    }
+    state_.setStatus(std::nullopt);
+    state_.setFailure(std::nullopt);
+    if (auto failureChanged = std::exchange(onFailureChanged, nullptr)) failureChanged(std::nullopt);
+    queue.clear();
+    emit tornDown();
+}
+
+}  // namespace telvane

@@ -1,0 +1,196 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include "TelvaneUI/Player/PipSession.h"
+
+#include <QNetworkCookie>
+
+#include <memory>
+
+#include "TelvaneCore/Player/PlaybackFailureClassifier.h"
+#include "TelvaneCore/Player/PlayerPageLoader.h"
+#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Support/QtText.h"
+
+namespace telvane {
+
+namespace {
+
+// A renderer that dies again before its reload revealed anything shows the failure.
+constexpr int rendererReloadLimit = 1;
+
+QNetworkCookie networkCookie(const PlayerPageLoader::ConsentCookie& cookie) {
+    QNetworkCookie out(QByteArray::fromStdString(cookie.name), QByteArray::fromStdString(cookie.value));
+    out.setDomain(toQString(cookie.domain));
+    out.setPath(toQString(cookie.path));
+    out.setSecure(cookie.secure);
+    return out;
+}
+
+}  // namespace
+
+void PipSession::buildWindow() {
+    if (window_) return;
+    window_ = new PlayerWindow(setup_.aspect);
+    window_->applyPinned(state_.pinned());
+    QPointer<PipSession> self(this);
+    window_->onClosedByDesktop = [self] {
+        if (self) self->close(false, PipClose::Reason::windowClosed);
+    };
+    PlayerWebView made = shared_.makeWebView();
+    web_ = std::move(made.view);
+    viewNumber_ = ++shared_.lastViewNumber;
+    window_->setWebWidget(made.widget);
+    web_->setMediaPlaysWithoutGesture(true);
+    web_->setScrollBarsShown(false);
+    web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return allowsNavigation(request); });
+    bridge_.attach([view = QPointer<WebView>(web_.get())](const std::string& script, PipBridge::Completion done) {
+        if (!view) return done(std::unexpected(PipBridge::CallFailure{true, {}}));
+        view->runScript(toQString(script), [done = std::move(done)](const WebScriptResult& result) {
+            switch (result.kind) {
+                case WebScriptResult::Kind::value: return done(result.value);
+                case WebScriptResult::Kind::error:
+                    return done(std::unexpected(PipBridge::CallFailure{false, toStdString(result.error)}));
+                case WebScriptResult::Kind::gone: return done(std::unexpected(PipBridge::CallFailure{true, {}}));
+            }
+        });
+    });
+    connect(web_.get(), &WebView::urlChanged, this, [this](const QUrl& url) {
+        if (!url.isEmpty() && url.scheme() != u"about" && url.scheme() != u"data") {
+            committed_ = true;
+            opening_.markStage(PipOpenTrace::Stage::commit);
+        }
+    });
+    connect(web_.get(), &WebView::loadFinished, this, &PipSession::navigationFinished);
+    connect(web_.get(), &WebView::renderProcessGone, this, &PipSession::rendererGone);
+}
+
+void PipSession::load(const std::string& videoId) {
+    if (!web_ || torn()) return;
+    loaded_ = true;
+    committed_ = false;
+    if (!opening_.trace()) markOpenRequested(PipOpenTrace(PipOpenTrace::Source::reload, scheduler_->now()));
+    resetForLoad();
+    attachEmbedHandler();
+    if (window_) window_->cover().setOpacity(1.0);
+    // Saved copies are not played here: every video comes from the site.
+    state_.setLocal(std::nullopt);
+    installPlayerScripts();
+    opening_.markStage(PipOpenTrace::Stage::load);
+    loadPlayerPage(videoId);
+}
+
+void PipSession::resetForLoad() {
+    bridge_.pageReady = false;
+    menuOpenedAt_.reset();
+    opening_.cancelOpenWork();
+    state_.setLike(PipLikeControl{});
+    state_.liveEdge = PipLiveEdge{};
+    state_.stalled = false;
+    report_.stalled = false;
+    report_.lastDropped.reset();
+}
+
+void PipSession::attachEmbedHandler() {
+    const QString name = toQString(PlayerPageScript::messageHandlerName);
+    web_->removeMessageHandler(name);
+    web_->addMessageHandler(name, [self = QPointer<PipSession>(this)](const WebMessage& message) {
+        if (self) self->receive(message);
+    });
+}
+
+void PipSession::installPlayerScripts() {
+    using Loader = PlayerPageLoader::ScriptSet;
+    const auto set = PlayerPageLoader::scriptSet(false, false);
+    const auto hardware = shared_.knownHardware.value_or(shared_.platformHardware);
+    const auto boot = PlayerPageLoader::bootArguments(set, shared_.hardwareDecodeOnly, hardware);
+    const std::string bootScript = shared_.scripts->playerPageBootScript(boot.codecs, boot.patterns, boot.locked);
+    const std::string& pageScript = shared_.scripts->playerPageScript();
+    std::vector<std::string> installed;
+    for (const auto& script : web_->userScripts()) installed.push_back(toStdString(script.source));
+    if (set == Loader::standard && PlayerPageLoader::isInstalled(installed, bootScript, pageScript)) return;
+    web_->removeAllUserScripts();
+    web_->addUserScript({toQString(bootScript), WebScriptTime::documentStart});
+    web_->addUserScript({toQString(pageScript), WebScriptTime::documentEnd});
+}
+
+void PipSession::loadPlayerPage(const std::string& videoId) {
+    const std::int64_t number = shared_.loads.next(viewNumber_);
+    const auto request = shared_.site.pageRequest(videoId);
+    if (!request) return;
+    const QUrl url(toQString(request->url));
+    if (shared_.loads.consentSet()) return web_->load(url);
+    // The consent cookies go in before the first page of the process loads.
+    const auto cookies = shared_.site.consentCookies();
+    auto waiting = std::make_shared<std::size_t>(cookies.size());
+    QPointer<PipSession> self(this);
+    const QUrl origin(toQString(shared_.site.webOrigin() + "/"));
+    for (const auto& cookie : cookies) {
+        web_->setCookie(networkCookie(cookie), origin, [self, waiting, number, url](bool stored) {
+            if (!stored) TelLog::player().error("consent cookie refused by the web store");
+            if (--*waiting > 0) return;
+            if (!self) return;
+            const bool viewExists = self->web_ != nullptr;
+            if (self->shared_.loads.consentCompleted(self->viewNumber_, viewExists, number)) self->web_->load(url);
+        });
+    }
+}
+
+void PipSession::blankPage() {
+    bridge_.muteAndPause();
+    bridge_.stopAudio();
+    if (web_) {
+        web_->stop();
+        web_->loadHtml(toQString(PlayerPageLoader::blankPageHTML), QUrl());
+    }
+    bridge_.pageReady = false;
+}
+
+bool PipSession::allowsNavigation(const WebNavigationRequest& request) const {
+    // No page opens a window of its own.
+    if (request.type == WebNavigationType::newWindow) {
+        TelLog::player().info("nav: {} refused a window for {}", report_.videoId,
+                              toStdString(request.url.toString(QUrl::FullyEncoded)));
+        return false;
+    }
+    PlayerNavigationPolicy::PlayerNavigation navigation;
+    navigation.url = toStdString(request.url.toString(QUrl::FullyEncoded));
+    const QUrl current = web_ ? web_->url() : QUrl();
+    if (request.mainFrame) {
+        navigation.mainDocumentURL = navigation.url;
+    } else if (!current.isEmpty()) {
+        navigation.mainDocumentURL = toStdString(current.toString(QUrl::FullyEncoded));
+    }
+    navigation.isMainFrame = request.mainFrame;
+    const bool allowed = shared_.site.allowsNavigation(navigation, std::nullopt);
+    if (!allowed) TelLog::player().info("nav: {} refused {}", report_.videoId, *navigation.url);
+    return allowed;
+}
+
+void PipSession::navigationFinished(bool succeeded, const WebLoadError& error) {
+    if (torn()) return;
+    if (succeeded) {
+        opening_.markStage(PipOpenTrace::Stage::finish);
+        return;
+    }
+    TelLog::network().notice("{}", PlayerPageLoader::navigationFailureLine(
+                                       report_.videoId, !committed_,
+                                       std::to_string(static_cast<int>(error.domain)), error.code));
+    if (const auto failure = PlaybackFailureClassifier::classify(error)) showFailure(*failure);
+}
+
+void PipSession::rendererGone() {
+    if (torn()) return;
+    bridge_.pageReady = false;
+    if (rendererReloads_ < rendererReloadLimit) {
+        ++rendererReloads_;
+        TelLog::player().notice("renderer gone for {} \u2014 reloading", report_.videoId);
+        load(report_.videoId);
+        return;
+    }
+    TelLog::player().notice("renderer gone again for {} \u2014 showing the failure", report_.videoId);
+    showFailure(PlaybackFailure::decoder);
+}
+
+}  // namespace telvane

@@ -1,0 +1,69 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include "TelvaneUI/Player/PipSession.h"
+
+#include "TelvaneCore/Model/DailyUpload.h"
+#include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Web/WebView.h"
+
+namespace telvane {
+
+void PipSession::receive(const WebMessage& message) {
+    if (torn()) return;
+    const std::string origin = toStdString(message.origin.toString(QUrl::FullyEncoded));
+    const auto report = shared_.site.receive(toStdString(message.handler), message.body, origin,
+                                             state_.local().has_value(), /*hopPending=*/false);
+    if (!report) return;
+    PipReportFacts facts;
+    facts.now = scheduler_->now();
+    facts.closing = closing_.fading();
+    facts.ramping = opening_.ramping();
+    facts.revealed = opening_.revealed();
+    facts.isLocal = state_.local().has_value();
+    facts.resumable = facts.isLocal || (state_.status() && DailyUpload::isUploadRow(state_.status()->snapshot));
+    facts.showsBuffering = showsBuffering;
+    facts.audioOnly = state_.audioOnly();
+    facts.menuOpenedAt = menuOpenedAt_;
+    facts.platformHardware = shared_.platformHardware;
+    for (const auto& effect : PipReportHandlers::handle(*report, report_, facts, shared_.knownHardware)) {
+        // A step may close the window; the rest of the report is then moot.
+        if (torn()) return;
+        carryOut(effect);
+    }
+}
+
+void PipSession::carryOut(const PipReportEffect& effect) {
+    using K = PipReportEffect::Kind;
+    const auto flag = [&] { return std::get<bool>(effect.value); };
+    switch (effect.kind) {
+        case K::markStage: return opening_.markStage(std::get<PipOpenTrace::Stage>(effect.value));
+        case K::clearFailure: return clearFailure();
+        case K::setPageReady: bridge_.pageReady = true; return;
+        case K::pageReady: return opening_.pageReady();
+        case K::setSpinnerHidden: bridge_.setSpinnerHidden(flag()); return;
+        case K::setVideoHidden: bridge_.setVideoHidden(flag()); return;
+        case K::readLike: bridge_.run(PipPageCall::readLike()); return;
+        case K::watchSampler: bridge_.run(PipPageCall::watchSampler(flag())); return;
+        case K::updateStatsWatch: bridge_.run(PipPageCall::watchStats(state_.showsStats())); return;
+        case K::revealWithRamp: return opening_.revealWithRamp(std::get<PipOpenTrace::RevealRoute>(effect.value));
+        case K::scheduleSettle: return opening_.scheduleSettle();
+        case K::cancelSettle: return opening_.cancelSettle();
+        case K::noteStall: state_.stalled = flag(); return;
+        case K::stampMenuOpened: menuOpenedAt_ = scheduler_->now(); return;
+        case K::showFailure: return showFailure(std::get<PlaybackFailure>(effect.value));
+        case K::receiveLike: {
+            PipLikeControl like = state_.like();
+            like.received(std::get<PipLike>(effect.value));
+            state_.setLike(like);
+            return;
+        }
+        default:
+            // The window's overlays, decode governor, resume and preload are not
+            // built yet: their steps are left to them.
+            TelLog::player().log(LogLevel::debug, "{}: {} not carried out", report_.videoId, effect.text());
+            return;
+    }
+}
+
+}  // namespace telvane

@@ -1,0 +1,102 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include "TelvaneUI/Player/PipSession.h"
+
+#include "TelvaneCore/Player/PipSessionSeed.h"
+#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/QtPipScheduler.h"
+
+namespace telvane {
+
+namespace {
+
+std::unique_ptr<PipScheduler> schedulerOrQt(std::unique_ptr<PipScheduler> given, PlayerShared& shared) {
+    if (given) return given;
+    return std::make_unique<QtPipScheduler>(shared.clock);
+}
+
+}  // namespace
+
+PipSession::PipSession(PlayerShared& shared, Setup setup, std::unique_ptr<PipScheduler> scheduler)
+    : shared_(shared),
+      setup_(std::move(setup)),
+      scheduler_(schedulerOrQt(std::move(scheduler), shared)),
+      opening_(*scheduler_, bridge_, *this),
+      closing_(*scheduler_, bridge_, *this) {
+    const PipSessionSeed seed = PipSessionSeed::from(setup_.remembered, setup_.showsStats);
+    report_.videoId = setup_.videoId;
+    report_.volume = seed.volume;
+    report_.playbackRate = seed.playbackRate;
+    report_.resumeVideoId = seed.resumeVideoId;
+    report_.resumeSeconds = seed.resumeSeconds;
+    state_.setShowsStats(seed.showsStats);
+    state_.setPinned(seed.pinned);
+    state_.setChatOpen(seed.chatOpen);
+    state_.setAudioOnly(seed.audioOnly);
+}
+
+PipSession::~PipSession() {
+    // A window dropped without its close still releases its page.
+    tearDownOnce();
+}
+
+PlayerWindow* PipSession::window() const { return window_; }
+
+void PipSession::start(const ChannelStatus& status) {
+    state_.setStatus(status);
+    if (state_.sideColumnOpen()) opening_.chatAwaitsReveal = true;
+    clearFailure();
+    buildWindow();
+    load(report_.videoId);
+}
+
+void PipSession::show(const ChannelStatus& status) {
+    if (torn()) return;
+    state_.setStatus(status);
+    if (!loaded_) start(status);
+    if (!window_) return;
+    window_->place(setup_.stackIndex, setup_.corner, setup_.screenPreference);
+    if (shared_.showsWindows) {
+        window_->show();
+        window_->raise();
+    }
+    if (state_.sideColumnOpen() && !opening_.revealed()) opening_.chatAwaitsReveal = true;
+}
+
+void PipSession::bringToFront() {
+    if (torn() || !state_.status()) return;
+    if (window_ && window_->isVisible()) {
+        window_->raise();
+        window_->activateWindow();
+        return;
+    }
+    show(*state_.status());
+}
+
+void PipSession::revealVideo(PipOpenTrace::RevealRoute) {
+    rendererReloads_ = 0;
+    if (window_) window_->cover().fadeTo(0.0, PipOpen::fadeSeconds, PipOpen::revealControlPoints);
+    emit revealedVideo();
+}
+
+void PipSession::showFailure(PlaybackFailure failure) {
+    if (state_.failure() == failure) return;
+    state_.setFailure(failure);
+    // The video goes out of sight behind the card.
+    if (window_) window_->cover().setOpacity(1.0);
+    if (onFailureChanged) onFailureChanged(failure);
+}
+
+void PipSession::clearFailure() {
+    if (!state_.failure()) return;
+    state_.setFailure(std::nullopt);
+}
+
+void PipSession::reportClosed(const std::string& videoId) {
+    auto closed = std::exchange(onClosed, nullptr);
+    if (closed) closed(videoId);
+}
+
+}  // namespace telvane

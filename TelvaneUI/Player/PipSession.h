@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TelvaneCore/Model/ChannelStatus.h"
+#include "TelvaneCore/Model/GroupMode.h"
+#include "TelvaneCore/Model/NotificationScreen.h"
+#include "TelvaneCore/Model/PipAspect.h"
+#include "TelvaneCore/Model/ScreenCorner.h"
+#include "TelvaneCore/Player/PipBridge.h"
+#include "TelvaneCore/Player/PipCloseState.h"
+#include "TelvaneCore/Player/PipOpenState.h"
+#include "TelvaneCore/Player/PipPrefs.h"
+#include "TelvaneCore/Player/PipReportHandlers.h"
+#include "TelvaneCore/Player/PipScheduler.h"
+#include "TelvaneCore/Player/PlayerState.h"
+#include "TelvaneCore/Tray/ShowsQueue.h"
+#include "TelvaneUI/Player/PlayerShared.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+
+namespace telvane {
+
+struct WebMessage;
+
+// One player window from its creation to its tear-down: the window, its web
+// view, the page's messages taken in the core's order and their effects
+// carried out, the bridge, the open sequence (hidden and muted until the page
+// settles or a backstop fires, then revealed with the volume ramp) and the
+// close (logged, faded, torn down once). The player controller owns it; the
+// core's machines decide, this wires them to the web view and the window.
+class PipSession final : public QObject, private PipOpenHost, private PipCloseHost {
+    Q_OBJECT
+
+public:
+    struct Setup {
+        std::string videoId;
+        int stackIndex = 0;
+        ScreenCorner corner = ScreenCorner::topRight;
+        NotificationScreen screenPreference = NotificationScreen::followPointer;
+        std::optional<PipPrefs> remembered;
+        bool showsStats = false;
+        PipAspect aspect = PipAspect::widescreen;
+        GroupMode groupMode = GroupMode::liveStreams;
+    };
+
+    // `scheduler`: none runs the timers on the GUI thread at `shared.clock`.
+    PipSession(PlayerShared& shared, Setup setup, std::unique_ptr<PipScheduler> scheduler = nullptr);
+    ~PipSession() override;
+
+    // The video the window shows now.
+    std::string videoId() const override { return report_.videoId; }
+    const Setup& setup() const { return setup_; }
+    PlayerState& state() { return state_; }
+    const PipReportState& reports() const { return report_; }
+    const PipOpenState& opening() const { return opening_; }
+    const PipCloseState& closing() const { return closing_; }
+    const PipBridge& bridge() const { return bridge_; }
+    PlayerWindow* window() const;
+    WebView* web() const { return web_.get(); }
+    bool torn() const { return closing_.torn(); }
+
+    bool showsBuffering = true;
+    std::optional<std::string> openedGroupId;
+    std::vector<ShowsQueue::Entry> queue;
+
+    // Told once, when the window closes (not at the quit).
+    std::function<void(const std::string& videoId)> onClosed;
+    std::function<void(const std::optional<PlaybackFailure>&)> onFailureChanged;
+
+    void markOpenRequested(PipOpenTrace trace) { opening_.markRequested(std::move(trace)); }
+    // Builds the window and loads the video; the window is not shown yet.
+    void start(const ChannelStatus& status);
+    // Places the window in its corner slot and shows it; starts it first when it never loaded.
+    void show(const ChannelStatus& status);
+    void bringToFront();
+
+    // The only way into closing but the quit; false when already closing or torn down.
+    bool close(bool animated, PipClose::Reason reason) { return closing_.close(animated, reason); }
+    void logClose(PipClose::Reason reason) const { closing_.logClose(reason); }
+    // Releases everything, once; the quit calls it directly.
+    void tearDownOnce() { closing_.tearDown(); }
+
+    // Loads the video into the web view again from the start of the open sequence.
+    void load(const std::string& videoId);
+    void showFailure(PlaybackFailure failure);
+    void clearFailure();
+
+signals:
+    void revealedVideo();
+    void tornDown();
+
+private:
+    // PipOpenHost
+    int volume() const override { return report_.volume; }
+    bool hasPlayed() const override { return report_.hasPlayed; }
+    bool tornOrClosing() const override { return closing_.torn() || closing_.fading(); }
+    void revealVideo(PipOpenTrace::RevealRoute route) override;
+    bool sideColumnOpen() const override { return state_.sideColumnOpen(); }
+    void openChatDrawer() override {}
+    // PipCloseHost
+    void endRamp() override { opening_.endRamp(); }
+    void flushPrefs() override {}
+    void reportClosed(const std::string& videoId) override;
+    bool hasPanel() const override { return window_ != nullptr; }
+    void fadeOutWindow() override;
+    void tearDownNow();
+    void tearDown() override { tearDownNow(); }
+
+    // +Load
+    void buildWindow();
+    void resetForLoad();
+    void attachEmbedHandler();
+    void installPlayerScripts();
+    void loadPlayerPage(const std::string& videoId);
+    void blankPage();
+    bool allowsNavigation(const WebNavigationRequest& request) const;
+    void navigationFinished(bool succeeded, const WebLoadError& error);
+    void rendererGone();
+    // +Messages
+    void receive(const WebMessage& message);
+    void carryOut(const PipReportEffect& effect);
+
+    PlayerShared& shared_;
+    Setup setup_;
+    std::unique_ptr<PipScheduler> scheduler_;
+    PipReportState report_;
+    PlayerState state_;
+    PipBridge bridge_;
+    PipOpenState opening_;
+    PipCloseState closing_;
+    std::unique_ptr<WebView> web_;
+    QPointer<PlayerWindow> window_;
+    PlayerPageLoads::View viewNumber_ = 0;
+    std::optional<Date> menuOpenedAt_;
+    bool loaded_ = false;
+    bool committed_ = false;  // the current load's document committed
+    // Reloads after the renderer died since the last reveal.
+    int rendererReloads_ = 0;
+};
+
+}  // namespace telvane

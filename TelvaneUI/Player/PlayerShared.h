@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "TelvaneCore/Player/PipReportHandlers.h"
+#include "TelvaneCore/Player/PlayerPageLoads.h"
+#include "TelvaneCore/Player/PlayerPageScript.h"
+#include "TelvaneCore/Player/PlayerSite.h"
+#include "TelvaneCore/Support/Date.h"
+#include "TelvaneUI/Web/WebView.h"
+
+namespace telvane {
+
+// A player's web view and the widget that shows it; without a widget (a fake
+// view) the window shows its dark backdrop. The window owns the widget.
+struct PlayerWebView {
+    std::unique_ptr<WebView> view;
+    QWidget* widget = nullptr;
+};
+
+// What every player window shares for the life of the player controller,
+// which owns it: the site and its page loads, the hardware-decode memory, the
+// page scripts, the clock and how web views are made.
+struct PlayerShared {
+    PlayerSite site;
+    PlayerPageLoads loads;
+    PlayerPageLoads::View lastViewNumber = 0;
+    PipReportHandlers::KnownHardwareDecode knownHardware;
+    // Whether AV1 and VP9 decode in hardware as the platform answers (no
+    // hardware decode is asked for here).
+    YouTubeURL::CodecReport platformHardware;
+    bool hardwareDecodeOnly = true;
+    PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
+    std::function<Date()> clock = [] { return Date::now(); };
+    std::function<PlayerWebView()> makeWebView;
+    // Tests keep the windows off screen.
+    bool showsWindows = true;
+};
+
+}  // namespace telvane

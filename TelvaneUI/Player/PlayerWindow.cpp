@@ -1,0 +1,88 @@
+#include "TelvaneUI/Player/PlayerWindow.h"
+
+#include <QCloseEvent>
+#include <QResizeEvent>
+
+#include <cmath>
+
+#include "TelvaneCore/Model/DisplayPlacement.h"
+#include "TelvaneCore/Player/PipLayout.h"
+#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Support/Screens.h"
+
+namespace telvane {
+
+namespace {
+
+QSize qtSize(Size size) {
+    return {static_cast<int>(std::lround(size.width)), static_cast<int>(std::lround(size.height))};
+}
+
+// Without any screen the window goes on a 1440 x 900 frame at the origin.
+constexpr Rect noScreenFrame{0, 0, 1440, 900};
+
+}  // namespace
+
+PlayerWindow::PlayerWindow(PipAspect aspect) : QWidget(nullptr) {
+    setObjectName(QStringLiteral("player.window"));
+    setWindowTitle(QStringLiteral("Telvane player"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMinimumSize(qtSize(aspect.minWindowSize()));
+    resize(qtSize(aspect.windowSize(PipAspect::defaultWidthFor(aspect))));
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, QColor(0x11, 0x11, 0x11));
+    setPalette(dark);
+    setAutoFillBackground(true);
+    cover_ = new FadeCover(this);
+    cover_->setGeometry(rect());
+    applyPinned(false);
+}
+
+void PlayerWindow::setWebWidget(QWidget* widget) {
+    web_ = widget;
+    if (!widget) return;
+    widget->setParent(this);
+    widget->setGeometry(rect());
+    widget->show();
+    cover_->raise();
+}
+
+void PlayerWindow::applyPinned(bool pinned) {
+    pinned_ = pinned;
+    const bool wasVisible = isVisible();
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
+    if (pinned) flags |= Qt::WindowStaysOnTopHint;
+    setWindowFlags(flags);
+    if (wasVisible) show();
+}
+
+Rect PlayerWindow::frameFor(int stackIndex, ScreenCorner corner, const Rect& visibleFrame, Size size) {
+    return Rect::at(PipLayout::origin(stackIndex, visibleFrame, size, corner), size);
+}
+
+void PlayerWindow::place(int stackIndex, ScreenCorner corner, NotificationScreen preference) {
+    Rect visible = DisplayPlacement::preferredVisibleFrame(preference, Screens::currentScreens(),
+                                                           Screens::pointerLocation());
+    if (visible.width <= 0 || visible.height <= 0) visible = Screens::mainVisibleFrame().value_or(noScreenFrame);
+    const Size size{static_cast<double>(width()), static_cast<double>(height())};
+    move(Screens::windowPosition(Screens::space(), frameFor(stackIndex, corner, visible, size)));
+}
+
+void PlayerWindow::closeQuietly() {
+    closingQuietly_ = true;
+    close();
+}
+
+void PlayerWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (web_) web_->setGeometry(rect());
+    cover_->setGeometry(rect());
+}
+
+void PlayerWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (!closingQuietly_ && onClosedByDesktop) onClosedByDesktop();
+}
+
+}  // namespace telvane

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+#include "TelvaneCore/Model/Geometry.h"
+#include "TelvaneCore/Model/NotificationScreen.h"
+#include "TelvaneCore/Model/PipAspect.h"
+#include "TelvaneCore/Model/ScreenCorner.h"
+
+namespace telvane {
+
+class FadeCover;
+
+// One player's top-level window: frameless, a tool window that stays on top
+// while pinned and takes no focus until clicked, holding the web view's
+// widget with the fade cover above it. It decides nothing: its session says
+// where it goes, what it holds and when it fades; it reports the desktop's
+// close back.
+class PlayerWindow final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PlayerWindow(PipAspect aspect);
+
+    // The web view's widget, laid over the whole window; the window owns it from now on.
+    void setWebWidget(QWidget* widget);
+    QWidget* webWidget() const { return web_; }
+    FadeCover& cover() const { return *cover_; }
+
+    // Level and flags for the pin state; keeps the window shown when it was.
+    void applyPinned(bool pinned);
+    bool pinned() const { return pinned_; }
+
+    // The `stackIndex`-th window in `corner` of the screen the preference picks.
+    void place(int stackIndex, ScreenCorner corner, NotificationScreen preference);
+    // The top-left position in Qt for a window of `size` in the rules' space.
+    static Rect frameFor(int stackIndex, ScreenCorner corner, const Rect& visibleFrame, Size size);
+
+    // The desktop closed the window (not a close the session asked for).
+    std::function<void()> onClosedByDesktop;
+    // The session is closing the window itself: no report back.
+    void closeQuietly();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QPointer<QWidget> web_;
+    FadeCover* cover_ = nullptr;
+    bool pinned_ = false;
+    bool closingQuietly_ = false;
+};
+
+}  // namespace telvane

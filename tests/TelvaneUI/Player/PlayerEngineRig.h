@@ -1,0 +1,84 @@
+#pragma once
+
+// The real player controller on the real web engine, playing from the
+// loopback stand-in of the site with the built program's page scripts.
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWebEnginePage>
+#include <QWindow>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "LoopbackSite.h"
+#include "PlayerRig.h"
+#include "TelvaneCore/Player/OpenPipStore.h"
+#include "TelvaneCore/Player/PlayerPageScript.h"
+#include "TelvaneCore/Store/FileWriteQueue.h"
+#include "TelvaneCore/Store/StateDirectory.h"
+#include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/AppModel/AppActivation.h"
+#include "TelvaneUI/Player/PlayerController.h"
+#include "TelvaneUI/Web/EngineWebView.h"
+
+namespace telvane::test {
+
+// The scripts as the program finds them: the bundle beside the built program.
+inline PlayerPageScript::Scripts& programScripts() {
+    static PlayerPageScript::Scripts scripts(PlayerPageScript::findBundle(
+        PlayerPageScript::bundleCandidates(std::filesystem::path(TELVANE_APP_PATH).parent_path())));
+    return scripts;
+}
+
+struct EngineRig {
+    AppActivation activation{[](ActivationRole) {}};
+    std::unique_ptr<PlayerController> player;
+    StateDirectory state;
+
+    EngineRig(const std::string& siteOrigin, const fs::path& stateFolder) : state{stateFolder} {
+        player = std::make_unique<PlayerController>(activation);
+        player->setSite(standInOrigins(siteOrigin));
+        player->shared().scripts = &programScripts();
+        player->setOpenPipStore(OpenPipStore(state));
+    }
+    ~EngineRig() {
+        if (player) player->closeAllAtQuit();
+        // Deferred deletions (sessions, views, windows) run before the rig goes.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    PipSession& open(const std::string& videoId, PipOpenTrace::Source source = PipOpenTrace::Source::tray) {
+        player->open(playerRow("alpha", videoId), source);
+        PipSession* session = player->session(videoId);
+        if (!session) std::abort();
+        return *session;
+    }
+    // Asks the page again each time the last answer came, until it answers `expected`.
+    static bool waitForAnswer(PipSession& session, const QString& script, const Json& expected, int deadlineMs = 20000) {
+        auto asking = std::make_shared<bool>(false);
+        auto answered = std::make_shared<bool>(false);
+        return waitUntil(
+            [&] {
+                if (!*asking && !*answered) {
+                    *asking = true;
+                    session.web()->runScript(script, [asking, answered, expected](const WebScriptResult& r) {
+                        *asking = false;
+                        *answered = r.kind == WebScriptResult::Kind::value && r.value == expected;
+                    });
+                }
+                return *answered;
+            },
+            deadlineMs);
+    }
+    static EngineWebView& engineView(PipSession& session) { return *static_cast<EngineWebView*>(session.web()); }
+    static WebScriptResult run(PipSession& session, const QString& script) {
+        std::optional<WebScriptResult> result;
+        session.web()->runScript(script, [&](const WebScriptResult& r) { result = r; });
+        waitUntil([&] { return result.has_value(); }, 10000);
+        return result.value_or(WebScriptResult{});
+    }
+};
+
+}  // namespace telvane::test

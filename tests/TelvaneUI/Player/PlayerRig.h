@@ -1,0 +1,102 @@
+#pragma once
+
+// The player's session over a fake web view on a clock the test moves, and
+// the waits of the real-engine tests, which end on events.
+
+#include <QAbstractEventDispatcher>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../../TelvaneCore/Player/FakeScheduler.h"
+#include "TelvaneCore/Model/ChannelStatus.h"
+#include "TelvaneUI/Player/PipSession.h"
+#include "TelvaneUI/Web/FakeWebView.h"
+#include "TestSupport.h"
+
+namespace telvane::test {
+
+namespace fs = std::filesystem;
+
+// The temporary folder that XDG_DATA_HOME and XDG_CACHE_HOME point into.
+const fs::path& playerUserFolders();
+
+// Runs the event loop until `done` holds or the deadline passes; false on the deadline.
+inline bool waitUntil(const std::function<bool()>& done, int deadlineMs = 20000) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer poll;  // the engine's work arrives from other threads, so look now and then too
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    deadline.start(deadlineMs);
+    poll.start(50);
+    loop.exec();
+    return done();
+}
+
+// The stand-in site's origin the rigs play from.
+inline SiteOrigins standInOrigins(const std::string& origin) { return *SiteOrigins::loopback(origin); }
+
+// A live row of a channel whose stream is `videoId`.
+inline ChannelStatus playerRow(const std::string& handle, const std::string& videoId) {
+    FollowedChannel channel(handle);
+    LiveSnapshot snapshot;
+    snapshot.videoId = videoId;
+    snapshot.title = "A stream of " + handle;
+    ChannelStatus row(channel, snapshot, StreamPhase::live, 60, "https://www.youtube.com/watch?v=" + videoId);
+    return row;
+}
+
+// One session over a fake web view; the page's side is the test's.
+struct SessionRig {
+    PlayerShared shared;
+    FakeWebView* page = nullptr;
+    FakeScheduler* clock = nullptr;
+    std::unique_ptr<PipSession> session;
+    int tornDowns = 0;
+    int closedReports = 0;
+    int reveals = 0;
+
+    explicit SessionRig(const std::string& videoId = "abcdefghijk") {
+        shared.site = PlayerSite(standInOrigins("http://127.0.0.1:8123"));
+        shared.showsWindows = false;
+        shared.makeWebView = [this] {
+            auto view = std::make_unique<FakeWebView>();
+            page = view.get();
+            return PlayerWebView{std::move(view), nullptr};
+        };
+        auto scheduler = std::make_unique<FakeScheduler>();
+        clock = scheduler.get();
+        PipSession::Setup setup;
+        setup.videoId = videoId;
+        session = std::make_unique<PipSession>(shared, setup, std::move(scheduler));
+        session->onClosed = [this](const std::string&) { ++closedReports; };
+        QObject::connect(session.get(), &PipSession::tornDown, [this] { ++tornDowns; });
+        QObject::connect(session.get(), &PipSession::revealedVideo, [this] { ++reveals; });
+    }
+
+    // Opens the window and lets the consent cookies land, so the page loads.
+    void open() {
+        session->markOpenRequested(PipOpenTrace(PipOpenTrace::Source::tray, clock->now()));
+        session->start(playerRow("alpha", session->videoId()));
+        while (page->storeCookie()) {
+        }
+    }
+    bool post(const Json& body, const std::string& origin = "http://127.0.0.1:8123") {
+        return page->post(QStringLiteral("telEmbed"), body, QUrl(QString::fromStdString(origin)));
+    }
+    bool ran(const QString& script) const { return page->scriptsRun().contains(script); }
+};
+
+}  // namespace telvane::test
