@@ -17,7 +17,22 @@ void PipOpenState::markStage(PipOpenTrace::Stage stage) {
     }
 }
 
+void PipOpenState::pageLoaded() {
+    if (revealed_ || ramping_) return;
+    quiet_.arm(scheduler_, PipOpen::quietPageSeconds, [this] { quietPageBackstop(); });
+}
+
+void PipOpenState::quietPageBackstop() {
+    if (revealed_ || ramping_ || host_.tornOrClosing()) return;
+    TelLog::player().notice(
+        "open: the page of {} posted nothing within {:f}s of loading \u2014 its scripts did not run; revealed with "
+        "the site's own player",
+        host_.videoId(), PipOpen::quietPageSeconds);
+    reveal(PipOpenTrace::RevealRoute::quietPageBackstop);
+}
+
 void PipOpenState::pageReady() {
+    quiet_.cancel();
     ramping_ = true;
     bridge_.setVolume(0);
     backstop_.arm(scheduler_, PipOpen::silenceTimeoutSeconds, [this] { silenceBackstop(); });
@@ -63,6 +78,7 @@ void PipOpenState::reveal(PipOpenTrace::RevealRoute route) {
         trace_.reset();  // later stage marks of this load log nothing
     }
     settle_.cancel();
+    quiet_.cancel();
     host_.revealVideo(route);
     if (chatAwaitsReveal) {
         chatAwaitsReveal = false;
@@ -79,6 +95,7 @@ void PipOpenState::cancelOpenWork() {
     settle_.cancel();
     deadline_.cancel();
     backstop_.cancel();
+    quiet_.cancel();
     revealed_ = false;
     ramping_ = false;
 }

@@ -48,6 +48,7 @@ public:
     bool settlePending() const { return settle_.pending(); }
     bool backstopPending() const { return backstop_.pending(); }
     bool deadlinePending() const { return deadline_.pending(); }
+    bool quietPagePending() const { return quiet_.pending(); }
 
     // Set by a caller that switches the window's video for the length of the call.
     std::optional<PipOpenTrace::Source> pendingSource;
@@ -56,6 +57,9 @@ public:
 
     void markRequested(PipOpenTrace trace);
     void markStage(PipOpenTrace::Stage stage);
+    // The page finished loading: a page that then posts nothing at all (its
+    // scripts did not run) is revealed as it is rather than left invisible.
+    void pageLoaded();
     // The page posted "ready": mute it and arm the silence backstop.
     void pageReady();
     // The first frame of a site page while hidden: reveal 0.5 s later unless settled first.
@@ -72,6 +76,7 @@ public:
 
 private:
     void silenceBackstop();
+    void quietPageBackstop();
 
     PipScheduler& scheduler_;
     PipBridge& bridge_;
@@ -82,6 +87,7 @@ private:
     PipWorkItem settle_;
     PipWorkItem deadline_;
     PipWorkItem backstop_;
+    PipWorkItem quiet_;
 };
 
 }  // namespace telvane

@@ -19,6 +19,8 @@ inline constexpr double fadeSeconds = 0.3;
 inline constexpr int fadeMilliseconds = 300;
 inline constexpr double settleSeconds = 0.5;
 inline constexpr double silenceTimeoutSeconds = 5;
+// A loaded page that posted nothing: its scripts did not run.
+inline constexpr double quietPageSeconds = 10;
 inline constexpr double rampGraceSeconds = 0.1;
 // The timing curve of the video's fade-in at the reveal.
 inline constexpr std::array<double, 4> revealControlPoints{0.22, 1.0, 0.36, 1.0};
@@ -32,7 +34,7 @@ constexpr bool revealsOnFirstFrame(bool canRenavigate) { return !canRenavigate; 
 struct PipOpenTrace {
     enum class Source { tray, toast, restore, arrow, picker, goLive, advance, reload };
     enum class Stage { load, commit, finish, ready, frame };
-    enum class RevealRoute { settled, settleBackstop, silenceBackstop, fileFirstFrame };
+    enum class RevealRoute { settled, settleBackstop, silenceBackstop, fileFirstFrame, quietPageBackstop };
 
     Source source = Source::tray;
     Date requestedAt;
@@ -80,11 +82,12 @@ struct EnumText<PipOpenTrace::Stage> {
 template <>
 struct EnumText<PipOpenTrace::RevealRoute> {
     using R = PipOpenTrace::RevealRoute;
-    static constexpr std::array<std::pair<R, std::string_view>, 4> names{{
+    static constexpr std::array<std::pair<R, std::string_view>, 5> names{{
         {R::settled, "settled"},
         {R::settleBackstop, "settle-backstop"},
         {R::silenceBackstop, "silence-backstop"},
         {R::fileFirstFrame, "file-first-frame"},
+        {R::quietPageBackstop, "quiet-page-backstop"},
     }};
 };
 

@@ -172,6 +172,7 @@ void PipSession::navigationFinished(bool succeeded, const WebLoadError& error) {
     if (torn()) return;
     if (succeeded) {
         opening_.markStage(PipOpenTrace::Stage::finish);
+        opening_.pageLoaded();
         return;
     }
     TelLog::network().notice("{}", PlayerPageLoader::navigationFailureLine(

@@ -303,9 +303,7 @@ void AppController::installSignalSources() {
 }
 
 void AppController::warnIfPlayerScriptsMissing() {
-    // What the player windows load; the chat has no page scripts of its own yet.
-    auto& scripts = PlayerPageScript::shared();
-    if (!scripts.playerPageScript().empty() && !scripts.playerPageBootScript().empty()) return;
+    if (PlayerPageScript::shared().playerScriptsAvailable()) return;
     TelLog::player().fault(
         "player scripts missing from the app bundle \u2014 every PiP will load YouTube's own chrome; reinstall the "
         "package or rebuild so that Telvane_TelvaneCore.bundle sits beside the program");

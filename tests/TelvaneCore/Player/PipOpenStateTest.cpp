@@ -66,7 +66,7 @@ struct Opening {
     }
 };
 
-enum class Event { ready, played1, played0, settled, fileFrame, close };
+enum class Event { loaded, ready, played1, played0, settled, fileFrame, close };
 
 struct Step {
     double at;  // seconds since the load
@@ -114,7 +114,23 @@ TEST(PipOpenState, RevealRoutesAndVolumeRamp) {
          {{0, Event::played1}, {0.2, Event::settled}},
          {{Route::settled, 200}},
          {}},
-        {"no ready and no frame: stays hidden, nothing armed", {}, std::nullopt, {}},
+        {"no load, no ready and no frame: stays hidden, nothing armed", {}, std::nullopt, {}},
+        {"loaded and then silent: revealed as it is ten seconds later, never muted",
+         {{0, Event::loaded}},
+         {{Route::quietPageBackstop, 10000}},
+         {}},
+        {"loaded, then ready: the silence backstop, not the quiet page's",
+         {{0, Event::loaded}, {1.0, Event::ready}},
+         {{Route::silenceBackstop, 6000}},
+         {"setEmbedVolume(0)", "setEmbedVolume(80)"}},
+        {"loaded, then a frame without ready: the settle backstop",
+         {{0, Event::loaded}, {1.0, Event::played1}},
+         {{Route::settleBackstop, 1500}},
+         {}},
+        {"loaded and closing before ten seconds: nothing revealed",
+         {{0, Event::loaded}, {3.0, Event::close}},
+         std::nullopt,
+         {}},
         {"closing before the backstop: nothing revealed",
          {{0, Event::ready}, {2.0, Event::close}},
          std::nullopt,
@@ -131,6 +147,7 @@ TEST(PipOpenState, RevealRoutesAndVolumeRamp) {
             o.clock.advance(step.at - at);
             at = step.at;
             switch (step.event) {
+                case Event::loaded: o.open.pageLoaded(); break;
                 case Event::ready: o.ready(); break;
                 case Event::played1: o.played(true); break;
                 case Event::played0: o.played(false); break;
@@ -142,7 +159,7 @@ TEST(PipOpenState, RevealRoutesAndVolumeRamp) {
                     break;
             }
         }
-        o.clock.advance(10);
+        o.clock.advance(11);
         ASSERT_LE(o.window.reveals.size(), 1U) << c.name;
         EXPECT_EQ(o.window.reveals.empty() ? std::nullopt : std::optional(o.window.reveals.front()), c.reveal)
             << c.name;
@@ -245,6 +262,16 @@ TEST(PipOpenState, SilenceLine) {
     EXPECT_EQ(log.messages("player"),
               (std::vector<std::string>{
                   "open: silence backstop revealed abcdefghijk after 5.000000s with nothing settled (hasPlayed=false)"}));
+}
+
+TEST(PipOpenState, QuietPageLine) {
+    LogCapture log;
+    Opening o;
+    o.open.pageLoaded();
+    o.clock.advance(10);
+    EXPECT_EQ(log.messages("player"),
+              (std::vector<std::string>{"open: the page of abcdefghijk posted nothing within 10.000000s of loading "
+                                        "\u2014 its scripts did not run; revealed with the site's own player"}));
 }
 
 }  // namespace pip_open_state_test

@@ -75,6 +75,25 @@ TEST(PipSession, RevealsWhenThePageSettlesOrABackstopFires) {
     }
 }
 
+// A page whose scripts never ran posts nothing: the window shows it as it is
+// rather than staying invisible, and the log says why.
+TEST(PipSession, APageThatLoadsAndPostsNothingIsRevealedAsItIs) {
+    LogCapture log;
+    SessionRig rig;
+    rig.open();
+    rig.page->commit(QUrl(QStringLiteral("http://127.0.0.1:8123/watch?v=abcdefghijk")));
+    rig.page->finish();
+    rig.clock->advance(9.9);
+    EXPECT_FALSE(rig.session->opening().revealed());
+    rig.clock->advance(0.1);
+    EXPECT_TRUE(rig.session->opening().revealed());
+    EXPECT_EQ(rig.reveals, 1);
+    EXPECT_TRUE(log.contains("open: the page of abcdefghijk posted nothing within 10"));
+    EXPECT_TRUE(log.contains("route=quiet-page-backstop"));
+    // Never muted, so its volume is left alone.
+    EXPECT_FALSE(rig.ran(QStringLiteral("setEmbedVolume(0)")));
+}
+
 TEST(PipSession, TheRevealRampsTheVolumeUpAndTheBackstopBringsItBackAtOnce) {
     SessionRig settled;
     settled.open();

@@ -123,12 +123,14 @@ TEST_F(PlayerHostilePages, APageThatOnlySaysReadyIsRevealedByTheSilenceBackstopW
     EXPECT_TRUE(log.contains("route=silence-backstop"));
 }
 
-TEST_F(PlayerHostilePages, APageThatNeverPostsStaysHiddenWithNoTimerRunning) {
+// Its reveal ten seconds on, and the line saying why, are the session tests'.
+TEST_F(PlayerHostilePages, APageThatNeverPostsWaitsOnlyForTheQuietPageBackstop) {
     LogCapture log;
     EngineRig rig(site_->origin(), state_.path());
     PipSession& session = rig.open("silentPage");
     ASSERT_TRUE(waitUntil([&] { return log.contains("open: finish silentPage"); }));
     EXPECT_FALSE(session.opening().revealed());
+    EXPECT_TRUE(session.opening().quietPagePending());
     EXPECT_FALSE(session.opening().backstopPending());
     EXPECT_FALSE(session.opening().settlePending());
 }
