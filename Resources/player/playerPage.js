@@ -146,6 +146,21 @@
     if (css) rules[name] = css; else delete rules[name];
     style.textContent = Object.values(rules).join('\n');
   };
+  // The window shows the player alone: it fills the view, the rest of the
+  // page stays behind it, and the picture keeps its shape (letterboxed).
+  if (!T.local) {
+    const players = T.SEL.player.join(', ');
+    const inPlayer = (selector) => T.SEL.player.map((p) => p + ' ' + selector).join(', ');
+    T.setRule('fill', [
+      'html, body { overflow: hidden !important; background: #000 !important; }',
+      players + ' { position: fixed !important; left: 0 !important; top: 0 !important; width: 100vw !important;' +
+        ' height: 100vh !important; z-index: 2147483646 !important; background: #000 !important; }',
+      inPlayer('.html5-video-container') + ' { position: absolute !important; left: 0 !important; top: 0 !important;' +
+        ' width: 100% !important; height: 100% !important; }',
+      inPlayer('video') + ' { position: absolute !important; left: 0 !important; top: 0 !important;' +
+        ' width: 100% !important; height: 100% !important; object-fit: contain !important; }',
+    ].join('\n'));
+  }
 
   window.playEmbedVideo = function () {
     const m = T.media();
