@@ -163,5 +163,18 @@ TEST(PipResizeBar, ADroppedDragReportsNoEnd) {
     EXPECT_FALSE(drag.release());
 }
 
+TEST(PipBarChamfer, PaperTakesItsOwnStrokes) {
+    const auto paper = PipBarChamfer::strokes(ColorTheme::paper);
+    EXPECT_EQ(paper.highlight, white.withAlpha(0.8));
+    EXPECT_EQ(paper.shade, black.withAlpha(0.147));
+    EXPECT_EQ(paper.seam, black.withAlpha(0.108));
+    for (const ColorTheme theme : {ColorTheme::ember, ColorTheme::slate, ColorTheme::midnight}) {
+        const auto dark = PipBarChamfer::strokes(theme);
+        EXPECT_EQ(dark.highlight, white.withAlpha(0.22));
+        EXPECT_EQ(dark.shade, black.withAlpha(0.42));
+        EXPECT_EQ(dark.seam, white.withAlpha(0.18));
+    }
+}
+
 }  // namespace
 }  // namespace telvane
