@@ -41,4 +41,9 @@ BarFace face(double width, double height, Front front, PipChatDock::Side side) {
             {{W, H}, {0, H - c}}};
 }
 
+Strokes strokes(ColorTheme theme) {
+    if (theme == ColorTheme::paper) return {white.withAlpha(0.8), black.withAlpha(0.147), black.withAlpha(0.108)};
+    return {white.withAlpha(highlightAlpha), black.withAlpha(shadeAlpha), white.withAlpha(seamAlpha)};
+}
+
 }  // namespace telvane::PipBarChamfer

@@ -7,6 +7,7 @@
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Model/PipChatDock.h"
 #include "TelvaneCore/Support/EnumText.h"
+#include "TelvaneCore/Tray/ThemePalette.h"
 
 namespace telvane {
 
@@ -38,6 +39,18 @@ struct BarFace {
 double inset(double thickness);
 
 BarFace face(double width, double height, Front front, PipChatDock::Side side);
+
+// The edge lines' colours: light on the lit facet, dark on the shaded one,
+// and the seam against the player; paper's light ground takes its own.
+struct Strokes {
+    RGBAColor highlight;
+    RGBAColor shade;
+    RGBAColor seam;
+    bool operator==(const Strokes&) const = default;
+};
+inline constexpr double highlightWidth = 1;
+inline constexpr double seamLineWidth = 2;
+Strokes strokes(ColorTheme theme);
 
 }  // namespace PipBarChamfer
 

@@ -5,6 +5,7 @@
 
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtText.h"
 
@@ -32,6 +33,7 @@ void PipSession::tearDownNow() {
         // Later: a message or a load of this very view may be what closed the window.
         web_.release()->deleteLater();
     }
+    if (children_) children_->tearDown();
     if (window_) {
         window_->onClosedByDesktop = nullptr;
         window_->closeQuietly();

@@ -38,6 +38,7 @@ void PipSession::buildWindow() {
     window_->onClosedByDesktop = [self] {
         if (self) self->close(false, PipClose::Reason::windowClosed);
     };
+    buildChildWindows();
     PlayerWebView made = shared_.makeWebView();
     web_ = std::move(made.view);
     viewNumber_ = ++shared_.lastViewNumber;

@@ -5,6 +5,7 @@
 
 #include "TelvaneCore/Player/PipSessionSeed.h"
 #include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/QtPipScheduler.h"
 

@@ -28,6 +28,7 @@
 namespace telvane {
 
 struct WebMessage;
+class PlayerChildWindows;
 
 // One player window from its creation to its tear-down: the window, its web
 // view, the page's messages taken in the core's order and their effects
@@ -63,6 +64,8 @@ public:
     const PipCloseState& closing() const { return closing_; }
     const PipBridge& bridge() const { return bridge_; }
     PlayerWindow* window() const;
+    // What lies around the video: child windows, resize bar, chrome; none before the window.
+    PlayerChildWindows* children() const { return children_.get(); }
     WebView* web() const { return web_.get(); }
     bool torn() const { return closing_.torn(); }
 
@@ -115,6 +118,8 @@ private:
 
     // +Load
     void buildWindow();
+    // +Layout
+    void buildChildWindows();
     void resetForLoad();
     void attachEmbedHandler();
     void installPlayerScripts();
@@ -137,6 +142,7 @@ private:
     PipCloseState closing_;
     std::unique_ptr<WebView> web_;
     QPointer<PlayerWindow> window_;
+    std::unique_ptr<PlayerChildWindows> children_;
     PlayerPageLoads::View viewNumber_ = 0;
     std::optional<Date> menuOpenedAt_;
     bool loaded_ = false;

@@ -1,6 +1,8 @@
 #include "TelvaneUI/Player/PlayerWindow.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
+#include <QShowEvent>
 #include <QResizeEvent>
 
 #include <cmath>
@@ -78,6 +80,27 @@ void PlayerWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (web_) web_->setGeometry(rect());
     cover_->setGeometry(rect());
+    if (onGeometryChanged) onGeometryChanged();
+}
+
+void PlayerWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (onGeometryChanged) onGeometryChanged();
+}
+
+void PlayerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (onShown) onShown();
+}
+
+void PlayerWindow::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (onPointerEntered) onPointerEntered();
+}
+
+void PlayerWindow::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    if (onPointerLeft) onPointerLeft();
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {

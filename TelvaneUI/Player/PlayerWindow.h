@@ -41,11 +41,20 @@ public:
 
     // The desktop closed the window (not a close the session asked for).
     std::function<void()> onClosedByDesktop;
+    // Moved or resized (the child windows follow), first shown, and the pointer over it or gone.
+    std::function<void()> onGeometryChanged;
+    std::function<void()> onShown;
+    std::function<void()> onPointerEntered;
+    std::function<void()> onPointerLeft;
     // The session is closing the window itself: no report back.
     void closeQuietly();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -52,6 +52,11 @@ QPoint windowPosition(const ScreenSpace& space, const Rect& frame) {
     return {static_cast<int>(std::lround(topDown.x)), static_cast<int>(std::lround(topDown.y))};
 }
 
+QRect toQt(const ScreenSpace& space, const Rect& frame) {
+    return {windowPosition(space, frame),
+            QSize(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)))};
+}
+
 Rect fromQt(const ScreenSpace& space, const QRect& rect) {
     return space.rectFromTopDown({static_cast<double>(rect.x()), static_cast<double>(rect.y()),
                                   static_cast<double>(rect.width()), static_cast<double>(rect.height())});

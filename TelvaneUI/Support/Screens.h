@@ -29,6 +29,8 @@ Point pointerLocation();
 
 // A window's top-left position in Qt for a frame of the rules' space.
 QPoint windowPosition(const ScreenSpace& space, const Rect& frame);
+// A frame of the rules' space as a Qt rectangle, edges rounded to whole points.
+QRect toQt(const ScreenSpace& space, const Rect& frame);
 // A Qt rectangle in the rules' space.
 Rect fromQt(const ScreenSpace& space, const QRect& rect);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GeometryPrinters.h"
 #include "TelvaneCore/Player/PipBarChamfer.h"
@@ -92,6 +93,87 @@ TEST(PipBarChamfer, FacesByFrontAndSide) {
     EXPECT_EQ(left.freeCut, (std::vector<Point>{{16, 300}, {0, 300 - s}}));
     // A side bar shorter than twice its thickness is cut at half its length.
     EXPECT_EQ(PipBarChamfer::face(16, 20, Front::left, Side::left).corners[0], (Point{16, 10}));
+}
+
+TEST(PipResizeBar, GripCentredUnderThePlayersPart) {
+    struct Case {
+        std::string name;
+        double playerWidth;
+        Side side;
+        double centreX;
+    };
+    const Case cases[] = {
+        {"chat on the left", 400, Side::left, 600},
+        {"chat on the right", 400, Side::right, 200},
+        {"no player width", 0, Side::left, 400},
+        {"player wider than the strip", 900, Side::right, 400},
+    };
+    for (const auto& c : cases) {
+        const Rect grip = PipResizeBar::gripFrame({800, 16}, {14, 10}, c.playerWidth, c.side);
+        EXPECT_DOUBLE_EQ(grip.midX(), c.centreX) << c.name;
+        EXPECT_DOUBLE_EQ(grip.y, 3) << c.name;
+        EXPECT_EQ(grip.size(), (Size{14, 10})) << c.name;
+    }
+}
+
+TEST(PipResizeBar, DragReportsTheWholeOffsetOnceItPassesThreePoints) {
+    using Report = PipResizeBar::Drag::Report;
+    struct Step {
+        double y;
+        Report report;
+        double offset;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Step> moves;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"a press that moves less than 3 points", {{102, Report::none, 0}, {97.5, Report::none, 0}}, false},
+        {"up 5 and back",
+         {{105, Report::began, 5}, {105, Report::changed, 5}, {102, Report::changed, 2}, {100, Report::changed, 0}},
+         true},
+        {"down exactly 3", {{97, Report::began, -3}, {90, Report::changed, -10}}, true},
+    };
+    for (const auto& c : cases) {
+        PipResizeBar::Drag drag;
+        drag.press(100);
+        for (const auto& step : c.moves) {
+            double offset = 0;
+            const Report report = drag.move(step.y, offset);
+            EXPECT_EQ(report, step.report) << c.name << " at " << step.y;
+            if (report == Report::began) drag.move(step.y, offset);  // the first change comes with the start
+            if (report != Report::none) {
+                EXPECT_DOUBLE_EQ(offset, step.offset) << c.name << " at " << step.y;
+            }
+        }
+        EXPECT_EQ(drag.release(), c.ends) << c.name;
+        double offset = 0;
+        EXPECT_EQ(drag.move(200, offset), Report::none) << c.name << ": no press, no reports";
+    }
+}
+
+TEST(PipResizeBar, ADroppedDragReportsNoEnd) {
+    PipResizeBar::Drag drag;
+    drag.press(0);
+    double offset = 0;
+    EXPECT_EQ(drag.move(10, offset), PipResizeBar::Drag::Report::began);
+    drag.drop();
+    EXPECT_FALSE(drag.dragging());
+    EXPECT_FALSE(drag.release());
+}
+
+TEST(PipBarChamfer, PaperTakesItsOwnStrokes) {
+    const auto paper = PipBarChamfer::strokes(ColorTheme::paper);
+    EXPECT_EQ(paper.highlight, white.withAlpha(0.8));
+    EXPECT_EQ(paper.shade, black.withAlpha(0.147));
+    EXPECT_EQ(paper.seam, black.withAlpha(0.108));
+    for (const ColorTheme theme : {ColorTheme::ember, ColorTheme::slate, ColorTheme::midnight}) {
+        const auto dark = PipBarChamfer::strokes(theme);
+        EXPECT_EQ(dark.highlight, white.withAlpha(0.22));
+        EXPECT_EQ(dark.shade, black.withAlpha(0.42));
+        EXPECT_EQ(dark.seam, white.withAlpha(0.18));
+    }
 }
 
 }  // namespace

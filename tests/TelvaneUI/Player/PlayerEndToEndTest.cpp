@@ -10,28 +10,15 @@
 namespace telvane::test {
 namespace {
 
-class PlayerEndToEnd : public ::testing::Test {
+class PlayerEndToEnd : public StandInSiteSuite {
 protected:
-    static void SetUpTestSuite() {
-        site_ = new LoopbackSite;
-        serveStandInWatchPage(*site_, std::string(TELVANE_FIXTURES) + "/clips");
-        site_->start();
-    }
-    static void TearDownTestSuite() {
-        delete site_;
-        site_ = nullptr;
-    }
-    static std::string origin() { return site_->origin(); }
     static std::string watchCookie(const std::string& videoId) {
         for (const auto& r : site_->requests()) {
             if (r.path == "/watch" && r.query == "v=" + videoId) return r.header("cookie");
         }
         return "(no request)";
     }
-    static LoopbackSite* site_;
-    TempDir state_;
 };
-LoopbackSite* PlayerEndToEnd::site_ = nullptr;
 
 bool waitRevealed(const PipSession& session) {
     return waitUntil([&] { return session.opening().revealed(); }, 20000);

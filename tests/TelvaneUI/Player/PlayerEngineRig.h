@@ -3,6 +3,8 @@
 // The real player controller on the real web engine, playing from the
 // loopback stand-in of the site with the built program's page scripts.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWebEnginePage>
@@ -14,6 +16,7 @@
 
 #include "LoopbackSite.h"
 #include "PlayerRig.h"
+#include "StandInWatchPage.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
@@ -79,6 +82,23 @@ struct EngineRig {
         waitUntil([&] { return result.has_value(); }, 10000);
         return result.value_or(WebScriptResult{});
     }
+};
+
+// A suite whose tests play from the stand-in watch page of one loopback site.
+class StandInSiteSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        site_ = new LoopbackSite;
+        serveStandInWatchPage(*site_, std::string(TELVANE_FIXTURES) + "/clips");
+        site_->start();
+    }
+    static void TearDownTestSuite() {
+        delete site_;
+        site_ = nullptr;
+    }
+    static std::string origin() { return site_->origin(); }
+    static inline LoopbackSite* site_ = nullptr;
+    TempDir state_;
 };
 
 }  // namespace telvane::test

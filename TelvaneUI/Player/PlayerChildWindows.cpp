@@ -1,0 +1,199 @@
+#include "TelvaneUI/Player/PlayerChildWindows.h"
+
+#include <QCursor>
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+
+#include <cmath>
+
+#include "TelvaneCore/Player/PipChromeBar.h"
+#include "TelvaneCore/Player/PipResizeBar.h"
+#include "TelvaneCore/Player/PipWindowPolicy.h"
+#include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/ResizeHandleBar.h"
+#include "TelvaneUI/Support/Screens.h"
+
+namespace telvane {
+
+namespace {
+
+// The frame a bar takes without a player window.
+constexpr Rect defaultPlayerFrame{0, 0, 400, 225};
+
+QGraphicsOpacityEffect* opacityOf(QWidget& view) {
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect())) return effect;
+    auto* effect = new QGraphicsOpacityEffect(&view);
+    effect->setOpacity(view.isVisible() ? 1.0 : 0.0);
+    view.setGraphicsEffect(effect);
+    return effect;
+}
+
+}  // namespace
+
+PlayerChildWindows::PlayerChildWindows(PlayerWindow& window, PipScheduler& scheduler, PipAspect aspect, Needs needs)
+    : window_(&window), aspect_(aspect), needs_(std::move(needs)), hover_(scheduler, *this) {}
+
+PlayerChildWindows::~PlayerChildWindows() { tearDown(); }
+
+Rect PlayerChildWindows::playerFrame() const {
+    if (!window_) return defaultPlayerFrame;
+    return Screens::fromQt(Screens::space(), window_->geometry());
+}
+
+std::vector<ChildPanel*> PlayerChildWindows::childPanels() const {
+    std::vector<ChildPanel*> panels;
+    if (resizeBar_) panels.push_back(resizeBar_.get());
+    return panels;
+}
+
+void PlayerChildWindows::relayout(bool) {
+    if (!window_ || torn_) return;
+    placeResizeBar();
+    // Child windows show and hide with the player.
+    for (ChildPanel* child : childPanels()) {
+        if (ChildWindowPanel* panel = child->panel(); panel && window_->isVisible() && !panel->isVisible()) {
+            panel->show();
+        }
+    }
+}
+
+void PlayerChildWindows::applyWindowPolicy() {
+    if (!window_ || torn_) return;
+    const bool pinned = needs_.pinned && needs_.pinned();
+    const PipWindowPolicy policy = PipWindowPolicy::forPinned(pinned);
+    if (window_->pinned() != pinned) window_->applyPinned(pinned);
+    if (resizeBar_) resizeBar_->setInteractive(PipWindowPolicy::allowsResize(pinned));
+    const bool onTop = policy.stackingLevel > PipWindowPolicy::normalLevel;
+    for (ChildPanel* child : childPanels()) {
+        ChildWindowPanel* panel = child->panel();
+        if (!panel || panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) continue;
+        const bool shown = panel->isVisible();
+        panel->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (shown) panel->show();
+    }
+}
+
+void PlayerChildWindows::tearDown() {
+    if (torn_) return;
+    torn_ = true;
+    hover_.stop();
+    for (ChildPanel* child : childPanels()) {
+        if (!child->torn()) child->tearDown();
+    }
+    resizeBar_.reset();
+    chromeViews_.clear();
+}
+
+Rect PlayerChildWindows::resizeBarFrame(const std::optional<Rect>& chat) const {
+    return PipResizeBar::bottomBarFrame(playerFrame(), chat, chatSide_);
+}
+
+void PlayerChildWindows::placeResizeBar() {
+    if (!window_ || torn_) return;
+    const Rect frame = resizeBarFrame(std::nullopt);
+    const double width = playerFrame().width;
+    if (resizeBar_) {
+        resizeBar_->place(frame, chatSide_, width);
+        return;
+    }
+    resizeBar_ = std::make_unique<ResizeHandleBar>();
+    QPointer<PlayerChildWindows> self(this);
+    resizeBar_->onDragBegan = [self] {
+        if (self) self->resizeDragBegan();
+    };
+    resizeBar_->onDragChanged = [self](double offset) {
+        if (self) self->resizeDragChanged(offset);
+    };
+    resizeBar_->onDragEnded = [self] {
+        if (self) self->resizeDragEnded();
+    };
+    resizeBar_->attach(window_, chatSide_, frame, width, palette_);
+    applyWindowPolicy();
+}
+
+void PlayerChildWindows::resizeDragBegan() {
+    if (needs_.pinned && needs_.pinned()) return;
+    resizeAnchor_ = window_ ? playerFrame() : Rect{};
+}
+
+void PlayerChildWindows::resizeDragChanged(double offset) {
+    if ((needs_.pinned && needs_.pinned()) || !window_ || !resizeAnchor_ || !(resizeAnchor_->width > 0)) return;
+    const Rect frame = PipResizeBar::resizedFrame(*resizeAnchor_, offset, aspect_);
+    window_->setGeometry(Screens::toQt(Screens::space(), frame));
+}
+
+void PlayerChildWindows::resizeDragEnded() {
+    resizeAnchor_.reset();
+    relayout(true);
+    if (needs_.resizeEnded) needs_.resizeEnded();
+}
+
+void PlayerChildWindows::moveResizeBar(const std::optional<Rect>& chat, PipChatDock::Side side,
+                                       PipChatSlide::Direction direction) {
+    if (!resizeBar_) return;
+    chatSide_ = side;
+    resizeBar_->setSideAndWidth(side, playerFrame().width);
+    resizeBar_->slide(resizeBarFrame(chat), direction);
+}
+
+void PlayerChildWindows::applyPalette(const ThemePalette& palette) {
+    palette_ = palette;
+    if (resizeBar_) resizeBar_->applyPalette(palette);
+}
+
+void PlayerChildWindows::addChromeView(QWidget* view, std::function<bool(bool shown)> visibleWhen) {
+    if (!view) return;
+    const bool visible = visibleWhen(chromeShown_);
+    view->setVisible(visible);
+    opacityOf(*view)->setOpacity(visible ? 1.0 : 0.0);
+    chromeViews_.push_back({view, std::move(visibleWhen)});
+}
+
+void PlayerChildWindows::setChromeShown(bool shown) {
+    chromeShown_ = shown;
+    if (chromeFade_) {
+        chromeFade_->disconnect(this);
+        chromeFade_->deleteLater();
+    }
+    auto* group = new QParallelAnimationGroup(this);
+    QEasingCurve easing(QEasingCurve::BezierSpline);
+    const auto curve = shown ? PipChromeMotion::showCurve : PipChromeMotion::hideCurve;
+    easing.addCubicBezierSegment(QPointF(curve[0], curve[1]), QPointF(curve[2], curve[3]), QPointF(1, 1));
+    const double seconds = shown ? PipChromeMotion::showSeconds : PipChromeMotion::hideSeconds;
+    std::vector<std::pair<QPointer<QWidget>, bool>> targets;
+    for (const ChromeView& entry : chromeViews_) {
+        if (!entry.view) continue;
+        const bool visible = entry.visibleWhen(shown);
+        if (visible) entry.view->show();
+        auto* fade = new QPropertyAnimation(opacityOf(*entry.view), "opacity", group);
+        fade->setDuration(static_cast<int>(std::lround(seconds * 1000)));
+        fade->setEndValue(visible ? 1.0 : 0.0);
+        fade->setEasingCurve(easing);
+        targets.emplace_back(entry.view, visible);
+    }
+    connect(group, &QParallelAnimationGroup::finished, this, [group, targets] {
+        group->deleteLater();
+        for (const auto& [view, visible] : targets) {
+            if (view && !visible && opacityOf(*view)->opacity() == 0.0) view->hide();
+        }
+    });
+    chromeFade_ = group;
+    group->start();
+}
+
+void PlayerChildWindows::tellPageHover(bool hovering) {
+    if (needs_.tellPageHover) needs_.tellPageHover(hovering);
+}
+
+bool PlayerChildWindows::pointerWithinFrame() const {
+    return window_ && window_->frameGeometry().contains(QCursor::pos());
+}
+
+void PlayerChildWindows::hideVolumeDisplay() {
+    if (needs_.hideVolumeDisplay) needs_.hideVolumeDisplay();
+}
+
+}  // namespace telvane

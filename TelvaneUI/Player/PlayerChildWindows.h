@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "TelvaneCore/Model/PipAspect.h"
+#include "TelvaneCore/Model/PipChatDock.h"
+#include "TelvaneCore/Model/PipChatSlide.h"
+#include "TelvaneCore/Player/PipChromeHover.h"
+#include "TelvaneCore/Tray/ThemePalette.h"
+
+class QWidget;
+
+namespace telvane {
+
+class ChildPanel;
+class PlayerWindow;
+class ResizeHandleBar;
+
+// What lies around a player's video, for its session: the child windows
+// (laid out again after every move or resize, given the pin policy, torn
+// down with the window), the resize bar and its drag, which keeps the
+// window's top edge and its aspect, and the chrome that shows while the
+// pointer is over the window and fades 0.3 s after it leaves. The rules are
+// the core's (PipResizeBar, PipWindowPolicy, PipChromeHover); this applies them.
+class PlayerChildWindows final : public QObject, private PipChromeHover::Host {
+    Q_OBJECT
+
+public:
+    struct Needs {
+        std::function<bool()> pinned;
+        std::function<void(bool hovering)> tellPageHover;
+        std::function<void()> hideVolumeDisplay;
+        // After a resize-bar drag: the preferences' save, the drawer's sync.
+        std::function<void()> resizeEnded;
+    };
+
+    PlayerChildWindows(PlayerWindow& window, PipScheduler& scheduler, PipAspect aspect, Needs needs);
+    ~PlayerChildWindows() override;
+
+    // `settle`: after a move or resize (the chat follows); without it the first showing.
+    void relayout(bool settle);
+    // The child windows in their order; absent ones skipped.
+    std::vector<ChildPanel*> childPanels() const;
+    void applyWindowPolicy();
+    // Once, when the window closes.
+    void tearDown();
+
+    void placeResizeBar();
+    ResizeHandleBar* resizeBar() const { return resizeBar_.get(); }
+    void resizeDragBegan();
+    void resizeDragChanged(double offset);
+    void resizeDragEnded();
+    // The bar slides with the chat drawer: `chat` the column's frame.
+    void moveResizeBar(const std::optional<Rect>& chat, PipChatDock::Side side, PipChatSlide::Direction direction);
+
+    // A view that fades with the chrome; `visibleWhen` decides from whether the chrome shows.
+    void addChromeView(QWidget* view, std::function<bool(bool shown)> visibleWhen);
+    void setChromeShown(bool shown);
+    bool chromeShown() const { return chromeShown_; }
+    PipChromeHover& hover() { return hover_; }
+
+    void applyPalette(const ThemePalette& palette);
+
+private:
+    // PipChromeHover::Host
+    void tellPageHover(bool hovering) override;
+    bool pointerWithinFrame() const override;
+    void hideVolumeDisplay() override;
+
+    Rect playerFrame() const;
+    Rect resizeBarFrame(const std::optional<Rect>& chat) const;
+
+    struct ChromeView {
+        QPointer<QWidget> view;
+        std::function<bool(bool)> visibleWhen;
+    };
+
+    QPointer<PlayerWindow> window_;
+    PipAspect aspect_;
+    Needs needs_;
+    PipChromeHover hover_;
+    ThemePalette palette_ = ThemePalette::ember;
+    std::unique_ptr<ResizeHandleBar> resizeBar_;
+    std::optional<Rect> resizeAnchor_;
+    PipChatDock::Side chatSide_ = PipChatDock::Side::right;
+    std::vector<ChromeView> chromeViews_;
+    QPointer<QObject> chromeFade_;
+    bool chromeShown_ = true;
+    bool torn_ = false;
+};
+
+}  // namespace telvane

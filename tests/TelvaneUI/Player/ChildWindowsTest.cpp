@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <string>
+#include <vector>
+
+#include "PlayerRig.h"
+#include "TelvaneUI/Support/Pictures.h"
+#include "TelvaneCore/Player/PipResizeBar.h"
+#include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Player/PlayerChildWindows.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/ResizeHandleBar.h"
+#include "TelvaneUI/Player/ResizeHandleBarView.h"
+#include "TelvaneUI/Support/Screens.h"
+
+namespace telvane::test {
+namespace {
+
+// A bare child panel over a player window, motion reduced unless a test glides.
+class PlainChildPanel final : public ChildPanel {
+public:
+    void attach(QWidget* player, const Rect& frame) { attachPanel(player, new QWidget, frame, true, 1.0); }
+    int hooks = 0;
+
+protected:
+    void willTearDown() override { ++hooks; }
+};
+
+struct PanelRig {
+    PlayerWindow player{PipAspect::widescreen};
+    PlainChildPanel child;
+    explicit PanelRig(bool reduced = true) {
+        child.reducesMotion = [reduced] { return reduced; };
+        child.attach(&player, {100, 100, 64, 56});
+    }
+    QRect geometry() const { return child.panel()->geometry(); }
+    static QRect qt(const Rect& frame) { return Screens::toQt(Screens::space(), frame); }
+};
+
+TEST(ChildPanel, PlaceSlideAndTearDown) {
+    PanelRig rig;
+    ASSERT_NE(rig.child.panel(), nullptr);
+    EXPECT_TRUE(rig.child.panel()->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(rig.child.panel()->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    rig.child.place({120, 90, 64, 56});
+    EXPECT_EQ(rig.geometry(), PanelRig::qt({120, 90, 64, 56}));
+    // Reduced motion: the slide lands at once and clears its target.
+    rig.child.slide({300, 90, 64, 56}, PipChatSlide::Direction::open);
+    EXPECT_EQ(rig.geometry(), PanelRig::qt({300, 90, 64, 56}));
+    EXPECT_FALSE(rig.child.slideTarget());
+    rig.child.tearDown();
+    rig.child.tearDown();
+    EXPECT_EQ(rig.child.hooks, 1);
+    EXPECT_EQ(rig.child.panel(), nullptr);
+    EXPECT_TRUE(rig.child.torn());
+}
+
+TEST(ChildPanel, AGlideEndsAtItsTargetAndAPlaceElsewhereSettlesIt) {
+    PanelRig rig(false);
+    rig.child.slide({400, 100, 64, 56}, PipChatSlide::Direction::close);
+    ASSERT_TRUE(rig.child.gliding());
+    // The same target leaves the slide running.
+    rig.child.place({400, 100, 64, 56});
+    EXPECT_TRUE(rig.child.gliding());
+    ASSERT_TRUE(waitUntil([&] { return !rig.child.slideTarget(); }, 5000));
+    EXPECT_EQ(rig.geometry(), PanelRig::qt({400, 100, 64, 56}));
+    EXPECT_FALSE(rig.child.gliding());
+
+    rig.child.slide({0, 100, 64, 56}, PipChatSlide::Direction::open);
+    rig.child.place({50, 50, 64, 56});
+    EXPECT_EQ(rig.geometry(), PanelRig::qt({50, 50, 64, 56}));
+    EXPECT_FALSE(rig.child.slideTarget());
+    EXPECT_FALSE(rig.child.gliding());
+    // The settled track's completion finds nothing to clear and changes nothing.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.geometry(), PanelRig::qt({50, 50, 64, 56}));
+}
+
+TEST(ChildPanel, ACompletionAfterANewerSlideLeavesItsTarget) {
+    PanelRig rig(false);
+    rig.child.slide({400, 100, 64, 56}, PipChatSlide::Direction::open);
+    rig.child.slide({200, 100, 64, 56}, PipChatSlide::Direction::close);
+    ASSERT_TRUE(waitUntil([&] { return !rig.child.slideTarget(); }, 5000));
+    EXPECT_EQ(rig.geometry(), PanelRig::qt({200, 100, 64, 56}));
+}
+
+// Sends the bar a press, moves and a release at screen heights (Qt, y down).
+void dragBar(ResizeHandleBarView& view, const std::vector<int>& ys) {
+    const QPoint local(20, 8);
+    const auto send = [&](QEvent::Type type, int y, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF global(100, y);
+        QMouseEvent event(type, QPointF(local), global, button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &event);
+    };
+    send(QEvent::MouseButtonPress, ys.front(), Qt::LeftButton, Qt::LeftButton);
+    for (std::size_t i = 1; i < ys.size(); ++i) send(QEvent::MouseMove, ys[i], Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, ys.back(), Qt::LeftButton, Qt::NoButton);
+}
+
+TEST(ResizeHandleBar, ReportsDragsOnlyWhileInteractive) {
+    struct Case {
+        std::string name;
+        bool interactive;
+        std::vector<int> ys;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"a press that moves less than 3 points", true, {500, 502, 498}, {}},
+        {"up 5 and back", true, {500, 495, 497, 500}, {"began", "5", "3", "0", "ended"}},
+        {"pinned", false, {500, 480, 460}, {}},
+    };
+    for (const auto& c : cases) {
+        PlayerWindow player(PipAspect::widescreen);
+        ResizeHandleBar bar;
+        bar.attach(&player, PipChatDock::Side::right, {0, 0, 416, 16}, 400, ThemePalette::ember);
+        std::vector<std::string> reports;
+        bar.onDragBegan = [&] { reports.push_back("began"); };
+        bar.onDragChanged = [&](double offset) { reports.push_back(std::to_string(static_cast<int>(offset))); };
+        bar.onDragEnded = [&] { reports.push_back("ended"); };
+        bar.setInteractive(c.interactive);
+        EXPECT_EQ(bar.view()->toolTip().isEmpty(), !c.interactive) << c.name;
+        dragBar(*bar.view(), c.ys);
+        EXPECT_EQ(reports, c.reports) << c.name;
+        bar.tearDown();
+    }
+}
+
+TEST(ResizeHandleBar, PinningMidDragEndsItWithoutAnEnd) {
+    PlayerWindow player(PipAspect::widescreen);
+    ResizeHandleBar bar;
+    bar.attach(&player, PipChatDock::Side::right, {0, 0, 416, 16}, 400, ThemePalette::ember);
+    int ends = 0;
+    bar.onDragEnded = [&] { ++ends; };
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 500), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(bar.view(), &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 480), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar.view(), &move);
+    ASSERT_TRUE(bar.view()->dragging());
+    bar.setInteractive(false);
+    EXPECT_FALSE(bar.view()->dragging());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 480), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(bar.view(), &release);
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(bar.view()->toolTip().isEmpty());
+    bar.tearDown();
+}
+
+TEST(PlayerChildWindows, TheResizeDragKeepsTheTopEdgeAndTheAspect) {
+    SessionRig rig;
+    rig.open();
+    PlayerWindow& window = *rig.session->window();
+    window.setGeometry(200, 150, 400, 225);
+    PlayerChildWindows& children = *rig.session->children();
+    children.relayout(false);
+    ASSERT_NE(children.resizeBar(), nullptr);
+    const QRect bar = children.resizeBar()->panel()->geometry();
+    EXPECT_EQ(bar, QRect(200, 375, 416, 16));  // under the player, reaching 16 further on the chat side
+    children.resizeDragBegan();
+    children.resizeDragChanged(-45);  // down: taller
+    EXPECT_EQ(window.geometry().top(), 150);
+    EXPECT_EQ(window.geometry().left(), 200);
+    EXPECT_EQ(window.geometry().height(), 270);
+    EXPECT_EQ(window.geometry().width(), 480);
+    children.resizeDragEnded();
+    EXPECT_EQ(children.resizeBar()->panel()->geometry(), QRect(200, 420, 496, 16));
+}
+
+TEST(PlayerChildWindows, APinnedWindowIsNotResized) {
+    SessionRig rig;
+    rig.session->state().setPinned(true);
+    rig.open();
+    PlayerWindow& window = *rig.session->window();
+    window.setGeometry(200, 150, 400, 225);
+    PlayerChildWindows& children = *rig.session->children();
+    children.relayout(false);
+    EXPECT_FALSE(children.resizeBar()->view()->interactive());
+    EXPECT_TRUE(children.resizeBar()->panel()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    children.resizeDragBegan();
+    children.resizeDragChanged(-45);
+    EXPECT_EQ(window.geometry(), QRect(200, 150, 400, 225));
+}
+
+TEST(PlayerChildWindows, AMoveCarriesTheChildWindowsAndTheCloseTearsThemDown) {
+    SessionRig rig;
+    rig.open();
+    PlayerWindow& window = *rig.session->window();
+    window.setGeometry(200, 150, 400, 225);
+    window.show();
+    PlayerChildWindows& children = *rig.session->children();
+    QPointer<ChildWindowPanel> panel = children.resizeBar()->panel();
+    window.move(260, 90);
+    EXPECT_EQ(panel->geometry().topLeft(), QPoint(260, 315));
+    rig.session->close(false, PipClose::Reason::userX);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+}
+
+TEST(PlayerChildWindows, TheChromeFadesOutWithThePointerAndBack) {
+    SessionRig rig;
+    rig.open();
+    // Away from the pointer, which the linger looks at.
+    const QPoint pointer = QCursor::pos();
+    rig.session->window()->setGeometry(pointer.x() + 50, pointer.y() + 50, 400, 225);
+    PlayerChildWindows& children = *rig.session->children();
+    auto* bar = new QWidget(rig.session->window());
+    children.addChromeView(bar, [](bool shown) { return shown; });
+    EXPECT_TRUE(children.chromeShown());
+    children.hover().pointerEntered();
+    children.hover().pointerLeft();
+    rig.clock->advance(0.3);
+    EXPECT_FALSE(children.chromeShown());
+    ASSERT_TRUE(waitUntil([&] { return bar->isHidden(); }, 3000));
+    children.hover().pointerEntered();
+    EXPECT_TRUE(children.chromeShown());
+    EXPECT_FALSE(bar->isHidden());
+}
+
+TEST(ResizeHandleBarRender, LightAndDarkWithTheChatOnEachSide) {
+    struct Look {
+        std::string name;
+        const ThemePalette& palette;
+    };
+    const Look looks[] = {{"light", ThemePalette::paper}, {"dark", ThemePalette::ember}};
+    for (const auto& look : looks) {
+        for (const auto side : {PipChatDock::Side::right, PipChatDock::Side::left}) {
+            ResizeHandleBarView view(look.palette);
+            view.resize(416, 16);
+            view.setSide(side);
+            view.setPlayerWidth(400);
+            // The player's backdrop above and the desktop around, to see the cut.
+            QImage picture(440, 40, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(look.name == "light" ? QColor(0xE8, 0xE8, 0xE8) : QColor(0x30, 0x30, 0x30));
+            QPainter painter(&picture);
+            painter.fillRect(QRect(side == PipChatDock::Side::right ? 12 : 28, 0, 400, 12), QColor(0x11, 0x11, 0x11));
+            view.render(&painter, QPoint(12, 12), QRegion(), QWidget::DrawChildren);
+            painter.end();
+            EXPECT_FALSE(isOneColour(picture));
+            const std::string sideName = side == PipChatDock::Side::right ? "right" : "left";
+            EXPECT_TRUE(savePicture("player-resize-bar-" + sideName + "-" + look.name, picture));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace telvane::test

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "PlayerEngineRig.h"
+#include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Player/PlayerChildWindows.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/ResizeHandleBar.h"
+
+namespace telvane::test {
+namespace {
+
+using PlayerChildWindowsEngine = StandInSiteSuite;
+
+TEST_F(PlayerChildWindowsEngine, ADragOfTheResizeBarKeepsTheAspectAndTheTopEdgeAndAMoveCarriesThePanels) {
+    EngineRig rig(origin(), state_.path());
+    PipSession& session = rig.open("liveChildWindows");
+    ASSERT_TRUE(waitUntil([&] { return session.opening().revealed(); }, 20000)) << "no reveal";
+    PlayerWindow& window = *session.window();
+    PlayerChildWindows& children = *session.children();
+    ASSERT_NE(children.resizeBar(), nullptr) << "the first showing lays the bar out";
+    const QRect before = window.geometry();
+    const auto barUnderPlayer = [&] {
+        const QRect bar = children.resizeBar()->panel()->geometry();
+        const QRect player = window.geometry();
+        return bar.top() == player.bottom() + 1 && bar.left() == player.left() && bar.width() == player.width() + 16;
+    };
+    EXPECT_TRUE(barUnderPlayer());
+
+    // Dragged down 90 points: taller and wider on 16:9, the top edge where it was.
+    children.resizeDragBegan();
+    children.resizeDragChanged(-90);
+    children.resizeDragEnded();
+    const QRect after = window.geometry();
+    EXPECT_EQ(after.top(), before.top());
+    EXPECT_EQ(after.left(), before.left());
+    EXPECT_EQ(after.height(), before.height() + 90);
+    EXPECT_NEAR(static_cast<double>(after.width()) / after.height(), 16.0 / 9.0, 0.01);
+    EXPECT_TRUE(barUnderPlayer());
+
+    // A move of the player carries every child window along.
+    window.move(window.pos() + QPoint(-37, 23));
+    ASSERT_TRUE(waitUntil(barUnderPlayer, 2000));
+    for (ChildPanel* child : children.childPanels()) EXPECT_TRUE(child->panel()->isVisible());
+}
+
+}  // namespace
+}  // namespace telvane::test
