@@ -24,12 +24,14 @@ PipVolumeOsd::LabelStyle PipVolumeOsd::labelStyle(Size bounds, int characters) {
     return {points, Rect{0, (bounds.height - height) * 0.5, bounds.width, height}};
 }
 
+void PipVolumeOsd::showMuteBadge(bool shown) {
+    if (view_.muteBadgeShown == shown) return;
+    view_.muteBadgeShown = shown;
+    announce();
+}
+
 void PipVolumeOsd::refresh(int level) {
-    const bool muted = level <= 0;
-    if (view_.muteBadgeShown != muted) {
-        view_.muteBadgeShown = muted;
-        announce();
-    }
+    showMuteBadge(level <= 0);
     if (level < 1) {
         hide();
         return;

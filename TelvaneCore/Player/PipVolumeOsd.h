@@ -43,6 +43,7 @@ public:
     // Any text (the level, or the queue's seen pill), hidden again after 0.85 s.
     void show(std::string text);
     void hide();
+    void showMuteBadge(bool shown);
     // The fade to 0 ended: the display goes off screen unless a show came meanwhile.
     void fadedOut();
 

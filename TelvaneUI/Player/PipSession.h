@@ -18,8 +18,12 @@
 #include "TelvaneCore/Player/PipCloseState.h"
 #include "TelvaneCore/Player/PipOpenState.h"
 #include "TelvaneCore/Player/PipPrefs.h"
+#include "TelvaneCore/Player/PipPrefsSaver.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PipScheduler.h"
+#include "TelvaneCore/Player/PipSessionSeed.h"
+#include "TelvaneCore/Player/PipVolume.h"
+#include "TelvaneCore/Player/PipVolumeOsd.h"
 #include "TelvaneCore/Player/PlayerState.h"
 #include "TelvaneCore/Tray/ShowsQueue.h"
 #include "TelvaneUI/Player/PlayerShared.h"
@@ -92,6 +96,18 @@ public:
     void showFailure(PlaybackFailure failure);
     void clearFailure();
 
+    // +Prefs: what the window remembers, its volume and audio-only.
+    PipPrefsSaver& prefs() { return prefs_; }
+    const PipVolumeOsd& volumeOsd() const { return osd_; }
+    void schedulePrefsSave() { prefs_.schedule(); }
+    // The user's volume: ends the reveal's ramp, tells the page, shows the level.
+    void setVolume(int volume);
+    void scrollVolume(double deltaY, bool precise);
+    void unmute() { setVolume(PipVolume::unmuteLevel); }
+    void setAudioOnly(bool on);
+    // While the page's own menu is open, scrolling over the video scrolls the menu.
+    bool yieldsScrollToPage() const { return yieldsScrollToPage_; }
+
 signals:
     void revealedVideo();
     void tornDown();
@@ -106,7 +122,7 @@ private:
     void openChatDrawer() override {}
     // PipCloseHost
     void endRamp() override { opening_.endRamp(); }
-    void flushPrefs() override {}
+    void flushPrefs() override { prefs_.flush(); }
     void reportClosed(const std::string& videoId) override;
     bool hasPanel() const override { return window_ != nullptr; }
     void fadeOutWindow() override;
@@ -123,6 +139,10 @@ private:
     bool allowsNavigation(const WebNavigationRequest& request) const;
     void navigationFinished(bool succeeded, const WebLoadError& error);
     void rendererGone();
+    // +Prefs
+    PipPrefsSaver::Window prefsWindow() const;
+    void buildVolumeOsd();
+    void applyRememberedFrame();
     // +Messages
     void receive(const WebMessage& message);
     void carryOut(const PipReportEffect& effect);
@@ -135,6 +155,11 @@ private:
     PipBridge bridge_;
     PipOpenState opening_;
     PipCloseState closing_;
+    PipSessionSeed seed_;
+    PipPrefsSaver prefs_;
+    PipVolumeOsd osd_;
+    VolumeScroll scroll_;
+    bool yieldsScrollToPage_ = false;
     std::unique_ptr<WebView> web_;
     QPointer<PlayerWindow> window_;
     PlayerPageLoads::View viewNumber_ = 0;
