@@ -62,6 +62,7 @@ public:
     std::string videoId() const override { return report_.videoId; }
     const Setup& setup() const { return setup_; }
     PlayerState& state() { return state_; }
+    const PlayerState& state() const { return state_; }
     const PipReportState& reports() const { return report_; }
     const PipOpenState& opening() const { return opening_; }
     const PipCloseState& closing() const { return closing_; }
