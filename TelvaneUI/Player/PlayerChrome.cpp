@@ -20,6 +20,8 @@ namespace {
 
 constexpr int side = static_cast<int>(PipChromeBar::buttonSide);
 constexpr int iconPoints = 14;
+// A squeezed handle or title keeps room for a letter and its ellipsis.
+constexpr int squeezedTextWidth = 24;
 
 int points(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -128,7 +130,11 @@ QWidget* PlayerChrome::makeRule() { return new ChromeRule(palette_, this); }
 void PlayerChrome::rebuild() {
     face_ = PipChromeFace::of(state_, names_, barWidth_);
     while (QLayoutItem* item = row_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            // Later: a click on one of them may be what asked for the redraw.
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     buttons_.clear();
@@ -159,16 +165,13 @@ void PlayerChrome::rebuild() {
     row_->addWidget(label("PiP", QFont::Black, palette_.live, "player.chrome.pip"));
     row_->addWidget(makeRule());
     QLabel* handle = label(face_.handle, QFont::Medium, palette_.textChrome, "player.chrome.handle");
-    handle->setMinimumWidth(0);
-    handle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    handle->setMaximumWidth(handle->sizeHint().width());
-    row_->addWidget(handle, 1);
+    // The handle and the title give way first, down to their ellipsis.
+    handle->setMinimumWidth(std::min(handle->sizeHint().width(), squeezedTextWidth));
+    row_->addWidget(handle);
     row_->addWidget(makeRule());
     QLabel* title = label(face_.title, QFont::DemiBold, palette_.textPrimary, "player.chrome.title");
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setMinimumWidth(0);
-    title->setMaximumWidth(title->sizeHint().width());
-    row_->addWidget(title, 2);
+    title->setMinimumWidth(std::min(title->sizeHint().width(), squeezedTextWidth));
+    row_->addWidget(title);
     if (face_.audience) {
         row_->addWidget(makeRule());
         std::string text = face_.audience->text;
