@@ -5,11 +5,11 @@
 
 namespace telvane {
 
-std::string PipShareMenu::composeAddress(std::string_view title, const ShareItems& items) {
+std::string PipShareMenu::composeAddress(std::string_view title, std::string_view shareText) {
     const std::string subject = text::trimmed(title);
     std::string address = "mailto:?";
     if (!subject.empty()) address += "subject=" + percentEncodedUnreserved(subject) + "&";
-    address += "body=" + percentEncodedUnreserved(items.text);
+    address += "body=" + percentEncodedUnreserved(shareText);
     return address;
 }
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "TelvaneCore/Alerts/ShareItems.h"
 
 namespace telvane {
 
@@ -26,7 +25,7 @@ inline constexpr std::array<EntryFace, 2> entries{{
 
 // "mailto:?subject=<title>&body=<text>", each part percent-encoded; a blank
 // title leaves the subject out.
-std::string composeAddress(std::string_view title, const ShareItems& items);
+std::string composeAddress(std::string_view title, std::string_view shareText);
 
 }  // namespace PipShareMenu
 

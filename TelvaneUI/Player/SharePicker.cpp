@@ -29,7 +29,7 @@ QMenu* SharePicker::build(const ShareItems& items, const std::string& title, QWi
             case PipShareMenu::Entry::email:
                 action->setObjectName(QStringLiteral("share.email"));
                 QObject::connect(action, &QAction::triggered, menu,
-                                 [address = toQString(PipShareMenu::composeAddress(title, items))] {
+                                 [address = toQString(PipShareMenu::composeAddress(title, items.text))] {
                                      QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
                                  });
                 break;

@@ -10,13 +10,13 @@ namespace {
 using B = PipChromeBar::Button;
 using Slot = PipChromeBar::Slot;
 
-ChannelStatus liveRow(const std::string& handle, std::optional<std::string> title) {
+ChannelStatus chromeLiveRow(const std::string& handle, std::optional<std::string> title) {
     LiveSnapshot s = test::snapshotOf(handle, "dQw4w9WgXcQ");
     s.title = std::move(title);
     return test::rowOf(handle, s, Date{700000000});
 }
 
-ChannelStatus uploadRow() {
+ChannelStatus chromeUploadRow() {
     LiveSnapshot s = test::snapshotOf("alpha", "dQw4w9WgXcQ");
     s.title = "An upload";
     s.publishedAt = Date{699000000};
@@ -37,7 +37,7 @@ TEST(PipChromeFace, ButtonsFollowTheState) {
          {"speaker.wave.2.fill", "Show the picture (audio only is on)"}},
         {"stats shown", [](PlayerState& s) { s.setShowsStats(true); }, B::stats,
          {"waveform.path.ecg.rectangle.fill", "Hide playback stats"}},
-        {"live, drawer in", [](PlayerState& s) { s.setStatus(liveRow("alpha", "Live")); }, B::chat,
+        {"live, drawer in", [](PlayerState& s) { s.setStatus(chromeLiveRow("alpha", "Live")); }, B::chat,
          {"bubble.left", "Show live chat"}},
         {"live, wanted open but drawer in", [](PlayerState& s) { s.setChatOpen(true); }, B::chat,
          {"bubble.left", "Show live chat"}},
@@ -45,7 +45,7 @@ TEST(PipChromeFace, ButtonsFollowTheState) {
          {"bubble.left.fill", "Hide live chat"}},
         {"comments, drawer out",
          [](PlayerState& s) {
-             s.setStatus(uploadRow());
+             s.setStatus(chromeUploadRow());
              s.setChatDrawerOut(true);
          },
          B::chat, {"text.bubble.fill", "Hide comments"}},
@@ -71,7 +71,7 @@ TEST(PipChromeFace, TextsAndOptionalParts) {
     EXPECT_EQ(empty.barHelp, "Drag this bar to move the player");
 
     PlayerState local;
-    local.setStatus(liveRow("alpha", "Morning show"));
+    local.setStatus(chromeLiveRow("alpha", "Morning show"));
     local.setLocal(PipLocalPlayback{"/tmp/a.mp4", "/tmp"});
     local.setPinned(true);
     local.setOffersStreamPicker(true);
@@ -88,7 +88,7 @@ TEST(PipChromeFace, TextsAndOptionalParts) {
 
 TEST(PipChromeFace, AudienceAndRulesNeedRoom) {
     PlayerState state;
-    state.setStatus(liveRow("alpha", "Live"));
+    state.setStatus(chromeLiveRow("alpha", "Live"));
     PipAudience audience;
     audience.watching = 1234;
     state.setAudience(audience);

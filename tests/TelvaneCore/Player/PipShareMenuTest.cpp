@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TelvaneCore/Alerts/ShareItems.h"
+
 namespace telvane {
 namespace {
 
@@ -20,7 +22,7 @@ TEST(PipShareMenu, ComposeAddress) {
         {"a blank title: no subject", "  ",
          "mailto:?body=Rock%20%26%20roll%20%E2%80%94%20https%3A%2F%2Fwww.youtube.com%2Fwatch%3Fv%3DdQw4w9WgXcQ"},
     };
-    for (const auto& c : cases) EXPECT_EQ(PipShareMenu::composeAddress(c.title, *items), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(PipShareMenu::composeAddress(c.title, items->text), c.expected) << c.name;
 }
 
 }  // namespace
