@@ -51,6 +51,10 @@ void PipSession::carryOut(const PipReportEffect& effect) {
         case K::cancelSettle: return opening_.cancelSettle();
         case K::noteStall: state_.stalled = flag(); return;
         case K::stampMenuOpened: menuOpenedAt_ = scheduler_->now(); return;
+        case K::setYieldsScroll: yieldsScrollToPage_ = flag(); return;
+        case K::refreshVolumeOsd: return osd_.refresh(report_.volume);
+        case K::showMuteBadge: return osd_.showMuteBadge(flag());
+        case K::schedulePrefsSave: return schedulePrefsSave();
         case K::showFailure: return showFailure(std::get<PlaybackFailure>(effect.value));
         case K::receiveLike: {
             PipLikeControl like = state_.like();

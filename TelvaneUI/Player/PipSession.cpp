@@ -25,8 +25,11 @@ PipSession::PipSession(PlayerShared& shared, Setup setup, std::unique_ptr<PipSch
       setup_(std::move(setup)),
       scheduler_(schedulerOrQt(std::move(scheduler), shared)),
       opening_(*scheduler_, bridge_, *this),
-      closing_(*scheduler_, bridge_, *this) {
-    const PipSessionSeed seed = PipSessionSeed::from(setup_.remembered, setup_.showsStats);
+      closing_(*scheduler_, bridge_, *this),
+      seed_(PipSessionSeed::from(setup_.remembered, setup_.showsStats)),
+      prefs_(*scheduler_, [this] { return prefsWindow(); }),
+      osd_(*scheduler_) {
+    const PipSessionSeed& seed = seed_;
     report_.videoId = setup_.videoId;
     report_.volume = seed.volume;
     report_.playbackRate = seed.playbackRate;
@@ -59,6 +62,7 @@ void PipSession::show(const ChannelStatus& status) {
     if (!loaded_) start(status);
     if (!window_) return;
     window_->place(setup_.stackIndex, setup_.corner, setup_.screenPreference);
+    applyRememberedFrame();
     if (shared_.showsWindows) {
         window_->show();
         window_->raise();

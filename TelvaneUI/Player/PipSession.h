@@ -18,8 +18,12 @@
 #include "TelvaneCore/Player/PipCloseState.h"
 #include "TelvaneCore/Player/PipOpenState.h"
 #include "TelvaneCore/Player/PipPrefs.h"
+#include "TelvaneCore/Player/PipPrefsSaver.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PipScheduler.h"
+#include "TelvaneCore/Player/PipSessionSeed.h"
+#include "TelvaneCore/Player/PipVolume.h"
+#include "TelvaneCore/Player/PipVolumeOsd.h"
 #include "TelvaneCore/Player/PlayerState.h"
 #include "TelvaneCore/Tray/ShowsQueue.h"
 #include "TelvaneUI/Player/PlayerShared.h"
@@ -59,6 +63,7 @@ public:
     std::string videoId() const override { return report_.videoId; }
     const Setup& setup() const { return setup_; }
     PlayerState& state() { return state_; }
+    const PlayerState& state() const { return state_; }
     const PipReportState& reports() const { return report_; }
     const PipOpenState& opening() const { return opening_; }
     const PipCloseState& closing() const { return closing_; }
@@ -95,6 +100,18 @@ public:
     void showFailure(PlaybackFailure failure);
     void clearFailure();
 
+    // +Prefs: what the window remembers, its volume and audio-only.
+    PipPrefsSaver& prefs() { return prefs_; }
+    const PipVolumeOsd& volumeOsd() const { return osd_; }
+    void schedulePrefsSave() { prefs_.schedule(); }
+    // The user's volume: ends the reveal's ramp, tells the page, shows the level.
+    void setVolume(int volume);
+    void scrollVolume(double deltaY, bool precise);
+    void unmute() { setVolume(PipVolume::unmuteLevel); }
+    void setAudioOnly(bool on);
+    // While the page's own menu is open, scrolling over the video scrolls the menu.
+    bool yieldsScrollToPage() const { return yieldsScrollToPage_; }
+
 signals:
     void revealedVideo();
     void tornDown();
@@ -109,7 +126,7 @@ private:
     void openChatDrawer() override {}
     // PipCloseHost
     void endRamp() override { opening_.endRamp(); }
-    void flushPrefs() override {}
+    void flushPrefs() override { prefs_.flush(); }
     void reportClosed(const std::string& videoId) override;
     bool hasPanel() const override { return window_ != nullptr; }
     void fadeOutWindow() override;
@@ -128,6 +145,10 @@ private:
     bool allowsNavigation(const WebNavigationRequest& request) const;
     void navigationFinished(bool succeeded, const WebLoadError& error);
     void rendererGone();
+    // +Prefs
+    PipPrefsSaver::Window prefsWindow() const;
+    void buildVolumeOsd();
+    void applyRememberedFrame();
     // +Messages
     void receive(const WebMessage& message);
     void carryOut(const PipReportEffect& effect);
@@ -140,6 +161,11 @@ private:
     PipBridge bridge_;
     PipOpenState opening_;
     PipCloseState closing_;
+    PipSessionSeed seed_;
+    PipPrefsSaver prefs_;
+    PipVolumeOsd osd_;
+    VolumeScroll scroll_;
+    bool yieldsScrollToPage_ = false;
     std::unique_ptr<WebView> web_;
     QPointer<PlayerWindow> window_;
     std::unique_ptr<PlayerChildWindows> children_;

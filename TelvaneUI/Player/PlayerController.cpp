@@ -18,7 +18,7 @@
 namespace telvane {
 
 PlayerController::PlayerController(AppActivation& activation, std::function<Date()> clock, QObject* parent)
-    : QObject(parent), activation_(activation), clock_(std::move(clock)) {
+    : QObject(parent), activation_(activation), clock_(std::move(clock)), prefsMemory_(clock_) {
     shared_.clock = clock_;
     shared_.makeWebView = [] {
         auto view = std::make_unique<EngineWebView>();
@@ -46,43 +46,19 @@ void PlayerController::setShowsBufferingIndicator(bool shows) {
 
 void PlayerController::setOpenPipStore(OpenPipStore store) { openPipStore_ = std::move(store); }
 
-void PlayerController::setMemoryStore(PipMemoryStore store) {
-    memoryStore_ = std::move(store);
-    if (auto read = memoryStore_->loadIfReadable()) memory = std::move(*read);
-    memoryReadStamp_ = memoryStamp();
-}
-
-std::optional<std::filesystem::file_time_type> PlayerController::memoryStamp() const {
-    if (!memoryStore_) return std::nullopt;
-    std::error_code error;
-    const auto stamp = std::filesystem::last_write_time(memoryStore_->fileURL, error);
-    if (error) return std::nullopt;
-    return stamp;
-}
-
-std::optional<std::map<std::string, PipPrefs>> PlayerController::memoryReloadedIfChanged() {
-    if (!memoryStore_) return std::nullopt;
-    const auto stamp = memoryStamp();
-    if (stamp == memoryReadStamp_) return std::nullopt;
-    memoryReadStamp_ = stamp;
-    return memoryStore_->loadIfReadable();
-}
-
-void PlayerController::pruneMemory(const std::vector<FollowedChannel>& followed) {
-    if (!memoryStore_) return;
-    // An unusable file is set aside first; without a copy it is never written over.
-    const auto onDisk = memoryStore_->writeBase(clock_());
-    if (!onDisk) return;
+bool PlayerController::pruneMemory(const std::vector<FollowedChannel>& followed) {
     std::vector<std::string> handles;
     handles.reserve(followed.size());
     for (const auto& channel : followed) handles.push_back(channel.handle);
-    const auto kept = PipMemoryStore::pruned(*onDisk, handles);
-    memory = PipMemoryStore::pruned(memory, handles);
-    if (kept == *onDisk || (kept.empty() && !onDisk->empty())) return;
-    const PipMemoryStore& store = *memoryStore_;
-    const Date now = clock_();
-    Persist::write(PipMemoryStore::filename, [&] { return store.save(kept, now); });
-    memoryReadStamp_ = memoryStamp();
+    return prefsMemory_.prune(handles);
+}
+
+void PlayerController::sessionPrefsChanged(const PipPrefsDelta& delta, const PipSession* session,
+                                           const std::string& fallbackKey) {
+    if (delta.isEmpty()) return;
+    std::string key = fallbackKey;
+    if (session && session->state().status()) key = ChannelKey::normalize(session->state().status()->channel.canonicalHandle());
+    rememberPrefs(delta, key);
 }
 
 PipSession* PlayerController::byId(PlayerSessions::Id id) const {
@@ -126,9 +102,11 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
         return;
     }
     const std::string handle = row.channel.canonicalHandle();
-    if (auto reloaded = memoryReloadedIfChanged()) memory = std::move(*reloaded);
+    const std::string key = ChannelKey::normalize(handle);
     std::optional<PipPrefs> remembered;
-    if (const auto it = memory.find(ChannelKey::normalize(handle)); it != memory.end()) remembered = it->second;
+    if (const auto current = memoryReloadedIfChanged()) {
+        if (const auto it = current->find(key); it != current->end()) remembered = it->second;
+    }
 
     shared_.hardwareDecodeOnly = hardwareDecodeOnly;
     shared_.showsWindows = showsWindows;
@@ -148,6 +126,9 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
     QPointer<PlayerController> self(this);
     made.onClosed = [self](const std::string& closedId) {
         if (self) self->sessionClosed(closedId);
+    };
+    made.prefs().onPrefsChanged = [self, window = QPointer<PipSession>(&made), key](const PipPrefsDelta& delta) {
+        if (self) self->sessionPrefsChanged(delta, window, key);
     };
     made.onFailureChanged = [self](const std::optional<PlaybackFailure>& failure) {
         if (self && self->onFailureChanged) self->onFailureChanged(failure);

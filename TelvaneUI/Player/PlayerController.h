@@ -23,6 +23,7 @@
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Player/PipMemoryStore.h"
 #include "TelvaneCore/Player/PipOpenTrace.h"
+#include "TelvaneCore/Player/PipPrefsMemory.h"
 #include "TelvaneCore/Player/PlayerSessions.h"
 #include "TelvaneCore/Tray/ShowsQueue.h"
 #include "TelvaneUI/Player/PlayerShared.h"
@@ -87,15 +88,19 @@ public:
     // From then on the open windows are recorded in "openpips.json".
     void setOpenPipStore(OpenPipStore store);
     const std::optional<OpenPipStore>& openPipStore() const { return openPipStore_; }
-    // Reads the remembered per-channel preferences when the file reads.
-    void setMemoryStore(PipMemoryStore store);
-    std::map<std::string, PipPrefs> memory;
-    // The preferences read afresh when "pip.json" changed on disk since the
-    // last read or write; none otherwise.
-    [[nodiscard]] std::optional<std::map<std::string, PipPrefs>> memoryReloadedIfChanged();
+    // The remembered per-channel preferences ("pip.json"), read at once.
+    void setMemoryStore(PipMemoryStore store) { prefsMemory_.setStore(std::move(store)); }
+    std::map<std::string, PipPrefs>& memory() { return prefsMemory_.memory(); }
+    // The preferences as on disk now, read afresh when "pip.json" changed
+    // (another machine's edit); none while it is unreadable.
+    [[nodiscard]] std::optional<std::map<std::string, PipPrefs>> memoryReloadedIfChanged() {
+        return prefsMemory_.reloadedIfChanged();
+    }
     // Forgets the preferences of channels no longer followed; never empties a
     // non-empty file nor writes over an unreadable one.
-    void pruneMemory(const std::vector<FollowedChannel>& followed);
+    bool pruneMemory(const std::vector<FollowedChannel>& followed);
+    bool forgetChannel(const std::string& key) { return prefsMemory_.forget(key); }
+    bool rememberPrefs(const PipPrefsDelta& delta, const std::string& key) { return prefsMemory_.remember(delta, key); }
 
     // Opens a window for the row's video, or brings the open one forward;
     // `groups` decide its shape and mode.
@@ -126,10 +131,11 @@ public:
 
 private:
     void sessionClosed(const std::string& videoId);
+    // Stored under the channel the window shows now, else the one it opened for.
+    void sessionPrefsChanged(const PipPrefsDelta& delta, const PipSession* session, const std::string& fallbackKey);
     void openCountChanged();
     void recordOpenWindows();
     PipSession* byId(PlayerSessions::Id id) const;
-    [[nodiscard]] std::optional<std::filesystem::file_time_type> memoryStamp() const;
 
     AppActivation& activation_;
     std::function<Date()> clock_;
@@ -140,8 +146,7 @@ private:
     PlayerSessions::Id lastId_ = 0;
     bool showsBufferingIndicator_ = true;
     std::optional<OpenPipStore> openPipStore_;
-    std::optional<PipMemoryStore> memoryStore_;
-    std::optional<std::filesystem::file_time_type> memoryReadStamp_;
+    PipPrefsMemory prefsMemory_;
     std::vector<ShowsQueue::Entry> showsQueue_;
     int showsQueueUpdates_ = 0;
 };

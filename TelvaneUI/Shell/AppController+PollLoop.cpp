@@ -67,11 +67,11 @@ void AppController::requestTick(bool forceDiscover, bool pageScrape, std::functi
     }
     poll.gate.ticking = true;
     // The promotional banner has no feed in this build: nothing to refresh.
-    if (auto reloaded = player.memoryReloadedIfChanged()) player.memory = std::move(*reloaded);
+    if (auto reloaded = player.memoryReloadedIfChanged()) player.memory() = std::move(*reloaded);
     std::vector<PipResume::OpenWindow> open;
     for (const auto& [key, id] : player.openVideoIdsByChannel()) open.push_back({key, id});
     watcher->setInProgress(
-        PipResume::inProgressVideoIds(open, player.memory, now(), PipResume::openWindowResumeWindow));
+        PipResume::inProgressVideoIds(open, player.memory(), now(), PipResume::openWindowResumeWindow));
 
     const Date startedAt = now();
     const double spread = poll.gate.spread(forceDiscover);

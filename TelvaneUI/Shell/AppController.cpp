@@ -270,10 +270,10 @@ void AppController::start() {
             auto self = weak.lock();
             if (!self || self->didShutDown) return;
             if (self->watcher) {
-                if (auto reloaded = self->player.memoryReloadedIfChanged()) self->player.memory = std::move(*reloaded);
+                if (auto reloaded = self->player.memoryReloadedIfChanged()) self->player.memory() = std::move(*reloaded);
                 std::vector<PipResume::OpenWindow> open;
                 for (const auto& [key, id] : self->player.openVideoIdsByChannel()) open.push_back({key, id});
-                self->watcher->setInProgress(PipResume::inProgressVideoIds(open, self->player.memory, self->now(),
+                self->watcher->setInProgress(PipResume::inProgressVideoIds(open, self->player.memory(), self->now(),
                                                                            PipResume::openWindowResumeWindow));
                 self->applyCurrentModel(/*withRoster=*/true);
             }

@@ -127,5 +127,38 @@ TEST_F(PlayerEndToEnd, PicturesOfAPlayingWindowAsItFirstShows) {
     }
 }
 
+TEST_F(PlayerEndToEnd, TheWindowsSizePlaceAndVolumeAreRememberedAndComeBack) {
+    const QRect placed(96, 120, 400, 225);
+    {
+        EngineRig first(origin(), state_.path());
+        first.player->setMemoryStore(PipMemoryStore(first.state));
+        PipSession& session = first.open("prefsRound01");
+        ASSERT_TRUE(waitRevealed(session));
+        session.window()->setGeometry(placed);
+        session.setVolume(35);
+        int tornDowns = 0;
+        QObject::connect(&session, &PipSession::tornDown, [&] { ++tornDowns; });
+        first.player->close("prefsRound01");
+        ASSERT_TRUE(waitUntil([&] { return tornDowns == 1; }, 2000));
+    }
+    const auto remembered = PipMemoryStore(StateDirectory{state_.path()}).loadIfReadable();
+    ASSERT_TRUE(remembered);
+    ASSERT_TRUE(remembered->contains("alpha"));
+    const PipPrefs& prefs = remembered->at("alpha");
+    EXPECT_EQ(prefs.volume, 35);
+    ASSERT_TRUE(prefs.frame);
+    EXPECT_EQ(prefs.frame->width, 400);
+    EXPECT_EQ(prefs.frame->height, 225);
+
+    EngineRig second(origin(), state_.path());
+    second.player->setMemoryStore(PipMemoryStore(second.state));
+    PipSession& again = second.open("prefsRound01");
+    EXPECT_EQ(again.window()->geometry(), placed);
+    EXPECT_EQ(again.reports().volume, 35);
+    ASSERT_TRUE(waitRevealed(again));
+    EXPECT_TRUE(EngineRig::waitForAnswer(again, QStringLiteral("Math.round(document.querySelector('video').volume * 100)"),
+                                         Json(35)));
+}
+
 }  // namespace
 }  // namespace telvane::test

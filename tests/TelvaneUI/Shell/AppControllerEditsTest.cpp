@@ -292,7 +292,7 @@ TEST_F(ControllerEdits, RemovingAChannelForgetsItsWindowPreferencesAndItsRow) {
     const auto kept = PipMemoryStore(state()).load();
     EXPECT_TRUE(kept.contains(PipMemoryStore::key("someone")));
     EXPECT_FALSE(kept.contains(PipMemoryStore::key("other")));
-    EXPECT_FALSE(controller->player.memory.contains(PipMemoryStore::key("other")));
+    EXPECT_FALSE(controller->player.memory().contains(PipMemoryStore::key("other")));
     EXPECT_EQ(find(controller->model.roster(), "other"), nullptr);
     for (const auto& r : controller->model.menu().rows) EXPECT_NE(r.channel.handle, "other");
     EXPECT_FALSE(SnapshotStore(state()).load().contains("other"));

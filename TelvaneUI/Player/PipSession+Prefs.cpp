@@ -1,0 +1,90 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include "TelvaneUI/Player/PipSession.h"
+
+#include "TelvaneCore/Model/DisplayPlacement.h"
+#include "TelvaneCore/Player/PipLayout.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/VolumeOsdView.h"
+#include "TelvaneUI/Support/Screens.h"
+
+namespace telvane {
+
+namespace {
+
+PipRect pipRect(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+}  // namespace
+
+PipPrefsSaver::Window PipSession::prefsWindow() const {
+    PipPrefsSaver::Window w;
+    w.volume = report_.volume;
+    w.pinned = state_.pinned();
+    if (window_) w.frame = pipRect(Screens::fromQt(Screens::space(), window_->geometry()));
+    w.chatOpen = state_.chatOpen();
+    w.chatWidth = seed_.chatWidth;
+    w.playbackRate = report_.playbackRate;
+    w.quality = seed_.quality;
+    w.qualityChosen = seed_.qualityChosen;
+    w.audioOnly = state_.audioOnly();
+    w.resumeVideoId = report_.resumeVideoId;
+    w.resumeSeconds = report_.resumeSeconds;
+    return w;
+}
+
+void PipSession::setVolume(int volume) {
+    if (torn()) return;
+    // The user's level wins over the reveal's ramp.
+    opening_.endRamp();
+    report_.volume = PipVolume::clamp(volume);
+    bridge_.setVolume(report_.volume);
+    osd_.refresh(report_.volume);
+    schedulePrefsSave();
+}
+
+void PipSession::scrollVolume(double deltaY, bool precise) {
+    const int next = scroll_.apply(deltaY, precise, report_.volume);
+    if (next == report_.volume) {
+        osd_.refresh(report_.volume);
+        return;
+    }
+    setVolume(next);
+}
+
+void PipSession::setAudioOnly(bool on) {
+    if (torn() || state_.audioOnly() == on) return;
+    state_.setAudioOnly(on);
+    bridge_.setVideoHidden(on);
+    TelLog::player().info("PiP audio-only {}", on ? "on" : "off");
+    schedulePrefsSave();
+}
+
+void PipSession::buildVolumeOsd() {
+    auto* view = new VolumeOsdView(*window_);
+    QPointer<PipSession> self(this);
+    view->onUnmute = [self] {
+        if (self) self->unmute();
+    };
+    view->onFadedOut = [self] {
+        if (self) self->osd_.fadedOut();
+    };
+    osd_.changed = [self, view = QPointer<VolumeOsdView>(view)] {
+        if (self && view) view->apply(self->osd_.view());
+    };
+}
+
+void PipSession::applyRememberedFrame() {
+    if (!window_ || !setup_.remembered || !setup_.remembered->frame) return;
+    const PipRect& f = *setup_.remembered->frame;
+    const Size size = setup_.aspect.constrain(Size{f.width, f.height});
+    std::vector<Rect> screens;
+    for (const auto& display : Screens::currentScreens()) screens.push_back(display.visible);
+    const Rect preferred = DisplayPlacement::preferredVisibleFrame(setup_.screenPreference, Screens::currentScreens(),
+                                                                   Screens::pointerLocation());
+    const Rect frame = PipLayout::clampOntoScreen(Rect{f.x, f.y, size.width, size.height}, screens, preferred);
+    window_->resize(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
+    window_->move(Screens::windowPosition(Screens::space(), frame));
+}
+
+}  // namespace telvane

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <vector>
+
+#include "PlayerRig.h"
+#include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/Player/PipOverlayButton.h"
+#include "TelvaneUI/Player/VolumeOsdView.h"
+
+namespace telvane::test {
+namespace {
+
+struct PrefsRig : SessionRig {
+    std::vector<PipPrefsDelta> handedOn;
+
+    PrefsRig() {
+        open();
+        session->prefs().onPrefsChanged = [this](const PipPrefsDelta& delta) { handedOn.push_back(delta); };
+        post(Json("ready"));
+    }
+    // The session outlives this part of the rig and saves once more as it goes.
+    ~PrefsRig() { session->prefs().onPrefsChanged = nullptr; }
+    VolumeOsdView* osdView() const { return session->window()->findChild<VolumeOsdView*>(); }
+};
+
+TEST(PipSessionPrefs, TheUsersVolumeEndsTheRampReachesThePageAndIsSavedOnce) {
+    PrefsRig rig;
+    rig.post(Json("playback:settled:1"));
+    ASSERT_TRUE(rig.session->opening().ramping());
+    rig.session->setVolume(40);
+    EXPECT_FALSE(rig.session->opening().ramping()) << "the ramp must not overwrite the user's level";
+    EXPECT_TRUE(rig.ran(QStringLiteral("setEmbedVolume(40)")));
+    EXPECT_EQ(rig.session->volumeOsd().view().text, "40%");
+    EXPECT_EQ(rig.osdView()->label()->text(), QStringLiteral("40%"));
+    rig.clock->advance(0.3);
+    rig.session->setVolume(30);
+    rig.clock->advance(0.49);
+    EXPECT_TRUE(rig.handedOn.empty());
+    rig.clock->advance(0.01);
+    ASSERT_EQ(rig.handedOn.size(), 1u);
+    EXPECT_EQ(rig.handedOn[0].volume, 30);
+}
+
+TEST(PipSessionPrefs, MutingShowsTheBadgeAndItsClickRestoresHalfVolume) {
+    PrefsRig rig;
+    rig.session->setVolume(0);
+    VolumeOsdView* view = rig.osdView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->muteBadge()->isHidden());
+    EXPECT_EQ(rig.session->volumeOsd().view().alpha, 0);
+    view->muteBadge()->click();
+    EXPECT_EQ(rig.session->reports().volume, 50);
+    EXPECT_TRUE(view->muteBadge()->isHidden());
+    EXPECT_EQ(rig.session->volumeOsd().view().text, "50%");
+    EXPECT_TRUE(view->testAttribute(Qt::WA_TransparentForMouseEvents)) << "the display never takes a click";
+}
+
+TEST(PipSessionPrefs, ScrollingLessThanAPercentFlashesTheLevel) {
+    PrefsRig rig;
+    rig.session->setVolume(10);
+    rig.clock->advance(1);
+    ASSERT_EQ(rig.session->volumeOsd().view().alpha, 0);
+    const QStringList before = rig.page->scriptsRun();
+    rig.session->scrollVolume(0.5, true);
+    EXPECT_EQ(rig.session->reports().volume, 10);
+    EXPECT_EQ(rig.session->volumeOsd().view().alpha, 1);
+    EXPECT_EQ(rig.page->scriptsRun().size(), before.size()) << "nothing sent to the page";
+    rig.session->scrollVolume(1, false);
+    EXPECT_EQ(rig.session->reports().volume, 12);
+}
+
+TEST(PipSessionPrefs, AudioOnlyHidesTheVideoOnceAndIsRemembered) {
+    PrefsRig rig;
+    LogCapture capture;
+    rig.session->setAudioOnly(true);
+    EXPECT_TRUE(rig.session->state().audioOnly());
+    EXPECT_TRUE(rig.ran(QStringLiteral("setEmbedVideoHidden(true)")));
+    EXPECT_TRUE(capture.contains("PiP audio-only on"));
+    const auto lines = capture.records().size();
+    rig.session->setAudioOnly(true);
+    EXPECT_EQ(capture.records().size(), lines) << "asking again changes and logs nothing";
+    rig.clock->advance(0.5);
+    ASSERT_FALSE(rig.handedOn.empty());
+    EXPECT_EQ(rig.handedOn.back().audioOnly, true);
+}
+
+TEST(PipSessionPrefs, TheCloseHandsOnWhatIsLeft) {
+    PrefsRig rig;
+    rig.session->setVolume(65);
+    rig.session->close(false, PipClose::Reason::userX);
+    ASSERT_EQ(rig.handedOn.size(), 1u) << "saved at once, not 0.5 s later";
+    EXPECT_EQ(rig.handedOn[0].volume, 65);
+    rig.clock->advance(1);
+    EXPECT_EQ(rig.handedOn.size(), 1u);
+}
+
+TEST(PipSessionPrefs, PageReportsSaveAndFlashThroughTheSession) {
+    PrefsRig rig;
+    rig.clock->advance(6);  // past the reveal and its ramp
+    rig.post(Json("audio:unmuted:37"));
+    EXPECT_EQ(rig.session->volumeOsd().view().text, "37%");
+    rig.post(Json("menu:open"));
+    EXPECT_TRUE(rig.session->yieldsScrollToPage());
+    rig.post(Json("menu:closed"));
+    EXPECT_FALSE(rig.session->yieldsScrollToPage());
+    rig.clock->advance(0.5);
+    ASSERT_FALSE(rig.handedOn.empty());
+    EXPECT_EQ(rig.handedOn.back().volume, 37);
+}
+
+}  // namespace
+}  // namespace telvane::test

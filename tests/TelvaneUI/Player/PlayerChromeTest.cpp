@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QToolButton>
+
+#include <fmt/format.h>
+
+#include "../Support/Pictures.h"
+#include "PlayerRig.h"
+#include "TelvaneCore/Player/PipChromeFace.h"
+#include "TelvaneUI/Player/PlayerChrome.h"
+#include "TelvaneUI/Player/SharePicker.h"
+
+namespace telvane::test {
+namespace {
+
+using B = PipChromeBar::Button;
+
+struct ChromeLook {
+    const char* name;
+    const ThemePalette& palette;
+};
+const ChromeLook chromeLooks[] = {{"light", ThemePalette::paper}, {"dark", ThemePalette::midnight}};
+
+ChannelStatus chromeRow(const std::string& title) {
+    ChannelStatus row = playerRow("alphachannel", "abcdefghijk");
+    row.snapshot.title = title;
+    return row;
+}
+
+TEST(PlayerChrome, EachButtonReportsItsClick) {
+    PlayerState state;
+    state.setStatus(chromeRow("A stream"));
+    state.setOffersSeen(true);
+    std::vector<std::string> clicks;
+    const auto record = [&](const char* what) { return [&clicks, what] { clicks.emplace_back(what); }; };
+    PlayerChrome bar(state, {record("picker"), record("seen"), record("audioOnly"), record("stats"), record("chat"),
+                             record("pin"), record("close")});
+    bar.resize(640, 36);
+    for (const B b : {B::seen, B::audioOnly, B::stats, B::chat, B::pin, B::close}) {
+        QToolButton* button = bar.button(b);
+        ASSERT_NE(button, nullptr) << static_cast<int>(b);
+        button->click();
+    }
+    EXPECT_EQ(clicks, (std::vector<std::string>{"seen", "audioOnly", "stats", "chat", "pin", "close"}));
+
+    state.setPinned(true);
+    bar.refresh();
+    EXPECT_EQ(bar.button(B::pin)->toolTip(), QStringLiteral("Unpin to move the window"));
+    EXPECT_EQ(bar.toolTip(), QStringLiteral("Pinned in place"));
+}
+
+TEST(PlayerChrome, TheBarDragsItsWindowButNeverAboveTheScreensTop) {
+    struct Case {
+        const char* name;
+        QPoint pointer;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"down and right", {130, 160}, {130, 160}},
+        {"up past the top stops at it", {100, 40}, {100, 100}},
+        {"sideways is never limited", {-900, 150}, {-900, 150}},
+    };
+    for (const auto& c : cases) {
+        const QPoint origin(100, 150);
+        const QPoint start(100, 150);
+        const QPoint got = WindowDragHostingView::dragTarget(start, origin, c.pointer, 100);
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+TEST(PlayerChrome, PicturesOfTheBarAndTheShareMenu) {
+    struct Shape {
+        const char* name;
+        int width;
+        std::string title;
+        bool extras;
+    };
+    const Shape shapes[] = {
+        {"typical", 560, "Morning show — live from the studio", false},
+        {"long", 360, "A very long stream title that cannot possibly fit in the bar at this width", true},
+    };
+    for (const auto& look : chromeLooks) {
+        for (const auto& shape : shapes) {
+            PlayerState state;
+            state.setStatus(chromeRow(shape.title));
+            if (shape.extras) {
+                state.setOffersStreamPicker(true);
+                state.setOffersSeen(true);
+                state.setPinned(true);
+                state.setAudioOnly(true);
+            }
+            PipAudience audience;
+            audience.watching = 12345;
+            state.setAudience(audience);
+            PlayerChrome bar(state, {});
+            bar.setLook(look.palette, NameStyle::asWritten);
+            bar.resize(shape.width, 36);
+            bar.ensurePolished();
+            bar.grab();  // lays out once at its size
+            const QImage picture = bar.grab().toImage();
+            EXPECT_EQ(picture.size(), QSize(shape.width, 36));
+            EXPECT_FALSE(isOneColour(picture));
+            savePicture(fmt::format("player-chrome-{}-{}", shape.name, look.name), picture);
+        }
+        QWidget host;
+        host.setPalette(look.palette.theme == ColorTheme::paper ? QPalette(Qt::white) : QPalette(QColor(0x2b, 0x2b, 0x2b)));
+        const auto items = ShareItems::make("Morning show", "https://www.youtube.com/watch?v=abcdefghijk");
+        ASSERT_TRUE(items);
+        QMenu* menu = SharePicker::build(*items, "Morning show", &host);
+        menu->setPalette(host.palette());
+        menu->adjustSize();
+        const QImage picture = menu->grab().toImage();
+        EXPECT_FALSE(isOneColour(picture));
+        EXPECT_EQ(menu->actions().size(), 2);
+        savePicture(fmt::format("player-share-menu-{}", look.name), picture);
+    }
+}
+
+}  // namespace
+}  // namespace telvane::test
