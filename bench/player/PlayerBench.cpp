@@ -1,19 +1,18 @@
-// The player layer against a bare QWebEngineView, side by side in one run,
-// offscreen with software rendering and muted audio, on the stand-in watch
-// page served by a loopback site in a child process. Each side runs in a
-// process of its own, with the web engine started first as the program
-// starts it, then the same steps on the same live-like 720p clip: one
-// player opened (time to its first frame and to its reveal), its CPU while it
-// plays (the program and every web-engine process it started, user + system,
-// over the clip's 20 s from the first frame), resident memory with that one
-// and with four players open, then all closed (views deleted, the shared
-// profile kept): the program's resident memory against what it was before
-// the first open, and the renderer processes left. Goals, on the player's
-// row: CPU at most 1.10 times the bare view's; after the last close, the
-// program within 10 MB of before, and no renderer left.
-//
-// Until the player layer lands, its side is a STAND-IN (StandInPlayerSide):
-// the web layer's view with the real page scripts, marked so in the output.
+// The program's player layer (its player controller, windows and sessions on
+// the engine's web views) against a bare QWebEngineView, side by side in one
+// run, offscreen with software rendering and muted audio, on the stand-in
+// watch page served by a loopback site in a child process. Each side runs in
+// a process of its own, with the web engine started first as the program
+// starts it, then the same steps on the same live-like 720p clip: one player
+// opened (time to its first frame and to its reveal), its CPU while it plays
+// (the program and every web-engine process it started, user + system, over
+// the clip's 20 s from the first frame), resident memory with that one and
+// with four players open, then all closed (each window as the user closes it,
+// waited on to its tear-down; the shared profile kept): the program's
+// resident memory against what it was before the first open, and the
+// renderer processes left. Goals, on the player's row: CPU at most 1.10 times
+// the bare view's; after the last close, the program within 10 MB of before,
+// and no renderer left.
 
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
@@ -45,7 +44,7 @@
 #include "MeasuredCase.h"
 #include "OwnProcess.h"
 #include "ProcessTree.h"
-#include "StandInPlayerSide.h"
+#include "ProgramPlayerSide.h"
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
@@ -143,10 +142,14 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
     f.webBeforeMB = megabytes(before.childrenBytes);
 
     std::unique_ptr<bench::PlayerSide> players;
-    if (side == Side::bare)
+    if (side == Side::bare) {
         players = std::make_unique<bench::BareViewSide>(origin);
-    else
-        players = std::make_unique<bench::StandInPlayerSide>(origin, builtScripts());
+    } else {
+        // Only ever the loopback site.
+        auto origins = SiteOrigins::loopback(origin.toString().toStdString());
+        if (!origins) return "the site is not a loopback origin";
+        players = std::make_unique<bench::ProgramPlayerSide>(std::move(*origins), builtScripts());
+    }
     std::map<QString, SteadyClock::time_point> framedAt;
     std::map<QString, SteadyClock::time_point> revealedAt;
     QObject::connect(players.get(), &bench::PlayerSide::firstFrame, players.get(), [&](const QString& id) {
@@ -260,8 +263,7 @@ void report(benchmark::State& state, const Figures& f, const Figures& bare, bool
     state.counters["renderers_4"] = f.renderers4;
     state.counters["renderers_left"] = f.renderersLeft;
     const bool cpuMet = bare.error[0] == '\0' && cpuRatio > 0 && cpuRatio <= cpuRatioGoal;
-    std::string label = isPlayer ? "STAND-IN player (web layer + page scripts): cpu " + std::string(verdict(cpuMet)) + ", "
-                                 : "baseline: ";
+    std::string label = isPlayer ? "player: cpu " + std::string(verdict(cpuMet)) + ", " : "baseline: ";
     label += "after close " + std::string(verdict(afterClose <= afterCloseGoalMB)) + ", renderers left " +
              verdict(f.renderersLeft == 0);
     state.SetLabel(label);
@@ -292,7 +294,7 @@ int main(int argc, char** argv) {
 
     bench::registerMeasuredCase("BM_PlayerLayer/bare_view",
                                 [&](benchmark::State& state) { report(state, bare, bare, false); });
-    bench::registerMeasuredCase("BM_PlayerLayer/player_STAND_IN",
+    bench::registerMeasuredCase("BM_PlayerLayer/player",
                                 [&](benchmark::State& state) { report(state, player, bare, true); });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

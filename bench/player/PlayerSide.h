@@ -2,7 +2,7 @@
 
 // What the benchmark asks of a side: open a player on a video, tell its first
 // frame and its reveal, close every player it opened. The program's side is
-// to be its player layer (TelvaneUI/Player) behind these three calls.
+// its player layer (TelvaneUI/Player) behind these three calls.
 
 #include <QObject>
 #include <QString>
