@@ -13,6 +13,7 @@
 #include "TelvaneUI/AppModel/AppActivation.h"
 #include "TelvaneUI/Player/PipSession.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Web/EngineWebView.h"
 
 namespace telvane {
@@ -137,8 +138,16 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
         const auto it = windows_.find(id);
         if (it == windows_.end()) return;
         // Later: the tear-down is still running on the session's stack.
-        it->second.release()->deleteLater();
+        QObject* gone = it->second.release();
         windows_.erase(it);
+        // The last window's page, widgets and buffers are freed by then: hand
+        // them back, as a program that runs all day should.
+        if (windows_.empty()) {
+            connect(gone, &QObject::destroyed, this, [this] {
+                if (windows_.empty()) ProcessMemory::releaseFreed();
+            });
+        }
+        gone->deleteLater();
     });
     books_.add(id, *videoId, handle);
     recordOpenWindows();

@@ -214,7 +214,12 @@ TEST_F(PlayerPageScripts, PageFunctionsOfEachGroup) {
 TEST_F(PlayerPageScripts, LiveEdge) {
     auto& rig = open("liveClip001");
     ASSERT_TRUE(rig.waitForText("playback:played:1"));
+    // The stand-in starts behind its edge, and the page may have said so
+    // already: to the edge first, so that each step below is a change.
     std::size_t from = rig.posts().size();
+    rig.eval("seekEmbedToLive()");
+    ASSERT_TRUE(rig.waitForText("live:edge:1", std::chrono::seconds(10), from));
+    from = rig.posts().size();
     rig.eval("pauseEmbedVideo(); document.querySelector('video').currentTime = 0.5");
     ASSERT_TRUE(rig.waitForText("live:edge:0", std::chrono::seconds(10), from));
     const auto behind = rig.waitForPost(
