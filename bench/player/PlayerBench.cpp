@@ -10,7 +10,8 @@
 // with four players open, then all closed (each window as the user closes it,
 // waited on to its tear-down; the shared profile kept): the program's
 // resident memory against what it was before the first open, and the
-// renderer processes left. Goals, on the player's row: CPU at most 1.10 times
+// renderer processes left; then four opened and closed again, to tell what
+// the first round kept for good from what each round keeps. Goals, on the player's row: CPU at most 1.10 times
 // the bare view's; after the last close, the program within 10 MB of before,
 // and no renderer left.
 
@@ -90,6 +91,7 @@ struct Figures {
     double programAfterMB = 0;
     double webBeforeMB = 0;
     double webAfterMB = 0;
+    double programAgainMB = 0;  // after a second round of four
     int renderers1 = 0;
     int renderers4 = 0;
     int renderersLeft = 0;
@@ -180,23 +182,36 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
     f.webMB1 = megabytes(played.childrenBytes);
     f.renderers1 = played.renderers;
 
+    const auto allShown = [&] { return std::all_of(videoIds.begin(), videoIds.end(), shown); };
+    const auto closeAll = [&] {
+        players->closeAll();
+        wait.until([&] { return tree.renderers() == 0; }, closeLimit, std::chrono::milliseconds(100));
+        runFor(wait, settleAfterClose);
+        return tree.sample();
+    };
+
     // Four at once.
     for (qsizetype i = 1; i < videoIds.size(); ++i) players->openPlayer(videoIds[i]);
-    if (!wait.until([&] { return std::all_of(videoIds.begin(), videoIds.end(), shown); }, openLimit))
-        return "not every one of four players showed";
+    if (!wait.until(allShown, openLimit)) return "not every one of four players showed";
     const bench::TreeSample four = tree.sample();
     f.programMB4 = megabytes(four.programBytes);
     f.webMB4 = megabytes(four.childrenBytes);
     f.renderers4 = four.renderers;
 
     // All closed.
-    players->closeAll();
-    wait.until([&] { return tree.renderers() == 0; }, closeLimit, std::chrono::milliseconds(100));
-    runFor(wait, settleAfterClose);
-    const bench::TreeSample after = tree.sample();
+    const bench::TreeSample after = closeAll();
     f.programAfterMB = megabytes(after.programBytes);
     f.webAfterMB = megabytes(after.childrenBytes);
     f.renderersLeft = after.renderers;
+
+    // A second round.
+    framedAt.clear();
+    revealedAt.clear();
+    for (const QString& id : videoIds) players->openPlayer(id);
+    if (!wait.until(allShown, openLimit)) return "not every one of four players showed again";
+    const bench::TreeSample again = closeAll();
+    f.programAgainMB = megabytes(again.programBytes);
+    f.renderersLeft = std::max(f.renderersLeft, again.renderers);
     return {};
 }
 
@@ -258,6 +273,7 @@ void report(benchmark::State& state, const Figures& f, const Figures& bare, bool
     state.counters["prog_after_MB"] = f.programAfterMB;
     state.counters["after_close_MB"] = afterClose;
     state.counters["after_goal_MB"] = afterCloseGoalMB;
+    state.counters["after_again_MB"] = f.programAgainMB - f.programBeforeMB;
     state.counters["web_before_MB"] = f.webBeforeMB;
     state.counters["web_after_MB"] = f.webAfterMB;
     state.counters["renderers_4"] = f.renderers4;
