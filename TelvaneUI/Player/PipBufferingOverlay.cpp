@@ -1,0 +1,49 @@
+#include "TelvaneUI/Player/PipBufferingOverlay.h"
+
+#include <cmath>
+
+#include "TelvaneUI/Player/BufferingOverlay.h"
+
+namespace telvane {
+
+namespace {
+
+QRect bufferingViewRect(const Rect& frame) {
+    return {0, 0, static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height))};
+}
+
+}  // namespace
+
+PipBufferingCovers* PipBufferingOverlay::covers() const { return view_ ? &view_->covers() : nullptr; }
+
+void PipBufferingOverlay::attach(QWidget* player, const Rect& frame) {
+    if (panel()) {
+        place(frame);
+        return;
+    }
+    auto* view = new BufferingOverlay(scheduler_, nullptr);
+    // The view draws first; then the owner may move the window.
+    view->covers().changed = [view, self = this, draw = std::move(view->covers().changed)] {
+        if (draw) draw();
+        if (self->view_ == view && self->onNeedsLayout) self->onNeedsLayout();
+    };
+    view_ = view;
+    attachPanel(player, view, frame, true, 1.0);
+    // The window stays; the view shows only while a cover or the indicator is up.
+    view->place(bufferingViewRect(frame));
+    view->setVisible(view->covers().look().panelOpacity > 0);
+}
+
+void PipBufferingOverlay::place(const Rect& frame) {
+    ChildPanel::place(frame);
+    if (view_) view_->place(bufferingViewRect(frame));
+}
+
+void PipBufferingOverlay::willTearDown() {
+    onNeedsLayout = nullptr;
+    if (!view_) return;
+    view_->covers().tearDown();
+    view_ = nullptr;
+}
+
+}  // namespace telvane
