@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "TelvaneUI/Player/BufferingOverlay.h"
+#include "TelvaneUI/Player/ChildWindowPanel.h"
 
 namespace telvane {
 
@@ -25,13 +26,30 @@ void PipBufferingOverlay::attach(QWidget* player, const Rect& frame) {
     // The view draws first; then the owner may move the window.
     view->covers().changed = [view, self = this, draw = std::move(view->covers().changed)] {
         if (draw) draw();
-        if (self->view_ == view && self->onNeedsLayout) self->onNeedsLayout();
+        if (self->view_ != view) return;
+        self->showWindow(!view->isHidden());
+        if (self->onNeedsLayout) self->onNeedsLayout();
     };
     view_ = view;
     attachPanel(player, view, frame, true, 1.0);
-    // The window stays; the view shows only while a cover or the indicator is up.
     view->place(bufferingViewRect(frame));
+    // Without a compositor an empty see-through window shows dark: the window
+    // is up only while its view shows a cover or the indicator.
+    view->onShownChanged = [view, self = this](bool shown) {
+        if (self->view_ == view) self->showWindow(shown);
+    };
     view->setVisible(view->covers().look().panelOpacity > 0);
+    showWindow(!view->isHidden());
+}
+
+void PipBufferingOverlay::showWindow(bool shown) {
+    ChildWindowPanel* window = panel();
+    if (!window || window->isVisible() == shown) return;
+    if (!shown) {
+        window->hide();
+    } else if (window->parentWidget() && window->parentWidget()->isVisible()) {
+        window->show();
+    }
 }
 
 void PipBufferingOverlay::place(const Rect& frame) {
@@ -42,6 +60,7 @@ void PipBufferingOverlay::place(const Rect& frame) {
 void PipBufferingOverlay::willTearDown() {
     onNeedsLayout = nullptr;
     if (!view_) return;
+    view_->onShownChanged = nullptr;
     view_->covers().tearDown();
     view_ = nullptr;
 }

@@ -17,6 +17,8 @@ class BufferingOverlay;
 class PipBufferingOverlay final : public ChildPanel {
 public:
     explicit PipBufferingOverlay(PipScheduler& scheduler) : scheduler_(scheduler) {}
+    // The view's callbacks point here: they go with it.
+    ~PipBufferingOverlay() override { tearDown(); }
 
     // After every change of the covers; the owner places the panel again.
     std::function<void()> onNeedsLayout;
@@ -34,6 +36,9 @@ protected:
     void willTearDown() override;
 
 private:
+    // The window is up only while its view shows something.
+    void showWindow(bool shown);
+
     PipScheduler& scheduler_;
     QPointer<BufferingOverlay> view_;
 };

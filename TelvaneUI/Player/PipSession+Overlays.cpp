@@ -97,7 +97,6 @@ void PipSession::showFailure(PlaybackFailure failure) {
         const bool hasWatchURL = state_.status() && state_.status()->watchURL;
         failureCard_->setFailure(failure, hasWatchURL);
         failureCard_->show();
-        failureCard_->raise();
     }
     // The video goes out of sight behind the card.
     if (window_) window_->cover().setOpacity(1.0);

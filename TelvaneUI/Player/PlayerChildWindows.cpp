@@ -62,7 +62,10 @@ void PlayerChildWindows::relayout(bool) {
     showAudioOnlyOverlay();
     // Child windows show and hide with the player.
     for (ChildPanel* child : childPanels()) {
-        if (ChildWindowPanel* panel = child->panel(); panel && window_->isVisible() && !panel->isVisible()) {
+        ChildWindowPanel* panel = child->panel();
+        // A window whose view is hidden (an idle overlay) stays down.
+        const bool idle = panel && panel->content() && panel->content()->isHidden();
+        if (panel && !idle && window_->isVisible() && !panel->isVisible()) {
             panel->show();
         }
     }

@@ -195,9 +195,14 @@ TEST(PipSessionOverlays, TheOverlayFollowsAResizeBelowTheChromeStrip) {
             rig.overlay().covers()->endSwap();
         }
         window.setGeometry(step.player);
+        rig.overlay().view()->finishFades();
         EXPECT_EQ(rig.overlayFrame(), step.overlay) << step.name;
         EXPECT_EQ(rig.overlay().view()->geometry(), QRect(QPoint(), step.overlay.size())) << step.name;
+        // An idle overlay's window is down: no empty window over the video.
+        EXPECT_EQ(rig.overlay().panel()->isVisible(), step.covering) << step.name;
     }
+    rig.session->children()->relayout(true);
+    EXPECT_FALSE(rig.overlay().panel()->isVisible()) << "a layout leaves it down";
 }
 
 TEST(PipSessionOverlays, AudioOnlyCoversThePictureUntilItEndsOrTheWindowGoes) {
