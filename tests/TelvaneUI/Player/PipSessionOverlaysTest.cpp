@@ -22,6 +22,7 @@
 #include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/PipAudioOnlyOverlay.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
+#include "TelvaneUI/Player/PlaceholderStill.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Support/Pictures.h"
 
@@ -354,6 +355,15 @@ TEST(OverlayPictures, APlayerWindowWithItsCoversLightAndDark) {
              rig.clock->advance(0.4);
          }},
         {"swap", [](CoverRig& rig) { rig.session->startSwapCover(); }},
+        {"swap-still",
+         [](CoverRig& rig) {
+             rig.session->startSwapCover();
+             rig.overlay().view()->setStill(coverStill, placeholderStill(coverBands({320, 180}, 20)));
+         }},
+        {"still",
+         [](CoverRig& rig) {
+             rig.overlay().view()->setStill(coverStill, placeholderStill(coverBands({320, 180}, 20)));
+         }},
         {"resume", [](CoverRig& rig) { rig.session->startResumeCover(); }},
         {"audio-only", [](CoverRig& rig) { rig.session->setAudioOnly(true); }},
         {"failure", [](CoverRig& rig) { rig.session->showFailure(PlaybackFailure::blocked); }},
@@ -362,7 +372,7 @@ TEST(OverlayPictures, APlayerWindowWithItsCoversLightAndDark) {
                                                                  {"dark", ThemePalette::ember}};
     for (const auto& [lookName, palette] : looks)
         for (const Scene& scene : scenes) {
-            CoverRig rig(coverRow(), true);
+            CoverRig rig(coverRow(coverStill), true);
             rig.session->applyPalette(palette);
             rig.session->window()->show();
             rig.session->window()->cover().setOpacity(0);
