@@ -4,6 +4,8 @@
 
 namespace telvane {
 
+AudioOnlyOverlay* PipAudioOnlyOverlay::view() const { return view_; }
+
 void PipAudioOnlyOverlay::attach(QWidget* player, const QString& text, const Rect& frame) {
     if (panel()) {
         place(frame);
@@ -15,6 +17,8 @@ void PipAudioOnlyOverlay::attach(QWidget* player, const QString& text, const Rec
     view_ = view;
     attachPanel(player, view, frame, true, 1.0);
 }
+
+void PipAudioOnlyOverlay::willTearDown() { view_ = nullptr; }
 
 void PipAudioOnlyOverlay::setText(const QString& text) {
     if (view_) view_->setText(text);

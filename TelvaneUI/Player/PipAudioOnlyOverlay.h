@@ -17,10 +17,10 @@ public:
     void attach(QWidget* player, const QString& text, const Rect& frame);
     void setText(const QString& text);
 
-    AudioOnlyOverlay* view() const { return view_; }
+    AudioOnlyOverlay* view() const;
 
 protected:
-    void willTearDown() override { view_ = nullptr; }
+    void willTearDown() override;
 
 private:
     QPointer<AudioOnlyOverlay> view_;

@@ -7,6 +7,8 @@
 
 namespace telvane {
 
+BufferingOverlay* PipBufferingOverlay::view() const { return view_; }
+
 namespace {
 
 QRect bufferingViewRect(const Rect& frame) {

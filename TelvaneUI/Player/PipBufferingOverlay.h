@@ -28,7 +28,7 @@ public:
     // Places the window and lays the view out for its size.
     void place(const Rect& frame) override;
 
-    BufferingOverlay* view() const { return view_; }
+    BufferingOverlay* view() const;
     // None before the attach and after the tear-down.
     PipBufferingCovers* covers() const;
 

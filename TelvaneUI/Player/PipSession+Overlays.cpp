@@ -1,5 +1,6 @@
 #include "TelvaneUI/Player/PipSession.h"
 
+#include "TelvaneUI/Player/BufferingOverlay.h"
 #include "TelvaneUI/Player/FadeCover.h"
 #include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
