@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -84,6 +85,14 @@ public:
     // The broadcast ended: a window whose live chat was open shows the
     // comments in its place. `chatOpen` stays as it was.
     void endBroadcast();
+
+    // What the covers show of the status row: the stream-swap cover's title
+    // (the snapshot's title, else the channel's name; empty without a row),
+    // the still under it (the snapshot's thumbnail when it is an https
+    // address on the site's hosts) and the audio-only cover's text.
+    std::string swapTitle() const;
+    std::optional<std::string> placeholderStillURL() const;
+    std::string channelName() const;
 
     // Plain fields: the saved-copy resolver the application supplies, the
     // live-edge follower and the reconnect handling's working state.

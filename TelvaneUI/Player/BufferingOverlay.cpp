@@ -128,6 +128,16 @@ void BufferingOverlay::applyLook() {
     update();
 }
 
+void BufferingOverlay::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (onShownChanged) onShownChanged(true);
+}
+
+void BufferingOverlay::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (onShownChanged) onShownChanged(false);
+}
+
 void BufferingOverlay::paintEvent(QPaintEvent*) {
     const auto& look = covers_.look();
     QPainter painter(this);

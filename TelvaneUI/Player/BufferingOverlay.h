@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 #include "TelvaneCore/Player/PipBufferingCovers.h"
 
 class QVariantAnimation;
@@ -31,9 +33,13 @@ public:
     void setBouncePhase(double seconds);
     // Every fade at its end now: with reduced motion, and for pictures.
     void finishFades();
+    // The view was shown or hidden: its window need not stay up while nothing shows.
+    std::function<void(bool shown)> onShownChanged;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void applyLook();

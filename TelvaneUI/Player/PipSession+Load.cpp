@@ -43,6 +43,7 @@ void PipSession::buildWindow() {
     web_ = std::move(made.view);
     viewNumber_ = ++shared_.lastViewNumber;
     window_->setWebWidget(made.widget);
+    buildOverlays();
     buildVolumeOsd();
     web_->setMediaPlaysWithoutGesture(true);
     web_->setScrollBarsShown(false);

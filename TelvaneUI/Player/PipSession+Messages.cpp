@@ -4,6 +4,7 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneCore/Model/DailyUpload.h"
+#include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Web/WebView.h"
 
@@ -49,6 +50,11 @@ void PipSession::carryOut(const PipReportEffect& effect) {
         case K::revealWithRamp: return opening_.revealWithRamp(std::get<PipOpenTrace::RevealRoute>(effect.value));
         case K::scheduleSettle: return opening_.scheduleSettle();
         case K::cancelSettle: return opening_.cancelSettle();
+        case K::bufferingSwap:
+            if (PipBufferingOverlay* overlay = buffering(); overlay && overlay->covers()) {
+                overlay->covers()->buffering(flag());
+            }
+            return;
         case K::noteStall: state_.stalled = flag(); return;
         case K::stampMenuOpened: menuOpenedAt_ = scheduler_->now(); return;
         case K::setYieldsScroll: yieldsScrollToPage_ = flag(); return;

@@ -5,6 +5,7 @@
 
 #include "TelvaneCore/Model/DisplayPlacement.h"
 #include "TelvaneCore/Player/PipLayout.h"
+#include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/VolumeOsdView.h"
 #include "TelvaneUI/Support/Screens.h"
@@ -56,6 +57,7 @@ void PipSession::setAudioOnly(bool on) {
     if (torn() || state_.audioOnly() == on) return;
     state_.setAudioOnly(on);
     bridge_.setVideoHidden(on);
+    if (children_) children_->showAudioOnlyOverlay();
     TelLog::player().info("PiP audio-only {}", on ? "on" : "off");
     schedulePrefsSave();
 }

@@ -82,21 +82,9 @@ void PipSession::bringToFront() {
 
 void PipSession::revealVideo(PipOpenTrace::RevealRoute) {
     rendererReloads_ = 0;
+    endCoversAtReveal();
     if (window_) window_->cover().fadeTo(0.0, PipOpen::fadeSeconds, PipOpen::revealControlPoints);
     emit revealedVideo();
-}
-
-void PipSession::showFailure(PlaybackFailure failure) {
-    if (state_.failure() == failure) return;
-    state_.setFailure(failure);
-    // The video goes out of sight behind the card.
-    if (window_) window_->cover().setOpacity(1.0);
-    if (onFailureChanged) onFailureChanged(failure);
-}
-
-void PipSession::clearFailure() {
-    if (!state_.failure()) return;
-    state_.setFailure(std::nullopt);
 }
 
 void PipSession::reportClosed(const std::string& videoId) {

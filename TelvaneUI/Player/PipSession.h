@@ -26,12 +26,15 @@
 #include "TelvaneCore/Player/PipVolumeOsd.h"
 #include "TelvaneCore/Player/PlayerState.h"
 #include "TelvaneCore/Tray/ShowsQueue.h"
+#include "TelvaneCore/Tray/ThemePalette.h"
 #include "TelvaneUI/Player/PlayerShared.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 
 namespace telvane {
 
 struct WebMessage;
+class FailureCard;
+class PipBufferingOverlay;
 class PlayerChildWindows;
 
 // One player window from its creation to its tear-down: the window, its web
@@ -100,6 +103,21 @@ public:
     void showFailure(PlaybackFailure failure);
     void clearFailure();
 
+    // +Overlays: the covers over the picture and the failure card.
+    // The buffering overlay; none before the first layout and after the tear-down.
+    PipBufferingOverlay* buffering() const;
+    FailureCard* failureCard() const;
+    // Another video (or the same again) starts loading: the black cover with
+    // its title and still, until the first frame or the time-out.
+    void startSwapCover();
+    // The page seeks to a remembered position: the dimmed resume card.
+    void startResumeCover();
+    // The resume landed, was dropped or is no longer needed.
+    void endResumeCover();
+    // The buffering-indicator setting; the covers show either way.
+    void setShowsBuffering(bool shows);
+    void applyPalette(const ThemePalette& palette);
+
     // +Prefs: what the window remembers, its volume and audio-only.
     PipPrefsSaver& prefs() { return prefs_; }
     const PipVolumeOsd& volumeOsd() const { return osd_; }
@@ -145,6 +163,11 @@ private:
     bool allowsNavigation(const WebNavigationRequest& request) const;
     void navigationFinished(bool succeeded, const WebLoadError& error);
     void rendererGone();
+    // +Overlays
+    void buildOverlays();
+    void bufferingMade(PipBufferingOverlay& overlay);
+    void endCoversAtReveal();
+    void retryAfterFailure();
     // +Prefs
     PipPrefsSaver::Window prefsWindow() const;
     void buildVolumeOsd();
@@ -169,6 +192,7 @@ private:
     std::unique_ptr<WebView> web_;
     QPointer<PlayerWindow> window_;
     std::unique_ptr<PlayerChildWindows> children_;
+    QPointer<FailureCard> failureCard_;
     PlayerPageLoads::View viewNumber_ = 0;
     std::optional<Date> menuOpenedAt_;
     bool loaded_ = false;

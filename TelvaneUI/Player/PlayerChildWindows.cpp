@@ -9,11 +9,15 @@
 #include <cmath>
 
 #include "TelvaneCore/Player/PipChromeBar.h"
+#include "TelvaneCore/Player/PipOverlayFrame.h"
 #include "TelvaneCore/Player/PipResizeBar.h"
 #include "TelvaneCore/Player/PipWindowPolicy.h"
 #include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Player/PipAudioOnlyOverlay.h"
+#include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ResizeHandleBar.h"
+#include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/Screens.h"
 
 namespace telvane {
@@ -34,7 +38,7 @@ QGraphicsOpacityEffect* opacityOf(QWidget& view) {
 }  // namespace
 
 PlayerChildWindows::PlayerChildWindows(PlayerWindow& window, PipScheduler& scheduler, PipAspect aspect, Needs needs)
-    : window_(&window), aspect_(aspect), needs_(std::move(needs)), hover_(scheduler, *this) {}
+    : window_(&window), scheduler_(scheduler), aspect_(aspect), needs_(std::move(needs)), hover_(scheduler, *this) {}
 
 PlayerChildWindows::~PlayerChildWindows() { tearDown(); }
 
@@ -46,15 +50,22 @@ Rect PlayerChildWindows::playerFrame() const {
 std::vector<ChildPanel*> PlayerChildWindows::childPanels() const {
     std::vector<ChildPanel*> panels;
     if (resizeBar_) panels.push_back(resizeBar_.get());
+    if (buffering_) panels.push_back(buffering_.get());
+    if (audioOnly_) panels.push_back(audioOnly_.get());
     return panels;
 }
 
 void PlayerChildWindows::relayout(bool) {
     if (!window_ || torn_) return;
     placeResizeBar();
+    showBufferingOverlay();
+    showAudioOnlyOverlay();
     // Child windows show and hide with the player.
     for (ChildPanel* child : childPanels()) {
-        if (ChildWindowPanel* panel = child->panel(); panel && window_->isVisible() && !panel->isVisible()) {
+        ChildWindowPanel* panel = child->panel();
+        // A window whose view is hidden (an idle overlay) stays down.
+        const bool idle = panel && panel->content() && panel->content()->isHidden();
+        if (panel && !idle && window_->isVisible() && !panel->isVisible()) {
             panel->show();
         }
     }
@@ -84,6 +95,8 @@ void PlayerChildWindows::tearDown() {
         if (!child->torn()) child->tearDown();
     }
     resizeBar_.reset();
+    buffering_.reset();
+    audioOnly_.reset();
     chromeViews_.clear();
 }
 
@@ -112,6 +125,44 @@ void PlayerChildWindows::placeResizeBar() {
     };
     resizeBar_->attach(window_, chatSide_, frame, width, palette_);
     applyWindowPolicy();
+}
+
+void PlayerChildWindows::showBufferingOverlay() {
+    if (!window_ || torn_) return;
+    const PipBufferingCovers* covers = buffering_ ? buffering_->covers() : nullptr;
+    const Rect frame = PipOverlayFrame::buffering(playerFrame(), covers && covers->look().wholePicture);
+    if (buffering_) {
+        buffering_->place(frame);
+        return;
+    }
+    buffering_ = std::make_unique<PipBufferingOverlay>(scheduler_);
+    QPointer<PlayerChildWindows> self(this);
+    buffering_->onNeedsLayout = [self] {
+        if (self) self->showBufferingOverlay();
+    };
+    buffering_->attach(window_, frame);
+    if (overlayNeeds_.bufferingMade) overlayNeeds_.bufferingMade(*buffering_);
+    applyWindowPolicy();
+}
+
+void PlayerChildWindows::showAudioOnlyOverlay() {
+    if (torn_) return;
+    if (window_ && overlayNeeds_.audioOnly && overlayNeeds_.audioOnly()) {
+        const Rect frame = PipOverlayFrame::belowChrome(playerFrame());
+        const QString text = toQString(overlayNeeds_.audioOnlyText ? overlayNeeds_.audioOnlyText() : std::string());
+        if (audioOnly_) {
+            audioOnly_->place(frame);
+            audioOnly_->setText(text);
+            return;
+        }
+        audioOnly_ = std::make_unique<PipAudioOnlyOverlay>();
+        audioOnly_->attach(window_, text, frame);
+        applyWindowPolicy();
+        return;
+    }
+    if (!audioOnly_) return;
+    audioOnly_->tearDown();
+    audioOnly_.reset();
 }
 
 void PlayerChildWindows::resizeDragBegan() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "TelvaneCore/Model/PipAspect.h"
@@ -19,6 +20,8 @@ class QWidget;
 namespace telvane {
 
 class ChildPanel;
+class PipAudioOnlyOverlay;
+class PipBufferingOverlay;
 class PlayerWindow;
 class ResizeHandleBar;
 
@@ -40,6 +43,14 @@ public:
         std::function<void()> resizeEnded;
     };
 
+    // What the overlays over the picture ask of the session.
+    struct OverlayNeeds {
+        std::function<bool()> audioOnly;
+        std::function<std::string()> audioOnlyText;
+        // A buffering overlay was made: its still and its setting.
+        std::function<void(PipBufferingOverlay&)> bufferingMade;
+    };
+
     PlayerChildWindows(PlayerWindow& window, PipScheduler& scheduler, PipAspect aspect, Needs needs);
     ~PlayerChildWindows() override;
 
@@ -50,6 +61,15 @@ public:
     void applyWindowPolicy();
     // Once, when the window closes.
     void tearDown();
+
+    void setOverlayNeeds(OverlayNeeds needs) { overlayNeeds_ = std::move(needs); }
+    // Makes the buffering overlay on first need and places it: over the whole
+    // picture while it covers it, else the small box centred there.
+    void showBufferingOverlay();
+    PipBufferingOverlay* buffering() const { return buffering_.get(); }
+    // The audio-only cover over the picture while the window plays audio only; removed otherwise.
+    void showAudioOnlyOverlay();
+    PipAudioOnlyOverlay* audioOnlyOverlay() const { return audioOnly_.get(); }
 
     void placeResizeBar();
     ResizeHandleBar* resizeBar() const { return resizeBar_.get(); }
@@ -82,11 +102,15 @@ private:
     };
 
     QPointer<PlayerWindow> window_;
+    PipScheduler& scheduler_;
     PipAspect aspect_;
     Needs needs_;
     PipChromeHover hover_;
     ThemePalette palette_ = ThemePalette::ember;
     std::unique_ptr<ResizeHandleBar> resizeBar_;
+    OverlayNeeds overlayNeeds_;
+    std::unique_ptr<PipBufferingOverlay> buffering_;
+    std::unique_ptr<PipAudioOnlyOverlay> audioOnly_;
     std::optional<Rect> resizeAnchor_;
     PipChatDock::Side chatSide_ = PipChatDock::Side::right;
     std::vector<ChromeView> chromeViews_;

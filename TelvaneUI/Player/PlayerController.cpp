@@ -42,7 +42,12 @@ void PlayerController::setWebViewMaker(std::function<PlayerWebView()> make) { sh
 void PlayerController::setShowsBufferingIndicator(bool shows) {
     if (shows == showsBufferingIndicator_) return;
     showsBufferingIndicator_ = shows;
-    for (PipSession* session : openSessions()) session->showsBuffering = shows;
+    for (PipSession* session : openSessions()) session->setShowsBuffering(shows);
+}
+
+void PlayerController::setPalette(const ThemePalette& palette) {
+    shared_.palette = palette;
+    for (PipSession* session : openSessions()) session->applyPalette(palette);
 }
 
 void PlayerController::setOpenPipStore(OpenPipStore store) { openPipStore_ = std::move(store); }

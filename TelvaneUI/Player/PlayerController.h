@@ -57,6 +57,8 @@ public:
     bool isOnline = true;
     bool showsBufferingIndicator() const { return showsBufferingIndicator_; }
     void setShowsBufferingIndicator(bool shows);
+    // The colours every window draws with, now and from now on.
+    void setPalette(const ThemePalette& palette);
 
     // Process-wide values every window reads when it builds its page and
     // chat: set from the settings.

@@ -4,12 +4,15 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PlayerPageLoads.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/PlayerSite.h"
 #include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Tray/ThemePalette.h"
+#include "TelvaneUI/Player/PlaceholderStills.h"
 #include "TelvaneUI/Web/WebView.h"
 
 namespace telvane {
@@ -38,6 +41,11 @@ struct PlayerShared {
     std::function<PlayerWebView()> makeWebView;
     // Tests keep the windows off screen.
     bool showsWindows = true;
+    // The stills under loading videos, for every window; the application gives them its picture loading.
+    PlaceholderStills stills;
+    // The colours the windows draw with, and how an address opens in the browser.
+    ThemePalette palette = ThemePalette::ember;
+    std::function<void(const std::string& url)> openURL;
 };
 
 }  // namespace telvane

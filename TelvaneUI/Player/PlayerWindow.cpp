@@ -50,6 +50,14 @@ void PlayerWindow::setWebWidget(QWidget* widget) {
     cover_->raise();
 }
 
+void PlayerWindow::addFullView(QWidget* view) {
+    if (!view) return;
+    view->setParent(this);
+    view->setGeometry(rect());
+    view->raise();
+    fullViews_.emplace_back(view);
+}
+
 void PlayerWindow::applyPinned(bool pinned) {
     pinned_ = pinned;
     const bool wasVisible = isVisible();
@@ -80,6 +88,9 @@ void PlayerWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (web_) web_->setGeometry(rect());
     cover_->setGeometry(rect());
+    for (const auto& view : fullViews_) {
+        if (view) view->setGeometry(rect());
+    }
     if (onGeometryChanged) onGeometryChanged();
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Model/NotificationScreen.h"
@@ -29,6 +30,8 @@ public:
     void setWebWidget(QWidget* widget);
     QWidget* webWidget() const { return web_; }
     FadeCover& cover() const { return *cover_; }
+    // A view laid over the whole window, above the web view and its cover; it follows the window's size.
+    void addFullView(QWidget* view);
 
     // Level and flags for the pin state; keeps the window shown when it was.
     void applyPinned(bool pinned);
@@ -60,6 +63,7 @@ protected:
 private:
     QPointer<QWidget> web_;
     FadeCover* cover_ = nullptr;
+    std::vector<QPointer<QWidget>> fullViews_;
     bool pinned_ = false;
     bool closingQuietly_ = false;
 };

@@ -203,6 +203,16 @@ void AppController::start() {
     player.onFailureChanged = [weak](const std::optional<PlaybackFailure>& failure) {
         if (auto self = weak.lock()) self->model.setPlaybackFailure(failure);
     };
+    // The stills under loading videos load like every other picture; the windows draw in the theme's colours.
+    player.shared().stills.load = [weak](const std::string& url, QObject* context, std::function<void(QImage)> done) {
+        if (auto self = weak.lock()) self->loadImage(url, context, std::move(done));
+    };
+    player.shared().openURL = [weak](const std::string& url) {
+        if (auto self = weak.lock()) self->notify.openURL(url);
+    };
+    player.setPalette(ThemeCenter::shared().palette());
+    connect(&ThemeCenter::shared(), &ThemeCenter::paletteChanged, this,
+            [this] { player.setPalette(ThemeCenter::shared().palette()); });
     player.onNothingToPlay = [weak](const ChannelStatus& status) {
         if (auto self = weak.lock()) self->notify.postDownloadBanner("No connection", status.headlineTitle(), {}, {});
     };

@@ -97,4 +97,45 @@ TEST(PlayerState, PlainFieldsAnnounceNothing) {
     EXPECT_EQ(w.announced, (std::vector<Field>{Field::failure, Field::pinned, Field::audience}));
 }
 
+// What the covers take from the status row, and what they take without one.
+TEST(PlayerState, CoversReadTheirTitleStillAndNameFromTheRow) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> title;
+        std::optional<std::string> channelTitle;
+        std::optional<std::string> thumbnail;
+        std::string swapTitle;
+        std::optional<std::string> still;
+        std::string channelName;
+    };
+    const std::string still = "https://i.ytimg.com/vi/abcdefghijk/hqdefault_live.jpg";
+    const Case cases[] = {
+        {"titled", "Night drive", "Chan TV", still, "Night drive", still, "Chan TV"},
+        {"untitled: the channel's name", std::nullopt, "Chan TV", still, "Chan TV", still, "Chan TV"},
+        {"no channel title: the handle", std::nullopt, std::nullopt, std::nullopt, "@chan", std::nullopt, "@chan"},
+        {"plain http: no still", "Night drive", std::nullopt, "http://i.ytimg.com/vi/abcdefghijk/hqdefault.jpg",
+         "Night drive", std::nullopt, "@chan"},
+        {"another host: no still", "Night drive", std::nullopt, "https://example.com/a.jpg", "Night drive",
+         std::nullopt, "@chan"},
+        {"not an address: no still", "Night drive", std::nullopt, "hqdefault.jpg", "Night drive", std::nullopt,
+         "@chan"},
+    };
+    for (const Case& c : cases) {
+        LiveSnapshot snapshot = test::snapshotOf("chan", "abcdefghijk");
+        snapshot.title = c.title;
+        snapshot.thumbnailURL = c.thumbnail;
+        ChannelStatus row = test::rowOf("chan", snapshot, t0);
+        row.channel.title = c.channelTitle;
+        PlayerState state;
+        state.setStatus(row);
+        EXPECT_EQ(state.swapTitle(), c.swapTitle) << c.name;
+        EXPECT_EQ(state.placeholderStillURL(), c.still) << c.name;
+        EXPECT_EQ(state.channelName(), c.channelName) << c.name;
+    }
+    const PlayerState none;
+    EXPECT_EQ(none.swapTitle(), "");
+    EXPECT_EQ(none.placeholderStillURL(), std::nullopt);
+    EXPECT_EQ(none.channelName(), "");
+}
+
 }  // namespace player_state_test

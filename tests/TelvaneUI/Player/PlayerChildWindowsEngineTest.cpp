@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "PlayerEngineRig.h"
+#include "TelvaneUI/Player/BufferingOverlay.h"
 #include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ResizeHandleBar.h"
@@ -40,7 +42,11 @@ TEST_F(PlayerChildWindowsEngine, ADragOfTheResizeBarKeepsTheAspectAndTheTopEdgeA
     // A move of the player carries every child window along.
     window.move(window.pos() + QPoint(-37, 23));
     ASSERT_TRUE(waitUntil(barUnderPlayer, 2000));
-    for (ChildPanel* child : children.childPanels()) EXPECT_TRUE(child->panel()->isVisible());
+    for (ChildPanel* child : children.childPanels()) {
+        // An idle buffering overlay keeps its window down.
+        const bool idle = child == session.buffering() && session.buffering()->view()->isHidden();
+        EXPECT_EQ(child->panel()->isVisible(), !idle);
+    }
 }
 
 }  // namespace
