@@ -44,6 +44,7 @@ void PipSession::buildWindow() {
     viewNumber_ = ++shared_.lastViewNumber;
     window_->setWebWidget(made.widget);
     buildVolumeOsd();
+    buildChrome();
     web_->setMediaPlaysWithoutGesture(true);
     web_->setScrollBarsShown(false);
     web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return allowsNavigation(request); });
@@ -177,9 +178,9 @@ void PipSession::navigationFinished(bool succeeded, const WebLoadError& error) {
         opening_.pageLoaded();
         return;
     }
-    TelLog::network().notice("{}", PlayerPageLoader::navigationFailureLine(
-                                       report_.videoId, !committed_,
-                                       std::to_string(static_cast<int>(error.domain)), error.code));
+    TelLog::network().notice(
+        "{}", PlayerPageLoader::navigationFailureLine(report_.videoId, !committed_,
+                                                      std::to_string(static_cast<int>(error.domain)), error.code));
     if (const auto failure = PlaybackFailureClassifier::classify(error)) showFailure(*failure);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TelvaneCore/Alerts/ShareItems.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/NotificationScreen.h"
@@ -22,6 +24,7 @@
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PipScheduler.h"
 #include "TelvaneCore/Player/PipSessionSeed.h"
+#include "TelvaneCore/Player/PipStatsSmoother.h"
 #include "TelvaneCore/Player/PipVolume.h"
 #include "TelvaneCore/Player/PipVolumeOsd.h"
 #include "TelvaneCore/Player/PlayerState.h"
@@ -32,7 +35,10 @@
 namespace telvane {
 
 struct WebMessage;
+class FirstMouseWebView;
+class PipOverlayButton;
 class PlayerChildWindows;
+class PlayerChrome;
 
 // One player window from its creation to its tear-down: the window, its web
 // view, the page's messages taken in the core's order and their effects
@@ -112,6 +118,22 @@ public:
     // While the page's own menu is open, scrolling over the video scrolls the menu.
     bool yieldsScrollToPage() const { return yieldsScrollToPage_; }
 
+    // +Chrome: the control bar, the share glyph, the context menu and the input views.
+    PlayerChrome* chrome() const;
+    PipOverlayButton* shareGlyph() const;
+    QMenu* contextMenu() const;
+    FirstMouseWebView* webInput() const;
+    // None without a status row or a watch link.
+    std::optional<ShareItems> currentShareItems() const;
+    // Neither a saved copy nor an upload.
+    bool treatsAsLive() const;
+    void togglePin();
+    void setShowsStats(bool shows);
+    // Redraws the chrome and the child windows in the shared palette and name style.
+    void applyLook();
+    void shareCurrentStream();
+    const PipStatsSmoother& statsSmoother() const { return statsSmoother_; }
+
 signals:
     void revealedVideo();
     void tornDown();
@@ -149,6 +171,12 @@ private:
     PipPrefsSaver::Window prefsWindow() const;
     void buildVolumeOsd();
     void applyRememberedFrame();
+    // +Chrome
+    void buildChrome();
+    void layoutChrome();
+    bool shareGlyphShows(bool chromeShown) const;
+    void refreshChromeSoon();
+    void tearDownChrome();
     // +Messages
     void receive(const WebMessage& message);
     void carryOut(const PipReportEffect& effect);
@@ -171,6 +199,12 @@ private:
     std::unique_ptr<PlayerChildWindows> children_;
     PlayerPageLoads::View viewNumber_ = 0;
     std::optional<Date> menuOpenedAt_;
+    QPointer<PlayerChrome> chrome_;
+    QPointer<PipOverlayButton> shareGlyph_;
+    QPointer<QMenu> menu_;
+    QPointer<FirstMouseWebView> webInput_;
+    PipStatsSmoother statsSmoother_;
+    bool chromeRefreshQueued_ = false;
     bool loaded_ = false;
     bool committed_ = false;  // the current load's document committed
     // Reloads after the renderer died since the last reveal.

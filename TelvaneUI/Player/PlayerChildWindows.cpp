@@ -14,6 +14,7 @@
 #include "TelvaneUI/Player/ChildWindowPanel.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ResizeHandleBar.h"
+#include "TelvaneUI/Player/WindowDragHostingView.h"
 #include "TelvaneUI/Support/Screens.h"
 
 namespace telvane {
@@ -66,6 +67,7 @@ void PlayerChildWindows::applyWindowPolicy() {
     const PipWindowPolicy policy = PipWindowPolicy::forPinned(pinned);
     if (window_->pinned() != pinned) window_->applyPinned(pinned);
     if (resizeBar_) resizeBar_->setInteractive(PipWindowPolicy::allowsResize(pinned));
+    if (dragHost_) dragHost_->allowsDrag = PipWindowPolicy::allowsChromeDrag(pinned);
     const bool onTop = policy.stackingLevel > PipWindowPolicy::normalLevel;
     for (ChildPanel* child : childPanels()) {
         ChildWindowPanel* panel = child->panel();
@@ -74,6 +76,11 @@ void PlayerChildWindows::applyWindowPolicy() {
         panel->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
         if (shown) panel->show();
     }
+}
+
+void PlayerChildWindows::setDragHost(WindowDragHostingView* host) {
+    dragHost_ = host;
+    applyWindowPolicy();
 }
 
 void PlayerChildWindows::tearDown() {

@@ -21,6 +21,7 @@ namespace telvane {
 class ChildPanel;
 class PlayerWindow;
 class ResizeHandleBar;
+class WindowDragHostingView;
 
 // What lies around a player's video, for its session: the child windows
 // (laid out again after every move or resize, given the pin policy, torn
@@ -48,6 +49,8 @@ public:
     // The child windows in their order; absent ones skipped.
     std::vector<ChildPanel*> childPanels() const;
     void applyWindowPolicy();
+    // The chrome view that drags the window: the policy allows its drags only while not pinned.
+    void setDragHost(WindowDragHostingView* host);
     // Once, when the window closes.
     void tearDown();
 
@@ -87,6 +90,7 @@ private:
     PipChromeHover hover_;
     ThemePalette palette_ = ThemePalette::ember;
     std::unique_ptr<ResizeHandleBar> resizeBar_;
+    QPointer<WindowDragHostingView> dragHost_;
     std::optional<Rect> resizeAnchor_;
     PipChatDock::Side chatSide_ = PipChatDock::Side::right;
     std::vector<ChromeView> chromeViews_;

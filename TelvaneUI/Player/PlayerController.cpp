@@ -44,6 +44,13 @@ void PlayerController::setShowsBufferingIndicator(bool shows) {
     for (PipSession* session : openSessions()) session->showsBuffering = shows;
 }
 
+void PlayerController::setLook(const ThemePalette& palette, NameStyle names) {
+    if (shared_.palette == palette && shared_.names == names) return;
+    shared_.palette = palette;
+    shared_.names = names;
+    for (PipSession* session : openSessions()) session->applyLook();
+}
+
 void PlayerController::setOpenPipStore(OpenPipStore store) { openPipStore_ = std::move(store); }
 
 bool PlayerController::pruneMemory(const std::vector<FollowedChannel>& followed) {
@@ -57,7 +64,8 @@ void PlayerController::sessionPrefsChanged(const PipPrefsDelta& delta, const Pip
                                            const std::string& fallbackKey) {
     if (delta.isEmpty()) return;
     std::string key = fallbackKey;
-    if (session && session->state().status()) key = ChannelKey::normalize(session->state().status()->channel.canonicalHandle());
+    if (session && session->state().status())
+        key = ChannelKey::normalize(session->state().status()->channel.canonicalHandle());
     rememberPrefs(delta, key);
 }
 

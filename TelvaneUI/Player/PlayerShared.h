@@ -10,6 +10,8 @@
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/PlayerSite.h"
 #include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Tray/NameStyle.h"
+#include "TelvaneCore/Tray/ThemePalette.h"
 #include "TelvaneUI/Web/WebView.h"
 
 namespace telvane {
@@ -36,6 +38,9 @@ struct PlayerShared {
     PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
     std::function<Date()> clock = [] { return Date::now(); };
     std::function<PlayerWebView()> makeWebView;
+    // The look of the windows' chrome: the theme's palette and the name style.
+    ThemePalette palette = ThemePalette::ember;
+    NameStyle names = NameStyles::defaultStyle;
     // Tests keep the windows off screen.
     bool showsWindows = true;
 };

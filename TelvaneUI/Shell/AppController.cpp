@@ -200,6 +200,13 @@ void AppController::start() {
     toast.imageLoader = [weak](const std::string& url, QObject* context, std::function<void(QImage)> done) {
         if (auto self = weak.lock()) self->loadImage(url, context, std::move(done));
     };
+    const auto playerLook = [weak] {
+        if (auto self = weak.lock())
+            self->player.setLook(ThemeCenter::shared().palette(), NameStyleBox::shared().style());
+    };
+    playerLook();
+    connect(&ThemeCenter::shared(), &ThemeCenter::paletteChanged, this, playerLook);
+    connect(&NameStyleBox::shared(), &NameStyleBox::styleChanged, this, playerLook);
     player.onFailureChanged = [weak](const std::optional<PlaybackFailure>& failure) {
         if (auto self = weak.lock()) self->model.setPlaybackFailure(failure);
     };
@@ -270,7 +277,8 @@ void AppController::start() {
             auto self = weak.lock();
             if (!self || self->didShutDown) return;
             if (self->watcher) {
-                if (auto reloaded = self->player.memoryReloadedIfChanged()) self->player.memory() = std::move(*reloaded);
+                if (auto reloaded = self->player.memoryReloadedIfChanged())
+                    self->player.memory() = std::move(*reloaded);
                 std::vector<PipResume::OpenWindow> open;
                 for (const auto& [key, id] : self->player.openVideoIdsByChannel()) open.push_back({key, id});
                 self->watcher->setInProgress(PipResume::inProgressVideoIds(open, self->player.memory(), self->now(),
