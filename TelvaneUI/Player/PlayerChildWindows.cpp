@@ -12,6 +12,7 @@
 #include "TelvaneCore/Player/PipResizeBar.h"
 #include "TelvaneCore/Player/PipWindowPolicy.h"
 #include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ResizeHandleBar.h"
 #include "TelvaneUI/Player/WindowDragHostingView.h"
@@ -155,7 +156,13 @@ void PlayerChildWindows::addChromeView(QWidget* view, std::function<bool(bool sh
     if (!view) return;
     const bool visible = visibleWhen(chromeShown_);
     view->setVisible(visible);
-    opacityOf(*view)->setOpacity(visible ? 1.0 : 0.0);
+    QGraphicsOpacityEffect* effect = opacityOf(*view);
+    // Faded nearly out, the view lets the click through to the video beneath.
+    connect(effect, &QGraphicsOpacityEffect::opacityChanged, view, [view](qreal opacity) {
+        view->setAttribute(Qt::WA_TransparentForMouseEvents, opacity < PipOverlayButton::clickThroughAlpha);
+    });
+    effect->setOpacity(visible ? 1.0 : 0.0);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
     chromeViews_.push_back({view, std::move(visibleWhen)});
 }
 

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -126,6 +127,20 @@ TEST(PipSessionChrome, ThePointerShowsTheChromeAndTellsThePageAndItsLeavingFades
     rig.enter();
     rig.clock->advance(1);
     EXPECT_TRUE(rig.session->children()->chromeShown());
+}
+
+// Below 5 % opacity the bar and the glyph let the click through to the video.
+TEST(PipSessionChrome, FadedControlsLetTheClickThrough) {
+    ChromeRig rig;
+    for (QWidget* view : {static_cast<QWidget*>(&rig.chrome()), static_cast<QWidget*>(&rig.glyph())}) {
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+        ASSERT_NE(effect, nullptr);
+        EXPECT_FALSE(view->testAttribute(Qt::WA_TransparentForMouseEvents));
+        effect->setOpacity(0.04);
+        EXPECT_TRUE(view->testAttribute(Qt::WA_TransparentForMouseEvents)) << view->objectName().toStdString();
+        effect->setOpacity(0.05);
+        EXPECT_FALSE(view->testAttribute(Qt::WA_TransparentForMouseEvents)) << view->objectName().toStdString();
+    }
 }
 
 TEST(PipSessionChrome, TheBarsButtonsReachTheSession) {
