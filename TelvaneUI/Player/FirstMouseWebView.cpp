@@ -35,9 +35,10 @@ bool FirstMouseWebView::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::Enter:
-            if (watched == web_ && web_->window() != web_ &&
-                takesFocusFrom(QApplication::activeWindow(), web_->window())) {
-                web_->window()->activateWindow();
+            if (QWidget* key = QApplication::activeWindow();
+                watched == web_ && web_->window() != web_ && takesFocusFrom(key, web_->window())) {
+                // With no window of the program key, another program has the keyboard: hovering keeps off it.
+                if (key) web_->window()->activateWindow();
                 web_->setFocus(Qt::MouseFocusReason);
             }
             break;

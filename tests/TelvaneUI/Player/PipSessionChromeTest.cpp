@@ -293,6 +293,28 @@ TEST(PipSessionChrome, AFirstClickInAnInactiveWindowReachesThePage) {
     EXPECT_TRUE(waitUntil([&] { return rig.window().isActiveWindow(); }, 3000)) << "and the window comes forward";
 }
 
+TEST(PipSessionChrome, HoveringTheVideoTakesTheKeyboardFromAnotherPlayerOnly) {
+    ChromeRig rig;
+    rig.window().show();
+    QWidget settings;
+    settings.setGeometry(0, 0, 200, 100);
+    settings.show();
+    settings.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return settings.isActiveWindow(); }, 3000));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(rig.web, &enter);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(settings.isActiveWindow()) << "the settings keep the keyboard";
+
+    PlayerWindow another(PipAspect::widescreen);
+    another.show();
+    another.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return another.isActiveWindow(); }, 3000));
+    QApplication::sendEvent(rig.web, &enter);
+    EXPECT_TRUE(waitUntil([&] { return rig.window().isActiveWindow(); }, 3000));
+    EXPECT_TRUE(rig.web->hasFocus());
+}
+
 TEST(FirstMouseWebView, HoveringTakesTheKeyboardOnlyFromNoWindowOrAnotherPlayer) {
     PlayerWindow player(PipAspect::widescreen);
     PlayerWindow another(PipAspect::widescreen);
