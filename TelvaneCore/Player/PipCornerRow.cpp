@@ -41,4 +41,15 @@ PipCornerRow PipCornerRow::layout(const Rect& shareFrame, bool drawsHeart, bool 
     return {};
 }
 
+Rect PipCornerRow::shareFrame(Size content) {
+    return {content.width - shareSize.width - shareInset, content.height - chromeHeight - shareInset - shareSize.height,
+            shareSize.width, shareSize.height};
+}
+
+std::optional<Rect> PipCornerRow::shareGlyphFrame(Size content, bool showsLive) {
+    const std::optional<Rect> share = layout(shareFrame(content), true, showsLive).share;
+    if (!share) return std::nullopt;
+    return Rect{share->x, content.height - share->maxY(), share->width, share->height};
+}
+
 }  // namespace telvane

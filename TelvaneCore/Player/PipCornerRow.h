@@ -28,6 +28,16 @@ struct PipCornerRow {
         return layout(shareFrame, drawsHeart, showsLive).heart;
     }
 
+    // The share glyph sits 12 points from the right and 12 under the 36-point chrome.
+    static constexpr double chromeHeight = 36;
+    static constexpr double shareInset = 12;
+    static constexpr Size shareSize{36, 32};
+    // Its frame in a window of `content` size, y up.
+    static Rect shareFrame(Size content);
+    // Its frame from the window's top left, with the heart drawn; none when
+    // the row leaves it no slot.
+    static std::optional<Rect> shareGlyphFrame(Size content, bool showsLive);
+
     bool operator==(const PipCornerRow&) const = default;
 };
 

@@ -8,6 +8,7 @@
 #include "TelvaneCore/Tray/GroupSectionView.h"
 #include "TelvaneCore/Tray/InsetHairline.h"
 #include "TelvaneCore/Tray/OverflowCategoryScroll.h"
+#include "TelvaneCore/Tray/TrayStyleKey.h"
 #include "TelvaneCore/Tray/TrayWarningLine.h"
 #include "TelvaneUI/Support/PixelText.h"
 #include "TelvaneUI/Support/QtColor.h"
@@ -119,7 +120,7 @@ QVariantMap paletteMapOf(const ThemePalette& p) {
 }  // namespace
 
 PanelStyle::PanelStyle(QObject* parent)
-    : QObject(parent), style_(TrayStyle::classic()), palette_(ThemePalette::ember) {
+    : QObject(parent), style_(TrayStyleKey::defaultValue()), palette_(ThemePalette::ember) {
     styleMap_ = styleMapOf(style_);
     paletteMap_ = paletteMapOf(palette_);
 }

@@ -9,7 +9,7 @@
 #include "TelvaneCore/Tray/DragLook.h"
 #include "TelvaneCore/Tray/OverflowCategoryScroll.h"
 #include "TelvaneCore/Tray/RemovalConfirmation.h"
-#include "TelvaneCore/Tray/TrayStyle.h"
+#include "TelvaneCore/Tray/TrayStyleKey.h"
 #include "TelvaneCore/Tray/TrayWarningLine.h"
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Support/QtColor.h"
@@ -42,7 +42,7 @@ PopoverModel::PopoverModel(AppModel& model, std::function<Date()> clock, QObject
         const AppSettings& settings = model_.settings();
         const ThemePalette& palette = ThemePalette::palette(
             ColorThemes::resolved(settings.colorTheme, settings.darkTheme, model_.systemIsDark()));
-        style_.update(TrayStyle::of(settings.trayLayout).themed(palette), palette);
+        style_.update(TrayStyleKey::panel(settings.trayLayout, palette), palette);
         emit layoutChanged();
     };
     connect(&model_, &AppModel::systemIsDarkChanged, this, restyled);

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
-#include "TelvaneCore/Tray/TrayStyle.h"
+#include "TelvaneCore/Tray/TrayStyleKey.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/SymbolIcons.h"
@@ -45,7 +45,8 @@ QFont::Weight failureWeight(TrayType::Weight weight) {
 void styleCardButton(QPushButton& button, const TrayStyle& style, bool accent) {
     const QFont font = failureFont(style.button.size, failureWeight(style.button.weight));
     button.setFont(font);
-    const int height = QFontMetrics(font).height() + static_cast<int>(style.buttonPadding.top + style.buttonPadding.bottom);
+    const int height =
+        QFontMetrics(font).height() + static_cast<int>(style.buttonPadding.top + style.buttonPadding.bottom);
     const QColor fill = qcolor(accent ? style.accentFill : style.ghostFill);
     const QColor ink = qcolor(accent ? style.accentInk : style.ghostInk);
     // The capsule fits its title: the panel's padding on each side, never squeezed.
@@ -128,12 +129,14 @@ void FailureCard::refresh() {
         return;
     }
     const PlaybackFailureCopy copy = PlaybackFailureClassifier::copy(*failure_);
-    symbol_->setPixmap(SymbolIcons::pixmap(copy.symbol, failureSymbolSize, qcolor(palette_.accent), devicePixelRatioF()));
+    symbol_->setPixmap(
+        SymbolIcons::pixmap(copy.symbol, failureSymbolSize, qcolor(palette_.accent), devicePixelRatioF()));
     headline_->setText(toQString(copy.headline));
     headline_->setStyleSheet(QStringLiteral("color: %1;").arg(qcolor(palette_.textPrimary).name(QColor::HexArgb)));
     detail_->setText(toQString(copy.detail));
-    detail_->setStyleSheet(QStringLiteral("color: %1; line-height: 2px;").arg(qcolor(palette_.textChrome).name(QColor::HexArgb)));
-    const TrayStyle style = TrayStyle::classic().themed(palette_);
+    detail_->setStyleSheet(
+        QStringLiteral("color: %1; line-height: 2px;").arg(qcolor(palette_.textChrome).name(QColor::HexArgb)));
+    const TrayStyle style = TrayStyleKey::failureCard(palette_);
     retry_->setText(toQString(copy.retryTitle));
     styleCardButton(*retry_, style, true);
     watch_->setText(toQString(copy.watchTitle));

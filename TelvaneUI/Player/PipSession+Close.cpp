@@ -33,6 +33,7 @@ void PipSession::tearDownNow() {
         // Later: a message or a load of this very view may be what closed the window.
         web_.release()->deleteLater();
     }
+    tearDownChrome();
     if (children_) children_->tearDown();
     if (window_) {
         window_->onClosedByDesktop = nullptr;

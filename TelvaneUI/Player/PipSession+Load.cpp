@@ -45,6 +45,7 @@ void PipSession::buildWindow() {
     window_->setWebWidget(made.widget);
     buildOverlays();
     buildVolumeOsd();
+    buildChrome();
     web_->setMediaPlaysWithoutGesture(true);
     web_->setScrollBarsShown(false);
     web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return allowsNavigation(request); });
@@ -178,9 +179,9 @@ void PipSession::navigationFinished(bool succeeded, const WebLoadError& error) {
         opening_.pageLoaded();
         return;
     }
-    TelLog::network().notice("{}", PlayerPageLoader::navigationFailureLine(
-                                       report_.videoId, !committed_,
-                                       std::to_string(static_cast<int>(error.domain)), error.code));
+    TelLog::network().notice(
+        "{}", PlayerPageLoader::navigationFailureLine(report_.videoId, !committed_,
+                                                      std::to_string(static_cast<int>(error.domain)), error.code));
     if (const auto failure = PlaybackFailureClassifier::classify(error)) showFailure(*failure);
 }
 

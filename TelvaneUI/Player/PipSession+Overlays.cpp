@@ -86,11 +86,6 @@ void PipSession::setShowsBuffering(bool shows) {
     if (PipBufferingOverlay* overlay = buffering(); overlay && overlay->covers()) overlay->covers()->setEnabled(shows);
 }
 
-void PipSession::applyPalette(const ThemePalette& palette) {
-    if (failureCard_) failureCard_->setPalette(palette);
-    if (children_) children_->applyPalette(palette);
-}
-
 void PipSession::showFailure(PlaybackFailure failure) {
     if (state_.failure() == failure) return;
     state_.setFailure(failure);

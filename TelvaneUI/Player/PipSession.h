@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TelvaneCore/Alerts/ShareItems.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/NotificationScreen.h"
@@ -22,6 +24,7 @@
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PipScheduler.h"
 #include "TelvaneCore/Player/PipSessionSeed.h"
+#include "TelvaneCore/Player/PipStatsSmoother.h"
 #include "TelvaneCore/Player/PipVolume.h"
 #include "TelvaneCore/Player/PipVolumeOsd.h"
 #include "TelvaneCore/Player/PlayerState.h"
@@ -35,7 +38,10 @@ namespace telvane {
 struct WebMessage;
 class FailureCard;
 class PipBufferingOverlay;
+class FirstMouseWebView;
+class PipOverlayButton;
 class PlayerChildWindows;
+class PlayerChrome;
 
 // One player window from its creation to its tear-down: the window, its web
 // view, the page's messages taken in the core's order and their effects
@@ -116,7 +122,6 @@ public:
     void endResumeCover();
     // The buffering-indicator setting; the covers show either way.
     void setShowsBuffering(bool shows);
-    void applyPalette(const ThemePalette& palette);
 
     // +Prefs: what the window remembers, its volume and audio-only.
     PipPrefsSaver& prefs() { return prefs_; }
@@ -129,6 +134,22 @@ public:
     void setAudioOnly(bool on);
     // While the page's own menu is open, scrolling over the video scrolls the menu.
     bool yieldsScrollToPage() const { return yieldsScrollToPage_; }
+
+    // +Chrome: the control bar, the share glyph, the context menu and the input views.
+    PlayerChrome* chrome() const;
+    PipOverlayButton* shareGlyph() const;
+    QMenu* contextMenu() const;
+    FirstMouseWebView* webInput() const;
+    // None without a status row or a watch link.
+    std::optional<ShareItems> currentShareItems() const;
+    // Neither a saved copy nor an upload.
+    bool treatsAsLive() const;
+    void togglePin();
+    void setShowsStats(bool shows);
+    // Redraws the chrome, the failure card and the child windows in the shared palette and name style.
+    void applyLook();
+    void shareCurrentStream();
+    const PipStatsSmoother& statsSmoother() const { return statsSmoother_; }
 
 signals:
     void revealedVideo();
@@ -172,6 +193,12 @@ private:
     PipPrefsSaver::Window prefsWindow() const;
     void buildVolumeOsd();
     void applyRememberedFrame();
+    // +Chrome
+    void buildChrome();
+    void layoutChrome();
+    bool shareGlyphShows(bool chromeShown) const;
+    void refreshChromeSoon();
+    void tearDownChrome();
     // +Messages
     void receive(const WebMessage& message);
     void carryOut(const PipReportEffect& effect);
@@ -195,6 +222,12 @@ private:
     QPointer<FailureCard> failureCard_;
     PlayerPageLoads::View viewNumber_ = 0;
     std::optional<Date> menuOpenedAt_;
+    QPointer<PlayerChrome> chrome_;
+    QPointer<PipOverlayButton> shareGlyph_;
+    QPointer<QMenu> menu_;
+    QPointer<FirstMouseWebView> webInput_;
+    PipStatsSmoother statsSmoother_;
+    bool chromeRefreshQueued_ = false;
     bool loaded_ = false;
     bool committed_ = false;  // the current load's document committed
     // Reloads after the renderer died since the last reveal.

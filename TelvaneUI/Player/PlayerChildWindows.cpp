@@ -15,8 +15,10 @@
 #include "TelvaneUI/Player/ChildWindowPanel.h"
 #include "TelvaneUI/Player/PipAudioOnlyOverlay.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
+#include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ResizeHandleBar.h"
+#include "TelvaneUI/Player/WindowDragHostingView.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/Screens.h"
 
@@ -77,6 +79,7 @@ void PlayerChildWindows::applyWindowPolicy() {
     const PipWindowPolicy policy = PipWindowPolicy::forPinned(pinned);
     if (window_->pinned() != pinned) window_->applyPinned(pinned);
     if (resizeBar_) resizeBar_->setInteractive(PipWindowPolicy::allowsResize(pinned));
+    if (dragHost_) dragHost_->allowsDrag = PipWindowPolicy::allowsChromeDrag(pinned);
     const bool onTop = policy.stackingLevel > PipWindowPolicy::normalLevel;
     for (ChildPanel* child : childPanels()) {
         ChildWindowPanel* panel = child->panel();
@@ -85,6 +88,11 @@ void PlayerChildWindows::applyWindowPolicy() {
         panel->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
         if (shown) panel->show();
     }
+}
+
+void PlayerChildWindows::setDragHost(WindowDragHostingView* host) {
+    dragHost_ = host;
+    applyWindowPolicy();
 }
 
 void PlayerChildWindows::tearDown() {
@@ -199,7 +207,13 @@ void PlayerChildWindows::addChromeView(QWidget* view, std::function<bool(bool sh
     if (!view) return;
     const bool visible = visibleWhen(chromeShown_);
     view->setVisible(visible);
-    opacityOf(*view)->setOpacity(visible ? 1.0 : 0.0);
+    QGraphicsOpacityEffect* effect = opacityOf(*view);
+    // Faded nearly out, the view lets the click through to the video beneath.
+    connect(effect, &QGraphicsOpacityEffect::opacityChanged, view, [view](qreal opacity) {
+        view->setAttribute(Qt::WA_TransparentForMouseEvents, opacity < PipOverlayButton::clickThroughAlpha);
+    });
+    effect->setOpacity(visible ? 1.0 : 0.0);
+    view->setAttribute(Qt::WA_TransparentForMouseEvents, !visible);
     chromeViews_.push_back({view, std::move(visibleWhen)});
 }
 

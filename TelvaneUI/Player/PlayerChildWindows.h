@@ -24,6 +24,7 @@ class PipAudioOnlyOverlay;
 class PipBufferingOverlay;
 class PlayerWindow;
 class ResizeHandleBar;
+class WindowDragHostingView;
 
 // What lies around a player's video, for its session: the child windows
 // (laid out again after every move or resize, given the pin policy, torn
@@ -59,6 +60,8 @@ public:
     // The child windows in their order; absent ones skipped.
     std::vector<ChildPanel*> childPanels() const;
     void applyWindowPolicy();
+    // The chrome view that drags the window: the policy allows its drags only while not pinned.
+    void setDragHost(WindowDragHostingView* host);
     // Once, when the window closes.
     void tearDown();
 
@@ -111,6 +114,7 @@ private:
     OverlayNeeds overlayNeeds_;
     std::unique_ptr<PipBufferingOverlay> buffering_;
     std::unique_ptr<PipAudioOnlyOverlay> audioOnly_;
+    QPointer<WindowDragHostingView> dragHost_;
     std::optional<Rect> resizeAnchor_;
     PipChatDock::Side chatSide_ = PipChatDock::Side::right;
     std::vector<ChromeView> chromeViews_;

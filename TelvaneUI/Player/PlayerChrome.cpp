@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TelvaneCore/Player/PlayerState.h"
@@ -75,6 +76,8 @@ PlayerChrome::PlayerChrome(const PlayerState& state, Actions actions, QWidget* p
     row_ = new QHBoxLayout(this);
     row_->setContentsMargins(points(PipChromeBar::sidePadding), 0, points(PipChromeBar::sidePadding), 0);
     row_->setSpacing(0);
+    // The host gives the bar its width; the row never asks for more.
+    row_->setSizeConstraint(QLayout::SetNoConstraint);
     rebuild();
 }
 
@@ -141,10 +144,11 @@ void PlayerChrome::rebuild() {
     setToolTip(toQString(face_.barHelp));
 
     auto* grip = new QLabel(this);
-    const QColor gripInk = palette_.theme == ColorTheme::paper ? qcolor(palette_.textPrimary, PipChromeFace::gripOpacity)
-                                                               : QColor::fromRgbF(1, 1, 1, static_cast<float>(PipChromeFace::gripOpacity));
-    grip->setPixmap(SymbolIcons::pixmap(PipChromeFace::gripSymbol, points(PipChromeBar::titleSize), gripInk,
-                                        devicePixelRatioF()));
+    const QColor gripInk = palette_.theme == ColorTheme::paper
+                               ? qcolor(palette_.textPrimary, PipChromeFace::gripOpacity)
+                               : QColor::fromRgbF(1, 1, 1, static_cast<float>(PipChromeFace::gripOpacity));
+    grip->setPixmap(
+        SymbolIcons::pixmap(PipChromeFace::gripSymbol, points(PipChromeBar::titleSize), gripInk, devicePixelRatioF()));
     row_->addWidget(grip);
     if (face_.streamPicker) {
         row_->addWidget(makeRule());
@@ -219,6 +223,9 @@ void PlayerChrome::rebuild() {
         buttons_[slot.button] = b;
         row_->addWidget(b);
     }
+    // The title gives way before the handle: what the row can spare keeps the handle whole.
+    const int spare = width() - row_->minimumSize().width();
+    if (spare > 0) handle->setMinimumWidth(std::min(handle->sizeHint().width(), handle->minimumWidth() + spare));
     update();
 }
 

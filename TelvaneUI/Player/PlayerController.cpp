@@ -45,9 +45,11 @@ void PlayerController::setShowsBufferingIndicator(bool shows) {
     for (PipSession* session : openSessions()) session->setShowsBuffering(shows);
 }
 
-void PlayerController::setPalette(const ThemePalette& palette) {
+void PlayerController::setLook(const ThemePalette& palette, NameStyle names) {
+    if (shared_.palette == palette && shared_.names == names) return;
     shared_.palette = palette;
-    for (PipSession* session : openSessions()) session->applyPalette(palette);
+    shared_.names = names;
+    for (PipSession* session : openSessions()) session->applyLook();
 }
 
 void PlayerController::setOpenPipStore(OpenPipStore store) { openPipStore_ = std::move(store); }
@@ -63,7 +65,8 @@ void PlayerController::sessionPrefsChanged(const PipPrefsDelta& delta, const Pip
                                            const std::string& fallbackKey) {
     if (delta.isEmpty()) return;
     std::string key = fallbackKey;
-    if (session && session->state().status()) key = ChannelKey::normalize(session->state().status()->channel.canonicalHandle());
+    if (session && session->state().status())
+        key = ChannelKey::normalize(session->state().status()->channel.canonicalHandle());
     rememberPrefs(delta, key);
 }
 

@@ -44,8 +44,8 @@ class PlayerController : public QObject {
     Q_OBJECT
 
 public:
-    explicit PlayerController(AppActivation& activation, std::function<Date()> clock = [] { return Date::now(); },
-                              QObject* parent = nullptr);
+    explicit PlayerController(
+        AppActivation& activation, std::function<Date()> clock = [] { return Date::now(); }, QObject* parent = nullptr);
     ~PlayerController() override;
 
     // Settings the application pushes in.
@@ -57,8 +57,8 @@ public:
     bool isOnline = true;
     bool showsBufferingIndicator() const { return showsBufferingIndicator_; }
     void setShowsBufferingIndicator(bool shows);
-    // The colours every window draws with, now and from now on.
-    void setPalette(const ThemePalette& palette);
+    // The theme's palette and the name style: every open window's chrome redraws in them.
+    void setLook(const ThemePalette& palette, NameStyle names);
 
     // Process-wide values every window reads when it builds its page and
     // chat: set from the settings.

@@ -11,6 +11,7 @@
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/PlayerSite.h"
 #include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Tray/NameStyle.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
 #include "TelvaneUI/Player/PlaceholderStills.h"
 #include "TelvaneUI/Web/WebView.h"
@@ -39,12 +40,14 @@ struct PlayerShared {
     PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
     std::function<Date()> clock = [] { return Date::now(); };
     std::function<PlayerWebView()> makeWebView;
+    // The look of the windows' chrome: the theme's palette and the name style.
+    ThemePalette palette = ThemePalette::ember;
+    NameStyle names = NameStyles::defaultStyle;
     // Tests keep the windows off screen.
     bool showsWindows = true;
     // The stills under loading videos, for every window; the application gives them its picture loading.
     PlaceholderStills stills;
-    // The colours the windows draw with, and how an address opens in the browser.
-    ThemePalette palette = ThemePalette::ember;
+    // How an address opens in the browser.
     std::function<void(const std::string& url)> openURL;
 };
 

@@ -2,8 +2,8 @@
 
 #include <QCloseEvent>
 #include <QMoveEvent>
-#include <QShowEvent>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ constexpr Rect noScreenFrame{0, 0, 1440, 900};
 
 }  // namespace
 
-PlayerWindow::PlayerWindow(PipAspect aspect) : QWidget(nullptr) {
+PlayerWindow::PlayerWindow(PipAspect aspect) : PointerAwareView(nullptr) {
     setObjectName(QStringLiteral("player.window"));
     setWindowTitle(QStringLiteral("Telvane player"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -72,8 +72,8 @@ Rect PlayerWindow::frameFor(int stackIndex, ScreenCorner corner, const Rect& vis
 }
 
 void PlayerWindow::place(int stackIndex, ScreenCorner corner, NotificationScreen preference) {
-    Rect visible = DisplayPlacement::preferredVisibleFrame(preference, Screens::currentScreens(),
-                                                           Screens::pointerLocation());
+    Rect visible =
+        DisplayPlacement::preferredVisibleFrame(preference, Screens::currentScreens(), Screens::pointerLocation());
     if (visible.width <= 0 || visible.height <= 0) visible = Screens::mainVisibleFrame().value_or(noScreenFrame);
     const Size size{static_cast<double>(width()), static_cast<double>(height())};
     move(Screens::windowPosition(Screens::space(), frameFor(stackIndex, corner, visible, size)));
@@ -102,16 +102,6 @@ void PlayerWindow::moveEvent(QMoveEvent* event) {
 void PlayerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (onShown) onShown();
-}
-
-void PlayerWindow::enterEvent(QEnterEvent* event) {
-    QWidget::enterEvent(event);
-    if (onPointerEntered) onPointerEntered();
-}
-
-void PlayerWindow::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    if (onPointerLeft) onPointerLeft();
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* event) {

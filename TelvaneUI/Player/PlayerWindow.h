@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "TelvaneCore/Model/NotificationScreen.h"
 #include "TelvaneCore/Model/PipAspect.h"
 #include "TelvaneCore/Model/ScreenCorner.h"
+#include "TelvaneUI/Player/PointerAwareView.h"
 
 namespace telvane {
 
@@ -20,7 +20,7 @@ class FadeCover;
 // widget with the fade cover above it. It decides nothing: its session says
 // where it goes, what it holds and when it fades; it reports the desktop's
 // close back.
-class PlayerWindow final : public QWidget {
+class PlayerWindow final : public PointerAwareView {
     Q_OBJECT
 
 public:
@@ -44,11 +44,9 @@ public:
 
     // The desktop closed the window (not a close the session asked for).
     std::function<void()> onClosedByDesktop;
-    // Moved or resized (the child windows follow), first shown, and the pointer over it or gone.
+    // Moved or resized (the child windows follow), and first shown.
     std::function<void()> onGeometryChanged;
     std::function<void()> onShown;
-    std::function<void()> onPointerEntered;
-    std::function<void()> onPointerLeft;
     // The session is closing the window itself: no report back.
     void closeQuietly();
 
@@ -56,8 +54,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

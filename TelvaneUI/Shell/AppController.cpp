@@ -200,19 +200,23 @@ void AppController::start() {
     toast.imageLoader = [weak](const std::string& url, QObject* context, std::function<void(QImage)> done) {
         if (auto self = weak.lock()) self->loadImage(url, context, std::move(done));
     };
+    const auto playerLook = [weak] {
+        if (auto self = weak.lock())
+            self->player.setLook(ThemeCenter::shared().palette(), NameStyleBox::shared().style());
+    };
+    playerLook();
+    connect(&ThemeCenter::shared(), &ThemeCenter::paletteChanged, this, playerLook);
+    connect(&NameStyleBox::shared(), &NameStyleBox::styleChanged, this, playerLook);
     player.onFailureChanged = [weak](const std::optional<PlaybackFailure>& failure) {
         if (auto self = weak.lock()) self->model.setPlaybackFailure(failure);
     };
-    // The stills under loading videos load like every other picture; the windows draw in the theme's colours.
+    // The stills under loading videos load like every other picture.
     player.shared().stills.load = [weak](const std::string& url, QObject* context, std::function<void(QImage)> done) {
         if (auto self = weak.lock()) self->loadImage(url, context, std::move(done));
     };
     player.shared().openURL = [weak](const std::string& url) {
         if (auto self = weak.lock()) self->notify.openURL(url);
     };
-    player.setPalette(ThemeCenter::shared().palette());
-    connect(&ThemeCenter::shared(), &ThemeCenter::paletteChanged, this,
-            [this] { player.setPalette(ThemeCenter::shared().palette()); });
     player.onNothingToPlay = [weak](const ChannelStatus& status) {
         if (auto self = weak.lock()) self->notify.postDownloadBanner("No connection", status.headlineTitle(), {}, {});
     };
@@ -280,7 +284,8 @@ void AppController::start() {
             auto self = weak.lock();
             if (!self || self->didShutDown) return;
             if (self->watcher) {
-                if (auto reloaded = self->player.memoryReloadedIfChanged()) self->player.memory() = std::move(*reloaded);
+                if (auto reloaded = self->player.memoryReloadedIfChanged())
+                    self->player.memory() = std::move(*reloaded);
                 std::vector<PipResume::OpenWindow> open;
                 for (const auto& [key, id] : self->player.openVideoIdsByChannel()) open.push_back({key, id});
                 self->watcher->setInProgress(PipResume::inProgressVideoIds(open, self->player.memory(), self->now(),

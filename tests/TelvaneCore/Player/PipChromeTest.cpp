@@ -82,6 +82,29 @@ TEST(PipCornerRow, DropsControlsAsTheWindowNarrows) {
     }
 }
 
+// The glyph is 36 × 32, 12 from the right edge and 48 from the top; the row
+// must start 56 points from the left.
+TEST(PipCornerRow, TheShareGlyphKeepsItsCornerUntilTheRowHasNoSlotForIt) {
+    struct Case {
+        const char* name;
+        Size content;
+        bool live;
+        std::optional<Rect> frame;
+    };
+    const Case cases[] = {
+        {"default window", {400, 225}, true, Rect{352, 48, 36, 32}},
+        {"tall window", {180, 320}, false, Rect{132, 48, 36, 32}},
+        {"the chip takes the heart's room", {170, 225}, true, Rect{122, 48, 36, 32}},
+        {"too narrow for share beside the chip", {165, 225}, true, std::nullopt},
+        {"share alone", {104, 225}, false, Rect{56, 48, 36, 32}},
+        {"too narrow for share alone", {103, 225}, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PipCornerRow::shareGlyphFrame(c.content, c.live), c.frame) << c.name;
+    }
+    EXPECT_EQ(PipCornerRow::shareFrame({400, 225}), (Rect{352, 145, 36, 32}));
+}
+
 TEST(PipLikeControl, ClicksAndReports) {
     PipLikeControl heart;
     EXPECT_EQ(heart.display(), PipLikeDisplay::hidden);

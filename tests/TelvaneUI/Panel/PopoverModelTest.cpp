@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelRig.h"
+#include "TelvaneCore/Tray/TrayStyleKey.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -56,6 +57,28 @@ struct Glue {
 };
 
 }  // namespace
+
+// The panel's readers get the chosen layout's style in the theme's colours;
+// writing an equal style again redraws nothing.
+TEST(PopoverModel, WritesTheChosenLayoutsStyleAndRedrawsOnlyWhenItDiffers) {
+    Glue glue(panelMenu({}));
+    PanelStyle& style = *glue.popover->style();
+    int redraws = 0;
+    QObject::connect(&style, &PanelStyle::changed, [&] { ++redraws; });
+    EXPECT_EQ(style.trayStyle().layout, TrayLayout::classic);
+
+    AppSettings settings = glue.model.settings();
+    settings.trayLayout = TrayLayout::dense;
+    glue.model.setSettings(settings);
+    EXPECT_EQ(style.trayStyle().layout, TrayLayout::dense);
+    EXPECT_EQ(redraws, 1);
+
+    settings.toastsEnabled = !settings.toastsEnabled;  // a change the style does not read
+    glue.model.setSettings(settings);
+    EXPECT_EQ(redraws, 1);
+    PanelStyle unwritten;
+    EXPECT_EQ(unwritten.trayStyle(), TrayStyleKey::defaultValue());
+}
 
 TEST(PopoverModel, EmptyPanelIsItsChromeAndEightyFourPoints) {
     struct Case {

@@ -373,7 +373,8 @@ TEST(OverlayPictures, APlayerWindowWithItsCoversLightAndDark) {
     for (const auto& [lookName, palette] : looks)
         for (const Scene& scene : scenes) {
             CoverRig rig(coverRow(coverStill), true);
-            rig.session->applyPalette(palette);
+            rig.shared.palette = palette;
+            rig.session->applyLook();
             rig.session->window()->show();
             rig.session->window()->cover().setOpacity(0);
             scene.set(rig);

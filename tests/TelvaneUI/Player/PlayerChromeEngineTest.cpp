@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <fmt/format.h>
+
+#include "../Support/Pictures.h"
+#include "PlayerEngineRig.h"
+#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Player/PipOverlayButton.h"
+#include "TelvaneUI/Player/PlayerChildWindows.h"
+#include "TelvaneUI/Player/PlayerChrome.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/SharePicker.h"
+
+namespace telvane::test {
+namespace {
+
+using PlayerChromeEngine = StandInSiteSuite;
+
+// The engine's render widget inside its view gets the pointer's events.
+QWidget& engineRenderWidget(PipSession& session) {
+    QWidget* web = session.window()->webWidget();
+    return web->focusProxy() ? *web->focusProxy() : *web;
+}
+
+void sendEngineButton(QWidget& target, QEvent::Type type, Qt::MouseButton button) {
+    const QPointF at(target.width() / 2.0, target.height() / 2.0);
+    QMouseEvent event(type, at, target.mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
+
+bool revealedAndPlaying(PipSession& session) {
+    return waitUntil([&] { return session.opening().revealed(); }, 20000) &&
+           waitUntil([&] { return !session.window()->cover().isVisible(); }, 2000) &&
+           EngineRig::waitForAnswer(session, QStringLiteral("document.querySelector('video').currentTime > 0.5"),
+                                    Json(true));
+}
+
+TEST_F(PlayerChromeEngine, TheWheelTheFirstClickAndTheRightClickOverTheVideo) {
+    EngineRig rig(origin(), state_.path());
+    PipSession& session = rig.open("liveChromeInput");
+    ASSERT_TRUE(waitUntil([&] { return session.opening().revealed(); }, 20000)) << "no reveal";
+    QWidget& render = engineRenderWidget(session);
+    ASSERT_NE(&render, session.window()->webWidget()) << "the engine made its render widget";
+
+    // The wheel over the video is the volume's, not the page's.
+    session.setVolume(50);
+    const QPointF at(20, 100);
+    QWheelEvent wheel(at, render.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&render, &wheel);
+    EXPECT_GT(session.reports().volume, 50);
+
+    // The first click in an inactive player reaches the page and brings the window forward.
+    ASSERT_EQ(EngineRig::run(session, QStringLiteral("window.presses = 0; document.addEventListener('mousedown', "
+                                                     "() => { window.presses += 1; }, true); true"))
+                  .value,
+              Json(true));
+    QWidget other;
+    other.setGeometry(0, 0, 200, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return other.isActiveWindow(); }, 3000));
+    sendEngineButton(render, QEvent::MouseButtonPress, Qt::LeftButton);
+    sendEngineButton(render, QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_TRUE(EngineRig::waitForAnswer(session, QStringLiteral("window.presses === 1"), Json(true)));
+    EXPECT_TRUE(waitUntil([&] { return session.window()->isActiveWindow(); }, 3000));
+
+    // A right click opens the player's menu, not the page's.
+    sendEngineButton(render, QEvent::MouseButtonPress, Qt::RightButton);
+    sendEngineButton(render, QEvent::MouseButtonRelease, Qt::RightButton);
+    ASSERT_TRUE(waitUntil([&] { return session.contextMenu()->isVisible(); }, 5000));
+    session.contextMenu()->close();
+}
+
+TEST_F(PlayerChromeEngine, PicturesOfAPlayingWindowWithItsChromeShownFadedAndSharing) {
+    struct Look {
+        const char* name;
+        const ThemePalette& palette;
+        QColor desktop;
+    };
+    const Look looks[] = {{"light", ThemePalette::paper, QColor(0xE8, 0xE8, 0xE8)},
+                          {"dark", ThemePalette::midnight, QColor(0x30, 0x30, 0x30)}};
+    for (const auto& look : looks) {
+        EngineRig rig(origin(), state_.path());
+        rig.player->shared().palette = look.palette;
+        PipSession& session = rig.open("liveLandscape1");
+        ASSERT_TRUE(revealedAndPlaying(session)) << look.name;
+        PlayerWindow& window = *session.window();
+        PipOverlayButton& glyph = *session.shareGlyph();
+        const auto settled = [](QWidget& view, double opacity) {
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
+            return effect && effect->opacity() == opacity;
+        };
+        ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }, 3000));
+        QImage picture = window.grab().toImage();
+        EXPECT_FALSE(isOneColour(picture));
+        EXPECT_TRUE(savePicture(fmt::format("player-window-chrome-shown-{}", look.name), picture));
+
+        session.children()->setChromeShown(false);
+        ASSERT_TRUE(waitUntil([&] { return session.chrome()->isHidden() && glyph.isHidden(); }, 3000));
+        EXPECT_TRUE(savePicture(fmt::format("player-window-chrome-faded-{}", look.name), window.grab().toImage()));
+
+        session.children()->setChromeShown(true);
+        ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }, 3000));
+        session.shareCurrentStream();
+        QMenu* menu = SharePicker::shared().current();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }, 3000));
+        // The desktop's own theme colours menus; here it is light or dark with the player.
+        menu->setPalette(look.palette.theme == ColorTheme::paper ? QPalette(Qt::white)
+                                                                 : QPalette(QColor(0x2b, 0x2b, 0x2b)));
+        // The menu is a window of its own: drawn where it lies beside the player, on a desktop.
+        const QPoint menuAt = menu->pos() - window.pos();
+        const QRect both =
+            QRect(QPoint(), window.size()).united(QRect(menuAt, menu->size())).adjusted(-12, -12, 12, 12);
+        QImage scene(both.size(), QImage::Format_ARGB32_Premultiplied);
+        scene.fill(look.desktop);
+        QPainter painter(&scene);
+        painter.drawImage(-both.topLeft(), window.grab().toImage());
+        painter.drawImage(menuAt - both.topLeft(), menu->grab().toImage());
+        painter.end();
+        EXPECT_TRUE(savePicture(fmt::format("player-window-sharing-{}", look.name), scene));
+        menu->close();
+    }
+}
+
+}  // namespace
+}  // namespace telvane::test
