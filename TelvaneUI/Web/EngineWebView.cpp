@@ -124,7 +124,7 @@ public:
     }
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         const QUrl& url = info.requestUrl();
-        if (!url.isLocalFile() && url.scheme() != u"file") return;
+        if (url.scheme() != u"file") return;
         const QString path = QDir::cleanPath(url.toLocalFile());
         info.block(folder_.isEmpty() || !path.startsWith(folder_));
     }

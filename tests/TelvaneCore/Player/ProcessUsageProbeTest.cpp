@@ -47,6 +47,12 @@ ProcFigures procFigures(int pid) {
     return out;
 }
 
+std::uint64_t cpuNanosOfThisProcess() {
+    timespec used{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<std::uint64_t>(used.tv_sec) * second + static_cast<std::uint64_t>(used.tv_nsec);
+}
+
 // A child that, when told, spends `burnNanos` of processor time, says so and
 // then waits, idle, until the test goes.
 class BusyChild {
@@ -57,11 +63,10 @@ public:
         if (pid_ == 0) {
             char byte = 0;
             if (::read(go_[0], &byte, 1) == 1) {
-                timespec used{};
-                do {
-                    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
-                } while (static_cast<std::uint64_t>(used.tv_sec) * second + static_cast<std::uint64_t>(used.tv_nsec) <
-                         burnNanos);
+                // Counted from the word to go: what the child spent before is not asked for.
+                const std::uint64_t from = cpuNanosOfThisProcess();
+                while (cpuNanosOfThisProcess() - from < burnNanos) {
+                }
                 if (::write(done_[1], &byte, 1) != 1) ::_exit(1);
                 (void)::read(go_[0], &byte, 1);  // until the test closes its end
             }
@@ -114,8 +119,9 @@ TEST(ProcessUsageProbe, FiguresForARunningChildAgreeWithProc) {
     // time in hundredths of a second, between the test's two readings.
     ASSERT_TRUE(next.cpuPercent);
     const double tick = 100.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
-    EXPECT_GE(*next.cpuPercent, 30.0 - tick) << "the child burnt 0.3 s between the readings";
-    EXPECT_LE(*next.cpuPercent, static_cast<double>(after - before) / 1e7 + tick);
+    // Each reading of /proc is cut to whole clock ticks.
+    EXPECT_GE(*next.cpuPercent, 30.0 - 2 * tick) << "the child burnt 0.3 s between the readings";
+    EXPECT_LE(*next.cpuPercent, static_cast<double>(after - before) / 1e7 + 2 * tick);
     ASSERT_TRUE(next.memoryBytes);
     const double resident = static_cast<double>(ownAfter.residentBytes + childAfter.residentBytes);
     EXPECT_NEAR(static_cast<double>(*next.memoryBytes), resident, resident * 0.1);
