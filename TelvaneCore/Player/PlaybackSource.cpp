@@ -1,5 +1,7 @@
 #include "TelvaneCore/Player/PlaybackSource.h"
 
+#include "TelvaneCore/Model/PhaseRule.h"
+
 namespace telvane::PlaybackSource {
 
 Choice choose(std::string_view videoId, bool isLive, const LocalCopies& localCopies, bool online, bool prefersLocal) {
@@ -10,6 +12,16 @@ Choice choose(std::string_view videoId, bool isLive, const LocalCopies& localCop
     if (online) return YouTube{};
     if (hasCopy) return Local{saved->second};
     return OfflineUnavailable{};
+}
+
+std::optional<PipLocalPlayback> localPlayback(const LiveSnapshot& snapshot, Date now, const LocalCopies& localCopies,
+                                              bool online, bool prefersLocal, std::string_view downloadsFolder) {
+    if (!snapshot.videoId) return std::nullopt;
+    const bool isLive = classify(snapshot, now) == StreamPhase::live;
+    const Choice choice = choose(*snapshot.videoId, isLive, localCopies, online, prefersLocal);
+    const auto* local = std::get_if<Local>(&choice);
+    if (!local) return std::nullopt;
+    return PipLocalPlayback{local->path, std::string(downloadsFolder)};
 }
 
 }  // namespace telvane::PlaybackSource

@@ -7,8 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "TelvaneCore/Model/SavedFileName.h"
 #include "TelvaneCore/Saves/SaveRetention.h"
-#include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane {
@@ -16,25 +16,6 @@ namespace telvane {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string_view lastComponent(std::string_view path) {
-    while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-    const auto slash = path.rfind('/');
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-// The name without its last extension; a leading full stop starts no extension.
-std::string_view stem(std::string_view name) {
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return name;
-    return name.substr(0, dot);
-}
-
-std::string_view extension(std::string_view name) {
-    const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return {};
-    return name.substr(dot + 1);
-}
 
 // A single-format download's inner extension: "f" then numbers (f137, f251).
 bool isFormatExtension(std::string_view ext) {
@@ -64,21 +45,9 @@ std::string trimmedOnePlace(double value) {
 
 }  // namespace
 
-std::optional<std::string> SavedFiles::videoId(std::string_view path) {
-    const std::string_view name = stem(lastComponent(path));
-    if (!name.ends_with(']')) return std::nullopt;
-    const auto open = name.rfind('[');
-    if (open == std::string_view::npos) return std::nullopt;
-    const std::string_view id = name.substr(open + 1, name.size() - open - 2);
-    if (!YouTubeURL::videoIdIsValid(id)) return std::nullopt;
-    return std::string(id);
-}
+std::optional<std::string> SavedFiles::videoId(std::string_view path) { return SavedFileName::videoId(path); }
 
-std::string SavedFiles::title(std::string_view path) {
-    std::string_view name = stem(lastComponent(path));
-    if (videoId(path)) name = name.substr(0, name.rfind('['));
-    return text::trimmedBlanks(name);
-}
+std::string SavedFiles::title(std::string_view path) { return SavedFileName::title(path); }
 
 std::string SavedFiles::uploader(std::string_view path, std::string_view root) {
     const auto slash = path.rfind('/');
@@ -86,7 +55,7 @@ std::string SavedFiles::uploader(std::string_view path, std::string_view root) {
     const std::string parent = slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
     if (parent == "/") return {};
     if (!root.empty() && standardizedFolder(parent) == standardizedFolder(root)) return {};
-    return std::string(lastComponent(parent));
+    return std::string(SavedFileName::lastComponent(parent));
 }
 
 std::vector<SavedFiles::Row> SavedFiles::rows(const std::vector<FileFacts>& files,
@@ -114,7 +83,7 @@ std::vector<SavedFiles::Row> SavedFiles::rows(const std::vector<FileFacts>& file
 }
 
 std::optional<std::string> SavedFiles::leftoverVideoId(std::string_view path) {
-    std::string_view name = lastComponent(path);
+    std::string_view name = SavedFileName::lastComponent(path);
     bool stripped = false;
     for (std::string_view suffix : {std::string_view(".ytdl"), std::string_view(".part")}) {
         if (name.ends_with(suffix)) {
@@ -122,11 +91,11 @@ std::optional<std::string> SavedFiles::leftoverVideoId(std::string_view path) {
             stripped = true;
         }
     }
-    const std::string_view base = stem(name);
-    const std::string_view inner = extension(base);
+    const std::string_view base = SavedFileName::stem(name);
+    const std::string_view inner = SavedFileName::extension(base);
     std::string_view kept;
     if (isFormatExtension(inner) || inner == "temp")
-        kept = stem(base);
+        kept = SavedFileName::stem(base);
     else if (stripped)
         kept = base;
     else

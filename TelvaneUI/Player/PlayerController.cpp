@@ -3,6 +3,7 @@
 
 #include "TelvaneUI/Player/PlayerController.h"
 
+#include <QStandardPaths>
 #include <QWindow>
 
 #include "TelvaneCore/Player/PlaybackSource.h"
@@ -14,6 +15,7 @@
 #include "TelvaneUI/Player/PipSession.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
+#include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Web/EngineWebView.h"
 
 namespace telvane {
@@ -225,6 +227,13 @@ void PlayerController::updateShowsQueues(const std::vector<ShowsQueue::Entry>& q
 }
 
 void PlayerController::setOnline(bool online) { isOnline = online; }
+
+std::optional<PipLocalPlayback> PlayerController::localPlayback(const LiveSnapshot& snapshot) const {
+    const std::string folder = downloadsFolder
+                                   ? downloadsFolder()
+                                   : toStdString(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+    return PlaybackSource::localPlayback(snapshot, clock_(), localCopies, isOnline, prefersLocalCopies, folder);
+}
 
 void PlayerController::closeAllAtQuit() {
     recordOpenWindows();

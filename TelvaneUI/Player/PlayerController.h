@@ -20,7 +20,9 @@
 #include "TelvaneCore/Model/PluginID.h"
 #include "TelvaneCore/Model/ScreenCorner.h"
 #include "TelvaneCore/Player/LiveRejoinMode.h"
+#include "TelvaneCore/Player/LocalCopies.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
+#include "TelvaneCore/Player/PipLocalPlayback.h"
 #include "TelvaneCore/Player/PipMemoryStore.h"
 #include "TelvaneCore/Player/PipOpenTrace.h"
 #include "TelvaneCore/Player/PipPrefsMemory.h"
@@ -55,6 +57,11 @@ public:
     bool showsPlaybackStats = false;
     bool prefersLocalCopies = false;
     bool isOnline = true;
+    // The saved copies found in the downloads folder, replaced after each scan.
+    LocalCopies localCopies;
+    // The downloads folder as the save setting names it now; asked for every
+    // saved-copy playback, so a change of the setting takes effect at once.
+    std::function<std::string()> downloadsFolder;
     bool showsBufferingIndicator() const { return showsBufferingIndicator_; }
     void setShowsBufferingIndicator(bool shows);
     // The theme's palette and the name style: every open window's chrome redraws in them.
@@ -116,6 +123,10 @@ public:
     QList<QWindow*> windows() const;
     // Channel key to the video of each open window.
     std::map<std::string, std::string> openVideoIdsByChannel() const { return books_.openVideoIdsByChannel(); }
+
+    // The saved copy a window switching to the snapshot's video plays instead
+    // of the site; none when it plays from the site.
+    [[nodiscard]] std::optional<PipLocalPlayback> localPlayback(const LiveSnapshot& snapshot) const;
 
     // The hand-over after a tick.
     void applyAutoClose(const std::vector<ChannelStatus>& rows, Date now);

@@ -1,5 +1,6 @@
 #include "TelvaneUI/Web/EngineWebView.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -11,6 +12,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <array>
@@ -112,8 +114,29 @@ private:
     QPointer<EngineWebView> owner_;
 };
 
+// Refuses the page's requests for local files outside the folder granted by
+// the last file load; with no grant, no local file is read at all.
+class EngineWebView::FileGrant : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void grant(const QString& folder) {
+        folder_ = folder.isEmpty() ? QString() : QDir::cleanPath(folder) + QLatin1Char('/');
+    }
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const QUrl& url = info.requestUrl();
+        if (url.scheme() != u"file") return;
+        const QString path = QDir::cleanPath(url.toLocalFile());
+        info.block(folder_.isEmpty() || !path.startsWith(folder_));
+    }
+
+private:
+    QString folder_;
+};
+
 EngineWebView::EngineWebView(QObject* parent) : WebView(parent), view_(new QWebEngineView) {
     page_ = new Page(WebProfile::shared().profile(), view_, this);
+    fileGrant_ = new FileGrant(this);
+    page_->setUrlRequestInterceptor(fileGrant_);
     view_->setPage(page_);
 
     bridge_ = new WebMessageBridge(
@@ -216,11 +239,18 @@ void EngineWebView::setCookie(const QNetworkCookie& cookie, const QUrl& origin, 
 }
 
 void EngineWebView::load(const QUrl& url) {
+    fileGrant_->grant({});
     if (page_) page_->load(url);
 }
 
 void EngineWebView::loadHtml(const QString& html, const QUrl& baseUrl) {
+    fileGrant_->grant({});
     if (page_) page_->setHtml(html, baseUrl);
+}
+
+void EngineWebView::loadFile(const QUrl& file, const QString& readAccessFolder) {
+    fileGrant_->grant(readAccessFolder);
+    if (page_) page_->load(file);
 }
 
 void EngineWebView::stop() {

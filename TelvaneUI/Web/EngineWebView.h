@@ -48,6 +48,7 @@ public:
 
     void load(const QUrl& url) override;
     void loadHtml(const QString& html, const QUrl& baseUrl) override;
+    void loadFile(const QUrl& file, const QString& readAccessFolder) override;
     void stop() override;
     QUrl url() const override;
 
@@ -56,6 +57,7 @@ public:
 
 private:
     class Page;
+    class FileGrant;
 
     bool decide(const WebNavigationRequest& request) const;
     void receive(const QString& name, const QString& bodyJson, const QString& origin);
@@ -64,6 +66,7 @@ private:
 
     QPointer<QWebEngineView> view_;
     QPointer<Page> page_;
+    FileGrant* fileGrant_ = nullptr;
     QWebChannel* channel_ = nullptr;
     WebMessageBridge* bridge_ = nullptr;
     QList<WebUserScript> scripts_;

@@ -37,13 +37,20 @@ void FakeWebView::setCookie(const QNetworkCookie& cookie, const QUrl& origin, Co
     cookieCompletions_.push_back(std::move(completion));
 }
 
+void FakeWebView::loadFile(const QUrl& file, const QString& readAccessFolder) {
+    load(file);
+    readAccessFolder_ = readAccessFolder;
+}
+
 void FakeWebView::load(const QUrl& url) {
+    readAccessFolder_.clear();
     pageGone_ = false;
     loads_.append(url);
     emit loadStarted(url);
 }
 
 void FakeWebView::loadHtml(const QString& html, const QUrl& baseUrl) {
+    readAccessFolder_.clear();
     pageGone_ = false;
     htmlLoads_.append(html);
     emit loadStarted(baseUrl);

@@ -40,12 +40,15 @@ public:
     void setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) override;
     void load(const QUrl& url) override;
     void loadHtml(const QString& html, const QUrl& baseUrl) override;
+    void loadFile(const QUrl& file, const QString& readAccessFolder) override;
     void stop() override { ++stops_; }
     QUrl url() const override { return url_; }
 
     // What the view was asked.
     const QList<QUrl>& loads() const { return loads_; }
     const QStringList& htmlLoads() const { return htmlLoads_; }
+    // The read-access folder of the last load; empty after a load of any other kind.
+    const QString& readAccessFolder() const { return readAccessFolder_; }
     const std::vector<Cookie>& cookies() const { return cookies_; }
     QStringList scriptsRun() const;
     QStringList handlerNames() const;
@@ -83,6 +86,7 @@ private:
     std::deque<CookieCompletion> cookieCompletions_;
     QList<QUrl> loads_;
     QStringList htmlLoads_;
+    QString readAccessFolder_;
     QUrl url_;
     bool mediaPlaysWithoutGesture_ = false;
     bool scrollBarsShown_ = true;

@@ -97,6 +97,9 @@ public:
 
     virtual void load(const QUrl& url) = 0;
     virtual void loadHtml(const QString& html, const QUrl& baseUrl) = 0;
+    // Loads a local page that may read files inside `readAccessFolder` only,
+    // until the next load.
+    virtual void loadFile(const QUrl& file, const QString& readAccessFolder) = 0;
     virtual void stop() = 0;
     virtual QUrl url() const = 0;
 

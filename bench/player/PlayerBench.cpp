@@ -44,10 +44,10 @@
 #include "LoopbackSite.h"
 #include "MeasuredCase.h"
 #include "OwnProcess.h"
-#include "ProcessTree.h"
 #include "ProgramPlayerSide.h"
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
+#include "TelvaneCore/Player/ProcessTree.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Web/WebEngineSetup.h"
 #include "TelvaneUI/Web/WebProfile.h"
@@ -116,7 +116,7 @@ void runFor(EventWait& wait, SteadyClock::duration span) {
 // The engine started as the program starts it before any player opens (its
 // spare web view is built seconds after launch): the shared profile made and
 // a page loaded in it, then dropped.
-bool startEngine(EventWait& wait, const bench::ProcessTree& tree) {
+bool startEngine(EventWait& wait, const ProcessTree& tree) {
     bool loaded = false;
     {
         QWebEnginePage page(WebProfile::shared().profile());
@@ -133,13 +133,13 @@ bool startEngine(EventWait& wait, const bench::ProcessTree& tree) {
 }
 
 std::string measure(Side side, const QUrl& origin, Figures& f) {
-    const bench::ProcessTree tree;
+    const ProcessTree tree;
     EventWait wait;
     if (side == Side::player &&
         (builtScripts().playerPageScript().empty() || builtScripts().playerPageBootScript().empty()))
         return "the page scripts were not found";
     if (!startEngine(wait, tree)) return "the web engine did not start";
-    const bench::TreeSample before = tree.sample();
+    const TreeSample before = tree.sample();
     f.programBeforeMB = megabytes(before.programBytes);
     f.webBeforeMB = megabytes(before.childrenBytes);
 
@@ -170,14 +170,14 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
     players->openPlayer(first);
     if (!wait.until([&] { return framedAt.contains(first); }, openLimit)) return "no first frame";
     const auto playFrom = SteadyClock::now();
-    const bench::TreeSample playing = tree.sample();
+    const TreeSample playing = tree.sample();
     runFor(wait, playWindow);
-    const bench::TreeSample played = tree.sample();
+    const TreeSample played = tree.sample();
     const double playedSeconds = std::chrono::duration<double>(SteadyClock::now() - playFrom).count();
     if (!shown(first)) return "no reveal";
     f.firstFrameMs = milliseconds(framedAt[first] - openedAt);
     f.revealMs = milliseconds(revealedAt[first] - openedAt);
-    f.cpuPercent = bench::ProcessTree::cpuSecondsBetween(playing, played) / playedSeconds * 100;
+    f.cpuPercent = ProcessTree::cpuSecondsBetween(playing, played) / playedSeconds * 100;
     f.programMB1 = megabytes(played.programBytes);
     f.webMB1 = megabytes(played.childrenBytes);
     f.renderers1 = played.renderers;
@@ -193,13 +193,13 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
     // Four at once.
     for (qsizetype i = 1; i < videoIds.size(); ++i) players->openPlayer(videoIds[i]);
     if (!wait.until(allShown, openLimit)) return "not every one of four players showed";
-    const bench::TreeSample four = tree.sample();
+    const TreeSample four = tree.sample();
     f.programMB4 = megabytes(four.programBytes);
     f.webMB4 = megabytes(four.childrenBytes);
     f.renderers4 = four.renderers;
 
     // All closed.
-    const bench::TreeSample after = closeAll();
+    const TreeSample after = closeAll();
     f.programAfterMB = megabytes(after.programBytes);
     f.webAfterMB = megabytes(after.childrenBytes);
     f.renderersLeft = after.renderers;
@@ -209,7 +209,7 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
     revealedAt.clear();
     for (const QString& id : videoIds) players->openPlayer(id);
     if (!wait.until(allShown, openLimit)) return "not every one of four players showed again";
-    const bench::TreeSample again = closeAll();
+    const TreeSample again = closeAll();
     f.programAgainMB = megabytes(again.programBytes);
     f.renderersLeft = std::max(f.renderersLeft, again.renderers);
     return {};

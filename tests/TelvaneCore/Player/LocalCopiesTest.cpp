@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "TelvaneCore/Player/LocalCopies.h"
 #include "TestSupport.h"
 
@@ -40,6 +43,28 @@ TEST(LocalCopies, RevealableOnlyForExistingFilesInsideTheFolder) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LocalCopies::revealable(c.path, c.folder).has_value(), c.found) << c.name;
+    }
+}
+
+TEST(LocalCopies, VideoIdAndTitleOfPlayableFiles) {
+    struct Case {
+        std::string path;
+        std::optional<std::string> id;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"/d/A talk [abcdef12345].mp4", "abcdef12345", "A talk"},
+        {"/d/chan/Song [abc-_12345].M4A", "abc-_12345", "Song"},
+        {"/d/Film [abcdef12345].MoV", "abcdef12345", "Film"},
+        {"/d/Film [abcdef12345].webm", std::nullopt, "Film [abcdef12345]"},
+        {"/d/Film [abcdef12345]", std::nullopt, "Film [abcdef12345]"},
+        {"/d/Film [abc].mp4", std::nullopt, "Film [abc]"},
+        {"/d/Film [abcdef1234\u00e9].mp4", std::nullopt, "Film [abcdef1234\u00e9]"},
+        {"/d/  Plain\t.m4v", std::nullopt, "Plain"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LocalCopies::videoId(c.path), c.id) << c.path;
+        EXPECT_EQ(LocalCopies::title(c.path), c.title) << c.path;
     }
 }
 

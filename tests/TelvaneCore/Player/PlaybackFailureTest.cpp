@@ -118,3 +118,28 @@ TEST(PlaybackSource, Choice) {
     for (const auto& c : cases)
         EXPECT_EQ(choose("abcdef12345", c.live, c.copies, c.online, c.prefersLocal), c.expected) << c.name;
 }
+
+TEST(PlaybackSource, LocalPlaybackStagesInTheFolderGivenEachTime) {
+    const Date now = Date(800'000'000);
+    const LocalCopies saved{{{"abcdef12345", "/media/keep/Clip [abcdef12345].mp4"}}};
+    LiveSnapshot ended;
+    ended.videoId = "abcdef12345";
+    ended.actualStart = now - 7200;
+    ended.actualEnd = now - 3600;
+    LiveSnapshot live = ended;
+    live.actualEnd.reset();
+    LiveSnapshot noVideo = ended;
+    noVideo.videoId.reset();
+
+    using PlaybackSource::localPlayback;
+    // The copy is staged in whichever folder the caller names now, not one fixed at start.
+    EXPECT_EQ(localPlayback(ended, now, saved, true, true, "/media/keep"),
+              (PipLocalPlayback{"/media/keep/Clip [abcdef12345].mp4", "/media/keep"}));
+    EXPECT_EQ(localPlayback(ended, now, saved, true, true, "/home/u/Downloads"),
+              (PipLocalPlayback{"/media/keep/Clip [abcdef12345].mp4", "/home/u/Downloads"}));
+    EXPECT_EQ(localPlayback(ended, now, saved, false, false, "/d")->path, "/media/keep/Clip [abcdef12345].mp4");
+    EXPECT_FALSE(localPlayback(ended, now, saved, true, false, "/d")) << "online, copies not preferred";
+    EXPECT_FALSE(localPlayback(live, now, saved, false, true, "/d")) << "a live stream plays from the site";
+    EXPECT_FALSE(localPlayback(noVideo, now, saved, false, true, "/d"));
+    EXPECT_FALSE(localPlayback(ended, now, LocalCopies{}, false, true, "/d")) << "offline without a copy";
+}

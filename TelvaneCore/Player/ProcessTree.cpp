@@ -1,4 +1,4 @@
-#include "ProcessTree.h"
+#include "TelvaneCore/Player/ProcessTree.h"
 
 #include <charconv>
 #include <filesystem>
@@ -6,7 +6,7 @@
 
 #include "TelvaneCore/Support/FileIO.h"
 
-namespace telvane::bench {
+namespace telvane {
 
 namespace {
 
@@ -92,4 +92,4 @@ double ProcessTree::cpuSecondsBetween(const TreeSample& from, const TreeSample& 
     return static_cast<double>(nanos) / 1e9;
 }
 
-}  // namespace telvane::bench
+}  // namespace telvane

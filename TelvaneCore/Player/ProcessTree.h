@@ -1,8 +1,5 @@
 #pragma once
 
-// The program and every process it started (the web engine's zygote,
-// renderers, GPU and utility processes), read from /proc.
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -11,8 +8,9 @@
 
 #include "TelvaneCore/Player/ProcessUsageReader.h"
 
-namespace telvane::bench {
+namespace telvane {
 
+// One reading of a process tree.
 struct TreeSample {
     std::map<int, std::uint64_t> cpuNanos;  // user + system of each process of the tree
     std::uint64_t programBytes = 0;         // resident memory of the program itself
@@ -20,10 +18,14 @@ struct TreeSample {
     int renderers = 0;                      // of those, the web engine's renderers
 };
 
+// The program and every process it started (the web engine's zygote,
+// renderers, GPU and utility processes), read from /proc.
 class ProcessTree {
 public:
     explicit ProcessTree(int root = ::getpid(), ProcessUsageReader reader = ProcessUsageReader());
 
+    int root() const { return root_; }
+    const ProcessUsageReader& reader() const { return reader_; }
     // The processes below the root, children before their own.
     std::vector<int> descendants() const;
     TreeSample sample() const;
@@ -40,4 +42,4 @@ private:
     ProcessUsageReader reader_;
 };
 
-}  // namespace telvane::bench
+}  // namespace telvane
