@@ -6,6 +6,24 @@ function(telvane_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Copies the page scripts into the bundle folder beside the programs of the
+# current folder, where the core looks for them, as target `name`; every
+# program that runs the application (the program itself, the benchmarks that
+# start it) needs them there.
+function(telvane_page_bundle name)
+  telvane_page_resources(page_resources)
+  set(bundle_resources "${CMAKE_CURRENT_BINARY_DIR}/Telvane_TelvaneCore.bundle/Resources")
+  set(bundle_stamp "${CMAKE_CURRENT_BINARY_DIR}/Telvane_TelvaneCore.bundle.stamp")
+  add_custom_command(OUTPUT "${bundle_stamp}"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${bundle_resources}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${bundle_resources}"
+    COMMAND ${CMAKE_COMMAND} -E copy ${page_resources} "${bundle_resources}"
+    COMMAND ${CMAKE_COMMAND} -E touch "${bundle_stamp}"
+    DEPENDS ${page_resources}
+    COMMENT "Copying the page scripts beside the programs of ${CMAKE_CURRENT_BINARY_DIR}")
+  add_custom_target(${name} ALL DEPENDS "${bundle_stamp}")
+endfunction()
+
 # Where a test finds its fixtures, writes its pictures and finds the programs it
 # runs: absolute paths in one small generated file per test program, read through
 # tests/TestPaths.h, so that no other file's compile line carries a path of this

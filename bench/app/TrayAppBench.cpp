@@ -113,6 +113,9 @@ std::vector<FollowedChannel> roster(int size) {
     return channels;
 }
 
+// The title of an alert the application raised, which fails the run.
+std::string alertTitle;
+
 AppController::Environment environment(const StateDirectory& state) {
     AppController::Environment e;
     e.stateDirectory = state;
@@ -124,6 +127,8 @@ AppController::Environment environment(const StateDirectory& state) {
     e.showsWindows = false;
     e.terminate = [] {};
     e.hardExit = [] {};
+    // An alert would wait for a click that never comes: the run fails with it instead.
+    e.criticalAlert = [](const QString& title, const QString&) { alertTitle = title.toStdString(); };
     return e;
 }
 
@@ -163,6 +168,7 @@ Figures runTrayApp(int rosterSize) {
 
     const auto idle = [&] { return !controller->poll.gate.ticking; };
     f.error = [&]() -> std::string {
+        if (!alertTitle.empty()) return "the application raised an alert: " + alertTitle;
         if (!wait.until([&] { return firstMenuAt.has_value(); }, startLimit)) return "no menu past the starting one";
         f.startupMs = milliseconds(*firstMenuAt - madeAt);
         f.startupCPUMs = (firstMenuCPU - cpuAtMake) * 1e3;
