@@ -8,6 +8,7 @@
 #include "LoopbackSite.h"
 #include "PageRig.h"
 #include "StandInWatchPage.h"
+#include "StandInWatchSuite.h"
 #include "TelvaneCore/Player/PipInPageHop.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 #include "TelvaneCore/Player/PlayerPageMessages.h"
@@ -29,27 +30,18 @@ bool takenByTheApplication(const Json& b) {
     }
     return PipInPageHop::report(b) || Y::statsReport(b) || Y::droppedReport(b) || Y::hardwareReport(b) ||
            Y::softwareReport(b) || Y::mediaErrorReport(b) || Y::audioReport(b) || Y::likeReport(b) ||
-           Y::playbackReport(b) || Y::playedReport(b) || Y::settledReport(b).value_or(false) ||
-           Y::waitingReport(b) || Y::bufferingReport(b) || Y::liveBehindReport(b) || Y::liveEdgeReport(b) ||
-           Y::positionReport(b) || Y::seekRefusedReport(b) || Y::doneReport(b) || Y::restartReport(b) ||
-           Y::switchReport(b) || Y::navFinishReport(b) || Y::adoptedReport(b) || Y::rangedReport(b);
+           Y::playbackReport(b) || Y::playedReport(b) || Y::settledReport(b).value_or(false) || Y::waitingReport(b) ||
+           Y::bufferingReport(b) || Y::liveBehindReport(b) || Y::liveEdgeReport(b) || Y::positionReport(b) ||
+           Y::seekRefusedReport(b) || Y::doneReport(b) || Y::restartReport(b) || Y::switchReport(b) ||
+           Y::navFinishReport(b) || Y::adoptedReport(b) || Y::rangedReport(b);
 }
 
 bool startsWith(const Json& b, std::string_view prefix) {
     return b.is_string() && b.get_ref<const std::string&>().starts_with(prefix);
 }
 
-class PlayerPageScripts : public ::testing::Test {
+class PlayerPageScripts : public StandInWatchSuite {
 protected:
-    static void SetUpTestSuite() {
-        site_ = new LoopbackSite;
-        serveStandInWatchPage(*site_, std::string(TELVANE_FIXTURES) + "/clips");
-        site_->start();
-    }
-    static void TearDownTestSuite() {
-        delete site_;
-        site_ = nullptr;
-    }
     void TearDown() override {
         if (!rig_) return;
         for (const auto& b : rig_->posts()) EXPECT_TRUE(takenByTheApplication(b)) << b.dump();
@@ -59,7 +51,7 @@ protected:
     // Opens the stand-in watch page of a video and waits for "ready".
     PageRig& open(const std::string& query, const PageBoot& boot = PageBoot()) {
         rig_ = std::make_unique<PageRig>(boot);
-        EXPECT_TRUE(rig_->load(site_->origin() + "/watch?v=" + query));
+        EXPECT_TRUE(rig_->load(origin() + "/watch?v=" + query));
         EXPECT_TRUE(rig_->waitForText("ready")) << "no ready on " << query;
         return *rig_;
     }
@@ -68,25 +60,25 @@ protected:
         std::string out = "posts:";
         for (const auto& t : PageRig::texts(rig_->posts())) out += "\n  " + t;
         out += "\nmedia: " + js("(() => { const v = document.querySelector('video'); return v ? JSON.stringify({"
-                               "src: v.currentSrc, t: v.currentTime, paused: v.paused, rs: v.readyState, "
-                               "ns: v.networkState, error: v.error && v.error.code}) : 'none'; })()");
+                                "src: v.currentSrc, t: v.currentTime, paused: v.paused, rs: v.readyState, "
+                                "ns: v.networkState, error: v.error && v.error.code}) : 'none'; })()");
         return out;
     }
     // Plays the video (from its start when it had ended) until it has run a moment.
     void playAgain() {
         rig_->eval("playEmbedVideo()");
-        EXPECT_TRUE(waitUntil([&] { return number("document.querySelector('video').currentTime") > 0.3 &&
-                                           !rig_->eval("document.querySelector('video').paused").toBool(); },
-                              std::chrono::seconds(5)));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                return number("document.querySelector('video').currentTime") > 0.3 &&
+                       !rig_->eval("document.querySelector('video').paused").toBool();
+            },
+            std::chrono::seconds(5)));
     }
     std::string js(const std::string& script) { return rig_->eval(script).toString().toStdString(); }
     double number(const std::string& script) { return rig_->eval(script).toDouble(); }
 
-    static LoopbackSite* site_;
     std::unique_ptr<PageRig> rig_;
 };
-
-LoopbackSite* PlayerPageScripts::site_ = nullptr;
 
 }  // namespace
 
@@ -172,8 +164,8 @@ TEST_F(PlayerPageScripts, PageFunctionsOfEachGroup) {
     from = rig.posts().size();
     rig.eval("setEmbedPlayback(1.5, 'medium', null)");
     EXPECT_EQ(js("JSON.stringify(__standIn.range)"), R"(["tiny","medium"])");
-    const auto ranged = rig.waitForPost([](const Json& b) { return Y::rangedReport(b).has_value(); },
-                                        std::chrono::seconds(5), from);
+    const auto ranged =
+        rig.waitForPost([](const Json& b) { return Y::rangedReport(b).has_value(); }, std::chrono::seconds(5), from);
     ASSERT_TRUE(ranged);
     EXPECT_EQ(Y::rangedReport(rig.posts()[*ranged]), (Y::RangedReport{"medium", "h264Clip01"}));
     EXPECT_TRUE(rig.waitForText("playback:rate:1.5:ours", std::chrono::seconds(5), from));
@@ -280,8 +272,8 @@ TEST_F(PlayerPageScripts, WithoutThePlayerFunctionsTheMediaElementStillReports) 
     EXPECT_TRUE(rig.waitForText("audio:unmuted:25:ours", std::chrono::seconds(5), from));
     from = rig.posts().size();
     rig.eval("pauseEmbedVideo()");
-    const auto paused = rig.waitForPost([](const Json& b) { return Y::positionReport(b).has_value(); },
-                                        std::chrono::seconds(5), from);
+    const auto paused =
+        rig.waitForPost([](const Json& b) { return Y::positionReport(b).has_value(); }, std::chrono::seconds(5), from);
     ASSERT_TRUE(paused);
     // The id comes from the page's address.
     EXPECT_EQ(Y::positionReport(rig.posts()[*paused])->videoId, "h264Clip01");

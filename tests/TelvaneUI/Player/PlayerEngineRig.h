@@ -17,6 +17,7 @@
 #include "LoopbackSite.h"
 #include "PlayerRig.h"
 #include "StandInWatchPage.h"
+#include "StandInWatchSuite.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
@@ -59,7 +60,8 @@ struct EngineRig {
         return *session;
     }
     // Asks the page again each time the last answer came, until it answers `expected`.
-    static bool waitForAnswer(PipSession& session, const QString& script, const Json& expected, int deadlineMs = 20000) {
+    static bool waitForAnswer(PipSession& session, const QString& script, const Json& expected,
+                              int deadlineMs = 20000) {
         auto asking = std::make_shared<bool>(false);
         auto answered = std::make_shared<bool>(false);
         return waitUntil(
@@ -84,20 +86,9 @@ struct EngineRig {
     }
 };
 
-// A suite whose tests play from the stand-in watch page of one loopback site.
-class StandInSiteSuite : public ::testing::Test {
+// A suite whose tests play from the stand-in watch page, each with a state folder of its own.
+class StandInSiteSuite : public StandInWatchSuite {
 protected:
-    static void SetUpTestSuite() {
-        site_ = new LoopbackSite;
-        serveStandInWatchPage(*site_, std::string(TELVANE_FIXTURES) + "/clips");
-        site_->start();
-    }
-    static void TearDownTestSuite() {
-        delete site_;
-        site_ = nullptr;
-    }
-    static std::string origin() { return site_->origin(); }
-    static inline LoopbackSite* site_ = nullptr;
     TempDir state_;
 };
 
