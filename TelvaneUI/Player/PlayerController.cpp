@@ -16,7 +16,7 @@
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
-#include "TelvaneUI/Web/EngineWebView.h"
+#include "TelvaneUI/Web/WebEngineModule.h"
 
 namespace telvane {
 
@@ -24,9 +24,8 @@ PlayerController::PlayerController(AppActivation& activation, std::function<Date
     : QObject(parent), activation_(activation), clock_(std::move(clock)), prefsMemory_(clock_) {
     shared_.clock = clock_;
     shared_.makeWebView = [] {
-        auto view = std::make_unique<EngineWebView>();
-        QWidget* widget = view->widget();
-        return PlayerWebView{std::move(view), widget};
+        auto made = WebEngineModule::make();
+        return PlayerWebView{std::move(made.view), made.widget};
     };
 }
 
@@ -39,7 +38,10 @@ PlayerController::~PlayerController() {
 
 void PlayerController::setSite(SiteOrigins origins) { shared_.site = PlayerSite(std::move(origins)); }
 
-void PlayerController::setWebViewMaker(std::function<PlayerWebView()> make) { shared_.makeWebView = std::move(make); }
+void PlayerController::setWebViewMaker(std::function<PlayerWebView()> make) {
+    shared_.makeWebView = std::move(make);
+    enginesViews_ = false;
+}
 
 void PlayerController::setShowsBufferingIndicator(bool shows) {
     if (shows == showsBufferingIndicator_) return;
@@ -106,6 +108,8 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
         open->bringToFront();
         return;
     }
+    // Without the engine no window could show anything; the reason is logged once.
+    if (enginesViews_ && !WebEngineModule::load()) return;
     const bool isLive = row.phase == StreamPhase::live;
     const auto choice = PlaybackSource::choose(*videoId, isLive, LocalCopies{}, isOnline, prefersLocalCopies);
     if (std::holds_alternative<PlaybackSource::OfflineUnavailable>(choice)) {

@@ -158,6 +158,7 @@ private:
     std::map<PlayerSessions::Id, std::unique_ptr<PipSession>> windows_;
     PlayerSessions::Id lastId_ = 0;
     bool showsBufferingIndicator_ = true;
+    bool enginesViews_ = true;  // the web views come from the engine module
     std::optional<OpenPipStore> openPipStore_;
     PipPrefsMemory prefsMemory_;
     std::vector<ShowsQueue::Entry> showsQueue_;

@@ -7,7 +7,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include "TelvaneUI/Web/WebProfile.h"
+#include "TelvaneUI/Web/Engine/WebProfile.h"
 
 namespace telvane::bench {
 

@@ -50,7 +50,7 @@
 #include "TelvaneCore/Player/ProcessTree.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Web/WebEngineSetup.h"
-#include "TelvaneUI/Web/WebProfile.h"
+#include "TelvaneUI/Web/Engine/WebProfile.h"
 #include "TestSupport.h"
 
 namespace {

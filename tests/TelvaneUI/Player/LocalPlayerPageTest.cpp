@@ -11,7 +11,7 @@
 #include "TelvaneCore/Player/PlayerPageLoader.h"
 #include "TelvaneUI/Player/LocalPlayerPage.h"
 #include "TelvaneUI/Support/QtText.h"
-#include "TelvaneUI/Web/EngineWebView.h"
+#include "TelvaneUI/Web/Engine/EngineWebView.h"
 
 namespace telvane::test {
 

@@ -25,7 +25,7 @@
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneUI/AppModel/AppActivation.h"
 #include "TelvaneUI/Player/PlayerController.h"
-#include "TelvaneUI/Web/EngineWebView.h"
+#include "TelvaneUI/Web/Engine/EngineWebView.h"
 
 namespace telvane::test {
 

@@ -16,6 +16,8 @@
 
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "../Alerts/PrivateSessionBus.h"
+#include "TelvaneCore/Player/OpenPipStore.h"
+#include "TelvaneCore/Store/StateDirectory.h"
 #include "TestSupport.h"
 
 namespace {
@@ -26,11 +28,13 @@ using telvane::test::SiteAnswer;
 
 // The lines the program writes before its first tick, in their order.
 const std::vector<std::string> startSteps{
-    "first-run test", "pixel font",  "signal sources", "player scripts",     "notifications",
-    "player stores",  "load state",  "quota",          "key lookup",         "watcher",
-    "runtime settings", "actions",   "sign-in state",  "updater",            "main menu",
-    "status item",    "panel",       "appearance",     "panel pin",          "first menu",
-    "network watch",  "sleep watch", "state folder watch", "launch task queued", "first tick",
+    "first-run test", "pixel font",    "signal sources",     "player scripts",
+    "notifications",  "player stores", "load state",         "quota",
+    "key lookup",     "watcher",       "runtime settings",   "actions",
+    "sign-in state",  "updater",       "main menu",          "status item",
+    "panel",          "appearance",    "panel pin",          "first menu",
+    "network watch",  "sleep watch",   "state folder watch", "launch task queued",
+    "first tick",
 };
 
 struct TrayRun {
@@ -62,6 +66,11 @@ struct TrayRun {
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("DBUS_SESSION_BUS_ADDRESS", busAddress);
         environment.insert("TELVANE_LOG_TO_STDERR", "1");
+        // A player window starts the web engine: as root its sandbox cannot
+        // start, and its library (not sanitized) frees through a base of
+        // another size and keeps memory at exit, which is not ours.
+        environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        environment.insert("ASAN_OPTIONS", "new_delete_type_mismatch=0:detect_leaks=0");
         environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -83,13 +92,19 @@ struct TrayRun {
         return true;
     }
     bool logged(const std::string& line) const { return output.contains(QByteArray::fromStdString(line)); }
+    // Whether the program has the web engine's library mapped now.
+    bool mapsWebEngine() const {
+        const auto maps = telvane::test::readFile(fs::path("/proc") / std::to_string(process.processId()) / "maps");
+        return maps.find("libQt6WebEngineCore") != std::string::npos;
+    }
 
     std::vector<std::string> steps() const {
         std::vector<std::string> out;
         const std::string marker = "[app] default: start: ";
         for (const auto& line : QString::fromUtf8(output).split('\n')) {
             const std::string text = line.toStdString();
-            if (const auto at = text.find(marker); at != std::string::npos) out.push_back(text.substr(at + marker.size()));
+            if (const auto at = text.find(marker); at != std::string::npos)
+                out.push_back(text.substr(at + marker.size()));
         }
         return out;
     }
@@ -102,7 +117,8 @@ TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
     if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
     CatalogSite site;
     // The channel's live page leads to its stream; the player says it is live.
-    site.answer("/youtubei/v1/navigation/resolve_url", {200, R"({"endpoint":{"watchEndpoint":{"videoId":"jfKfPfyJRdk"}}})"});
+    site.answer("/youtubei/v1/navigation/resolve_url",
+                {200, R"({"endpoint":{"watchEndpoint":{"videoId":"jfKfPfyJRdk"}}})"});
     site.answer("/youtubei/v1/player",
                 {200, telvane::test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json")});
 
@@ -112,10 +128,12 @@ TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
     ASSERT_TRUE(run.process.waitForStarted(10000));
 
     // The first tick runs and its caches reach the disk.
-    ASSERT_TRUE(run.readUntil([&] { return run.logged("start: first tick") && fs::exists(run.state() / "snapshots.json"); },
-                              60000))
+    ASSERT_TRUE(run.readUntil(
+        [&] { return run.logged("start: first tick") && fs::exists(run.state() / "snapshots.json"); }, 60000))
         << run.output.toStdString();
     EXPECT_EQ(run.steps(), startSteps) << run.output.toStdString();
+    // No player window has opened: the web engine is not loaded.
+    EXPECT_FALSE(run.mapsWebEngine());
     EXPECT_GE(site.count("/youtubei/v1/player"), 1u);
     EXPECT_NE(telvane::test::readFile(run.state() / "snapshots.json").find("lofigirl"), std::string::npos);
 
@@ -123,7 +141,8 @@ TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
     // The stream's thumbnail is warmed from the stand-in site too, never from the real one.
     const auto thumbnailAsked = [&] {
         const auto paths = site.paths();
-        return std::any_of(paths.begin(), paths.end(), [](const std::string& p) { return p.starts_with("/vi/jfKfPfyJRdk/"); });
+        return std::any_of(paths.begin(), paths.end(),
+                           [](const std::string& p) { return p.starts_with("/vi/jfKfPfyJRdk/"); });
     };
     EXPECT_TRUE(run.readUntil(thumbnailAsked, 10000));
 
@@ -170,4 +189,30 @@ TEST(TrayAppProcess, WithoutASessionBusItSaysNotificationsAndTheHandOverAreOff) 
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(5000)) << run.output.toStdString();
     EXPECT_EQ(run.process.exitCode(), 0);
+}
+
+// The web engine comes as a module beside the program, loaded with the first
+// player window: here the window left open at the last quit, reopened once
+// the poll confirms its stream is still live.
+TEST(TrayAppProcess, LoadsTheWebEngineWithTheFirstPlayerWindow) {
+    telvane::test::PrivateSessionBus bus;
+    if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
+    CatalogSite site;
+    site.answer("/youtubei/v1/navigation/resolve_url",
+                {200, R"({"endpoint":{"watchEndpoint":{"videoId":"jfKfPfyJRdk"}}})"});
+    site.answer("/youtubei/v1/player",
+                {200, telvane::test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json")});
+
+    TrayRun run;
+    run.copyFixtureState();
+    const telvane::StateDirectory state{run.state()};
+    ASSERT_TRUE(telvane::OpenPipStore(state).save({telvane::Date::now(), {{"lofigirl", "jfKfPfyJRdk"}}}).has_value());
+    run.start(site.site.origin(), bus.address());
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+
+    EXPECT_TRUE(run.readUntil([&] { return run.logged("web engine loaded from"); }, 60000)) << run.output.toStdString();
+    EXPECT_TRUE(run.mapsWebEngine());
+    EXPECT_FALSE(run.logged("web engine module")) << run.output.toStdString();
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000)) << run.output.toStdString();
 }

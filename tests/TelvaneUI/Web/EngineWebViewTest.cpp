@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
-#include "TelvaneUI/Web/WebLoadErrors.h"
-#include "TelvaneUI/Web/WebMessageBridge.h"
+#include "TelvaneUI/Web/Engine/WebLoadErrors.h"
+#include "TelvaneUI/Web/Engine/WebMessageBridge.h"
 #include "WebRig.h"
 
 namespace telvane::test {

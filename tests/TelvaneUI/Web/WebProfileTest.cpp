@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "TelvaneUI/Web/WebProfile.h"
+#include "TelvaneUI/Web/Engine/WebProfile.h"
 #include "WebRig.h"
 
 namespace telvane::test {

@@ -24,7 +24,7 @@
 
 #include "LoopbackSite.h"
 #include "TelvaneUI/Support/QtText.h"
-#include "TelvaneUI/Web/EngineWebView.h"
+#include "TelvaneUI/Web/Engine/EngineWebView.h"
 
 namespace telvane::test {
 

@@ -1,4 +1,4 @@
-#include "TelvaneUI/Web/WebMessageBridge.h"
+#include "TelvaneUI/Web/Engine/WebMessageBridge.h"
 
 #include <QFile>
 

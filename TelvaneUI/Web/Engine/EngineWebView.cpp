@@ -1,4 +1,4 @@
-#include "TelvaneUI/Web/EngineWebView.h"
+#include "TelvaneUI/Web/Engine/EngineWebView.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -19,9 +19,9 @@
 #include <utility>
 
 #include "TelvaneUI/Support/QtText.h"
-#include "TelvaneUI/Web/WebLoadErrors.h"
-#include "TelvaneUI/Web/WebMessageBridge.h"
-#include "TelvaneUI/Web/WebProfile.h"
+#include "TelvaneUI/Web/Engine/WebLoadErrors.h"
+#include "TelvaneUI/Web/Engine/WebMessageBridge.h"
+#include "TelvaneUI/Web/Engine/WebProfile.h"
 
 namespace telvane {
 
@@ -34,8 +34,9 @@ constexpr const char* scriptErrorKey = "__telvaneScriptError";
 // page's content security policy cannot refuse the call.
 QString guardedScript(const QString& script) {
     return QStringLiteral("try {\n") + script +
-           QStringLiteral("\n} catch (e) { ({%1: (function () { try { return String(e); } catch (_) { "
-                          "return 'exception'; } })()}) }")
+           QStringLiteral(
+               "\n} catch (e) { ({%1: (function () { try { return String(e); } catch (_) { "
+               "return 'exception'; } })()}) }")
                .arg(QString::fromLatin1(scriptErrorKey));
 }
 
@@ -79,8 +80,7 @@ WebNavigationType navigationType(QWebEnginePage::NavigationType type) {
 }
 
 QWebEngineScript::InjectionPoint injectionPoint(WebScriptTime time) {
-    return time == WebScriptTime::documentStart ? QWebEngineScript::DocumentCreation
-                                                : QWebEngineScript::DocumentReady;
+    return time == WebScriptTime::documentStart ? QWebEngineScript::DocumentCreation : QWebEngineScript::DocumentReady;
 }
 
 QWebEngineScript mainFrameScript(const QString& name, const QString& source, WebScriptTime time) {
@@ -98,7 +98,8 @@ QWebEngineScript mainFrameScript(const QString& name, const QString& source, Web
 // The engine's page with the view's navigation policy; it never opens a window.
 class EngineWebView::Page : public QWebEnginePage {
 public:
-    Page(QWebEngineProfile* profile, QObject* parent, EngineWebView* owner) : QWebEnginePage(profile, parent), owner_(owner) {}
+    Page(QWebEngineProfile* profile, QObject* parent, EngineWebView* owner)
+        : QWebEnginePage(profile, parent), owner_(owner) {}
     ~Page() override {
         // Calls still waiting are answered before the engine drops them.
         if (owner_) owner_->answerAllGone();
@@ -133,15 +134,21 @@ private:
     QString folder_;
 };
 
+WebEngineModule::Made EngineWebView::make() {
+    auto view = std::make_unique<EngineWebView>();
+    QWidget* widget = view->widget();
+    return {std::move(view), widget};
+}
+
 EngineWebView::EngineWebView(QObject* parent) : WebView(parent), view_(new QWebEngineView) {
     page_ = new Page(WebProfile::shared().profile(), view_, this);
     fileGrant_ = new FileGrant(this);
     page_->setUrlRequestInterceptor(fileGrant_);
     view_->setPage(page_);
 
-    bridge_ = new WebMessageBridge(
-        [this](const QString& name, const QString& bodyJson, const QString& origin) { receive(name, bodyJson, origin); },
-        this);
+    bridge_ = new WebMessageBridge([this](const QString& name, const QString& bodyJson,
+                                          const QString& origin) { receive(name, bodyJson, origin); },
+                                   this);
     channel_ = new QWebChannel(this);
     channel_->registerObject(QString::fromLatin1(WebMessageBridge::channelName), bridge_);
     page_->setWebChannel(channel_, QWebEngineScript::MainWorld);

@@ -1,13 +1,13 @@
-#include "TelvaneUI/Web/WebProfile.h"
+#include "TelvaneUI/Web/Engine/WebProfile.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <memory>
-#include <utility>
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <memory>
+#include <utility>
 
 #include "TelvaneCore/Site/WebCachePolicy.h"
 #include "TelvaneCore/Store/TelvaneSupport.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 
+#include "TelvaneUI/Web/WebEngineModule.h"
 #include "TelvaneUI/Web/WebView.h"
 
 class QWebChannel;
@@ -26,6 +27,9 @@ class EngineWebView : public WebView {
 public:
     explicit EngineWebView(QObject* parent = nullptr);
     ~EngineWebView() override;
+
+    // A view with its widget, as the program's web views are made.
+    static WebEngineModule::Made make();
 
     QWidget* widget() const;
     QWebEnginePage* page() const;

@@ -1,4 +1,4 @@
-#include "TelvaneUI/Web/WebLoadErrors.h"
+#include "TelvaneUI/Web/Engine/WebLoadErrors.h"
 
 #include <array>
 #include <utility>
@@ -36,13 +36,9 @@ WebLoadError webLoadError(const QWebEngineLoadingInfo& info) {
     WebLoadError error;
     switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
-            return error;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-            error.stopped = true;
-            break;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus: return error;
+        case QWebEngineLoadingInfo::LoadStoppedStatus: error.stopped = true; break;
+        case QWebEngineLoadingInfo::LoadFailedStatus: break;
     }
     error.domain = webLoadErrorDomain(info.errorDomain());
     error.code = info.errorCode();
