@@ -68,7 +68,25 @@ function(telvane_test_folder name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   telvane_test_paths(${name})
   telvane_unity(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS core)
+  telvane_test_suites(${name} LABEL core)
+endfunction()
+
+# Registers a test program with CTest one suite at a time: the program starts
+# once per suite rather than once per test, which under the sanitizers is
+# most of a small test's time. The suites are listed when the program is built.
+function(telvane_test_suites target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;ENVIRONMENT" "")
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${target}>" "-DOUT=${suites_file}"
+            "-DLABEL=${arg_LABEL}" "-DENVIRONMENT=${arg_ENVIRONMENT}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/TelvaneSuites.cmake"
+    BYPRODUCTS "${suites_file}"
+    VERBATIM)
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${suites_file}\")\n  include(\"${suites_file}\")\nelse()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
 # With TELVANE_UNITY, the .cpp files of each source folder of a target compile as
