@@ -139,6 +139,8 @@ void PipDecodeGovernor::stop() {
     if (observing_ && host_ != nullptr) host_->watchPlayerWindow(false);
     observing_ = false;
     occlusionWork_.cancel();
+    // The window is going: a decision due later would find nothing to decide.
+    qualityCapWork_.cancel();
 }
 
 }  // namespace telvane

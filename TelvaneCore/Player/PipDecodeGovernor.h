@@ -55,7 +55,7 @@ public:
     void cancelRestore();
     // Asks for `level` again, without hold, 5 s from now.
     void scheduleRestoreRelax(std::string level, PipDecode::Reason reason);
-    // Stops watching the window and drops a pending hidden check.
+    // Stops watching the window and drops a pending hidden check and cap decision.
     void stop();
 
     bool capPending() const { return qualityCapWork_.pending(); }

@@ -310,9 +310,11 @@ TEST(PipDecodeGovernor, WatchesOnceAndNothingAfterTheHostIsGone) {
     EXPECT_TRUE(rig.window.watched);
     rig.window.machine.thermal = ThermalState::critical;
     rig.hide();
+    rig.governor.scheduleQualityCap();
     rig.governor.stop();
     EXPECT_FALSE(rig.window.watched);
     EXPECT_FALSE(rig.governor.hiddenCheckPending());
+    EXPECT_FALSE(rig.governor.capPending());
 
     rig.governor.attach(nullptr);
     rig.hide();
