@@ -1,6 +1,3 @@
-// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
-#include "TelvaneCore/Support/TelLog.h"
-
 #include "TelvaneUI/Player/PipSession.h"
 
 #include <QScreen>
