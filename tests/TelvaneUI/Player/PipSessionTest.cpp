@@ -280,5 +280,33 @@ TEST(PipSessionDecode, AMinimisedWindowDropsToTheAudioOnlyLevelWhenCriticallyWar
     EXPECT_EQ(rig.page->scriptsRun().back(), QStringLiteral("setEmbedPlayback(null, 'medium', null)"));
 }
 
+// Audio-only drops to the lowest level; leaving it brings back the level from
+// before, held, and lets the hold go 5 s later.
+TEST(PipSessionDecode, LeavingAudioOnlyRestoresTheLevelFromBefore) {
+    SessionRig rig;
+    const auto lastPlayback = [&] {
+        std::string last;
+        for (const QString& script : rig.page->scriptsRun()) {
+            if (script.startsWith(QStringLiteral("setEmbedPlayback("))) last = script.toStdString();
+        }
+        return last;
+    };
+    rig.open();
+    PlayerWindow* window = rig.session->window();
+    window->resize(640, 360);
+    // Shown: a hidden window would cancel its restore.
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+    rig.post(Json("ready"));
+    rig.session->setAudioOnly(true);
+    EXPECT_EQ(lastPlayback(), "setEmbedPlayback(null, 'tiny', null)");
+    EXPECT_EQ(rig.session->governor().decode.qualityBeforeDrop, "medium");
+    rig.session->setAudioOnly(false);
+    EXPECT_EQ(lastPlayback(), "setEmbedPlayback(null, 'medium', 'medium')");
+    EXPECT_EQ(rig.session->governor().decode.qualityBeforeDrop, std::nullopt);
+    rig.clock->advance(5);
+    EXPECT_EQ(lastPlayback(), "setEmbedPlayback(null, 'medium', null)");
+}
+
 }  // namespace
 }  // namespace telvane::test
