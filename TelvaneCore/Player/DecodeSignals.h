@@ -21,6 +21,7 @@ struct DecodeSignals {
     };
 
     std::optional<HardwareDecode> vaapi;       // nothing: no probe, or no VA-API
+    bool hardwareAnswered = false;             // the probe has answered; until then `vaapi` says nothing
     std::optional<bool> upowerOnBattery;       // UPower's OnBattery
     std::optional<std::string> powerProfile;   // power-profiles-daemon's ActiveProfile
     std::optional<ThermalState> thermal;       // from the thermal zones
@@ -33,6 +34,10 @@ struct DecodeSignals {
     bool onBattery() const { return upowerOnBattery.value_or(powerSupplyOnBattery.value_or(false)); }
     bool lowPower() const { return powerProfile == powerSaverProfile; }
     ThermalState thermalState() const { return thermal.value_or(ThermalState::nominal); }
+    // "Hardware decode only" holds where a hardware decoder answers, and as
+    // set while the probe has not: with none, refusing what the processor
+    // decodes would leave nothing to play.
+    bool hardwareOnlyHolds(bool setting) const { return setting && (!hardwareAnswered || vaapi.has_value()); }
 
     bool operator==(const DecodeSignals&) const = default;
 };

@@ -5,8 +5,10 @@
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QThread>
 
 #include <array>
+#include <memory>
 
 #include "TelvaneUI/Support/QtText.h"
 
@@ -44,7 +46,7 @@ DecodeSignalsSource::Sources DecodeSignalsSource::machine() {
 
 DecodeSignalsSource::DecodeSignalsSource(Sources sources, QObject* parent)
     : QObject(parent), sources_(std::move(sources)) {
-    if (sources_.hardware) current_.vaapi = sources_.hardware();
+    if (sources_.hardware) askHardware();
     current_.thermal = DecodeSignalFiles::thermalState(sources_.root);
     current_.powerSupplyOnBattery = DecodeSignalFiles::onBattery(sources_.root);
     files_.setInterval(fileCheckMs);
@@ -66,6 +68,20 @@ DecodeSignalsSource::DecodeSignalsSource(Sources sources, QObject* parent)
                         ask(service.name, service.path, service.interface);
                 }
             });
+}
+
+void DecodeSignalsSource::askHardware() {
+    // Loading the libraries and opening a device can take a while: not on the GUI thread.
+    auto answer = std::make_shared<HardwareDecodeSupport::Answer>();
+    QThread* probe = QThread::create([ask = sources_.hardware, answer] { *answer = ask(); });
+    connect(probe, &QThread::finished, this, [this, answer] {
+        DecodeSignals next = current_;
+        next.vaapi = *answer;
+        next.hardwareAnswered = true;
+        set(std::move(next));
+    });
+    connect(probe, &QThread::finished, probe, &QObject::deleteLater);
+    probe->start();
 }
 
 void DecodeSignalsSource::watch(const QString& service, const QString& path, const QString& interface) {

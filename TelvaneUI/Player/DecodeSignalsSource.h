@@ -21,8 +21,8 @@ namespace telvane {
 // application for every player window: UPower's OnBattery and the power
 // profile (power-profiles-daemon) followed on the system bus where those
 // services run, the thermal zones and power supplies read again every few
-// seconds, the hardware decoding asked once. Tells its listeners when any
-// of them changed.
+// seconds, the hardware decoding asked once, off the GUI thread. Tells its
+// listeners when any of them changed.
 class DecodeSignalsSource : public QObject {
     Q_OBJECT
 
@@ -51,6 +51,7 @@ private slots:
                            const QStringList& invalidated);
 
 private:
+    void askHardware();
     void watch(const QString& service, const QString& path, const QString& interface);
     void ask(const QString& service, const QString& path, const QString& interface);
     void apply(const QString& interface, const QVariantMap& properties);

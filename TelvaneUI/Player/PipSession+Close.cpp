@@ -21,6 +21,7 @@ void PipSession::fadeOutWindow() {
 }
 
 void PipSession::tearDownNow() {
+    stopDecode();
     flushPrefs();
     onClosed = nullptr;
     opening_.cancelOpenWork();

@@ -46,6 +46,7 @@ void PipSession::buildWindow() {
     buildOverlays();
     buildVolumeOsd();
     buildChrome();
+    watchWindowForDecode();
     web_->setMediaPlaysWithoutGesture(true);
     web_->setScrollBarsShown(false);
     web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return allowsNavigation(request); });
@@ -94,6 +95,7 @@ void PipSession::resetForLoad() {
     state_.stalled = false;
     report_.stalled = false;
     report_.lastDropped.reset();
+    decodeLoadBegan();
 }
 
 void PipSession::attachEmbedHandler() {

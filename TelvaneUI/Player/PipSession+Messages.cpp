@@ -27,7 +27,10 @@ void PipSession::receive(const WebMessage& message) {
     facts.audioOnly = state_.audioOnly();
     facts.menuOpenedAt = menuOpenedAt_;
     facts.platformHardware = shared_.platformHardware;
-    for (const auto& effect : PipReportHandlers::handle(*report, report_, facts, shared_.knownHardware)) {
+    facts.appliedQuality = governor_.decode.applied;
+    const auto effects = PipReportHandlers::handle(*report, report_, facts, shared_.knownHardware);
+    governor_.decode.takeReports(report_);
+    for (const auto& effect : effects) {
         // A step may close the window; the rest of the report is then moot.
         if (torn()) return;
         carryOut(effect);
@@ -62,6 +65,16 @@ void PipSession::carryOut(const PipReportEffect& effect) {
         case K::showMuteBadge: return osd_.showMuteBadge(flag());
         case K::schedulePrefsSave: return schedulePrefsSave();
         case K::showFailure: return showFailure(std::get<PlaybackFailure>(effect.value));
+        // The decode state and its governor.
+        case K::scheduleQualityCap: return governor_.scheduleQualityCap();
+        case K::refreshDecodeNote: return refreshDecodeNote();
+        case K::qualityAtReady: return qualityAtReady(true);
+        case K::observeOcclusion:
+            governor_.observeOcclusion();
+            governor_.occlusionChanged();
+            return;
+        case K::adoptUserPick: return adoptUserPick(std::get<std::string>(effect.value));
+        case K::settleQualityPush: return settleQualityPush();
         case K::receiveLike: {
             PipLikeControl like = state_.like();
             like.received(std::get<PipLike>(effect.value));

@@ -55,10 +55,17 @@ void PipSession::scrollVolume(double deltaY, bool precise) {
 
 void PipSession::setAudioOnly(bool on) {
     if (torn() || state_.audioOnly() == on) return;
+    const auto before = governor_.decode.currentLevel();
     state_.setAudioOnly(on);
+    if (on) {
+        // Clears a drop made while hidden; nothing is restored in audio-only mode.
+        governor_.revealed();
+        governor_.cancelRestore();
+    }
     bridge_.setVideoHidden(on);
     if (children_) children_->showAudioOnlyOverlay();
     TelLog::player().info("PiP audio-only {}", on ? "on" : "off");
+    decodeAudioOnlyChanged(on, before);
     schedulePrefsSave();
 }
 

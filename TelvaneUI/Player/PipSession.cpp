@@ -28,7 +28,8 @@ PipSession::PipSession(PlayerShared& shared, Setup setup, std::unique_ptr<PipSch
       closing_(*scheduler_, bridge_, *this),
       seed_(PipSessionSeed::from(setup_.remembered, setup_.showsStats)),
       prefs_(*scheduler_, [this] { return prefsWindow(); }),
-      osd_(*scheduler_) {
+      osd_(*scheduler_),
+      governor_(*scheduler_) {
     const PipSessionSeed& seed = seed_;
     report_.videoId = setup_.videoId;
     report_.volume = seed.volume;
@@ -39,6 +40,8 @@ PipSession::PipSession(PlayerShared& shared, Setup setup, std::unique_ptr<PipSch
     state_.setPinned(seed.pinned);
     state_.setChatOpen(seed.chatOpen);
     state_.setAudioOnly(seed.audioOnly);
+    governor_.attach(this);
+    governor_.decode.userPick = seed.userPick;
 }
 
 PipSession::~PipSession() {

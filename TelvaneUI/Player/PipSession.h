@@ -18,6 +18,7 @@
 #include "TelvaneCore/Model/ScreenCorner.h"
 #include "TelvaneCore/Player/PipBridge.h"
 #include "TelvaneCore/Player/PipCloseState.h"
+#include "TelvaneCore/Player/PipDecodeGovernor.h"
 #include "TelvaneCore/Player/PipOpenState.h"
 #include "TelvaneCore/Player/PipPrefs.h"
 #include "TelvaneCore/Player/PipPrefsSaver.h"
@@ -27,6 +28,7 @@
 #include "TelvaneCore/Player/PipStatsSmoother.h"
 #include "TelvaneCore/Player/PipVolume.h"
 #include "TelvaneCore/Player/PipVolumeOsd.h"
+#include "TelvaneCore/Player/PlaybackRecovery.h"
 #include "TelvaneCore/Player/PlayerState.h"
 #include "TelvaneCore/Tray/ShowsQueue.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
@@ -42,6 +44,7 @@ class FirstMouseWebView;
 class PipOverlayButton;
 class PlayerChildWindows;
 class PlayerChrome;
+class PlayerWindowWatch;
 
 // One player window from its creation to its tear-down: the window, its web
 // view, the page's messages taken in the core's order and their effects
@@ -49,7 +52,7 @@ class PlayerChrome;
 // settles or a backstop fires, then revealed with the volume ramp) and the
 // close (logged, faded, torn down once). The player controller owns it; the
 // core's machines decide, this wires them to the web view and the window.
-class PipSession final : public QObject, private PipOpenHost, private PipCloseHost {
+class PipSession final : public QObject, private PipOpenHost, private PipCloseHost, private PipDecodeGovernorHost {
     Q_OBJECT
 
 public:
@@ -232,6 +235,44 @@ private:
     bool committed_ = false;  // the current load's document committed
     // Reloads after the renderer died since the last reveal.
     int rendererReloads_ = 0;
+
+    // +Decode: the decode state, the quality pushes and the occlusion governor.
+public:
+    PipDecodeGovernor& governor() { return governor_; }
+    const PipDecodeGovernor& governor() const { return governor_; }
+    PipDecode::Inputs decodeInputs() const override;
+    void pushQuality(const std::string& level, PipDecode::Reason reason, bool hold) override;
+    void refreshDecodeNote() override;
+    // What the window asks for when its page is ready.
+    std::string qualityForWindow() const;
+    // The longer side in device pixels; 0 without a window.
+    double windowPixelSpan() const;
+    // The number of open player windows changed: the cap is looked at again.
+    void setOpenWindows(int count);
+
+private:
+    bool decodeAudioOnly() const override { return state_.audioOnly(); }
+    bool playsSavedCopy() const override { return state_.local().has_value(); }
+    bool hasPlayerWindow() const override { return window_ != nullptr; }
+    bool playerWindowVisible() const override;
+    void watchPlayerWindow(bool on) override;
+    PipDecodeState::Window decodeWindow() const;
+    std::optional<std::string> recoveryCeiling() const { return recovery_.qualityCeiling(); }
+    void watchWindowForDecode();
+    void decodeLoadBegan();
+    void qualityAtReady(bool fresh);
+    void settleQualityPush();
+    void adoptUserPick(const std::string& level);
+    // Audio-only switched; `before` is the level playing before the switch.
+    void decodeAudioOnlyChanged(bool on, std::optional<std::string> before);
+    void stopDecode();
+    // Hands the statistics overlay its decode line and the last decision.
+    void showDecodeNote(std::optional<std::string> line, std::optional<PipDecodeNote> limit);
+
+    PlaybackRecovery recovery_;
+    PipDecodeGovernor governor_;
+    QPointer<PlayerWindowWatch> windowWatch_;
+    bool visibilityWatched_ = false;
 };
 
 }  // namespace telvane

@@ -123,7 +123,7 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
         if (const auto it = current->find(key); it != current->end()) remembered = it->second;
     }
 
-    shared_.hardwareDecodeOnly = hardwareDecodeOnly;
+    applyHardwareDecode();
     shared_.showsWindows = showsWindows;
     PipSession::Setup setup{*videoId,
                             books_.count(),
@@ -188,6 +188,7 @@ void PlayerController::sessionClosed(const std::string& videoId) {
 
 void PlayerController::openCountChanged() {
     const int count = books_.count();
+    for (PipSession* session : openSessions()) session->setOpenWindows(count);
     activation_.openPips = count;
     activation_.recompute();
     if (onOpenPipCountChanged) onOpenPipCountChanged(count);
@@ -231,6 +232,24 @@ void PlayerController::updateShowsQueues(const std::vector<ShowsQueue::Entry>& q
 }
 
 void PlayerController::setOnline(bool online) { isOnline = online; }
+
+void PlayerController::setDecodeSignals(const DecodeSignals& now) {
+    const DecodeSignals before = std::exchange(shared_.decodeSignals, now);
+    applyHardwareDecode();
+    if (before.thermalState() != now.thermalState() || before.lowPower() != now.lowPower()) scheduleQualityCaps();
+}
+
+void PlayerController::applyHardwareDecode() {
+    const DecodeSignals& machine = shared_.decodeSignals;
+    shared_.platformHardware = {machine.av1HW(), machine.vp9HW()};
+    shared_.hardwareDecodeOnly = machine.hardwareOnlyHolds(hardwareDecodeOnly);
+}
+
+void PlayerController::scheduleQualityCaps() {
+    for (PipSession* session : openSessions()) {
+        if (!session->state().local()) session->governor().scheduleQualityCap();
+    }
+}
 
 std::optional<PipLocalPlayback> PlayerController::localPlayback(const LiveSnapshot& snapshot) const {
     const std::string folder = downloadsFolder

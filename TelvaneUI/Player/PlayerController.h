@@ -134,6 +134,12 @@ public:
     void updateShowsQueues(const std::vector<ShowsQueue::Entry>& queue);
     void setOnline(bool online);
 
+    // The machine's decode, power and heat signals, from the application:
+    // the hardware answer goes to every later page, and a change of heat or
+    // power saving has every streaming window look at its quality cap again.
+    void setDecodeSignals(const DecodeSignals& now);
+    void scheduleQualityCaps();
+
     // Records the open windows for the next launch, tears them down and
     // flushes the file writes.
     void closeAllAtQuit();
@@ -147,6 +153,8 @@ private:
     // Stored under the channel the window shows now, else the one it opened for.
     void sessionPrefsChanged(const PipPrefsDelta& delta, const PipSession* session, const std::string& fallbackKey);
     void openCountChanged();
+    // "Hardware decode only" as it holds with the machine's hardware answer.
+    void applyHardwareDecode();
     void recordOpenWindows();
     PipSession* byId(PlayerSessions::Id id) const;
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "TelvaneCore/Player/DecodeSignals.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PlayerPageLoads.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
@@ -36,7 +37,10 @@ struct PlayerShared {
     // Whether AV1 and VP9 decode in hardware as the platform answers (no
     // hardware decode is asked for here).
     YouTubeURL::CodecReport platformHardware;
+    // The setting as it holds on this machine: off where no hardware decoder answers.
     bool hardwareDecodeOnly = true;
+    // The machine's power, heat and decoding now, kept by the player controller.
+    DecodeSignals decodeSignals;
     PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
     std::function<Date()> clock = [] { return Date::now(); };
     std::function<PlayerWebView()> makeWebView;

@@ -146,6 +146,7 @@ void AppController::start() {
     step("player stores");
     player.setOpenPipStore(OpenPipStore(stateDirectory));
     player.setMemoryStore(PipMemoryStore(stateDirectory));
+    watchDecodeSignals();
 
     // 7. The activation role counts the player windows.
     AppActivation::shared().panels = [weak] {
@@ -315,6 +316,13 @@ void AppController::installSignalSources() {
     SignalSources::install([weak] {
         if (auto self = weak.lock()) self->requestTerminate();
     });
+}
+
+void AppController::watchDecodeSignals() {
+    if (decodeSignals) return;
+    decodeSignals = new DecodeSignalsSource(environment_.decodeSignals.value_or(DecodeSignalsSource::machine()), this);
+    player.setDecodeSignals(decodeSignals->current());
+    connect(decodeSignals, &DecodeSignalsSource::changed, &player, &PlayerController::setDecodeSignals);
 }
 
 void AppController::warnIfPlayerScriptsMissing() {

@@ -37,6 +37,7 @@
 #include "TelvaneCore/Tray/TrayPin.h"
 #include "TelvaneCore/Watcher/Watcher.h"
 #include "TelvaneUI/AppModel/AppActions.h"
+#include "TelvaneUI/Player/DecodeSignalsSource.h"
 #include "TelvaneUI/Player/PlayerShared.h"
 #include "TelvaneUI/Shell/NetworkPathMonitor.h"
 #include "TelvaneUI/Shell/Updater.h"
@@ -108,6 +109,8 @@ public:
         std::function<void(const std::string& url)> openURL;
         // Makes the player windows' web views; none: the web engine's.
         std::function<PlayerWebView()> playerWebViews;
+        // Where the decode, power and heat signals come from; none: the machine.
+        std::optional<DecodeSignalsSource::Sources> decodeSignals;
     };
 
     // The poll loop's state (besides the one-tick gate of PollLoop).
@@ -191,6 +194,8 @@ public:
     PollLoopState poll;
     std::vector<QMetaObject::Connection> bag;
     std::unique_ptr<NetworkPathWatch> network;
+    // The machine's decode, power and heat signals, for the player windows.
+    QPointer<DecodeSignalsSource> decodeSignals;
     bool didShutDown = false;
     bool webCachesPurged = false;
     bool terminateReplyPending = false;
@@ -205,6 +210,7 @@ public:
 
     // ---- Start-up (AppController.cpp) ----
     void installSignalSources();
+    void watchDecodeSignals();
     void warnIfPlayerScriptsMissing();
     // The catalog the watcher polls with, for a key (none: the page scrape alone).
     std::shared_ptr<CatalogClient> makeCatalog(const std::optional<std::string>& apiKey) const;

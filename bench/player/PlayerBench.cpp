@@ -14,6 +14,11 @@
 // the first round kept for good from what each round keeps. Goals, on the player's row: CPU at most 1.10 times
 // the bare view's; after the last close, the program within 10 MB of before,
 // and no renderer left.
+//
+// A third run opens two players and hides one of them with the machine
+// critically warm (its thermal provider), so that its decode governor may
+// drop it: the hidden one's quality steps down to the audio-only level, and
+// both windows' renderer CPU is printed side by side, before and after.
 
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
@@ -28,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +41,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 
@@ -48,7 +55,11 @@
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/ProcessTree.h"
+#include "TelvaneUI/Player/PipSession.h"
+#include "TelvaneUI/Player/PlayerController.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
+#include "TelvaneUI/Web/EngineWebView.h"
 #include "TelvaneUI/Web/WebEngineSetup.h"
 #include "TelvaneUI/Web/Engine/WebProfile.h"
 #include "TestSupport.h"
@@ -71,11 +82,17 @@ constexpr auto closeLimit = std::chrono::seconds(10);
 // Time for the engine to give back what the closed pages held.
 constexpr auto settleAfterClose = std::chrono::seconds(1);
 
-enum class Side { bare, player };
+enum class Side { bare, player, hidden };
 constexpr std::string_view runSideFlag = "--run-side=";
 constexpr std::string_view siteFlag = "--site=";
 constexpr std::string_view bareName = "bare";
 constexpr std::string_view playerName = "player";
+constexpr std::string_view hiddenName = "hidden";
+// The two players of the hidden run, and how long each phase is measured.
+const QString shownId = QStringLiteral("liveBench05");
+const QString hiddenId = QStringLiteral("liveBench06");
+constexpr auto phaseWindow = std::chrono::seconds(6);
+constexpr auto dropLimit = std::chrono::seconds(8);
 
 // One side's figures, sent from its process to the one that prints them.
 struct Figures {
@@ -95,6 +112,20 @@ struct Figures {
     int renderers1 = 0;
     int renderers4 = 0;
     int renderersLeft = 0;
+    char error[200] = {};
+};
+
+// The hidden run's figures: each window's renderer CPU (percent of one core)
+// with both shown and after one was hidden, and the hidden one's decode
+// quality as it stepped.
+struct HiddenFigures {
+    double runSeconds = 0;
+    double shownBefore = 0;
+    double hiddenBefore = 0;
+    double shownAfter = 0;
+    double hiddenAfter = 0;
+    double dropSeconds = 0;  // from the hide to the audio-only level
+    char steps[160] = {};
     char error[200] = {};
 };
 
@@ -215,6 +246,89 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
     return {};
 }
 
+double renderPercent(const TreeSample& from, const TreeSample& to, int pid, double seconds) {
+    const auto a = from.cpuNanos.find(pid);
+    const auto b = to.cpuNanos.find(pid);
+    if (a == from.cpuNanos.end() || b == to.cpuNanos.end() || seconds <= 0) return 0;
+    return static_cast<double>(b->second - a->second) / 1e9 / seconds * 100;
+}
+
+std::string measureHidden(const QUrl& origin, HiddenFigures& f) {
+    const ProcessTree tree;
+    EventWait wait;
+    if (builtScripts().playerPageScript().empty()) return "the page scripts were not found";
+    if (!startEngine(wait, tree)) return "the web engine did not start";
+    auto origins = SiteOrigins::loopback(origin.toString().toStdString());
+    if (!origins) return "the site is not a loopback origin";
+    bench::ProgramPlayerSide players(std::move(*origins), builtScripts());
+    std::set<QString> framed;
+    QObject::connect(&players, &bench::PlayerSide::firstFrame, &players, [&](const QString& id) {
+        framed.insert(id);
+        wait.wake();
+    });
+    players.openPlayer(shownId);
+    players.openPlayer(hiddenId);
+    if (!wait.until([&] { return framed.size() == 2; }, openLimit)) return "not both players played";
+    PipSession* shown = players.controller().session(shownId.toStdString());
+    PipSession* hidden = players.controller().session(hiddenId.toStdString());
+    if (!shown || !hidden || !hidden->window()) return "a player went away";
+    const auto rendererOf = [](PipSession* s) {
+        auto* view = dynamic_cast<EngineWebView*>(s->web());
+        return view ? static_cast<int>(view->page()->renderProcessPid()) : 0;
+    };
+    const int shownPid = rendererOf(shown);
+    const int hiddenPid = rendererOf(hidden);
+    if (shownPid <= 0 || hiddenPid <= 0) return "no renderer process";
+    // Critically warm for the hidden one only, so its governor may drop it.
+    hidden->governor().decode.thermalProvider = [] { return ThermalState::critical; };
+
+    const auto measurePhase = [&](double& shownPercent, double& hiddenPercent) {
+        const auto from = SteadyClock::now();
+        const TreeSample a = tree.sample();
+        runFor(wait, phaseWindow);
+        const TreeSample b = tree.sample();
+        const double seconds = std::chrono::duration<double>(SteadyClock::now() - from).count();
+        shownPercent = renderPercent(a, b, shownPid, seconds);
+        hiddenPercent = renderPercent(a, b, hiddenPid, seconds);
+    };
+    measurePhase(f.shownBefore, f.hiddenBefore);
+
+    // Every level the hidden window asks its page for, from now on.
+    std::string steps = hidden->governor().decode.applied.value_or("none");
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto level = hidden->governor().decode.applied.value_or("none");
+        if (!steps.ends_with(level)) steps += " > " + level;
+    });
+    watch.start(50);
+    const auto hiddenAt = SteadyClock::now();
+    hidden->window()->hide();
+    const bool dropped = wait.until([&] { return hidden->governor().decode.applied == "tiny"; }, dropLimit,
+                                    std::chrono::milliseconds(50));
+    f.dropSeconds = std::chrono::duration<double>(SteadyClock::now() - hiddenAt).count();
+    if (!dropped) return "the hidden player did not step down (" + steps + ")";
+    measurePhase(f.shownAfter, f.hiddenAfter);
+    std::snprintf(f.steps, sizeof f.steps, "%s", steps.c_str());
+    players.closeAll();
+    return {};
+}
+
+int runHiddenSide(const QUrl& origin, int reportPipe, char** argv) {
+    ProcessMemory::limitArenas();
+    WebEngineSetup::prepareProcess();
+    HiddenFigures f;
+    {
+        int one = 1;
+        QApplication app(one, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        const auto start = SteadyClock::now();
+        const std::string error = measureHidden(origin, f);
+        if (!error.empty()) std::snprintf(f.error, sizeof f.error, "%s", error.c_str());
+        f.runSeconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    }
+    return bench::sendReport(reportPipe, f) ? 0 : 1;
+}
+
 // The process of one side: runs it and writes its figures to the report pipe.
 int runSide(Side side, const QUrl& origin, int reportPipe, char** argv) {
     // As the application does before any thread starts.
@@ -233,21 +347,62 @@ int runSide(Side side, const QUrl& origin, int reportPipe, char** argv) {
     return bench::sendReport(reportPipe, f) ? 0 : 1;
 }
 
-std::string_view sideName(Side side) { return side == Side::bare ? bareName : playerName; }
+std::string_view sideName(Side side) {
+    switch (side) {
+        case Side::bare: return bareName;
+        case Side::player: return playerName;
+        case Side::hidden: break;
+    }
+    return hiddenName;
+}
 
-// Each side with caches, data and settings in folders of its own under `home`.
-Figures measureInProcess(Side side, const std::string& siteOrigin, const std::filesystem::path& home) {
+void setSideFolders(Side side, const std::filesystem::path& home) {
     for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
         const auto folder = home / sideName(side) / std::string(name).substr(4);
         std::filesystem::create_directories(folder);
         ::setenv(name, folder.c_str(), 1);
     }
+}
+
+// Each side with caches, data and settings in folders of its own under `home`.
+Figures measureInProcess(Side side, const std::string& siteOrigin, const std::filesystem::path& home) {
+    setSideFolders(side, home);
     if (auto f = bench::runInOwnProcess<Figures>(
             {std::string(runSideFlag) + std::string(sideName(side)), std::string(siteFlag) + siteOrigin}))
         return *f;
     Figures f;
-    std::snprintf(f.error, sizeof f.error, "the %s side ended without its figures", std::string(sideName(side)).c_str());
+    std::snprintf(f.error, sizeof f.error, "the %s side ended without its figures",
+                  std::string(sideName(side)).c_str());
     return f;
+}
+
+HiddenFigures measureHiddenInProcess(const std::string& siteOrigin, const std::filesystem::path& home) {
+    setSideFolders(Side::hidden, home);
+    if (auto f = bench::runInOwnProcess<HiddenFigures>(
+            {std::string(runSideFlag) + std::string(hiddenName), std::string(siteFlag) + siteOrigin}))
+        return *f;
+    HiddenFigures f;
+    std::snprintf(f.error, sizeof f.error, "the hidden run ended without its figures");
+    return f;
+}
+
+void reportHidden(benchmark::State& state, const HiddenFigures& f) {
+    for (auto _ : state) state.SetIterationTime(f.runSeconds);
+    if (f.error[0] != '\0') {
+        state.SkipWithError(f.error);
+        return;
+    }
+    state.counters["shown_cpu_pct_before"] = f.shownBefore;
+    state.counters["hidden_cpu_pct_before"] = f.hiddenBefore;
+    state.counters["shown_cpu_pct_after"] = f.shownAfter;
+    state.counters["hidden_cpu_pct_after"] = f.hiddenAfter;
+    state.counters["drop_s"] = f.dropSeconds;
+    state.SetLabel(std::string("hidden quality: ") + f.steps);
+    std::printf("two players, one hidden: renderer CPU %% of one core\n");
+    std::printf("  %-22s %8s %8s\n", "", "shown", "hidden");
+    std::printf("  %-22s %8.1f %8.1f\n", "both shown", f.shownBefore, f.hiddenBefore);
+    std::printf("  %-22s %8.1f %8.1f\n", "one hidden", f.shownAfter, f.hiddenAfter);
+    std::printf("  hidden quality: %s (the audio-only level %.1f s after the hide)\n", f.steps, f.dropSeconds);
 }
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
@@ -291,6 +446,7 @@ int main(int argc, char** argv) {
     if (const auto side = bench::flagValue(argc, argv, runSideFlag)) {
         const int reportPipe = bench::reportPipe(argc, argv);
         const QUrl origin(QString::fromStdString(bench::flagValue(argc, argv, siteFlag).value_or("")));
+        if (*side == hiddenName) return runHiddenSide(origin, reportPipe, argv);
         return runSide(*side == bareName ? Side::bare : Side::player, origin, reportPipe, argv);
     }
     benchmark::Initialize(&argc, argv);
@@ -302,16 +458,27 @@ int main(int argc, char** argv) {
     if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
     const test::TempDir home;
     // The site first, while this process is one thread: a fork copies only the calling thread.
-    const bench::ForkedSite site([](test::LoopbackSite& s) {
-        test::serveStandInWatchPage(s, std::string(TELVANE_FIXTURES) + "/clips");
-    });
-    const Figures bare = measureInProcess(Side::bare, site.origin(), home.path());
-    const Figures player = measureInProcess(Side::player, site.origin(), home.path());
+    const bench::ForkedSite site(
+        [](test::LoopbackSite& s) { test::serveStandInWatchPage(s, std::string(TELVANE_FIXTURES) + "/clips"); });
+    // Each run only when a case asks for it, so a filter picks the runs that are made.
+    std::optional<Figures> bare;
+    std::optional<Figures> player;
+    const auto bareFigures = [&]() -> const Figures& {
+        if (!bare) bare = measureInProcess(Side::bare, site.origin(), home.path());
+        return *bare;
+    };
+    const auto playerFigures = [&]() -> const Figures& {
+        if (!player) player = measureInProcess(Side::player, site.origin(), home.path());
+        return *player;
+    };
 
     bench::registerMeasuredCase("BM_PlayerLayer/bare_view",
-                                [&](benchmark::State& state) { report(state, bare, bare, false); });
+                                [&](benchmark::State& state) { report(state, bareFigures(), bareFigures(), false); });
     bench::registerMeasuredCase("BM_PlayerLayer/player",
-                                [&](benchmark::State& state) { report(state, player, bare, true); });
+                                [&](benchmark::State& state) { report(state, playerFigures(), bareFigures(), true); });
+    bench::registerMeasuredCase("BM_PlayerLayer/two_one_hidden", [&](benchmark::State& state) {
+        reportHidden(state, measureHiddenInProcess(site.origin(), home.path()));
+    });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

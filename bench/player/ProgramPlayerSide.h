@@ -35,6 +35,7 @@ public:
 
     void openPlayer(const QString& videoId) override;
     void closeAll() override;
+    PlayerController& controller() { return *controller_; }
 
 private:
     void tellFirstFrames();

@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "TelvaneCore/Player/DecodePolicy.h"
+#include "TelvaneCore/Player/PipDecode+Governor.h"
 #include "TelvaneCore/Player/PipDecode.h"
-#include "TelvaneCore/Player/PipDecodeGovernor.h"
 
 using namespace telvane;
 using PipDecode::Inputs;
@@ -172,7 +172,7 @@ TEST(PipDecode, ReasonAndSteeringTexts) {
 
 // Each step: seconds after the start, the window's span and thermal state,
 // and what accept returns.
-TEST(PipDecodeGovernor, HysteresisTimeline) {
+TEST(PipDecodeHysteresis, Timeline) {
     struct Step {
         double at;
         double span;
@@ -206,7 +206,8 @@ TEST(PipDecodeGovernor, HysteresisTimeline) {
           {94, 1920, N, std::nullopt},
           {95, 1920, N, cool}}},
         {"a lowering applies at once", {{0, 1920, N, cool}, {1, 1920, T, hot}}},
-        {"a resize applies a raise at once", {{0, 1000, N, DecodeVerdict{"hd720", Reason::window}}, {1, 1920, N, cool}}},
+        {"a resize applies a raise at once",
+         {{0, 1000, N, DecodeVerdict{"hd720", Reason::window}}, {1, 1920, N, cool}}},
         {"a raise also waits 45 s after the last change",
          {{0, 1920, N, cool},
           {40, 1920, T, hot},
@@ -227,7 +228,7 @@ TEST(PipDecodeGovernor, HysteresisTimeline) {
     }
 }
 
-TEST(PipDecodeGovernor, DroppedRung) {
+TEST(PipDecodeHysteresis, DroppedRung) {
     struct Report {
         double at;
         double ratio;
@@ -268,7 +269,7 @@ TEST(PipDecodeGovernor, DroppedRung) {
     EXPECT_EQ(g.currentReason(), Reason::dropped);
 }
 
-TEST(PipDecodeGovernor, SpanThatIsNotANumberIsNoResize) {
+TEST(PipDecodeHysteresis, SpanThatIsNotANumberIsNoResize) {
     PipDecode::Governor g;
     Inputs in = bigWindow(std::numeric_limits<double>::quiet_NaN());
     in.thermal = ThermalState::serious;

@@ -40,10 +40,14 @@ TEST(DecodeSignalsSource, KernelFilesAreReadAgainAndOnlyChangesAreTold) {
                     ++probes;
                     return HardwareDecodeSupport::Answer();
                 }});
-    EXPECT_EQ(probes, 1);
     EXPECT_EQ(l.source->current().thermalState(), ThermalState::nominal);
     EXPECT_EQ(l.source->current().powerSupplyOnBattery, false);
+    // The hardware answers later, from its own thread.
+    ASSERT_TRUE(waitUntil([&] { return l.source->current().hardwareAnswered; }));
+    EXPECT_EQ(probes, 1);
     EXPECT_FALSE(l.source->current().vaapi);
+    ASSERT_EQ(l.told.size(), 1U);
+    l.told.clear();
 
     l.source->refresh();
     EXPECT_TRUE(l.told.empty()) << "nothing changed";

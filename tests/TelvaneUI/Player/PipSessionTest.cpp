@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QWindow>
+
 #include "PlayerRig.h"
 #include "TelvaneCore/Player/PipClose.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
 
 namespace telvane::test {
 namespace {
@@ -228,6 +231,81 @@ TEST(PipSession, ANavigationAwayFromTheSiteIsRefused) {
     for (const auto& c : cases) {
         EXPECT_EQ(rig.page->navigate({QUrl(QString::fromUtf8(c.url)), c.mainFrame, c.type}), c.allowed) << c.url;
     }
+}
+
+}  // namespace
+}  // namespace telvane::test
+
+namespace telvane::test {
+namespace {
+
+TEST(PipSessionDecode, ReadyAsksThePageForTheWindowsQuality) {
+    LogCapture log;
+    SessionRig rig;
+    rig.open();
+    rig.session->window()->resize(640, 360);
+    rig.post(Json("ready"));
+    EXPECT_TRUE(rig.ran(QStringLiteral("setEmbedPlayback(null, 'medium', null)")));
+    EXPECT_EQ(rig.session->governor().decode.applied, "medium");
+    EXPECT_TRUE(log.contains("quality at ready none -> medium (span 640, remembered none, chosen false)"));
+}
+
+// Minimised while critically warm, the window drops to the audio-only level
+// 2 s later; shown again, it restores.
+TEST(PipSessionDecode, AMinimisedWindowDropsToTheAudioOnlyLevelWhenCriticallyWarm) {
+    LogCapture log;
+    SessionRig rig;
+    rig.shared.decodeSignals.thermal = ThermalState::critical;
+    rig.open();
+    PlayerWindow* window = rig.session->window();
+    window->resize(640, 360);
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+    rig.post(Json("ready"));
+    ASSERT_TRUE(rig.session->governor().observing());
+    EXPECT_FALSE(rig.session->governor().hiddenCheckPending());
+
+    window->windowHandle()->setWindowStates(Qt::WindowMinimized);
+    ASSERT_TRUE(waitUntil([&] { return rig.session->governor().hiddenCheckPending(); }));
+    const QString tiny = QStringLiteral("setEmbedPlayback(null, 'tiny', null)");
+    rig.clock->advance(1.9);
+    EXPECT_FALSE(rig.ran(tiny));
+    rig.clock->advance(0.1);
+    EXPECT_TRUE(rig.ran(tiny));
+    EXPECT_TRUE(log.contains("PiP fully occluded \u2014 dropping to low power, audio stays on (thermal critical)"));
+
+    window->windowHandle()->setWindowStates(Qt::WindowNoState);
+    ASSERT_TRUE(waitUntil([&] { return !rig.session->governor().decode.buriedLowPower; }));
+    EXPECT_TRUE(log.contains("PiP revealed \u2014 restoring quality"));
+    EXPECT_EQ(rig.page->scriptsRun().back(), QStringLiteral("setEmbedPlayback(null, 'medium', null)"));
+}
+
+// Audio-only drops to the lowest level; leaving it brings back the level from
+// before, held, and lets the hold go 5 s later.
+TEST(PipSessionDecode, LeavingAudioOnlyRestoresTheLevelFromBefore) {
+    SessionRig rig;
+    const auto lastPlayback = [&] {
+        std::string last;
+        for (const QString& script : rig.page->scriptsRun()) {
+            if (script.startsWith(QStringLiteral("setEmbedPlayback("))) last = script.toStdString();
+        }
+        return last;
+    };
+    rig.open();
+    PlayerWindow* window = rig.session->window();
+    window->resize(640, 360);
+    // Shown: a hidden window would cancel its restore.
+    window->show();
+    ASSERT_TRUE(waitUntil([&] { return window->windowHandle() && window->windowHandle()->isExposed(); }));
+    rig.post(Json("ready"));
+    rig.session->setAudioOnly(true);
+    EXPECT_EQ(lastPlayback(), "setEmbedPlayback(null, 'tiny', null)");
+    EXPECT_EQ(rig.session->governor().decode.qualityBeforeDrop, "medium");
+    rig.session->setAudioOnly(false);
+    EXPECT_EQ(lastPlayback(), "setEmbedPlayback(null, 'medium', 'medium')");
+    EXPECT_EQ(rig.session->governor().decode.qualityBeforeDrop, std::nullopt);
+    rig.clock->advance(5);
+    EXPECT_EQ(lastPlayback(), "setEmbedPlayback(null, 'medium', null)");
 }
 
 }  // namespace
