@@ -59,7 +59,7 @@
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
-#include "TelvaneUI/Web/EngineWebView.h"
+#include "TelvaneUI/Web/Engine/EngineWebView.h"
 #include "TelvaneUI/Web/WebEngineSetup.h"
 #include "TelvaneUI/Web/Engine/WebProfile.h"
 #include "TestSupport.h"
