@@ -18,6 +18,8 @@
 #include "TelvaneCore/Model/ScreenCorner.h"
 #include "TelvaneCore/Player/PipBridge.h"
 #include "TelvaneCore/Player/PipCloseState.h"
+#include "TelvaneCore/Player/PipConnectivity.h"
+#include "TelvaneCore/Player/PipMediaRecovery.h"
 #include "TelvaneCore/Player/PipOpenState.h"
 #include "TelvaneCore/Player/PipPrefs.h"
 #include "TelvaneCore/Player/PipPrefsSaver.h"
@@ -49,7 +51,11 @@ class PlayerChrome;
 // settles or a backstop fires, then revealed with the volume ramp) and the
 // close (logged, faded, torn down once). The player controller owns it; the
 // core's machines decide, this wires them to the web view and the window.
-class PipSession final : public QObject, private PipOpenHost, private PipCloseHost {
+class PipSession final : public QObject,
+                         private PipOpenHost,
+                         private PipCloseHost,
+                         private PipConnectivityHost,
+                         private PipMediaRecoveryHost {
     Q_OBJECT
 
 public:
@@ -106,8 +112,8 @@ public:
 
     // Loads the video into the web view again from the start of the open sequence.
     void load(const std::string& videoId);
-    void showFailure(PlaybackFailure failure);
-    void clearFailure();
+    void showFailure(PlaybackFailure failure) override;
+    void clearFailure() override;
 
     // +Overlays: the covers over the picture and the failure card.
     // The buffering overlay; none before the first layout and after the tear-down.
@@ -115,7 +121,7 @@ public:
     FailureCard* failureCard() const;
     // Another video (or the same again) starts loading: the black cover with
     // its title and still, until the first frame or the time-out.
-    void startSwapCover();
+    void startSwapCover() override;
     // The page seeks to a remembered position: the dimmed resume card.
     void startResumeCover();
     // The resume landed, was dropped or is no longer needed.
@@ -151,6 +157,16 @@ public:
     void shareCurrentStream();
     const PipStatsSmoother& statsSmoother() const { return statsSmoother_; }
 
+    // +Recovery and +Connectivity: media errors, stalls and the network path.
+    // The application's network path, told to every window.
+    void networkPathChanged(bool online) { connectivity_.networkPathChanged(online); }
+    // Forgets the media errors and restores the standard script set.
+    void resetRecovery() { recovery_.resetRecovery(); }
+    const PipMediaRecovery& mediaRecovery() const { return recovery_; }
+    const PipConnectivity& connectivity() const { return connectivity_; }
+    // The page watches its statistics while they are shown.
+    void updateStatsWatch();
+
 signals:
     void revealedVideo();
     void tornDown();
@@ -171,6 +187,16 @@ private:
     void fadeOutWindow() override;
     void tearDownNow();
     void tearDown() override { tearDownNow(); }
+    // PipConnectivityHost (+Connectivity)
+    void reloadAfterReconnect() override { retryAfterFailure(); }
+    std::optional<PipChatDock::Mode> chatMode() const override;
+    void reloadChat() override;
+    // PipMediaRecoveryHost (+Recovery)
+    bool holdsScripts() const override { return web_ != nullptr; }
+    std::vector<std::string> standardRejects() const override;
+    void installScriptSet(PlayerPageLoader::ScriptSet set) override;
+    void refreshDecodeNote() override;
+    void reloadPage() override;
 
     // +Load
     void buildWindow();
@@ -232,6 +258,11 @@ private:
     bool committed_ = false;  // the current load's document committed
     // Reloads after the renderer died since the last reveal.
     int rendererReloads_ = 0;
+    // The window's script set: forced to H.264, or without the codec rejects.
+    bool forcedH264_ = false;
+    bool rejectsWaived_ = false;
+    PipMediaRecovery recovery_{*scheduler_, *this, forcedH264_, rejectsWaived_};
+    PipConnectivity connectivity_{*scheduler_, state_, *this};
 };
 
 }  // namespace telvane
