@@ -201,7 +201,7 @@ TEST(PipConnectivity, PathAndStallMatrix) {
          {"0 card decoder"},
          0,
          {}},
-        {"the up report cancels the watchdog", std::nullopt, {stall, down, wait(5), up, wait(6)}, {}, 0, {}},
+        {"the up report cancels the watchdog", std::nullopt, {stall, down, wait(5), up, down, wait(5.5)}, {}, 0, {}},
     };
     for (const auto& c : cases) {
         LogCapture log;
