@@ -9,8 +9,11 @@
 //                      play the VP9/Opus clip, ids beginning "live" the long
 //                      H.264 clip as a live-like stream (getVideoData().isLive,
 //                      isAtLiveHead from the seekable end), others the H.264/AAC
-//                      clip. "&bare=1" leaves the player element without its
-//                      functions.
+//                      clip. Ids beginning "held" play the long clip as a
+//                      live-like stream from /held/, a route a test registers
+//                      to hold the bytes back; ids beginning "broken" play
+//                      /clips/broken.mp4, bytes no decoder reads. "&bare=1"
+//                      leaves the player element without its functions.
 //   /clips/NAME        the clips of tests/fixtures/clips, with byte ranges.
 //
 // In the page, window.__standIn lets a test drive it: showAd(true/false)
@@ -57,14 +60,15 @@ inline std::string standInWatchPage(const std::string& videoId, bool bare) {
   const config = __CONFIG__;
   const player = document.getElementById('movie_player');
   const video = player.querySelector('video');
-  const clipFor = (id) => id.startsWith('vp9') ? 'clip-vp9.webm'
-                        : id.startsWith('live') ? 'clip-h264-720p-20s.mp4' : 'clip-h264.mp4';
+  const clipFor = (id) => id.startsWith('vp9') ? 'clip-vp9.webm' : id.startsWith('broken') ? 'broken.mp4'
+                        : id.startsWith('live') || id.startsWith('held') ? 'clip-h264-720p-20s.mp4' : 'clip-h264.mp4';
+  const srcFor = (id) => (id.startsWith('held') ? '/held/' : '/clips/') + clipFor(id);
   const codecsFor = (id) => id.startsWith('vp9') ? 'vp09.00.10.08 (248) / opus (251)'
                           : 'avc1.42c01e (134) / mp4a.40.2 (140)';
   const standIn = window.__standIn = {videoId: config.videoId, range: null, adShowing: false, navigations: 0};
   const load = (id, start) => {
     standIn.videoId = id;
-    video.src = '/clips/' + clipFor(id);
+    video.src = srcFor(id);
     if (start > 0) video.addEventListener('loadedmetadata', () => { video.currentTime = start; }, {once: true});
     video.play().catch(() => {});
   };
@@ -92,7 +96,7 @@ inline std::string standInWatchPage(const std::string& videoId, bool bare) {
       return;
     }
     // The video comes back under the ad class, which goes once it plays again.
-    video.src = '/clips/' + clipFor(standIn.videoId);
+    video.src = srcFor(standIn.videoId);
     video.addEventListener('loadedmetadata', () => { video.currentTime = resumeAt; }, {once: true});
     video.addEventListener('playing', () => {
       document.dispatchEvent(new CustomEvent('standin-ad-end'));
@@ -106,7 +110,7 @@ inline std::string standInWatchPage(const std::string& videoId, bool bare) {
   if (!config.bare) {
     const api = {};
     const levels = ['hd720', 'large', 'medium', 'small', 'tiny'];
-    const live = () => standIn.videoId.startsWith('live');
+    const live = () => standIn.videoId.startsWith('live') || standIn.videoId.startsWith('held');
     const edge = () => video.seekable.length ? video.seekable.end(video.seekable.length - 1) : 0;
     api.getPlayerState = () => video.ended ? 0 : video.readyState < 3 && !video.paused ? 3
                              : video.paused ? (video.currentTime > 0 ? 2 : -1) : 1;
@@ -191,6 +195,7 @@ inline void serveStandInWatchPage(LoopbackSite& site, std::string clipsFolder) {
     site.server().Get(R"(/clips/([A-Za-z0-9._-]+))", [folder = std::move(clipsFolder)](const httplib::Request& req,
                                                                                          httplib::Response& res) {
         const std::string name = req.matches[1];
+        if (name == "broken.mp4") return res.set_content(std::string(4096, 'x'), "video/mp4");
         std::ifstream in(folder + "/" + name, std::ios::binary);
         if (!in) {
             res.status = 404;

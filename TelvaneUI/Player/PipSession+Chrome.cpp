@@ -184,7 +184,7 @@ void PipSession::setShowsStats(bool shows) {
     state_.setShowsStats(shows);
     // A new showing starts its averages afresh.
     statsSmoother_.reset();
-    bridge_.run(PipPageCall::watchStats(shows));
+    updateStatsWatch();
     TelLog::player().info("{}: playback stats {}", report_.videoId, shows ? "shown" : "hidden");
 }
 

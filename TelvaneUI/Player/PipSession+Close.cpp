@@ -25,6 +25,9 @@ void PipSession::tearDownNow() {
     flushPrefs();
     onClosed = nullptr;
     opening_.cancelOpenWork();
+    recovery_.cancel();
+    connectivity_.cancelStallWatchdog();
+    connectivity_.cancelReconnect();
     blankPage();
     bridge_.detach();
     if (web_) {

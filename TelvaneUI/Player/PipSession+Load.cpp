@@ -92,7 +92,7 @@ void PipSession::resetForLoad() {
     opening_.cancelOpenWork();
     state_.setLike(PipLikeControl{});
     state_.liveEdge = PipLiveEdge{};
-    state_.stalled = false;
+    connectivity_.resetStall();
     report_.stalled = false;
     report_.lastDropped.reset();
     decodeLoadBegan();
@@ -106,16 +106,16 @@ void PipSession::attachEmbedHandler() {
     });
 }
 
-void PipSession::installPlayerScripts() {
-    using Loader = PlayerPageLoader::ScriptSet;
-    const auto set = PlayerPageLoader::scriptSet(false, false);
+void PipSession::installPlayerScripts() { installScriptSet(PlayerPageLoader::scriptSet(governor_.decode.forcedH264, governor_.decode.rejectsWaived)); }
+
+void PipSession::installScriptSet(PlayerPageLoader::ScriptSet set) {
     const auto hardware = shared_.knownHardware.value_or(shared_.platformHardware);
     const auto boot = PlayerPageLoader::bootArguments(set, shared_.hardwareDecodeOnly, hardware);
     const std::string bootScript = shared_.scripts->playerPageBootScript(boot.codecs, boot.patterns, boot.locked);
     const std::string& pageScript = shared_.scripts->playerPageScript();
     std::vector<std::string> installed;
     for (const auto& script : web_->userScripts()) installed.push_back(toStdString(script.source));
-    if (set == Loader::standard && PlayerPageLoader::isInstalled(installed, bootScript, pageScript)) return;
+    if (PlayerPageLoader::isInstalled(installed, bootScript, pageScript)) return;
     web_->removeAllUserScripts();
     web_->addUserScript({toQString(bootScript), WebScriptTime::documentStart});
     web_->addUserScript({toQString(pageScript), WebScriptTime::documentEnd});

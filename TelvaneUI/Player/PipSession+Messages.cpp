@@ -49,7 +49,7 @@ void PipSession::carryOut(const PipReportEffect& effect) {
         case K::setVideoHidden: bridge_.setVideoHidden(flag()); return;
         case K::readLike: bridge_.run(PipPageCall::readLike()); return;
         case K::watchSampler: bridge_.run(PipPageCall::watchSampler(flag())); return;
-        case K::updateStatsWatch: bridge_.run(PipPageCall::watchStats(state_.showsStats())); return;
+        case K::updateStatsWatch: return updateStatsWatch();
         case K::revealWithRamp: return opening_.revealWithRamp(std::get<PipOpenTrace::RevealRoute>(effect.value));
         case K::scheduleSettle: return opening_.scheduleSettle();
         case K::cancelSettle: return opening_.cancelSettle();
@@ -58,7 +58,12 @@ void PipSession::carryOut(const PipReportEffect& effect) {
                 overlay->covers()->buffering(flag());
             }
             return;
-        case K::noteStall: state_.stalled = flag(); return;
+        case K::noteStall: return connectivity_.noteStall(flag());
+        case K::noteDataFlowing: return connectivity_.noteDataFlowing();
+        case K::recoverFromMediaError: {
+            const auto& error = std::get<YouTubeURL::MediaErrorReport>(effect.value);
+            return recovery_.recoverFromMediaError(error.code, error.message);
+        }
         case K::stampMenuOpened: menuOpenedAt_ = scheduler_->now(); return;
         case K::setYieldsScroll: yieldsScrollToPage_ = flag(); return;
         case K::refreshVolumeOsd: return osd_.refresh(report_.volume);

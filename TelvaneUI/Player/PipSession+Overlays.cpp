@@ -115,6 +115,7 @@ void PipSession::clearFailure() {
 void PipSession::retryAfterFailure() {
     if (torn()) return;
     clearFailure();
+    resetRecovery();
     if (web_) web_->stop();
     startSwapCover();
     load(report_.videoId);

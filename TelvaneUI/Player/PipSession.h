@@ -18,7 +18,9 @@
 #include "TelvaneCore/Model/ScreenCorner.h"
 #include "TelvaneCore/Player/PipBridge.h"
 #include "TelvaneCore/Player/PipCloseState.h"
+#include "TelvaneCore/Player/PipConnectivity.h"
 #include "TelvaneCore/Player/PipDecodeGovernor.h"
+#include "TelvaneCore/Player/PipMediaRecovery.h"
 #include "TelvaneCore/Player/PipOpenState.h"
 #include "TelvaneCore/Player/PipPrefs.h"
 #include "TelvaneCore/Player/PipPrefsSaver.h"
@@ -52,7 +54,12 @@ class PlayerWindowWatch;
 // settles or a backstop fires, then revealed with the volume ramp) and the
 // close (logged, faded, torn down once). The player controller owns it; the
 // core's machines decide, this wires them to the web view and the window.
-class PipSession final : public QObject, private PipOpenHost, private PipCloseHost, private PipDecodeGovernorHost {
+class PipSession final : public QObject,
+                         private PipOpenHost,
+                         private PipCloseHost,
+                         private PipDecodeGovernorHost,
+                         private PipConnectivityHost,
+                         private PipMediaRecoveryHost {
     Q_OBJECT
 
 public:
@@ -109,8 +116,8 @@ public:
 
     // Loads the video into the web view again from the start of the open sequence.
     void load(const std::string& videoId);
-    void showFailure(PlaybackFailure failure);
-    void clearFailure();
+    void showFailure(PlaybackFailure failure) override;
+    void clearFailure() override;
 
     // +Overlays: the covers over the picture and the failure card.
     // The buffering overlay; none before the first layout and after the tear-down.
@@ -118,7 +125,7 @@ public:
     FailureCard* failureCard() const;
     // Another video (or the same again) starts loading: the black cover with
     // its title and still, until the first frame or the time-out.
-    void startSwapCover();
+    void startSwapCover() override;
     // The page seeks to a remembered position: the dimmed resume card.
     void startResumeCover();
     // The resume landed, was dropped or is no longer needed.
@@ -154,6 +161,16 @@ public:
     void shareCurrentStream();
     const PipStatsSmoother& statsSmoother() const { return statsSmoother_; }
 
+    // +Recovery and +Connectivity: media errors, stalls and the network path.
+    // The application's network path, told to every window.
+    void networkPathChanged(bool online) { connectivity_.networkPathChanged(online); }
+    // Forgets the media errors and restores the standard script set.
+    void resetRecovery() { recovery_.resetRecovery(); }
+    const PipMediaRecovery& mediaRecovery() const { return recovery_; }
+    const PipConnectivity& connectivity() const { return connectivity_; }
+    // The page watches its statistics while they are shown.
+    void updateStatsWatch();
+
 signals:
     void revealedVideo();
     void tornDown();
@@ -174,6 +191,15 @@ private:
     void fadeOutWindow() override;
     void tearDownNow();
     void tearDown() override { tearDownNow(); }
+    // PipConnectivityHost (+Connectivity)
+    void reloadAfterReconnect() override { retryAfterFailure(); }
+    std::optional<PipChatDock::Mode> chatMode() const override;
+    void reloadChat() override;
+    // PipMediaRecoveryHost (+Recovery)
+    bool holdsScripts() const override { return web_ != nullptr; }
+    std::vector<std::string> standardRejects() const override;
+    void installScriptSet(PlayerPageLoader::ScriptSet set) override;
+    void reloadPage() override;
 
     // +Load
     void buildWindow();
@@ -257,7 +283,7 @@ private:
     bool playerWindowVisible() const override;
     void watchPlayerWindow(bool on) override;
     PipDecodeState::Window decodeWindow() const;
-    std::optional<std::string> recoveryCeiling() const { return recovery_.qualityCeiling(); }
+    std::optional<std::string> recoveryCeiling() const { return recovery_.recovery().qualityCeiling(); }
     void watchWindowForDecode();
     void decodeLoadBegan();
     void qualityAtReady(bool fresh);
@@ -269,10 +295,12 @@ private:
     // Hands the statistics overlay its decode line and the last decision.
     void showDecodeNote(std::optional<std::string> line, std::optional<PipDecodeNote> limit);
 
-    PlaybackRecovery recovery_;
     PipDecodeGovernor governor_;
     QPointer<PlayerWindowWatch> windowWatch_;
     bool visibilityWatched_ = false;
+    // +Recovery and +Connectivity; the script set's flags are the decode state's.
+    PipMediaRecovery recovery_{*scheduler_, *this, governor_.decode.forcedH264, governor_.decode.rejectsWaived};
+    PipConnectivity connectivity_{*scheduler_, state_, *this};
 };
 
 }  // namespace telvane

@@ -231,7 +231,11 @@ void PlayerController::updateShowsQueues(const std::vector<ShowsQueue::Entry>& q
     }
 }
 
-void PlayerController::setOnline(bool online) { isOnline = online; }
+void PlayerController::setOnline(bool online) {
+    isOnline = online;
+    // Every window, whether or not the path changed: each keeps its own memory of it.
+    for (PipSession* s : openSessions()) s->networkPathChanged(online);
+}
 
 void PlayerController::setDecodeSignals(const DecodeSignals& now) {
     const DecodeSignals before = std::exchange(shared_.decodeSignals, now);

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+
+#include "PlayerEngineRig.h"
+#include "TelvaneUI/Player/FailureCard.h"
+
+namespace telvane::test {
+namespace {
+
+// The media bytes of the "held" clips, as a network that goes away and comes
+// back: while held, a connection gets what is left of an allowance and then
+// waits, open and silent; opened, everything flows.
+class MediaGate {
+public:
+    void hold(std::size_t allowance) {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+        allowance_ = allowance;
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        changed_.notify_all();
+    }
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+    }
+    // How much of `wanted` may go now; 0 once stopping or the client left.
+    std::size_t take(std::size_t wanted, const std::function<bool()>& clientThere) {
+        std::unique_lock lock(mutex_);
+        while (!stopping_ && !open_ && allowance_ == 0) {
+            changed_.wait_for(lock, std::chrono::milliseconds(50));
+            if (!clientThere()) return 0;
+        }
+        if (stopping_) return 0;
+        if (open_) return wanted;
+        const std::size_t given = std::min(wanted, allowance_);
+        allowance_ -= given;
+        return given;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = true;
+    bool stopping_ = false;
+    std::size_t allowance_ = 0;
+};
+
+class PlayerRecoveryEngine : public StandInWatchSuite {
+protected:
+    static void SetUpTestSuite() {
+        site_ = new LoopbackSite;
+        const std::string clips = std::string(TELVANE_FIXTURES) + "/clips";
+        serveStandInWatchPage(*site_, clips);
+        site_->server().Get(R"(/held/([A-Za-z0-9._-]+))", [clips](const httplib::Request& req, httplib::Response& res) {
+            std::ifstream in(clips + "/" + std::string(req.matches[1]), std::ios::binary);
+            if (!in) {
+                res.status = 404;
+                return;
+            }
+            auto bytes =
+                std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            res.set_content_provider(
+                bytes->size(), "video/mp4", [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    const std::size_t given = gate_.take(std::min<std::size_t>(length, 16384), sink.is_writable);
+                    return given > 0 && sink.write(bytes->data() + offset, given);
+                });
+        });
+        site_->start();
+    }
+    static void TearDownTestSuite() {
+        gate_.stop();
+        StandInWatchSuite::TearDownTestSuite();
+    }
+    void TearDown() override { gate_.open(); }
+
+    TempDir state_;
+    static inline MediaGate gate_;
+};
+
+std::string networkLines(const LogCapture& log) {
+    std::string out;
+    for (const auto& line : log.messages("network")) out += line + "\n";
+    return out;
+}
+
+// The page plays a few seconds, then its bytes stop with the path down: the
+// network card after the stall's grace. The path comes back before the site:
+// after the settle the page reloads, plays on past where it stalled, and the card is gone.
+TEST_F(PlayerRecoveryEngine, AStallWithThePathDownShowsTheNetworkCardAndThePathsReturnReloadsThePage) {
+    LogCapture log;
+    gate_.hold(80000);  // the index and about 1.5 s of the clip
+    EngineRig rig(origin(), state_.path());
+    PipSession& session = rig.open("heldLive001");
+    rig.player->setOnline(false);
+    ASSERT_TRUE(waitUntil([&] { return session.reports().hasPlayed; }, 20000)) << "never played";
+    ASSERT_TRUE(waitUntil([&] { return session.state().failure() == PlaybackFailure::network; }, 30000))
+        << networkLines(log);
+    EXPECT_TRUE(log.contains("stall: heldLive001 stopped getting data (online=Optional(false))")) << networkLines(log);
+    EXPECT_FALSE(session.failureCard()->isHidden());
+
+    rig.player->setOnline(true);
+    ASSERT_TRUE(waitUntil([&] { return session.state().reconnectReloads == 1; }, 15000)) << networkLines(log);
+    EXPECT_TRUE(log.contains("reconnect: path settled, reloading heldLive001 (#1, stalled=true)")) << networkLines(log);
+    gate_.open();
+    EXPECT_TRUE(EngineRig::waitForAnswer(
+        session, QStringLiteral("(() => { const v = document.querySelector('video'); return v.currentTime > 3; })()"),
+        Json(true), 20000));
+    EXPECT_EQ(session.state().failure(), std::nullopt);
+    EXPECT_TRUE(session.failureCard()->isHidden());
+}
+
+// A clip no decoder reads: the page's media error brings the recovery's
+// reload with the page forced to H.264 (its rejects locked).
+TEST_F(PlayerRecoveryEngine, AMediaErrorReloadsThePageForcedToH264) {
+    LogCapture log;
+    EngineRig rig(origin(), state_.path());
+    PipSession& session = rig.open("brokenClip01");
+    ASSERT_TRUE(waitUntil([&] { return log.contains("reload 1/3 in 2.000000s, quality capped at hd720"); }, 20000));
+    EXPECT_TRUE(EngineRig::waitForAnswer(session, QStringLiteral("window.__telCodecRejectsLocked === true"), Json(true),
+                                         20000));
+    EXPECT_EQ(EngineRig::run(session, QStringLiteral("window.__telCodecRejects.includes('vp09')")).value, Json(true));
+}
+
+}  // namespace
+}  // namespace telvane::test
