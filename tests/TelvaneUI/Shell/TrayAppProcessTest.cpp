@@ -110,17 +110,21 @@ struct TrayRun {
     }
 };
 
+// The channel's live page leads to its stream; the player says it is live.
+void answerTheChannelLive(CatalogSite& site) {
+    site.answer("/youtubei/v1/navigation/resolve_url",
+                {200, R"({"endpoint":{"watchEndpoint":{"videoId":"jfKfPfyJRdk"}}})"});
+    site.answer("/youtubei/v1/player",
+                {200, telvane::test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json")});
+}
+
 }  // namespace
 
 TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
     telvane::test::PrivateSessionBus bus;
     if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
     CatalogSite site;
-    // The channel's live page leads to its stream; the player says it is live.
-    site.answer("/youtubei/v1/navigation/resolve_url",
-                {200, R"({"endpoint":{"watchEndpoint":{"videoId":"jfKfPfyJRdk"}}})"});
-    site.answer("/youtubei/v1/player",
-                {200, telvane::test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json")});
+    answerTheChannelLive(site);
 
     TrayRun run;
     run.copyFixtureState();
@@ -198,10 +202,7 @@ TEST(TrayAppProcess, LoadsTheWebEngineWithTheFirstPlayerWindow) {
     telvane::test::PrivateSessionBus bus;
     if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
     CatalogSite site;
-    site.answer("/youtubei/v1/navigation/resolve_url",
-                {200, R"({"endpoint":{"watchEndpoint":{"videoId":"jfKfPfyJRdk"}}})"});
-    site.answer("/youtubei/v1/player",
-                {200, telvane::test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json")});
+    answerTheChannelLive(site);
 
     TrayRun run;
     run.copyFixtureState();
