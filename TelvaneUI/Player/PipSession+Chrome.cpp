@@ -185,6 +185,12 @@ void PipSession::setShowsStats(bool shows) {
     // A new showing starts its averages afresh.
     statsSmoother_.reset();
     bridge_.run(PipPageCall::watchStats(shows));
+    if (shows) {
+        attachStatsOverlay();
+    } else {
+        dropStatsOverlay();
+    }
+    emit statsChanged();
     TelLog::player().info("{}: playback stats {}", report_.videoId, shows ? "shown" : "hidden");
 }
 

@@ -24,6 +24,7 @@
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PipScheduler.h"
 #include "TelvaneCore/Player/PipSessionSeed.h"
+#include "TelvaneCore/Player/PipStatsOverlay.h"
 #include "TelvaneCore/Player/PipStatsSmoother.h"
 #include "TelvaneCore/Player/PipVolume.h"
 #include "TelvaneCore/Player/PipVolumeOsd.h"
@@ -32,6 +33,7 @@
 #include "TelvaneCore/Tray/ThemePalette.h"
 #include "TelvaneUI/Player/PlayerShared.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/ProcessUsageSampler.h"
 
 namespace telvane {
 
@@ -151,9 +153,35 @@ public:
     void shareCurrentStream();
     const PipStatsSmoother& statsSmoother() const { return statsSmoother_; }
 
+    // +Layout: the overlays and child windows placed again; with `settle`
+    // after a move or resize.
+    void relayout(bool settle);
+    // The screens the window must stay reachable on, in the rules' space;
+    // the connected screens' visible frames when unset.
+    std::function<std::vector<Rect>()> screensProvider;
+    // Moves a window left off every screen back onto one; false when it was
+    // reachable or has no window.
+    bool rescueOffScreen();
+
+    // +Local: a saved copy played instead of the site.
+    bool isLocal() const { return state_.local().has_value(); }
+    // Loads the local player page for the copy; the failure card when it cannot be staged.
+    void stageLocalPlayback(const PipLocalPlayback& playback);
+    // Keeps the saved copy only when it is a copy of `videoId`.
+    void clearLocalUnlessSaved(const std::string& videoId);
+
+    // +Stats: the statistics model and the usage sampler, present while the
+    // statistics show and the window exists.
+    PipStatsOverlay* statsOverlay() const { return statsOverlay_.get(); }
+    ProcessUsageSampler* usageSampler() const { return usageSampler_.get(); }
+    void attachStatsOverlay();
+    void receiveUsage(const PipProcessUsage& usage);
+
 signals:
     void revealedVideo();
     void tornDown();
+    // The statistics text would read differently now.
+    void statsChanged();
 
 private:
     // PipOpenHost
@@ -202,6 +230,8 @@ private:
     // +Messages
     void receive(const WebMessage& message);
     void carryOut(const PipReportEffect& effect);
+    // +Stats
+    void dropStatsOverlay();
 
     PlayerShared& shared_;
     Setup setup_;
@@ -232,6 +262,8 @@ private:
     bool committed_ = false;  // the current load's document committed
     // Reloads after the renderer died since the last reveal.
     int rendererReloads_ = 0;
+    std::unique_ptr<PipStatsOverlay> statsOverlay_;
+    std::unique_ptr<ProcessUsageSampler> usageSampler_;
 };
 
 }  // namespace telvane

@@ -1,0 +1,40 @@
+#include "TelvaneUI/Player/PipSession.h"
+
+#include <QWindow>
+
+#include "TelvaneUI/Player/PlayerWindow.h"
+
+namespace telvane {
+
+void PipSession::attachStatsOverlay() {
+    if (!state_.showsStats() || statsOverlay_ || !window_ || torn()) return;
+    QPointer<PipSession> self(this);
+    statsOverlay_ = std::make_unique<PipStatsOverlay>();
+    statsOverlay_->onChange = [self] {
+        if (self) emit self->statsChanged();
+    };
+    if (usageSampler_) return;
+    usageSampler_ = std::make_unique<ProcessUsageSampler>();
+    // A window out of sight samples nothing; Linux tells no finer occlusion than exposure.
+    usageSampler_->shouldSample = [self] {
+        if (!self || !self->window_) return false;
+        const PlayerWindow& window = *self->window_;
+        const QWindow* handle = window.windowHandle();
+        return window.isVisible() && !window.isMinimized() && handle && handle->isExposed();
+    };
+    usageSampler_->start([self](const PipProcessUsage& usage) {
+        if (self) self->receiveUsage(usage);
+    });
+}
+
+void PipSession::dropStatsOverlay() {
+    statsOverlay_.reset();
+    if (usageSampler_) usageSampler_->stop();
+    usageSampler_.reset();
+}
+
+void PipSession::receiveUsage(const PipProcessUsage& usage) {
+    if (statsOverlay_) statsOverlay_->receiveUsage(usage);
+}
+
+}  // namespace telvane
