@@ -56,7 +56,7 @@ bool writeLocalPlayerPage(const fs::path& downloadsFolder, std::string_view page
         return true;
     }
     const auto failed = [&] {
-        TelLog::store().error("local player page could not be written into {}", downloadsFolder.string());
+        TelLog::store().error("local player page could not be written into {}", privateValue(downloadsFolder.string()));
         return false;
     };
     if (!createFolder(folder)) return failed();

@@ -184,7 +184,14 @@ void PipSession::setShowsStats(bool shows) {
     state_.setShowsStats(shows);
     // A new showing starts its averages afresh.
     statsSmoother_.reset();
+    lastStatsReading_.reset();
     updateStatsWatch();
+    if (shows) {
+        attachStatsOverlay();
+    } else {
+        dropStatsOverlay();
+    }
+    emit statsChanged();
     TelLog::player().info("{}: playback stats {}", report_.videoId, shows ? "shown" : "hidden");
 }
 

@@ -38,6 +38,7 @@ void PipSession::tearDownNow() {
         web_.release()->deleteLater();
     }
     tearDownChrome();
+    dropStatsOverlay();
     if (children_) children_->tearDown();
     if (window_) {
         window_->onClosedByDesktop = nullptr;

@@ -42,7 +42,11 @@ void PipSession::refreshDecodeNote() {
     showDecodeNote(governor_.decode.decodeLine(shared_.knownHardware), governor_.decode.note);
 }
 
-void PipSession::showDecodeNote(std::optional<std::string>, std::optional<PipDecodeNote>) {}
+void PipSession::showDecodeNote(std::optional<std::string> line, std::optional<PipDecodeNote> limit) {
+    if (!statsOverlay_) return;
+    statsOverlay_->setDecodeNote(std::move(line));
+    statsOverlay_->setLimitNote(std::move(limit));
+}
 
 std::string PipSession::qualityForWindow() const { return governor_.decode.qualityForWindow(decodeWindow()); }
 

@@ -1,7 +1,12 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
 #include "TelvaneUI/Player/PipSession.h"
 
+#include "TelvaneCore/Player/PipLayout.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Support/Screens.h"
 
 namespace telvane {
 
@@ -22,14 +27,10 @@ void PipSession::buildChildWindows() {
                                                          .resizeEnded = {},
                                                      });
     window_->onGeometryChanged = [self] {
-        if (!self || !self->children_) return;
-        self->children_->relayout(true);
-        self->layoutChrome();
+        if (self) self->relayout(true);
     };
     window_->onShown = [self] {
-        if (!self || !self->children_) return;
-        self->children_->relayout(false);
-        self->layoutChrome();
+        if (self) self->relayout(false);
     };
     window_->onEnter = [self] {
         if (self && self->children_) self->children_->hover().pointerEntered();
@@ -38,6 +39,32 @@ void PipSession::buildChildWindows() {
         if (self && self->children_) self->children_->hover().pointerLeft();
     };
     children_->applyWindowPolicy();
+}
+
+void PipSession::relayout(bool settle) {
+    if (!children_) return;
+    children_->relayout(settle);
+    layoutChrome();
+    attachStatsOverlay();
+}
+
+bool PipSession::rescueOffScreen() {
+    if (!window_ || torn()) return false;
+    std::vector<Rect> screens;
+    if (screensProvider) {
+        screens = screensProvider();
+    } else {
+        for (const auto& display : Screens::currentScreens()) screens.push_back(display.visible);
+    }
+    const Rect frame = window_->frame();
+    const Rect target = PipLayout::clampOntoScreen(frame, screens, std::nullopt);
+    if (target == frame) return false;
+    TelLog::player().info("PiP rescued from off-screen after a display change");
+    window_->setFrame(target);
+    relayout(true);
+    schedulePrefsSave();
+    governor_.scheduleQualityCap();
+    return true;
 }
 
 }  // namespace telvane

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "TelvaneCore/Player/LocalCopies.h"
+#include "TelvaneCore/Player/LocalPlaybackStaging.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 #include "TelvaneCore/Player/PlayerPageLoader.h"
 #include "TelvaneUI/Player/FadeCover.h"
@@ -79,7 +81,12 @@ void PipSession::load(const std::string& videoId) {
     resetForLoad();
     attachEmbedHandler();
     if (window_) window_->cover().setOpacity(1.0);
-    // Saved copies are not played here: every video comes from the site.
+    if (const auto& local = state_.local(); local && LocalCopies::videoId(local->path) == videoId) {
+        opening_.markStage(PipOpenTrace::Stage::load);
+        stageLocalPlayback(*local);
+        return;
+    }
+    // Any other video plays from the site.
     state_.setLocal(std::nullopt);
     installPlayerScripts();
     opening_.markStage(PipOpenTrace::Stage::load);
@@ -106,7 +113,9 @@ void PipSession::attachEmbedHandler() {
     });
 }
 
-void PipSession::installPlayerScripts() { installScriptSet(PlayerPageLoader::scriptSet(governor_.decode.forcedH264, governor_.decode.rejectsWaived)); }
+void PipSession::installPlayerScripts() {
+    installScriptSet(PlayerPageLoader::scriptSet(governor_.decode.forcedH264, governor_.decode.rejectsWaived));
+}
 
 void PipSession::installScriptSet(PlayerPageLoader::ScriptSet set) {
     const auto hardware = shared_.knownHardware.value_or(shared_.platformHardware);
@@ -169,7 +178,14 @@ bool PipSession::allowsNavigation(const WebNavigationRequest& request) const {
         navigation.mainDocumentURL = toStdString(current.toString(QUrl::FullyEncoded));
     }
     navigation.isMainFrame = request.mainFrame;
-    const bool allowed = shared_.site.allowsNavigation(navigation, std::nullopt);
+    // A saved copy's window loads its staged page and nothing else.
+    std::optional<std::string> localPage;
+    if (const auto& local = state_.local()) {
+        localPage =
+            (LocalPlaybackStaging::stagingFolder(local->downloadsFolder) / PlayerPageScript::localPlayerPageName)
+                .string();
+    }
+    const bool allowed = shared_.site.allowsNavigation(navigation, localPage);
     if (!allowed) TelLog::player().info("nav: {} refused {}", report_.videoId, *navigation.url);
     return allowed;
 }

@@ -69,6 +69,10 @@ void PipSession::carryOut(const PipReportEffect& effect) {
         case K::refreshVolumeOsd: return osd_.refresh(report_.volume);
         case K::showMuteBadge: return osd_.showMuteBadge(flag());
         case K::schedulePrefsSave: return schedulePrefsSave();
+        case K::feedStats:
+            lastStatsReading_ = statsSmoother_.accept(std::get<PipStats>(effect.value));
+            emit statsChanged();
+            return;
         case K::showFailure: return showFailure(std::get<PlaybackFailure>(effect.value));
         // The decode state and its governor.
         case K::scheduleQualityCap: return governor_.scheduleQualityCap();

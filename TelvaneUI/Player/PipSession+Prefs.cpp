@@ -22,7 +22,7 @@ PipPrefsSaver::Window PipSession::prefsWindow() const {
     PipPrefsSaver::Window w;
     w.volume = report_.volume;
     w.pinned = state_.pinned();
-    if (window_) w.frame = pipRect(Screens::fromQt(Screens::space(), window_->geometry()));
+    if (window_) w.frame = pipRect(window_->frame());
     w.chatOpen = state_.chatOpen();
     w.chatWidth = seed_.chatWidth;
     w.playbackRate = report_.playbackRate;
@@ -92,8 +92,7 @@ void PipSession::applyRememberedFrame() {
     const Rect preferred = DisplayPlacement::preferredVisibleFrame(setup_.screenPreference, Screens::currentScreens(),
                                                                    Screens::pointerLocation());
     const Rect frame = PipLayout::clampOntoScreen(Rect{f.x, f.y, size.width, size.height}, screens, preferred);
-    window_->resize(static_cast<int>(std::lround(frame.width)), static_cast<int>(std::lround(frame.height)));
-    window_->move(Screens::windowPosition(Screens::space(), frame));
+    window_->setFrame(frame);
 }
 
 }  // namespace telvane

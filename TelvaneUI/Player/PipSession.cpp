@@ -15,6 +15,7 @@ namespace {
 
 std::unique_ptr<PipScheduler> schedulerOrQt(std::unique_ptr<PipScheduler> given, PlayerShared& shared) {
     if (given) return given;
+    if (shared.makeScheduler) return shared.makeScheduler();
     return std::make_unique<QtPipScheduler>(shared.clock);
 }
 

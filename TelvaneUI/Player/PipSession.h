@@ -27,6 +27,7 @@
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PipScheduler.h"
 #include "TelvaneCore/Player/PipSessionSeed.h"
+#include "TelvaneCore/Player/PipStatsOverlay.h"
 #include "TelvaneCore/Player/PipStatsSmoother.h"
 #include "TelvaneCore/Player/PipVolume.h"
 #include "TelvaneCore/Player/PipVolumeOsd.h"
@@ -36,6 +37,7 @@
 #include "TelvaneCore/Tray/ThemePalette.h"
 #include "TelvaneUI/Player/PlayerShared.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/ProcessUsageSampler.h"
 
 namespace telvane {
 
@@ -160,6 +162,8 @@ public:
     void applyLook();
     void shareCurrentStream();
     const PipStatsSmoother& statsSmoother() const { return statsSmoother_; }
+    // The page's last statistics, smoothed; none before the first or after the statistics went off.
+    const std::optional<PipStatsSmoother::Reading>& lastStatsReading() const { return lastStatsReading_; }
 
     // +Recovery and +Connectivity: media errors, stalls and the network path.
     // The application's network path, told to every window.
@@ -171,9 +175,35 @@ public:
     // The page watches its statistics while they are shown.
     void updateStatsWatch();
 
+    // +Layout: the overlays and child windows placed again; with `settle`
+    // after a move or resize.
+    void relayout(bool settle);
+    // The screens the window must stay reachable on, in the rules' space;
+    // the connected screens' visible frames when unset.
+    std::function<std::vector<Rect>()> screensProvider;
+    // Moves a window left off every screen back onto one; false when it was
+    // reachable or has no window.
+    bool rescueOffScreen();
+
+    // +Local: a saved copy played instead of the site.
+    bool isLocal() const { return state_.local().has_value(); }
+    // Loads the local player page for the copy; the failure card when it cannot be staged.
+    void stageLocalPlayback(const PipLocalPlayback& playback);
+    // Keeps the saved copy only when it is a copy of `videoId`.
+    void clearLocalUnlessSaved(const std::string& videoId);
+
+    // +Stats: the statistics model and the usage sampler, present while the
+    // statistics show and the window exists.
+    PipStatsOverlay* statsOverlay() const { return statsOverlay_.get(); }
+    ProcessUsageSampler* usageSampler() const { return usageSampler_.get(); }
+    void attachStatsOverlay();
+    void receiveUsage(const PipProcessUsage& usage);
+
 signals:
     void revealedVideo();
     void tornDown();
+    // The statistics text would read differently now.
+    void statsChanged();
 
 private:
     // PipOpenHost
@@ -231,6 +261,8 @@ private:
     // +Messages
     void receive(const WebMessage& message);
     void carryOut(const PipReportEffect& effect);
+    // +Stats
+    void dropStatsOverlay();
 
     PlayerShared& shared_;
     Setup setup_;
@@ -256,6 +288,7 @@ private:
     QPointer<QMenu> menu_;
     QPointer<FirstMouseWebView> webInput_;
     PipStatsSmoother statsSmoother_;
+    std::optional<PipStatsSmoother::Reading> lastStatsReading_;
     bool chromeRefreshQueued_ = false;
     bool loaded_ = false;
     bool committed_ = false;  // the current load's document committed
@@ -301,6 +334,8 @@ private:
     // +Recovery and +Connectivity; the script set's flags are the decode state's.
     PipMediaRecovery recovery_{*scheduler_, *this, governor_.decode.forcedH264, governor_.decode.rejectsWaived};
     PipConnectivity connectivity_{*scheduler_, state_, *this};
+    std::unique_ptr<PipStatsOverlay> statsOverlay_;
+    std::unique_ptr<ProcessUsageSampler> usageSampler_;
 };
 
 }  // namespace telvane

@@ -16,6 +16,7 @@
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Support/ScreenChanges.h"
 #include "TelvaneUI/Web/WebEngineModule.h"
 
 namespace telvane {
@@ -27,6 +28,9 @@ PlayerController::PlayerController(AppActivation& activation, std::function<Date
         auto made = WebEngineModule::make();
         return PlayerWebView{std::move(made.view), made.widget};
     };
+    // After the platform has told everyone of the change, as its own event.
+    connect(new ScreenChanges(this), &ScreenChanges::changed, this, &PlayerController::rescueOffScreen,
+            Qt::QueuedConnection);
 }
 
 PlayerController::~PlayerController() {
@@ -111,7 +115,7 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
     // Without the engine no window could show anything; the reason is logged once.
     if (enginesViews_ && !WebEngineModule::load()) return;
     const bool isLive = row.phase == StreamPhase::live;
-    const auto choice = PlaybackSource::choose(*videoId, isLive, LocalCopies{}, isOnline, prefersLocalCopies);
+    const auto choice = PlaybackSource::choose(*videoId, isLive, localCopies, isOnline, prefersLocalCopies);
     if (std::holds_alternative<PlaybackSource::OfflineUnavailable>(choice)) {
         if (onNothingToPlay) onNothingToPlay(row);
         return;
@@ -170,6 +174,12 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
     made.showsBuffering = showsBufferingIndicator_;
     made.openedGroupId = row.channel.groupId;
     made.queue = PlayerSessions::queueFor(made.setup().groupMode, row, made.openedGroupId, showsQueue_);
+    if (const auto* local = std::get_if<PlaybackSource::Local>(&choice))
+        made.state().setLocal(PipLocalPlayback{local->path, currentDownloadsFolder()});
+    made.state().resolveLocalPlayback = [self](const LiveSnapshot& snapshot) -> std::optional<PipLocalPlayback> {
+        if (!self) return std::nullopt;
+        return self->localPlayback(snapshot);
+    };
     made.markOpenRequested(PipOpenTrace(source, clock_()));
     made.start(row);
     made.show(row);
@@ -255,11 +265,18 @@ void PlayerController::scheduleQualityCaps() {
     }
 }
 
+std::string PlayerController::currentDownloadsFolder() const {
+    if (downloadsFolder) return downloadsFolder();
+    return toStdString(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+}
+
 std::optional<PipLocalPlayback> PlayerController::localPlayback(const LiveSnapshot& snapshot) const {
-    const std::string folder = downloadsFolder
-                                   ? downloadsFolder()
-                                   : toStdString(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
-    return PlaybackSource::localPlayback(snapshot, clock_(), localCopies, isOnline, prefersLocalCopies, folder);
+    return PlaybackSource::localPlayback(snapshot, clock_(), localCopies, isOnline, prefersLocalCopies,
+                                         currentDownloadsFolder());
+}
+
+void PlayerController::rescueOffScreen() {
+    for (const auto& [id, session] : windows_) session->rescueOffScreen();
 }
 
 void PlayerController::closeAllAtQuit() {

@@ -55,7 +55,7 @@ public:
     NotificationScreen screenPreference = NotificationScreen::followPointer;
     bool closesWhenStreamEnds = false;
     bool showsPlaybackStats = false;
-    bool prefersLocalCopies = false;
+    bool prefersLocalCopies = true;
     bool isOnline = true;
     // The saved copies found in the downloads folder, replaced after each scan.
     LocalCopies localCopies;
@@ -127,6 +127,8 @@ public:
     // The saved copy a window switching to the snapshot's video plays instead
     // of the site; none when it plays from the site.
     [[nodiscard]] std::optional<PipLocalPlayback> localPlayback(const LiveSnapshot& snapshot) const;
+    // After a display change: every window left off every screen comes back onto one.
+    void rescueOffScreen();
 
     // The hand-over after a tick.
     void applyAutoClose(const std::vector<ChannelStatus>& rows, Date now);
@@ -157,6 +159,7 @@ private:
     void applyHardwareDecode();
     void recordOpenWindows();
     PipSession* byId(PlayerSessions::Id id) const;
+    std::string currentDownloadsFolder() const;
 
     AppActivation& activation_;
     std::function<Date()> clock_;

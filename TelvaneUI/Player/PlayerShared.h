@@ -8,6 +8,7 @@
 
 #include "TelvaneCore/Player/DecodeSignals.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
+#include "TelvaneCore/Player/PipScheduler.h"
 #include "TelvaneCore/Player/PlayerPageLoads.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/PlayerSite.h"
@@ -44,6 +45,8 @@ struct PlayerShared {
     PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
     std::function<Date()> clock = [] { return Date::now(); };
     std::function<PlayerWebView()> makeWebView;
+    // How each window's timers run; unset, on the GUI thread at `clock`.
+    std::function<std::unique_ptr<PipScheduler>()> makeScheduler;
     // The look of the windows' chrome: the theme's palette and the name style.
     ThemePalette palette = ThemePalette::ember;
     NameStyle names = NameStyles::defaultStyle;

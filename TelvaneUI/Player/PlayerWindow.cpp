@@ -79,6 +79,10 @@ void PlayerWindow::place(int stackIndex, ScreenCorner corner, NotificationScreen
     move(Screens::windowPosition(Screens::space(), frameFor(stackIndex, corner, visible, size)));
 }
 
+Rect PlayerWindow::frame() const { return Screens::fromQt(Screens::space(), geometry()); }
+
+void PlayerWindow::setFrame(const Rect& frame) { setGeometry(Screens::toQt(Screens::space(), frame)); }
+
 void PlayerWindow::closeQuietly() {
     closingQuietly_ = true;
     close();

@@ -41,6 +41,9 @@ public:
     void place(int stackIndex, ScreenCorner corner, NotificationScreen preference);
     // The top-left position in Qt for a window of `size` in the rules' space.
     static Rect frameFor(int stackIndex, ScreenCorner corner, const Rect& visibleFrame, Size size);
+    // The window's frame in the rules' space, and a move and resize to another.
+    Rect frame() const;
+    void setFrame(const Rect& frame);
 
     // The desktop closed the window (not a close the session asked for).
     std::function<void()> onClosedByDesktop;

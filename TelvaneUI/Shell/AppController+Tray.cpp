@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QQuickWidget>
-#include <QScreen>
 #include <QSystemTrayIcon>
 
 #include "TelvaneCore/Model/DisplayPlacement.h"
@@ -20,6 +19,7 @@
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Support/ScreenChanges.h"
 #include "TelvaneUI/Support/Screens.h"
 #include "TelvaneUI/Tray/ThemeCenter.h"
 #include "TelvaneUI/Tray/TrayHostWatch.h"
@@ -96,15 +96,7 @@ void AppController::installStatusItem() {
         trayHostChanged(watch->available());
     }
 
-    const auto watchScreen = [this](QScreen* screen) {
-        connect(screen, &QScreen::availableGeometryChanged, this, &AppController::screensChanged);
-    };
-    for (QScreen* screen : QGuiApplication::screens()) watchScreen(screen);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watchScreen](QScreen* screen) {
-        watchScreen(screen);
-        screensChanged();
-    });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &AppController::screensChanged);
+    connect(new ScreenChanges(this), &ScreenChanges::changed, this, &AppController::screensChanged);
 }
 
 void AppController::buildTrayPanel() {
@@ -238,8 +230,8 @@ void AppController::placeTray() {
     if (!tray) return;
     const std::vector<DisplayInfo> displays = Screens::currentScreens();
     const std::optional<Rect> mainVisible = Screens::mainVisibleFrame();
-    const Rect preferred =
-        DisplayPlacement::preferredVisibleFrame(model.settings().notificationScreen, displays, Screens::pointerLocation());
+    const Rect preferred = DisplayPlacement::preferredVisibleFrame(model.settings().notificationScreen, displays,
+                                                                   Screens::pointerLocation());
     // Without a tray the panel is an ordinary window in the middle of the screen.
     if (!trayChrome.trayHost) {
         tray->setGeometry(qtFrame(TrayHosting::windowFrame(preferred, mainVisible, trayChrome.fittedHeight)));
@@ -256,11 +248,10 @@ void AppController::setTrayPin(TrayPinState state) {
     const TrayPinState current = model.trayPin();
     if (tray && (state == TrayPinState::pinned || (state == TrayPinState::tray && current == TrayPinState::floating))) {
         const QRect frame = tray->geometry();
-        defaults->setString(frameKey(), toStdString(QStringLiteral("%1 %2 %3 %4")
-                                                        .arg(frame.x())
-                                                        .arg(frame.y())
-                                                        .arg(frame.width())
-                                                        .arg(frame.height())));
+        defaults->setString(
+            frameKey(),
+            toStdString(
+                QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     }
     model.setTrayPin(state);
     trayPinStore->save(state);
@@ -294,9 +285,7 @@ void AppController::installClickMonitors() {
     trayChrome.clickMonitors = true;
 }
 
-void AppController::removeClickMonitors() {
-    trayChrome.clickMonitors = false;
-}
+void AppController::removeClickMonitors() { trayChrome.clickMonitors = false; }
 
 void AppController::dismissTrayOnClick(Point at) {
     if (!tray) return;

@@ -218,6 +218,11 @@ void AppController::start() {
     player.shared().openURL = [weak](const std::string& url) {
         if (auto self = weak.lock()) self->notify.openURL(url);
     };
+    // Read at each saved-copy playback: a copy in a newly chosen folder is staged where it lies.
+    player.downloadsFolder = [weak] {
+        if (auto self = weak.lock()) return self->downloadsFolder();
+        return std::string();
+    };
     player.onNothingToPlay = [weak](const ChannelStatus& status) {
         if (auto self = weak.lock()) self->notify.postDownloadBanner("No connection", status.headlineTitle(), {}, {});
     };

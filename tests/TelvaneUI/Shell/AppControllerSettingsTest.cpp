@@ -40,7 +40,8 @@ struct ControllerSettings : ControllerFixture {
 
     long linesOn(std::string_view category, std::string_view fragment) const {
         const auto lines = log.messages(category);
-        return std::ranges::count_if(lines, [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+        return std::ranges::count_if(lines,
+                                     [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
     }
 };
 
@@ -87,15 +88,19 @@ TEST_F(ControllerSettings, OnlyEditsBeyondTheTextFieldsAreAppliedToTheRunningPar
         {"post template", [](AppSettings& s) { s.tweetTemplate = "now {name}"; }, false},
         {"history template", [](AppSettings& s) { s.historyTweetTemplate = "saw {title}"; }, false},
         {"downloads folder", [](AppSettings& s) { s.downloadsPath = "/tmp"; }, false},
-        {"all three", [](AppSettings& s) {
+        {"all three",
+         [](AppSettings& s) {
              s.tweetTemplate = "now {name}";
              s.historyTweetTemplate = "saw {title}";
              s.downloadsPath = "/tmp";
-         }, false},
-        {"template and a player value", [](AppSettings& s) {
+         },
+         false},
+        {"template and a player value",
+         [](AppSettings& s) {
              s.tweetTemplate = "now {name}";
              s.showPlaybackStats = true;
-         }, true},
+         },
+         true},
         {"no change", [](AppSettings&) {}, true},
     };
     started();
@@ -283,6 +288,34 @@ TEST_F(ControllerSettings, AWriteRefusedForAnotherWritersFileAdoptsTheirRecord) 
     EXPECT_FALSE(controller->syncedState.settingsWriteFailed);
     EXPECT_EQ(controller->syncedState.settingsWriteFailures, 0);
     EXPECT_EQ(Persist::failureCount("settings.json"), failuresBefore);
+}
+
+// The save folder is read at each playback of a saved copy, not once at start.
+TEST_F(ControllerSettings, ASavedCopyPlaysFromTheFolderTheSettingNamesAtItsOpen) {
+    started();
+    const test::TempDir downloads;
+    const fs::path first = downloads / "first";
+    const fs::path second = downloads / "second";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    PlayerController& player = controller->player;
+    player.isOnline = false;  // copies are played instead of the site while offline
+    const auto savedRow = [&](const std::string& videoId) {
+        player.localCopies.byVideoId[videoId] = (first / ("Saved [" + videoId + "].mp4")).string();
+        LiveSnapshot snapshot;
+        snapshot.videoId = videoId;
+        return ChannelStatus(FollowedChannel("someone"), snapshot, StreamPhase::ended, 60, std::nullopt);
+    };
+
+    edit([&](AppSettings& s) { s.downloadsPath = first.string(); });
+    controller->openPlayer(savedRow("savedFirst1"), PipOpenTrace::Source::tray);
+    edit([&](AppSettings& s) { s.downloadsPath = second.string(); });
+    controller->openPlayer(savedRow("savedSecond"), PipOpenTrace::Source::tray);
+
+    ASSERT_NE(player.session("savedFirst1"), nullptr);
+    ASSERT_NE(player.session("savedSecond"), nullptr);
+    EXPECT_EQ(player.session("savedFirst1")->state().local()->downloadsFolder, first.string());
+    EXPECT_EQ(player.session("savedSecond")->state().local()->downloadsFolder, second.string());
 }
 
 }  // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PlayerEngineRig.h"
+#include "TelvaneCore/Player/PipBridge.h"
+#include "TelvaneUI/Support/QtText.h"
+
+namespace telvane::test {
+namespace {
+
+class PlayerEngineLocalAndUsage : public StandInSiteSuite {};
+
+// This process and every process below it, as /proc tells them: processor
+// time in clock ticks and resident memory, read here without the program's readers.
+struct ProcTree {
+    std::uint64_t ownTicks = 0;
+    std::uint64_t childTicks = 0;
+    std::uint64_t ownResident = 0;
+    std::uint64_t childResident = 0;
+    int children = 0;
+
+    static ProcTree read() {
+        struct Entry {
+            int parent = 0;
+            std::uint64_t ticks = 0;
+            std::uint64_t resident = 0;
+        };
+        std::map<int, Entry> all;
+        const auto pageSize = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+        for (const auto& dir : fs::directory_iterator("/proc")) {
+            const std::string name = dir.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream statFile(dir.path() / "stat");
+            std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+            const auto close = stat.rfind(')');
+            if (close == std::string::npos) continue;
+            // After the name: state, ppid, … utime (14th field) and stime (15th).
+            std::istringstream rest(stat.substr(close + 2));
+            std::vector<std::string> fields{std::istream_iterator<std::string>(rest), {}};
+            if (fields.size() < 13) continue;
+            std::ifstream statm(dir.path() / "statm");
+            std::uint64_t size = 0;
+            std::uint64_t pages = 0;
+            statm >> size >> pages;
+            all[std::stoi(name)] = {std::stoi(fields[1]), std::stoull(fields[11]) + std::stoull(fields[12]),
+                                    pages * pageSize};
+        }
+        ProcTree tree;
+        const int self = ::getpid();
+        tree.ownTicks = all[self].ticks;
+        tree.ownResident = all[self].resident;
+        for (const auto& [pid, entry] : all) {
+            for (int up = entry.parent; up > 1 && all.contains(up); up = all[up].parent) {
+                if (up != self) continue;
+                tree.childTicks += entry.ticks;
+                tree.childResident += entry.resident;
+                ++tree.children;
+                break;
+            }
+        }
+        return tree;
+    }
+    std::uint64_t ticks() const { return ownTicks + childTicks; }
+    std::uint64_t resident() const { return ownResident + childResident; }
+};
+
+// An upload that ended before now.
+ChannelStatus endedUpload(const std::string& videoId) {
+    LiveSnapshot snapshot;
+    snapshot.videoId = videoId;
+    snapshot.actualStart = Date::now() - 7200;
+    snapshot.actualEnd = Date::now() - 3600;
+    return ChannelStatus(FollowedChannel("alpha"), snapshot, StreamPhase::ended, 60, std::nullopt);
+}
+
+TEST_F(PlayerEngineLocalAndUsage, ASavedClipOpensThroughTheControllerPlaysAndSeeks) {
+    TempDir root;
+    const fs::path downloads = root / "Downloads";
+    const fs::path clip = downloads / "Saved clip [savedEngine].mp4";
+    fs::create_directories(downloads);
+    fs::copy_file(fixture("clips/clip-h264-720p-20s.mp4"), clip);
+
+    EngineRig rig(origin(), state_.path());
+    rig.player->localCopies.byVideoId["savedEngine"] = clip.string();
+    rig.player->downloadsFolder = [&] { return downloads.string(); };
+    const auto requestsBefore = site_->requests().size();
+    rig.player->open(endedUpload("savedEngine"), PipOpenTrace::Source::tray);
+    PipSession* session = rig.player->session("savedEngine");
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->isLocal());
+
+    ASSERT_TRUE(waitUntil([&] { return session->opening().revealed(); }, 20000))
+        << "the local page's reports reveal the window";
+    EXPECT_EQ(site_->requests().size(), requestsBefore) << "nothing is asked of the site";
+    const QString video = QStringLiteral("document.getElementById('video')");
+    EXPECT_EQ(EngineRig::run(*session, video + QStringLiteral(".currentSrc")).value,
+              Json(LocalPlaybackStaging::fileURL(downloads / ".telvane-play" / "savedEngine.mp4")));
+    ASSERT_TRUE(EngineRig::waitForAnswer(
+        *session, video + QStringLiteral(".currentTime > 0.5 && !") + video + QStringLiteral(".paused"), Json(true)))
+        << "it plays";
+
+    // The seek the window asks of every page.
+    EngineRig::run(*session, toQString(PipPageCall::seek(12)->script));
+    EXPECT_TRUE(EngineRig::waitForAnswer(
+        *session,
+        QStringLiteral("(() => { const v = ") + video +
+            QStringLiteral("; return !v.seeking && v.currentTime >= 12 && v.currentTime < 16 && v.readyState >= 2; "
+                           "})()"),
+        Json(true)))
+        << "the seek lands";
+}
+
+TEST_F(PlayerEngineLocalAndUsage, TheSamplersFiguresMatchWhatProcTells) {
+    EngineRig rig(origin(), state_.path());
+    PipSession& session = rig.open("usageEngine");
+    ASSERT_TRUE(waitUntil([&] { return session.opening().revealed(); }, 20000));
+
+    struct Reading {
+        PipProcessUsage usage;
+        ProcTree tree;
+        double seconds = 0;  // on the test's own clock
+    };
+    std::vector<Reading> readings;
+    QElapsedTimer wall;
+    wall.start();
+    // Every reading that changes the text; one that reads the same shows the same figures.
+    QObject listening;  // goes before what the listener writes into
+    QObject::connect(&session, &PipSession::statsChanged, &listening, [&] {
+        if (session.statsOverlay() && session.statsOverlay()->usage())
+            readings.push_back(
+                {*session.statsOverlay()->usage(), ProcTree::read(), static_cast<double>(wall.nsecsElapsed()) / 1e9});
+    });
+    session.setShowsStats(true);
+    const auto withCpu = [&] {
+        return std::ranges::count_if(readings, [](const Reading& r) { return r.usage.cpuPercent.has_value(); });
+    };
+    ASSERT_TRUE(waitUntil([&] { return withCpu() >= 4; }, 30000)) << "readings a second apart while the window shows";
+
+    const Reading& last = readings.back();
+    ASSERT_GT(last.tree.children, 0) << "the engine's processes run below the program";
+    ASSERT_TRUE(last.usage.memoryBytes);
+    const auto memory = static_cast<double>(*last.usage.memoryBytes);
+    EXPECT_GT(memory, static_cast<double>(last.tree.ownResident) + 0.5 * static_cast<double>(last.tree.childResident))
+        << "the renderers' memory counts";
+    EXPECT_NEAR(memory / static_cast<double>(last.tree.resident()), 1.0, 0.3);
+
+    // Each reading covers the second before it: from the first with a share to the last.
+    const auto first = std::ranges::find_if(readings, [](const Reading& r) { return r.usage.cpuPercent.has_value(); });
+    double sum = 0;
+    int count = 0;
+    for (auto it = std::next(first); it != readings.end(); ++it, ++count) sum += it->usage.cpuPercent.value_or(0);
+    const double sampled = sum / count;
+    const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
+    const double measured = static_cast<double>(last.tree.ticks() - first->tree.ticks()) / ticksPerSecond /
+                            (last.seconds - first->seconds) * 100;
+    std::cout << "[ usage ] sampled " << sampled << "% measured " << measured << "% over "
+              << last.seconds - first->seconds << " s, " << memory / 1e6 << " MB against "
+              << static_cast<double>(last.tree.resident()) / 1e6 << " MB\n";
+    EXPECT_GT(sampled, 0.0) << "a playing video keeps the program busy";
+    EXPECT_NEAR(sampled, measured, std::max(15.0, 0.35 * measured));
+}
+
+}  // namespace
+}  // namespace telvane::test
