@@ -229,7 +229,9 @@ TEST(CatalogTransport, SizeGuard) {
         });
     });
     site.start();
-    const auto transport = transportFor(site.origin());
+    // Megabytes through a sanitized server on a busy machine: the waits of a
+    // real session, so that only the size decides.
+    const auto transport = transportFor(site.origin(), URLSessionConfiguration{});
 
     EXPECT_EQ(networkText(transport.get(site.origin() + "/declared", 20)), "response too large (declared)");
     EXPECT_EQ(networkText(transport.postJSON(site.origin() + "/declared", Json::object())), "HTTP 404");
