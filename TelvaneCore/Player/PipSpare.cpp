@@ -2,11 +2,11 @@
 
 namespace telvane::PipSpare {
 
-std::string baseURL() { return std::string(origin) + "/"; }
+std::string baseURL(std::string_view siteOrigin) { return std::string(siteOrigin) + "/"; }
 
-std::string document(bool preconnect) {
+std::string document(bool preconnect, std::string_view siteOrigin) {
     if (!preconnect) return {};
-    return "<!doctype html><html><head><link rel=\"preconnect\" href=\"" + std::string(origin) +
+    return "<!doctype html><html><head><link rel=\"preconnect\" href=\"" + std::string(siteOrigin) +
            "\"></head><body></body></html>";
 }
 

@@ -19,10 +19,10 @@ inline constexpr double pressureCooldownSeconds = 300;
 inline constexpr std::string_view origin = site::webOrigin;
 
 // The origin followed by "/".
-std::string baseURL();
+std::string baseURL(std::string_view siteOrigin = origin);
 
 // A one-line page that preconnects to the origin; empty without preconnect.
-std::string document(bool preconnect);
+std::string document(bool preconnect, std::string_view siteOrigin = origin);
 
 bool shouldBuild(bool armed, bool hasSpare, bool buildPending, std::optional<Date> droppedForPressureAt, Date now);
 

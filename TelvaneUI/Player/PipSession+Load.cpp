@@ -41,7 +41,7 @@ void PipSession::buildWindow() {
         if (self) self->close(false, PipClose::Reason::windowClosed);
     };
     buildChildWindows();
-    PlayerWebView made = shared_.makeWebView();
+    PlayerWebView made = takeOrMakeWebView();
     web_ = std::move(made.view);
     viewNumber_ = ++shared_.lastViewNumber;
     window_->setWebWidget(made.widget);

@@ -336,6 +336,11 @@ private:
     PipConnectivity connectivity_{*scheduler_, state_, *this};
     std::unique_ptr<PipStatsOverlay> statsOverlay_;
     std::unique_ptr<ProcessUsageSampler> usageSampler_;
+
+    // +Spare: the spare web view taken at the open.
+private:
+    // The spare web view when one is ready, else a new one.
+    PlayerWebView takeOrMakeWebView();
 };
 
 }  // namespace telvane

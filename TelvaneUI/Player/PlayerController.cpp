@@ -13,6 +13,7 @@
 #include "TelvaneCore/Store/Persist.h"
 #include "TelvaneUI/AppModel/AppActivation.h"
 #include "TelvaneUI/Player/PipSession.h"
+#include "TelvaneUI/Player/PipSpareWeb.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -38,6 +39,16 @@ PlayerController::~PlayerController() {
     auto windows = std::exchange(windows_, {});
     for (auto& [id, session] : windows) session->onClosed = nullptr;
     windows.clear();
+    shared_.spare = nullptr;
+    spare_.reset();
+}
+
+PipSpareWeb& PlayerController::spare() {
+    if (!spare_) {
+        spare_ = std::make_unique<PipSpareWeb>(shared_, nullptr, memoryPressureFile);
+        shared_.spare = spare_.get();
+    }
+    return *spare_;
 }
 
 void PlayerController::setSite(SiteOrigins origins) { shared_.site = PlayerSite(std::move(origins)); }
@@ -290,6 +301,7 @@ void PlayerController::closeAllAtQuit() {
             s->tearDownOnce();
         }
     }
+    if (spare_) spare_->drop();
     FileWriteQueue::shared().flush();
     if (onFailureChanged) onFailureChanged(std::nullopt);
 }

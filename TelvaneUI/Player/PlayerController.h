@@ -21,6 +21,7 @@
 #include "TelvaneCore/Model/ScreenCorner.h"
 #include "TelvaneCore/Player/LiveRejoinMode.h"
 #include "TelvaneCore/Player/LocalCopies.h"
+#include "TelvaneCore/Player/MemoryPressure.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Player/PipLocalPlayback.h"
 #include "TelvaneCore/Player/PipMemoryStore.h"
@@ -36,6 +37,7 @@ namespace telvane {
 
 class AppActivation;
 class PipSession;
+class PipSpareWeb;
 
 // Every player window: opens them for a row (or brings the open one
 // forward), keeps them by the video each plays, hands them the poll's rows,
@@ -93,6 +95,11 @@ public:
     void setSite(SiteOrigins origins);
     void setWebViewMaker(std::function<PlayerWebView()> make);
     PlayerShared& shared() { return shared_; }
+    // The spare web view the next window takes, made on first use (after the
+    // site, the web view maker and the scheduler are set).
+    PipSpareWeb& spare();
+    // Where the spare reads the kernel's memory pressure.
+    std::filesystem::path memoryPressureFile{MemoryPressure::kernelFile};
 
     // From then on the open windows are recorded in "openpips.json".
     void setOpenPipStore(OpenPipStore store);
@@ -174,6 +181,7 @@ private:
     PipPrefsMemory prefsMemory_;
     std::vector<ShowsQueue::Entry> showsQueue_;
     int showsQueueUpdates_ = 0;
+    std::unique_ptr<PipSpareWeb> spare_;
 };
 
 }  // namespace telvane

@@ -20,6 +20,8 @@
 
 namespace telvane {
 
+class PipSpareWeb;
+
 // A player's web view and the widget that shows it; without a widget (a fake
 // view) the window shows its dark backdrop. The window owns the widget.
 struct PlayerWebView {
@@ -45,6 +47,8 @@ struct PlayerShared {
     PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
     std::function<Date()> clock = [] { return Date::now(); };
     std::function<PlayerWebView()> makeWebView;
+    // The view kept ready for the next window, taken before making one; none without it.
+    PipSpareWeb* spare = nullptr;
     // How each window's timers run; unset, on the GUI thread at `clock`.
     std::function<std::unique_ptr<PipScheduler>()> makeScheduler;
     // The look of the windows' chrome: the theme's palette and the name style.

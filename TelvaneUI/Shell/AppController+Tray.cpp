@@ -17,6 +17,8 @@
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
+#include "TelvaneUI/Player/PipSpareWeb.h"
+#include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/ScreenChanges.h"
@@ -175,6 +177,7 @@ void AppController::loadTrayPin() {
     if (environment_.showsWindows) tray->show();
     tray->raise();
     model.setTrayVisible(true);
+    player.spare().warmUp();
 }
 
 void AppController::togglePopover() {
@@ -197,6 +200,7 @@ void AppController::showTray() {
         tray->raise();
         tray->activateWindow();
         model.setTrayVisible(true);
+        player.spare().warmUp();
         return;
     }
     presentTray();
@@ -211,6 +215,7 @@ void AppController::presentTray() {
     tray->content()->setFocus();
     installClickMonitors();
     model.setTrayVisible(true);
+    player.spare().warmUp();
 }
 
 void AppController::hideTray() {

@@ -26,6 +26,7 @@
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Panel/TrayThumbCache.h"
+#include "TelvaneUI/Player/PipSpareWeb.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/DistributionUpdater.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
@@ -226,6 +227,8 @@ void AppController::start() {
     player.onNothingToPlay = [weak](const ChannelStatus& status) {
         if (auto self = weak.lock()) self->notify.postDownloadBanner("No connection", status.headlineTitle(), {}, {});
     };
+    // The next player window takes a web view made ready in advance.
+    player.spare().start();
     player.onShortSeen = [weak](const std::string& handle, const std::string& videoId) {
         if (auto self = weak.lock()) self->markSeen(handle, videoId);
     };

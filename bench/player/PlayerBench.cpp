@@ -15,6 +15,13 @@
 // the bare view's; after the last close, the program within 10 MB of before,
 // and no renderer left.
 //
+// A spare run opens players one after another, each either cold (no spare
+// web view: the window makes its own) or taking the spare web view built and
+// loaded beforehand, as the program keeps one; the two are timed side by side
+// to the first frame. Goal: the warm open at most half the cold one's time.
+// It prints what the spare costs while it waits: the program's resident
+// memory and its renderer's, before and after it is built.
+//
 // A third run opens two players and hides one of them with the machine
 // critically warm (its thermal provider), so that its decode governor may
 // drop it: the hidden one's quality steps down to the audio-only level, and
@@ -30,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +48,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QTimer>
 #include <QUrl>
@@ -56,6 +65,7 @@
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/ProcessTree.h"
 #include "TelvaneUI/Player/PipSession.h"
+#include "TelvaneUI/Player/PipSpareWeb.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
@@ -82,12 +92,13 @@ constexpr auto closeLimit = std::chrono::seconds(10);
 // Time for the engine to give back what the closed pages held.
 constexpr auto settleAfterClose = std::chrono::seconds(1);
 
-enum class Side { bare, player, hidden };
+enum class Side { bare, player, hidden, spare };
 constexpr std::string_view runSideFlag = "--run-side=";
 constexpr std::string_view siteFlag = "--site=";
 constexpr std::string_view bareName = "bare";
 constexpr std::string_view playerName = "player";
 constexpr std::string_view hiddenName = "hidden";
+constexpr std::string_view spareName = "spare";
 // The two players of the hidden run, and how long each phase is measured.
 const QString shownId = QStringLiteral("liveBench05");
 const QString hiddenId = QStringLiteral("liveBench06");
@@ -126,6 +137,26 @@ struct HiddenFigures {
     double hiddenAfter = 0;
     double dropSeconds = 0;  // from the hide to the audio-only level
     char steps[160] = {};
+    char error[200] = {};
+};
+
+// The spare run's figures: the first open of the process (cold, the caches
+// still empty), then rounds of a cold and a warm open, and the spare's cost.
+constexpr int spareRounds = 3;
+constexpr double spareGoal = 0.5;
+struct SpareFigures {
+    double runSeconds = 0;
+    double primingMs = 0;
+    double coldMs[spareRounds] = {};
+    double warmMs[spareRounds] = {};
+    double coldReadyMs[spareRounds] = {};
+    double warmReadyMs[spareRounds] = {};
+    double programBeforeMB = 0;
+    double programAfterMB = 0;
+    double webBeforeMB = 0;
+    double webAfterMB = 0;
+    int renderersBefore = 0;
+    int renderersAfter = 0;
     char error[200] = {};
 };
 
@@ -313,34 +344,109 @@ std::string measureHidden(const QUrl& origin, HiddenFigures& f) {
     return {};
 }
 
-int runHiddenSide(const QUrl& origin, int reportPipe, char** argv) {
-    ProcessMemory::limitArenas();
-    WebEngineSetup::prepareProcess();
-    HiddenFigures f;
-    {
-        int one = 1;
-        QApplication app(one, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        const auto start = SteadyClock::now();
-        const std::string error = measureHidden(origin, f);
-        if (!error.empty()) std::snprintf(f.error, sizeof f.error, "%s", error.c_str());
-        f.runSeconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-    }
-    return bench::sendReport(reportPipe, f) ? 0 : 1;
+// The milliseconds from an open to its page's "ready" and to its first frame.
+struct OpenTimes {
+    double readyMs = 0;
+    double frameMs = 0;
+};
+
+// One player opened and closed again. The spare built after a take goes at
+// once, so that the next open is cold again.
+std::optional<OpenTimes> openToFirstFrame(bench::ProgramPlayerSide& players, EventWait& wait, const ProcessTree& tree,
+                                          const QString& videoId) {
+    bool framed = false;
+    std::optional<SteadyClock::time_point> readyAt;
+    SteadyClock::time_point framedAt;
+    const auto watch = QObject::connect(&players, &bench::PlayerSide::firstFrame, &players, [&](const QString& id) {
+        if (id != videoId) return;
+        framed = true;
+        framedAt = SteadyClock::now();
+        wait.wake();
+    });
+    // The page's "ready" is read each time the event loop has handled what came in.
+    const auto readyWatch =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &players, [&] {
+            const PipSession* session = players.controller().session(videoId.toStdString());
+            if (!readyAt && session && session->bridge().pageReady) readyAt = SteadyClock::now();
+        });
+    const auto openedAt = SteadyClock::now();
+    players.openPlayer(videoId);
+    const bool played = wait.until([&] { return framed; }, openLimit);
+    QObject::disconnect(watch);
+    QObject::disconnect(readyWatch);
+    players.controller().spare().drop();
+    players.closeAll();
+    wait.until([&] { return tree.renderers() == 0; }, closeLimit, std::chrono::milliseconds(100));
+    runFor(wait, settleAfterClose);
+    if (!played) return std::nullopt;
+    return OpenTimes{milliseconds(readyAt.value_or(framedAt) - openedAt), milliseconds(framedAt - openedAt)};
 }
 
-// The process of one side: runs it and writes its figures to the report pipe.
-int runSide(Side side, const QUrl& origin, int reportPipe, char** argv) {
-    // As the application does before any thread starts.
+std::string measureSpare(const QUrl& origin, SpareFigures& f) {
+    const ProcessTree tree;
+    EventWait wait;
+    if (builtScripts().playerPageScript().empty()) return "the page scripts were not found";
+    if (!startEngine(wait, tree)) return "the web engine did not start";
+    auto origins = SiteOrigins::loopback(origin.toString().toStdString());
+    if (!origins) return "the site is not a loopback origin";
+    bench::ProgramPlayerSide players(std::move(*origins), builtScripts());
+    PipSpareWeb& spare = players.controller().spare();
+    int opened = 0;
+    const auto nextId = [&] { return QStringLiteral("liveSpare%1").arg(++opened, 2, 10, QLatin1Char('0')); };
+
+    // The first open of the process fills the caches both kinds of open then share.
+    const auto priming = openToFirstFrame(players, wait, tree, nextId());
+    if (!priming) return "no first frame on the priming open";
+    f.primingMs = priming->frameMs;
+
+    for (int round = 0; round < spareRounds; ++round) {
+        const auto cold = openToFirstFrame(players, wait, tree, nextId());
+        if (!cold) return "no first frame on a cold open";
+        f.coldMs[round] = cold->frameMs;
+        f.coldReadyMs[round] = cold->readyMs;
+
+        // The spare as the program has it: built seconds after the start (or
+        // a panel's warm-up), its empty page loaded on the site's origin.
+        const TreeSample before = tree.sample();
+        if (round == 0) {
+            spare.start();
+        } else {
+            spare.warmUp();
+        }
+        if (!wait.until([&] { return spare.spareView() != nullptr && tree.renderers() > 0; }, openLimit,
+                        std::chrono::milliseconds(50)))
+            return "no spare web view was built";
+        runFor(wait, settleAfterClose);
+        if (round == 0) {
+            const TreeSample built = tree.sample();
+            f.programBeforeMB = megabytes(before.programBytes);
+            f.webBeforeMB = megabytes(before.childrenBytes);
+            f.renderersBefore = before.renderers;
+            f.programAfterMB = megabytes(built.programBytes);
+            f.webAfterMB = megabytes(built.childrenBytes);
+            f.renderersAfter = built.renderers;
+        }
+        const auto warm = openToFirstFrame(players, wait, tree, nextId());
+        if (!warm) return "no first frame on a warm open";
+        f.warmMs[round] = warm->frameMs;
+        f.warmReadyMs[round] = warm->readyMs;
+    }
+    return {};
+}
+
+// The process of one run, with the engine set up as the application sets it
+// up before any thread starts: runs it and writes its figures to the report pipe.
+template <class Report>
+int runAndReport(int reportPipe, char** argv, const std::function<std::string(Report&)>& run) {
     ProcessMemory::limitArenas();
     WebEngineSetup::prepareProcess();
-    Figures f;
+    Report f;
     {
         int one = 1;
         QApplication app(one, argv);
         QApplication::setQuitOnLastWindowClosed(false);
         const auto start = SteadyClock::now();
-        const std::string error = measure(side, origin, f);
+        const std::string error = run(f);
         if (!error.empty()) std::snprintf(f.error, sizeof f.error, "%s", error.c_str());
         f.runSeconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
     }
@@ -352,6 +458,7 @@ std::string_view sideName(Side side) {
         case Side::bare: return bareName;
         case Side::player: return playerName;
         case Side::hidden: break;
+        case Side::spare: return spareName;
     }
     return hiddenName;
 }
@@ -407,6 +514,57 @@ void reportHidden(benchmark::State& state, const HiddenFigures& f) {
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
+SpareFigures measureSpareInProcess(const std::string& siteOrigin, const std::filesystem::path& home) {
+    setSideFolders(Side::spare, home);
+    if (auto f = bench::runInOwnProcess<SpareFigures>(
+            {std::string(runSideFlag) + std::string(spareName), std::string(siteFlag) + siteOrigin}))
+        return *f;
+    SpareFigures f;
+    std::snprintf(f.error, sizeof f.error, "the spare run ended without its figures");
+    return f;
+}
+
+double medianOf(const double (&values)[spareRounds]) {
+    std::vector<double> sorted(std::begin(values), std::end(values));
+    std::ranges::sort(sorted);
+    return sorted[sorted.size() / 2];
+}
+
+void reportSpare(benchmark::State& state, const SpareFigures& f) {
+    for (auto _ : state) state.SetIterationTime(f.runSeconds);
+    if (f.error[0] != '\0') {
+        state.SkipWithError(f.error);
+        return;
+    }
+    const double cold = medianOf(f.coldMs);
+    const double warm = medianOf(f.warmMs);
+    const double ratio = cold > 0 ? warm / cold : 0;
+    state.counters["cold_first_frame_ms"] = cold;
+    state.counters["warm_first_frame_ms"] = warm;
+    state.counters["warm_x_cold"] = ratio;
+    state.counters["warm_x_goal"] = spareGoal;
+    state.counters["spare_prog_MB"] = f.programAfterMB - f.programBeforeMB;
+    state.counters["spare_web_MB"] = f.webAfterMB - f.webBeforeMB;
+    state.SetLabel("spare: first frame " + std::string(verdict(ratio > 0 && ratio <= spareGoal)));
+    const double coldReady = medianOf(f.coldReadyMs);
+    const double warmReady = medianOf(f.warmReadyMs);
+    state.counters["cold_ready_ms"] = coldReady;
+    state.counters["warm_ready_ms"] = warmReady;
+    std::printf("open to the page's \"ready\" and to the first frame, ms (the process's first open: %.0f)\n",
+                f.primingMs);
+    std::printf("  %-8s %10s %10s %10s %10s\n", "round", "cold ready", "warm ready", "cold frame", "warm frame");
+    for (int round = 0; round < spareRounds; ++round)
+        std::printf("  %-8d %10.0f %10.0f %10.0f %10.0f\n", round + 1, f.coldReadyMs[round], f.warmReadyMs[round],
+                    f.coldMs[round], f.warmMs[round]);
+    std::printf("  %-8s %10.0f %10.0f %10.0f %10.0f\n", "median", coldReady, warmReady, cold, warm);
+    std::printf("  first frame: warm %.2f x cold (goal at most %.2f); ready: warm %.2f x cold\n", ratio, spareGoal,
+                coldReady > 0 ? warmReady / coldReady : 0);
+    std::printf(
+        "the spare web view's resident cost: program %+.1f MB, web processes %+.1f MB "
+        "(renderers %d -> %d)\n",
+        f.programAfterMB - f.programBeforeMB, f.webAfterMB - f.webBeforeMB, f.renderersBefore, f.renderersAfter);
+}
+
 void report(benchmark::State& state, const Figures& f, const Figures& bare, bool isPlayer) {
     for (auto _ : state) state.SetIterationTime(f.runSeconds);
     if (f.error[0] != '\0') {
@@ -446,8 +604,14 @@ int main(int argc, char** argv) {
     if (const auto side = bench::flagValue(argc, argv, runSideFlag)) {
         const int reportPipe = bench::reportPipe(argc, argv);
         const QUrl origin(QString::fromStdString(bench::flagValue(argc, argv, siteFlag).value_or("")));
-        if (*side == hiddenName) return runHiddenSide(origin, reportPipe, argv);
-        return runSide(*side == bareName ? Side::bare : Side::player, origin, reportPipe, argv);
+        if (*side == hiddenName)
+            return runAndReport<HiddenFigures>(reportPipe, argv,
+                                               [&](HiddenFigures& f) { return measureHidden(origin, f); });
+        if (*side == spareName)
+            return runAndReport<SpareFigures>(reportPipe, argv,
+                                              [&](SpareFigures& f) { return measureSpare(origin, f); });
+        const Side measured = *side == bareName ? Side::bare : Side::player;
+        return runAndReport<Figures>(reportPipe, argv, [&](Figures& f) { return measure(measured, origin, f); });
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -478,6 +642,9 @@ int main(int argc, char** argv) {
                                 [&](benchmark::State& state) { report(state, playerFigures(), bareFigures(), true); });
     bench::registerMeasuredCase("BM_PlayerLayer/two_one_hidden", [&](benchmark::State& state) {
         reportHidden(state, measureHiddenInProcess(site.origin(), home.path()));
+    });
+    bench::registerMeasuredCase("BM_PlayerLayer/spare_vs_cold", [&](benchmark::State& state) {
+        reportSpare(state, measureSpareInProcess(site.origin(), home.path()));
     });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,0 +1,67 @@
+#include "TelvaneCore/Support/TelLog.h"
+
+#include "TelvaneCore/Player/PipSpareCycle.h"
+
+#include "TelvaneCore/Player/PipSpare.h"
+
+namespace telvane {
+
+PipSpareCycle::PipSpareCycle(PipScheduler& scheduler, PipSpareHost& host, std::filesystem::path pressureFile)
+    : scheduler_(scheduler), host_(host), pressureFile_(std::move(pressureFile)) {}
+
+void PipSpareCycle::start() {
+    if (armed_) return;
+    armed_ = true;
+    watchMemoryPressure();
+    arm(PipSpare::launchDelaySeconds);
+}
+
+void PipSpareCycle::warmUp() {
+    if (!armed_) return;
+    if (!hasSpare_) return arm(PipSpare::replaceDelaySeconds);
+    host_.warmSpare();
+}
+
+void PipSpareCycle::arm(double delay) {
+    if (!PipSpare::shouldBuild(armed_, hasSpare_, buildWork_.pending(), droppedForPressureAt_, scheduler_.now()))
+        return;
+    buildWork_.arm(scheduler_, delay, [this] { build(); });
+}
+
+void PipSpareCycle::build() {
+    if (!armed_ || hasSpare_) return;
+    if (!host_.buildSpare()) return;
+    hasSpare_ = true;
+    TelLog::player().info("open: spare web view built");
+}
+
+bool PipSpareCycle::take() {
+    if (!hasSpare_) return false;
+    hasSpare_ = false;
+    arm(PipSpare::replaceDelaySeconds);
+    return true;
+}
+
+void PipSpareCycle::watchMemoryPressure() {
+    if (pressure_) return;
+    pressure_ =
+        std::make_unique<MemoryPressureWatch>(scheduler_, pressureFile_, [this](Date now) { dropForPressure(now); });
+    if (!pressure_->start())
+        TelLog::player().info("open: no memory pressure from the kernel; the spare web view is never given up");
+}
+
+void PipSpareCycle::dropForPressure(Date now) {
+    droppedForPressureAt_ = now;
+    if (!hasSpare_ && !buildWork_.pending()) return;
+    drop();
+    TelLog::player().notice("open: spare web view dropped under memory pressure");
+}
+
+void PipSpareCycle::drop() {
+    buildWork_.cancel();
+    if (!hasSpare_) return;
+    hasSpare_ = false;
+    host_.releaseSpare();
+}
+
+}  // namespace telvane

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "TelvaneCore/Player/MemoryPressure.h"
+#include "TelvaneCore/Player/MemoryPressureWatch.h"
+#include "TelvaneCore/Player/PipScheduler.h"
+
+namespace telvane {
+
+// What the spare's keeper does to the web view itself.
+class PipSpareHost {
+public:
+    virtual ~PipSpareHost() = default;
+    // Makes the spare and loads the empty page into it; false when no view could be made.
+    virtual bool buildSpare() = 0;
+    // Loads the page that preconnects to the site into the spare.
+    virtual void warmSpare() = 0;
+    // Stops the spare's loading, takes its message handler off and lets it go.
+    virtual void releaseSpare() = 0;
+};
+
+// The one spare player web view kept ready for the next window: built some
+// seconds after start-up and again some seconds after each take, warmed when
+// the tray panel shows, and given up when memory runs short, after which
+// none is built for five minutes. Main thread only.
+class PipSpareCycle {
+public:
+    PipSpareCycle(PipScheduler& scheduler, PipSpareHost& host,
+                  std::filesystem::path pressureFile = std::filesystem::path(MemoryPressure::kernelFile));
+
+    // At start-up, once: arms, watches memory pressure and builds after the launch delay.
+    void start();
+    // The tray panel shows.
+    void warmUp();
+    void arm(double delay);
+    // Whether the window opening now gets the spare; when it does, the host
+    // hands its view over and the next one is built after the replace delay.
+    [[nodiscard]] bool take();
+    // Memory ran short at `now`.
+    void dropForPressure(Date now);
+    // Nothing held, nothing pending (also at quit).
+    void drop();
+
+    bool armed() const { return armed_; }
+    bool hasSpare() const { return hasSpare_; }
+    bool buildPending() const { return buildWork_.pending(); }
+    std::optional<Date> droppedForPressureAt() const { return droppedForPressureAt_; }
+    // Whether the kernel's pressure is read (none where it is not offered).
+    bool watchesPressure() const { return pressure_ && pressure_->watching(); }
+
+private:
+    void build();
+    void watchMemoryPressure();
+
+    PipScheduler& scheduler_;
+    PipSpareHost& host_;
+    std::filesystem::path pressureFile_;
+    bool armed_ = false;
+    bool hasSpare_ = false;
+    PipWorkItem buildWork_;
+    std::optional<Date> droppedForPressureAt_;
+    std::unique_ptr<MemoryPressureWatch> pressure_;
+};
+
+}  // namespace telvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "TelvaneCore/Player/PipScheduler.h"
+#include "TelvaneCore/Player/PipSpareCycle.h"
+#include "TelvaneUI/Player/PlayerShared.h"
+
+namespace telvane {
+
+// The one spare player web view of the process, kept ready for the next
+// player window to take instead of making its own; never in a window. It is
+// made with the players' own maker (the engine's in the program, a fake in
+// tests); when and whether is the core's `PipSpareCycle`.
+class PipSpareWeb final : private PipSpareHost {
+public:
+    static constexpr int spareWidth = 480;
+    static constexpr int spareHeight = 270;
+
+    // `scheduler`: none runs the timers on the GUI thread at `shared.clock`.
+    explicit PipSpareWeb(PlayerShared& shared, std::unique_ptr<PipScheduler> scheduler = nullptr,
+                         std::filesystem::path pressureFile = std::filesystem::path(MemoryPressure::kernelFile));
+    ~PipSpareWeb() override;
+    PipSpareWeb(const PipSpareWeb&) = delete;
+    PipSpareWeb& operator=(const PipSpareWeb&) = delete;
+
+    // At start-up: the first spare some seconds later.
+    void start() { cycle_.start(); }
+    // The tray panel shows: the spare preconnects to the site, or one is built soon.
+    void warmUp() { cycle_.warmUp(); }
+    // The spare for the window opening now, its loading stopped; none when
+    // there is none (the window makes its own view).
+    [[nodiscard]] std::optional<PlayerWebView> take();
+    // At quit: nothing held, nothing pending.
+    void drop() { cycle_.drop(); }
+
+    const PipSpareCycle& cycle() const { return cycle_; }
+    // The view held ready; none while there is none.
+    WebView* spareView() const { return spare_.view.get(); }
+
+private:
+    bool buildSpare() override;
+    void warmSpare() override;
+    void releaseSpare() override;
+
+    PlayerShared& shared_;
+    std::unique_ptr<PipScheduler> scheduler_;
+    PlayerWebView spare_;
+    PipSpareCycle cycle_;
+};
+
+}  // namespace telvane

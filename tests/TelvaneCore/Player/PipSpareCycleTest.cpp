@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "FakeScheduler.h"
+#include "TelvaneCore/Player/PipSpareCycle.h"
+#include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
+
+using namespace telvane;
+using telvane::test::FakeScheduler;
+
+namespace {
+
+struct CountingSpareHost : PipSpareHost {
+    bool makesViews = true;
+    int built = 0;
+    int warmed = 0;
+    int released = 0;
+    bool buildSpare() override {
+        if (!makesViews) return false;
+        ++built;
+        return true;
+    }
+    void warmSpare() override { ++warmed; }
+    void releaseSpare() override { ++released; }
+};
+
+// The spare's keeper on a clock the test moves, reading memory pressure from
+// a file the test writes as the kernel would.
+struct SpareRig {
+    test::TempDir dir;
+    std::filesystem::path pressure = dir / "memory";
+    std::uint64_t someStall = 0;
+    FakeScheduler clock;
+    Date started = clock.now();
+    CountingSpareHost host;
+    PipSpareCycle cycle{clock, host, pressure};
+    int taken = 0;
+
+    SpareRig() { writeStall(); }
+    void writeStall() const {
+        std::ofstream(pressure) << "some avg10=0.00 avg60=0.00 avg300=0.00 total=" << someStall
+                                << "\nfull avg10=0.00 avg60=0.00 avg300=0.00 total=0\n";
+    }
+    // Tasks wait on memory for half of the next reading's span.
+    void squeeze() {
+        someStall += 5'000'000;
+        writeStall();
+    }
+    std::string books(const LogCapture& log) const {
+        std::string dropped = "-";
+        if (const auto at = cycle.droppedForPressureAt()) dropped = fmt::format("{:g}", *at - started);
+        int pressureLines = 0;
+        for (const auto& line : log.messages("player"))
+            pressureLines += line == "open: spare web view dropped under memory pressure";
+        return fmt::format("spare={} pending={} built={} warmed={} released={} taken={} dropped@{} logged={}",
+                           int(cycle.hasSpare()), int(cycle.buildPending()), host.built, host.warmed, host.released,
+                           taken, dropped, pressureLines);
+    }
+};
+
+enum class Op { start, warmUp, take, advance, squeeze, drop, failBuilds };
+
+struct Step {
+    Op op;
+    double seconds = 0;  // for `advance`
+    const char* expected = nullptr;
+};
+
+struct Scenario {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+void play(const Scenario& scenario) {
+    SCOPED_TRACE(scenario.name);
+    LogCapture log;
+    SpareRig rig;
+    int index = 0;
+    for (const Step& step : scenario.steps) {
+        switch (step.op) {
+            case Op::start: rig.cycle.start(); break;
+            case Op::warmUp: rig.cycle.warmUp(); break;
+            case Op::take: rig.taken += rig.cycle.take(); break;
+            case Op::advance: rig.clock.advance(step.seconds); break;
+            case Op::squeeze: rig.squeeze(); break;
+            case Op::drop: rig.cycle.drop(); break;
+            case Op::failBuilds: rig.host.makesViews = false; break;
+        }
+        EXPECT_EQ(rig.books(log), step.expected) << "after step " << index;
+        ++index;
+    }
+}
+
+}  // namespace
+
+TEST(PipSpareCycle, BuildsTakesWarmsAndDrops) {
+    // The kernel file is read every 10 s from the start; a squeeze shows at the next reading.
+    const std::vector<Scenario> scenarios = {
+        {"a warm-up before the start-up wiring does nothing",
+         {{Op::warmUp, 0, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::advance, 30, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"}}},
+        {"the first spare comes 6 s after the start; a second start changes nothing",
+         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::advance, 5.9, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::advance, 0.1, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::warmUp, 0, "spare=1 pending=0 built=1 warmed=1 released=0 taken=0 dropped@- logged=0"},
+          {Op::warmUp, 0, "spare=1 pending=0 built=1 warmed=2 released=0 taken=0 dropped@- logged=0"}}},
+        {"a take hands the spare over and the next comes 4 s later; warm-ups meanwhile add no build",
+         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::advance, 6, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::take, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
+          {Op::take, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
+          {Op::warmUp, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
+          {Op::warmUp, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
+          {Op::advance, 3.9, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
+          {Op::advance, 0.1, "spare=1 pending=0 built=2 warmed=0 released=0 taken=1 dropped@- logged=0"}}},
+        {"memory pressure drops the spare and refuses every build for 300 s",
+         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::advance, 6, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::squeeze, 0, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::advance, 4, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
+          {Op::warmUp, 0, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
+          {Op::take, 0, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
+          {Op::advance, 299, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
+          {Op::warmUp, 0, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
+          {Op::advance, 1, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
+          {Op::warmUp, 0, "spare=0 pending=1 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
+          {Op::advance, 4, "spare=1 pending=0 built=2 warmed=0 released=1 taken=0 dropped@10 logged=1"}}},
+        {"pressure cancels a pending build",
+         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::advance, 6, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::take, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
+          {Op::squeeze, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
+          {Op::advance, 3, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
+          {Op::advance, 1, "spare=0 pending=0 built=1 warmed=0 released=0 taken=1 dropped@10 logged=1"},
+          {Op::advance, 60, "spare=0 pending=0 built=1 warmed=0 released=0 taken=1 dropped@10 logged=1"}}},
+        {"pressure with nothing held or pending only records its time; the next records again",
+         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::drop, 0, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::squeeze, 0, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::advance, 10, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@10 logged=0"},
+          {Op::squeeze, 0, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@10 logged=0"},
+          {Op::advance, 10, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@20 logged=0"},
+          {Op::advance, 310, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@20 logged=0"}}},
+        {"the drop at quit releases the spare and no later build brings one back",
+         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::advance, 6, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::take, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
+          {Op::drop, 0, "spare=0 pending=0 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
+          {Op::advance, 10, "spare=0 pending=0 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"}}},
+        {"a build that gets no view leaves nothing; a warm-up tries again",
+         {{Op::failBuilds, 0, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::advance, 6, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
+          {Op::warmUp, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"}}},
+    };
+    for (const auto& scenario : scenarios) play(scenario);
+}
+
+TEST(PipSpareCycle, WithoutTheKernelsPressureTheSpareIsNeverGivenUp) {
+    FakeScheduler clock;
+    CountingSpareHost host;
+    PipSpareCycle cycle(clock, host, test::fixture("pressure/absent.txt"));
+    cycle.start();
+    EXPECT_FALSE(cycle.watchesPressure());
+    clock.advance(3600);
+    EXPECT_TRUE(cycle.hasSpare());
+    EXPECT_EQ(host.released, 0);
+    EXPECT_EQ(clock.pending(), 0U) << "nothing reads a file that is not there";
+}
