@@ -136,8 +136,6 @@ TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
         [&] { return run.logged("start: first tick") && fs::exists(run.state() / "snapshots.json"); }, 60000))
         << run.output.toStdString();
     EXPECT_EQ(run.steps(), startSteps) << run.output.toStdString();
-    // No player window has opened: the web engine is not loaded.
-    EXPECT_FALSE(run.mapsWebEngine());
     EXPECT_GE(site.count("/youtubei/v1/player"), 1u);
     EXPECT_NE(telvane::test::readFile(run.state() / "snapshots.json").find("lofigirl"), std::string::npos);
 
@@ -196,8 +194,8 @@ TEST(TrayAppProcess, WithoutASessionBusItSaysNotificationsAndTheHandOverAreOff) 
 }
 
 // The web engine comes as a module beside the program, loaded with the first
-// player window: here the window left open at the last quit, reopened once
-// the poll confirms its stream is still live.
+// web view: here the window left open at the last quit, reopened once the
+// poll confirms its stream is still live (or the spare view, whichever is first).
 TEST(TrayAppProcess, LoadsTheWebEngineWithTheFirstPlayerWindow) {
     telvane::test::PrivateSessionBus bus;
     if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
