@@ -48,6 +48,7 @@ void PipSession::buildWindow() {
     buildOverlays();
     buildVolumeOsd();
     buildChrome();
+    buildArrows();
     watchWindowForDecode();
     web_->setMediaPlaysWithoutGesture(true);
     web_->setScrollBarsShown(false);

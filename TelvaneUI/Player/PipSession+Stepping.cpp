@@ -9,7 +9,10 @@
 #include "TelvaneCore/Tray/StreamPager.h"
 #include "TelvaneCore/Tray/UnseenQueue.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
+#include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {
 
@@ -54,14 +57,68 @@ void PipSession::step(int by) {
     if (const auto stream = streamWithId(streams, *target)) switchVideo(*stream, row);
 }
 
+std::vector<PipOverlayButton*> PipSession::arrowButtons() const {
+    std::vector<PipOverlayButton*> out;
+    for (PipOverlayButton* arrow : {arrowBack_.data(), arrowForward_.data()}) {
+        if (arrow) out.push_back(arrow);
+    }
+    return out;
+}
+
+void PipSession::buildArrows() {
+    if (!window_ || !children_ || arrowBack_) return;
+    QPointer<PipSession> self(this);
+    for (const bool back : {true, false}) {
+        auto* arrow = new PipOverlayButton(window_);
+        arrow->setObjectName(back ? QStringLiteral("player.previous") : QStringLiteral("player.next"));
+        arrow->setSymbol(back ? "chevron.left" : "chevron.right", 13);
+        arrow->hide();
+        arrow->onScroll = [self](double dy, bool precise) {
+            if (self) self->scrollVolume(dy, precise);
+        };
+        connect(arrow, &QToolButton::clicked, this, [self, back] {
+            if (self) self->arrowStep(back ? -1 : 1);
+        });
+        (back ? arrowBack_ : arrowForward_) = arrow;
+        children_->addChromeView(arrow, [self](bool shown) {
+            return shown && self &&
+                   PipStreamArrows::shows(static_cast<int>(self->pageCount()), self->state_.failure().has_value());
+        });
+    }
+    refreshArrows();
+}
+
+void PipSession::layoutArrows() {
+    if (!window_) return;
+    const PipSize size{static_cast<double>(window_->width()), static_cast<double>(window_->height())};
+    for (PipOverlayButton* arrow : arrowButtons()) {
+        // The rule's frame has y upwards from the bottom edge.
+        const PipRect frame = PipStreamArrows::frame(arrow == arrowBack_, size);
+        arrow->setGeometry(QRectF(frame.x, size.height - frame.y - frame.height, frame.width, frame.height).toRect());
+        arrow->raise();
+    }
+}
+
 void PipSession::refreshArrows() {
     const bool shows = setup_.groupMode == GroupMode::shows;
     if (state_.offersSeen() != shows) state_.setOffersSeen(shows);
+    layoutArrows();
     const bool chromeShown = !children_ || children_->chromeShown();
     arrowsShow_ = chromeShown && PipStreamArrows::shows(static_cast<int>(pageCount()), state_.failure().has_value());
     arrowTips_ = PipStepping::tips(
         PipStepping::Pages{setup_.groupMode, &queue, &state_.status(), report_.videoId, scheduler_->now()},
         arrowsShow_);
+    if (arrowBack_) {
+        arrowBack_->setToolTip(toQString(arrowTips_.back));
+        arrowBack_->setAccessibleName(toQString(arrowTips_.back));
+    }
+    if (arrowForward_) {
+        arrowForward_->setToolTip(toQString(arrowTips_.forward));
+        arrowForward_->setAccessibleName(toQString(arrowTips_.forward));
+    }
+    // While the chrome shows, the arrows follow a change of the pages or the failure at once.
+    if (children_ && chromeShown && arrowBack_ && arrowBack_->isHidden() == arrowsShow_)
+        children_->setChromeShown(true);
 }
 
 bool PipSession::handleArrowKey(int by, bool autoRepeat, bool yielded, std::string_view focus) {

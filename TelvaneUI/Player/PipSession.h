@@ -374,6 +374,8 @@ public:
     std::size_t pageCount() const;
     void refreshArrows();
     bool arrowsShow() const { return arrowsShow_; }
+    // The back and forward buttons that exist, back first.
+    std::vector<PipOverlayButton*> arrowButtons() const;
     const PipStepping::Tips& arrowTips() const { return arrowTips_; }
     // An arrow key (-1 left, +1 right); `focus` names the focused widget's
     // type, `yielded` that it is a text field or another web view. True when consumed.
@@ -399,12 +401,16 @@ private:
     void advanceAfterShort(const std::string& videoId);
     // Where the resume of a remembered position will hook in.
     void forgetResumeTarget(const std::string& videoId);
+    void buildArrows();
+    void layoutArrows();
 
     PipInPageHopState inPageHop_;
     PipWorkItem hopWatchdog_;
     std::map<std::string, PipGoLive::Reloads> goLiveReloads_;
     PipStepping::Tips arrowTips_;
     bool arrowsShow_ = false;
+    QPointer<PipOverlayButton> arrowBack_;
+    QPointer<PipOverlayButton> arrowForward_;
 };
 
 }  // namespace telvane

@@ -72,6 +72,48 @@ TEST(PipSessionSwitch, AStepHopsInsideThePageAndTheArrivalRunsThePageReadyPathAg
     EXPECT_EQ(rig.session->inPageHop().hopsInDocument, 2);
 }
 
+TEST(PipSessionSwitch, TheArrowsSitAtTheEdgesAndSayWhereTheWindowStands) {
+    ReadyRig rig;
+    rig.session->refreshArrows();
+    const auto arrows = rig.session->arrowButtons();
+    ASSERT_EQ(arrows.size(), 2u);
+    EXPECT_EQ(arrows[0]->toolTip(), QStringLiteral("Previous live stream from this channel (1 of 2)"));
+    EXPECT_EQ(arrows[1]->toolTip(), QStringLiteral("Next live stream from this channel (1 of 2)"));
+    EXPECT_FALSE(arrows[0]->isHidden());
+    const QWidget* window = arrows[0]->parentWidget();
+    EXPECT_EQ(arrows[0]->geometry().left(), 8);
+    EXPECT_EQ(arrows[1]->geometry().right() + 1, window->width() - 8);
+    EXPECT_EQ(arrows[0]->geometry().height(), 28);
+    // Centred between the chrome bar and the band of the site's controls.
+    EXPECT_NEAR(arrows[0]->geometry().top(), 36 + (window->height() - 36 - 64 - 28) / 2.0, 0.5);
+
+    // A clicked arrow steps; with the failure card the arrows go.
+    arrows[1]->click();
+    EXPECT_EQ(rig.session->videoId(), "bbbbbbbbbbb");
+    EXPECT_EQ(arrows[0]->toolTip(), QStringLiteral("Previous live stream from this channel (2 of 2)"));
+    rig.session->showFailure(PlaybackFailure::network);
+    rig.session->refreshArrows();
+    EXPECT_FALSE(rig.session->arrowsShow());
+    EXPECT_EQ(arrows[0]->toolTip(), QStringLiteral("Previous live stream from this channel"));
+    EXPECT_FALSE(rig.session->handleArrowKey(1, false, false, "none"));
+    EXPECT_EQ(rig.session->videoId(), "bbbbbbbbbbb");
+}
+
+TEST(PipSessionSwitch, ArrowKeysStepOnceAndSwallowTheRepeats) {
+    LogCapture log;
+    ReadyRig rig;
+    EXPECT_TRUE(rig.session->handleArrowKey(1, false, false, "none"));
+    EXPECT_EQ(rig.session->videoId(), "bbbbbbbbbbb");
+    // The step is still landing behind its cover; a held key's repeats are swallowed unlogged.
+    EXPECT_TRUE(rig.session->handleArrowKey(1, true, false, "none"));
+    EXPECT_FALSE(log.contains("held key repeat"));
+    EXPECT_EQ(rig.session->videoId(), "bbbbbbbbbbb");
+    // A field with the focus keeps its key, and the refusal is logged.
+    EXPECT_FALSE(rig.session->handleArrowKey(-1, false, true, "QLineEdit"));
+    EXPECT_TRUE(log.contains("arrow: back ignored on bbbbbbbbbbb: yielded to a field"));
+    EXPECT_TRUE(log.contains("focus=QLineEdit)"));
+}
+
 TEST(PipSessionSwitch, AHopThatDoesNotLandFallsBackToAFullLoad) {
     struct Case {
         const char* name;

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
+
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
+#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Player/PipOverlayButton.h"
+#include "TelvaneUI/Player/PlayerChildWindows.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
 
 namespace telvane::test {
 namespace {
@@ -56,6 +62,21 @@ TEST_F(PlayerSwitchEngine, AnArrowStepsToTheChannelsOtherStreamInsideThePage) {
     EXPECT_EQ(watchRequests("liveStepTwo"), 0);
     EXPECT_TRUE(log.contains("open: REVEAL liveStepTwo"));
     EXPECT_TRUE(log.contains("via arrow"));
+
+    // With the pointer over it the window offers both arrows over the picture.
+    ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }, 2000));
+    session->children()->setChromeShown(true);
+    const auto arrows = session->arrowButtons();
+    ASSERT_EQ(arrows.size(), 2u);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(arrows[1]->graphicsEffect());
+            return arrows[1]->isVisible() && (!effect || effect->opacity() >= 0.99);
+        },
+        2000));
+    const QImage picture = session->window()->grab().toImage();
+    const QString file = QString::fromUtf8(TELVANE_TEST_OUTPUT) + QStringLiteral("/player-arrows.png");
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
 }
 
 TEST_F(PlayerSwitchEngine, AQueueMovesOnAtTheEndOfAnEpisodeAndClosesAfterTheLast) {
