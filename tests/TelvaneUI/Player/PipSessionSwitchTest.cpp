@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include "PlayerRig.h"
 #include "TelvaneCore/Player/PipClose.h"
 #include "TelvaneCore/Support/TelLog.h"
@@ -112,6 +115,23 @@ TEST(PipSessionSwitch, ArrowKeysStepOnceAndSwallowTheRepeats) {
     EXPECT_FALSE(rig.session->handleArrowKey(-1, false, true, "QLineEdit"));
     EXPECT_TRUE(log.contains("arrow: back ignored on bbbbbbbbbbb: yielded to a field"));
     EXPECT_TRUE(log.contains("focus=QLineEdit)"));
+}
+
+TEST(PipSessionSwitch, TheFocusedWindowTakesTheArrowKeysBeforeItsViews) {
+    ReadyRig rig;
+    QWidget* window = rig.session->window();
+    window->setFocusPolicy(Qt::StrongFocus);
+    window->show();
+    QApplication::setActiveWindow(window);
+    window->setFocus();
+    ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }, 2000));
+    QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &shifted);
+    EXPECT_EQ(rig.session->videoId(), "abcdefghijk");
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &right);
+    EXPECT_EQ(rig.session->videoId(), "bbbbbbbbbbb");
+    window->hide();
 }
 
 TEST(PipSessionSwitch, AHopThatDoesNotLandFallsBackToAFullLoad) {
