@@ -95,8 +95,8 @@ TEST(PipSessionSwitch, TheArrowsSitAtTheEdgesAndSayWhereTheWindowStands) {
     EXPECT_EQ(rig.session->videoId(), "bbbbbbbbbbb");
     EXPECT_EQ(arrows[0]->toolTip(), QStringLiteral("Previous live stream from this channel (2 of 2)"));
     rig.session->showFailure(PlaybackFailure::network);
-    rig.session->refreshArrows();
     EXPECT_FALSE(rig.session->arrowsShow());
+    EXPECT_TRUE(waitUntil([&] { return arrows[0]->isHidden(); }, 2000));
     EXPECT_EQ(arrows[0]->toolTip(), QStringLiteral("Previous live stream from this channel"));
     EXPECT_FALSE(rig.session->handleArrowKey(1, false, false, "none"));
     EXPECT_EQ(rig.session->videoId(), "bbbbbbbbbbb");
