@@ -12,7 +12,9 @@
 //                      clip. Ids beginning "held" play the long clip as a
 //                      live-like stream from /held/, a route a test registers
 //                      to hold the bytes back; ids beginning "broken" play
-//                      /clips/broken.mp4, bytes no decoder reads. "&bare=1"
+//                      /clips/broken.mp4, bytes no decoder reads; ids beginning
+//                      "slate" show a stream that has not started: the media
+//                      element gets no source and never plays. "&bare=1"
 //                      leaves the player element without its functions.
 //   /clips/NAME        the clips of tests/fixtures/clips, with byte ranges.
 //
@@ -68,6 +70,7 @@ inline std::string standInWatchPage(const std::string& videoId, bool bare) {
   const standIn = window.__standIn = {videoId: config.videoId, range: null, adShowing: false, navigations: 0};
   const load = (id, start) => {
     standIn.videoId = id;
+    if (id.startsWith('slate')) return video.removeAttribute('src');
     video.src = srcFor(id);
     if (start > 0) video.addEventListener('loadedmetadata', () => { video.currentTime = start; }, {once: true});
     video.play().catch(() => {});

@@ -1,6 +1,7 @@
 #include "TelvaneCore/Player/PlayerSite.h"
 
 #include "TelvaneCore/Player/PlayerPageScript.h"
+#include "TelvaneCore/Site/SiteHosts.h"
 #include "TelvaneCore/Support/Text.h"
 #include "TelvaneCore/Support/URL.h"
 
@@ -28,6 +29,15 @@ std::optional<std::string> PlayerSite::originOf(std::string_view url) {
 
 bool PlayerSite::isStandInAddress(const std::optional<std::string>& url) const {
     return standIn_ && url && originOf(*url) == standIn_;
+}
+
+bool PlayerSite::isWatchPage(std::string_view url) const {
+    const auto parsed = ParsedURL::parse(url);
+    if (!parsed || parsed->host.empty() || parsed->path != "/watch") return false;
+    if (standIn_) return isStandInAddress(std::string(url));
+    const std::string_view host = parsed->host;
+    return host == SiteHosts::domain || (host.ends_with(SiteHosts::domain) && host.size() > SiteHosts::domain.size() &&
+                                         host[host.size() - SiteHosts::domain.size() - 1] == '.');
 }
 
 std::optional<URLRequest> PlayerSite::pageRequest(std::string_view videoId) const {

@@ -42,6 +42,10 @@ public:
     // over plain http, not secure.
     std::vector<PlayerPageLoader::ConsentCookie> consentCookies() const;
 
+    // The address is the site's watch page ("/watch" on the site's domain or
+    // a host under it; on the stand-in's origin for a stand-in).
+    bool isWatchPage(std::string_view url) const;
+
     // "scheme://host[:port]" of an address (lower-cased, user info and a
     // default port dropped); nothing without a host.
     [[nodiscard]] static std::optional<std::string> originOf(std::string_view url);

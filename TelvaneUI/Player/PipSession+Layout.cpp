@@ -45,6 +45,7 @@ void PipSession::relayout(bool settle) {
     if (!children_) return;
     children_->relayout(settle);
     layoutChrome();
+    layoutArrows();
     attachStatsOverlay();
 }
 

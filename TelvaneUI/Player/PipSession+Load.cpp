@@ -48,6 +48,7 @@ void PipSession::buildWindow() {
     buildOverlays();
     buildVolumeOsd();
     buildChrome();
+    buildArrows();
     watchWindowForDecode();
     web_->setMediaPlaysWithoutGesture(true);
     web_->setScrollBarsShown(false);
@@ -69,6 +70,8 @@ void PipSession::buildWindow() {
             opening_.markStage(PipOpenTrace::Stage::commit);
         }
     });
+    // A new document while a hop was pending: the page loaded instead of switching.
+    connect(web_.get(), &WebView::loadStarted, this, [this] { hopBecameFullLoad(); });
     connect(web_.get(), &WebView::loadFinished, this, &PipSession::navigationFinished);
     connect(web_.get(), &WebView::renderProcessGone, this, &PipSession::rendererGone);
 }
@@ -83,12 +86,14 @@ void PipSession::load(const std::string& videoId) {
     if (window_) window_->cover().setOpacity(1.0);
     if (const auto& local = state_.local(); local && LocalCopies::videoId(local->path) == videoId) {
         opening_.markStage(PipOpenTrace::Stage::load);
+        localDocumentLoading(videoId);
         stageLocalPlayback(*local);
         return;
     }
     // Any other video plays from the site.
     state_.setLocal(std::nullopt);
     installPlayerScripts();
+    siteDocumentLoading(videoId);
     opening_.markStage(PipOpenTrace::Stage::load);
     loadPlayerPage(videoId);
 }
@@ -160,6 +165,7 @@ void PipSession::blankPage() {
         web_->loadHtml(toQString(PlayerPageLoader::blankPageHTML), QUrl());
     }
     bridge_.pageReady = false;
+    documentBlanked();
 }
 
 bool PipSession::allowsNavigation(const WebNavigationRequest& request) const {

@@ -14,7 +14,7 @@ void PipSession::receive(const WebMessage& message) {
     if (torn()) return;
     const std::string origin = toStdString(message.origin.toString(QUrl::FullyEncoded));
     const auto report = shared_.site.receive(toStdString(message.handler), message.body, origin,
-                                             state_.local().has_value(), /*hopPending=*/false);
+                                             state_.local().has_value(), inPageHop_.pending());
     if (!report) return;
     PipReportFacts facts;
     facts.now = scheduler_->now();
@@ -90,6 +90,8 @@ void PipSession::carryOut(const PipReportEffect& effect) {
             state_.setLike(like);
             return;
         }
+        case K::hopArrived: return hopReport(std::get<PipInPageHop::Report>(effect.value));
+        case K::videoDone: return videoDone(std::get<std::string>(effect.value));
         default:
             // The window's overlays, decode governor, resume and preload are not
             // built yet: their steps are left to them.

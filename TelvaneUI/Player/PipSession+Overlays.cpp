@@ -96,6 +96,7 @@ void PipSession::showFailure(PlaybackFailure failure) {
     }
     // The video goes out of sight behind the card.
     if (window_) window_->cover().setOpacity(1.0);
+    refreshArrows();
     if (onFailureChanged) onFailureChanged(failure);
 }
 
@@ -109,6 +110,7 @@ void PipSession::clearFailure() {
     // Before the reveal the video stays covered; the reveal brings it in.
     if (window_ && opening_.revealed())
         window_->cover().fadeTo(0.0, PipOpen::fadeSeconds, PipOpen::revealControlPoints);
+    refreshArrows();
     if (onFailureChanged) onFailureChanged(std::nullopt);
 }
 

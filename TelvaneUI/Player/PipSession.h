@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@
 #include "TelvaneCore/Player/PipCloseState.h"
 #include "TelvaneCore/Player/PipConnectivity.h"
 #include "TelvaneCore/Player/PipDecodeGovernor.h"
+#include "TelvaneCore/Player/PipGoLive.h"
+#include "TelvaneCore/Player/PipInPageHopState.h"
 #include "TelvaneCore/Player/PipMediaRecovery.h"
 #include "TelvaneCore/Player/PipOpenState.h"
 #include "TelvaneCore/Player/PipPrefs.h"
@@ -29,6 +32,7 @@
 #include "TelvaneCore/Player/PipSessionSeed.h"
 #include "TelvaneCore/Player/PipStatsOverlay.h"
 #include "TelvaneCore/Player/PipStatsSmoother.h"
+#include "TelvaneCore/Player/PipStepping.h"
 #include "TelvaneCore/Player/PipVolume.h"
 #include "TelvaneCore/Player/PipVolumeOsd.h"
 #include "TelvaneCore/Player/PlaybackRecovery.h"
@@ -341,6 +345,77 @@ private:
 private:
     // The spare web view when one is ready, else a new one.
     PlayerWebView takeOrMakeWebView();
+
+    // +Switch and +Stepping: the in-page hop, switching video, the go-live
+    // follow, the previous/next steps and the shows queue.
+public:
+    const PipInPageHopState& inPageHop() const { return inPageHop_; }
+    // False when the caller must load the page in full; `failureVisible`
+    // defaults to the player state's failure.
+    bool askInPageHop(const std::string& videoId, std::optional<bool> failureVisible = std::nullopt);
+    void abandonHop(const std::string& videoId, const std::string& reason);
+    void clearPendingHop();
+    // The view's first user script, the page's boot script.
+    std::optional<std::string> currentBootSource() const;
+    void switchVideo(const LiveSnapshot& snapshot, const ChannelStatus& status);
+    void followGoLive(const std::optional<std::string>& handle, const std::vector<ChannelStatus>& rows, Date now);
+    void adoptStatus(const std::string& videoId, const std::vector<ChannelStatus>& rows);
+    const std::map<std::string, PipGoLive::Reloads>& goLiveReloads() const { return goLiveReloads_; }
+    // Set by the caller around a switch, for its open trace; none counts as an advance.
+    std::optional<PipOpenTrace::Source> pendingOpenSource;
+    // The controller gives a window its old id back when another window shows the new one.
+    void takeBackVideoId(const std::string& videoId) { report_.videoId = videoId; }
+    // The remembered preferences of a channel key.
+    std::function<std::optional<PipPrefs>(const std::string& key)> prefsProvider;
+    // Only ever with two different ids.
+    std::function<void(const std::string& from, const std::string& to)> onVideoIdChanged;
+    std::function<void(const std::string& handle, const std::string& videoId)> onEpisodeSeen;
+    std::function<void(const std::string& handle, const std::string& videoId)> onShortSeen;
+    std::function<void(const ChannelStatus&, const std::string& videoId)> onWatched;
+
+    // A step by the arrow buttons: through the queue for shows, else the channel's streams.
+    void arrowStep(int by);
+    void step(int by);
+    std::size_t pageCount() const;
+    void refreshArrows();
+    bool arrowsShow() const { return arrowsShow_; }
+    // The back and forward buttons that exist, back first.
+    std::vector<PipOverlayButton*> arrowButtons() const;
+    const PipStepping::Tips& arrowTips() const { return arrowTips_; }
+    // An arrow key (-1 left, +1 right); `focus` names the focused widget's
+    // type, `yielded` that it is a text field or another web view. True when consumed.
+    bool handleArrowKey(int by, bool autoRepeat, bool yielded, std::string_view focus);
+    void applyQueue(const std::vector<ShowsQueue::Entry>& entries);
+    void stepQueue(int by);
+    std::optional<PipStreamArrows::Ignored> queueRefusal(int by) const;
+    void logIgnoredArrow(int by, PipStreamArrows::Ignored reason, std::string_view focus = "none") const;
+    void markEpisodeSeen();
+    void videoDone(const std::string& videoId);
+    // The group the queue is scoped to: the row's, else the one the window opened from.
+    std::optional<std::string> scopeGroupId() const;
+
+private:
+    void hopReport(const PipInPageHop::Report& report);
+    void hopBecameFullLoad();
+    void loadInFull(const std::string& videoId);
+    // The document fields of the hop, from the loads of +Load.
+    void siteDocumentLoading(const std::string& videoId);
+    void localDocumentLoading(const std::string& videoId);
+    void documentBlanked();
+    void advanceAfterEpisode(const std::string& videoId);
+    void advanceAfterShort(const std::string& videoId);
+    // Where the resume of a remembered position will hook in.
+    void forgetResumeTarget(const std::string& videoId);
+    void buildArrows();
+    void layoutArrows();
+
+    PipInPageHopState inPageHop_;
+    PipWorkItem hopWatchdog_;
+    std::map<std::string, PipGoLive::Reloads> goLiveReloads_;
+    PipStepping::Tips arrowTips_;
+    bool arrowsShow_ = false;
+    QPointer<PipOverlayButton> arrowBack_;
+    QPointer<PipOverlayButton> arrowForward_;
 };
 
 }  // namespace telvane

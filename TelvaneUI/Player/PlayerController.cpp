@@ -163,6 +163,7 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
     made.onFailureChanged = [self](const std::optional<PlaybackFailure>& failure) {
         if (self && self->onFailureChanged) self->onFailureChanged(failure);
     };
+    wireSwitching(made);
     connect(&made, &PipSession::tornDown, this, [this, id] {
         const auto it = windows_.find(id);
         if (it == windows_.end()) return;
@@ -240,16 +241,56 @@ void PlayerController::applyAutoClose(const std::vector<ChannelStatus>& rows, Da
     }
 }
 
-// Following a channel to its next stream comes with the go-live rules of the window.
-void PlayerController::followGoLive(const std::vector<ChannelStatus>&, Date) {}
+void PlayerController::followGoLive(const std::vector<ChannelStatus>& rows, Date now) {
+    // By id: a follow may switch a window and so re-key the books.
+    std::vector<std::pair<PlayerSessions::Id, std::optional<std::string>>> windows;
+    for (const auto& [videoId, id] : books_.sessions()) windows.emplace_back(id, books_.handle(videoId));
+    for (const auto& [id, handle] : windows) {
+        if (PipSession* s = byId(id)) s->followGoLive(handle, rows, now);
+    }
+}
 
 void PlayerController::updateShowsQueues(const std::vector<ShowsQueue::Entry>& queue) {
     ++showsQueueUpdates_;
     showsQueue_ = queue;
-    for (PipSession* s : openSessions()) {
-        auto mine = PlayerSessions::queueFor(s->setup().groupMode, s->state().status(), s->openedGroupId, queue);
-        if (mine != s->queue) s->queue = std::move(mine);
+    for (PipSession* s : openSessions()) s->applyQueue(queue);
+}
+
+void PlayerController::wireSwitching(PipSession& session) {
+    QPointer<PlayerController> self(this);
+    session.prefsProvider = [self](const std::string& key) -> std::optional<PipPrefs> {
+        if (!self) return std::nullopt;
+        const auto& memory = self->memory();
+        const auto it = memory.find(key);
+        return it == memory.end() ? std::nullopt : std::optional(it->second);
+    };
+    session.onVideoIdChanged = [self, window = QPointer<PipSession>(&session)](const std::string& from,
+                                                                               const std::string& to) {
+        if (self && window) self->sessionChangedVideo(*window, from, to);
+    };
+    session.onEpisodeSeen = [self](const std::string& handle, const std::string& videoId) {
+        if (self && self->onEpisodeSeen) self->onEpisodeSeen(handle, videoId);
+    };
+    session.onShortSeen = [self](const std::string& handle, const std::string& videoId) {
+        if (self && self->onShortSeen) self->onShortSeen(handle, videoId);
+    };
+    session.onWatched = [self](const ChannelStatus& row, const std::string& videoId) {
+        if (self && self->onWatched) self->onWatched(row, videoId);
+    };
+}
+
+void PlayerController::sessionChangedVideo(PipSession& session, const std::string& from, const std::string& to) {
+    std::optional<std::string> handle;
+    if (const auto& status = session.state().status()) handle = status->channel.canonicalHandle();
+    const auto change = books_.changedVideo(from, to, handle);
+    if (change.kind == PlayerSessions::Switch::Kind::ignored) return;
+    if (change.kind == PlayerSessions::Switch::Kind::alreadyOpen) {
+        session.takeBackVideoId(from);
+        session.close(true, PipClose::Reason::alreadyOpen);
+        if (PipSession* other = byId(*change.other)) other->bringToFront();
+        return;
     }
+    recordOpenWindows();
 }
 
 void PlayerController::setOnline(bool online) {

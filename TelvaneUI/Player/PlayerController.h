@@ -166,6 +166,9 @@ private:
     void applyHardwareDecode();
     void recordOpenWindows();
     PipSession* byId(PlayerSessions::Id id) const;
+    // A window's switches of video: its books, its remembered preferences, its seen and watched reports.
+    void wireSwitching(PipSession& session);
+    void sessionChangedVideo(PipSession& session, const std::string& from, const std::string& to);
     std::string currentDownloadsFolder() const;
 
     AppActivation& activation_;

@@ -97,5 +97,32 @@ TEST(PlayerSite, TheStandInsConsentCookiesAreHostOnlyAndNotSecureOverHttp) {
               "http://127.0.0.1:8123/watch?v=abcdefghijk");
 }
 
+TEST(PlayerSite, OnlyTheSitesWatchPageIsAWatchPage) {
+    const PlayerSite site;
+    const PlayerSite standIn(standInOrigins);
+    struct Case {
+        const char* url;
+        bool onSite;
+        bool onStandIn;
+    };
+    const Case cases[] = {
+        {"https://www.youtube.com/watch?v=abcdefghijk", true, false},
+        {"https://YouTube.com/watch", true, false},
+        {"https://m.youtube.com/watch?v=abcdefghijk", true, false},
+        {"https://www.youtube.com/watch/", false, false},
+        {"https://www.youtube.com/embed/abcdefghijk", false, false},
+        {"https://notyoutube.com/watch?v=abcdefghijk", false, false},
+        {"https://youtube.com.example/watch", false, false},
+        {"http://127.0.0.1:8123/watch?v=abcdefghijk", false, true},
+        {"http://127.0.0.1:9999/watch?v=abcdefghijk", false, false},
+        {"file:///tmp/watch", false, false},
+        {"about:blank", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(site.isWatchPage(c.url), c.onSite) << c.url;
+        EXPECT_EQ(standIn.isWatchPage(c.url), c.onStandIn) << c.url;
+    }
+}
+
 }  // namespace
 }  // namespace telvane

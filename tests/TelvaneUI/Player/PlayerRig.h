@@ -68,7 +68,7 @@ struct SessionRig {
     int closedReports = 0;
     int reveals = 0;
 
-    explicit SessionRig(const std::string& videoId = "abcdefghijk") {
+    explicit SessionRig(const std::string& videoId = "abcdefghijk", GroupMode mode = GroupMode::liveStreams) {
         shared.site = PlayerSite(standInOrigins("http://127.0.0.1:8123"));
         shared.showsWindows = false;
         shared.makeWebView = [this] {
@@ -80,6 +80,7 @@ struct SessionRig {
         clock = scheduler.get();
         PipSession::Setup setup;
         setup.videoId = videoId;
+        setup.groupMode = mode;
         session = std::make_unique<PipSession>(shared, setup, std::move(scheduler));
         session->onClosed = [this](const std::string&) { ++closedReports; };
         QObject::connect(session.get(), &PipSession::tornDown, [this] { ++tornDowns; });
