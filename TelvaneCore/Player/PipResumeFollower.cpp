@@ -127,6 +127,12 @@ void PipResumeFollower::seekRefused(double target, double duration, Date now) {
     }
 }
 
+void PipResumeFollower::forgetPosition() {
+    drop();
+    report_.resumeVideoId = report_.videoId;
+    report_.resumeSeconds = 0;
+}
+
 void PipResumeFollower::adoptAnswer(double seconds, const std::optional<std::string>& videoId, Date now) {
     if (!host_.resumable() || videoId != report_.videoId) return;
     if (!std::isfinite(seconds) || seconds < 0) return;

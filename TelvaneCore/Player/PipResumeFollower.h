@@ -62,6 +62,8 @@ public:
     bool weigh(PipResume::PositionReason reason, double seconds, const std::string& videoId, Date now) const;
     // The page refused a seek to `target` with `duration`.
     void seekRefused(double target, double duration, Date now);
+    // The video played to its end, or was marked seen: it starts from the beginning next time.
+    void forgetPosition();
     // The page's answer at close: weighed as an unload report and taken when accepted.
     void adoptAnswer(double seconds, const std::optional<std::string>& videoId, Date now);
 

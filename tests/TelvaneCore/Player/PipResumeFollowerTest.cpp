@@ -222,6 +222,18 @@ TEST_F(PipResumeFollowerTest, AnAdsRefusalKeepsTheTargetFor20SecondsMore) {
     EXPECT_EQ(report.resumeSeconds, 1800.0);
 }
 
+TEST_F(PipResumeFollowerTest, AVideoPlayedToItsEndStartsOverNextTime) {
+    primedAndArmed(600);
+    follower.forgetPosition();
+    EXPECT_EQ(follower.state().pendingSeconds, std::nullopt);
+    EXPECT_EQ(host.covered, false);
+    EXPECT_EQ(report.resumeVideoId, resumeVideo);
+    EXPECT_EQ(report.resumeSeconds, 0.0);
+    follower.reset();
+    follower.prime();
+    EXPECT_EQ(follower.state().pendingSeconds, std::nullopt);
+}
+
 TEST_F(PipResumeFollowerTest, TheCloseTimeAnswerIsTakenOnlyForThisVideo) {
     struct Case {
         const char* name;
