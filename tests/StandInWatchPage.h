@@ -14,7 +14,8 @@
 //                      to hold the bytes back; ids beginning "broken" play
 //                      /clips/broken.mp4, bytes no decoder reads; ids beginning
 //                      "slate" show a stream that has not started: the media
-//                      element gets no source and never plays. "&bare=1"
+//                      element gets no source and never plays; ids beginning
+//                      "long" play the long clip as an upload. "&bare=1"
 //                      leaves the player element without its functions.
 //   /clips/NAME        the clips of tests/fixtures/clips, with byte ranges.
 //
@@ -63,7 +64,8 @@ inline std::string standInWatchPage(const std::string& videoId, bool bare) {
   const player = document.getElementById('movie_player');
   const video = player.querySelector('video');
   const clipFor = (id) => id.startsWith('vp9') ? 'clip-vp9.webm' : id.startsWith('broken') ? 'broken.mp4'
-                        : id.startsWith('live') || id.startsWith('held') ? 'clip-h264-720p-20s.mp4' : 'clip-h264.mp4';
+                        : id.startsWith('live') || id.startsWith('held') || id.startsWith('long')
+                        ? 'clip-h264-720p-20s.mp4' : 'clip-h264.mp4';
   const srcFor = (id) => (id.startsWith('held') ? '/held/' : '/clips/') + clipFor(id);
   const codecsFor = (id) => id.startsWith('vp9') ? 'vp09.00.10.08 (248) / opus (251)'
                           : 'avc1.42c01e (134) / mp4a.40.2 (140)';

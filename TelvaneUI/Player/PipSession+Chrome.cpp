@@ -68,7 +68,7 @@ void PipSession::buildChrome() {
             },
         .close =
             [self] {
-                if (self) self->close(true, PipClose::Reason::userX);
+                if (self) self->closeAfterPosition(PipClose::Reason::userX);
             },
     };
     chrome_ = new PlayerChrome(state_, std::move(actions), window_);
@@ -127,6 +127,7 @@ void PipSession::buildChrome() {
         webInput_->onScroll = chrome_->onScroll;
         webInput_->yieldsScrollToPage = [self] { return self && self->yieldsScrollToPage(); };
     }
+    buildCornerButtons();
     layoutChrome();
 }
 
@@ -140,6 +141,7 @@ void PipSession::layoutChrome() {
     if (!window_ || !chrome_) return;
     chrome_->setGeometry(0, 0, window_->width(), static_cast<int>(PipCornerRow::chromeHeight));
     chrome_->raise();
+    layoutCornerButtons();
     if (!shareGlyph_) return;
     const Size content{static_cast<double>(window_->width()), static_cast<double>(window_->height())};
     const auto frame = PipCornerRow::shareGlyphFrame(content, treatsAsLive());
@@ -208,6 +210,7 @@ void PipSession::tearDownChrome() {
         shareGlyph_->deleteLater();
     }
     shareGlyph_ = nullptr;
+    tearDownCornerButtons();
     if (menu_) menu_->close();
 }
 

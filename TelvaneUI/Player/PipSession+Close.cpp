@@ -50,6 +50,7 @@ void PipSession::tearDownNow() {
     state_.setFailure(std::nullopt);
     if (auto failureChanged = std::exchange(onFailureChanged, nullptr)) failureChanged(std::nullopt);
     queue.clear();
+    startAudience();
     emit tornDown();
 }
 

@@ -65,6 +65,7 @@ void PipSession::watchWindowForDecode() {
         switch (change) {
             case PlayerWindowWatch::Change::visibility:
                 if (self->visibilityWatched_) self->governor_.occlusionChanged();
+                self->startAudience();
                 return;
             case PlayerWindowWatch::Change::size:
                 // A resize makes the user's pick old.

@@ -103,7 +103,9 @@ void PipSession::resetForLoad() {
     menuOpenedAt_.reset();
     opening_.cancelOpenWork();
     state_.setLike(PipLikeControl{});
-    state_.liveEdge = PipLiveEdge{};
+    refreshLikeButton();
+    resetLiveEdge();
+    resume_.reset();
     connectivity_.resetStall();
     report_.stalled = false;
     report_.lastDropped.reset();

@@ -84,14 +84,15 @@ void PipSession::carryOut(const PipReportEffect& effect) {
             return;
         case K::adoptUserPick: return adoptUserPick(std::get<std::string>(effect.value));
         case K::settleQualityPush: return settleQualityPush();
-        case K::receiveLike: {
-            PipLikeControl like = state_.like();
-            like.received(std::get<PipLike>(effect.value));
-            state_.setLike(like);
-            return;
-        }
         case K::hopArrived: return hopReport(std::get<PipInPageHop::Report>(effect.value));
         case K::videoDone: return videoDone(std::get<std::string>(effect.value));
+        case K::receiveLike: return receiveLikeReport(std::get<PipLike>(effect.value));
+        case K::noteLiveEdge: return noteLiveEdge(std::get<PipLiveEdge::Reading>(effect.value));
+        case K::primeResume:
+        case K::reassertResumeIfStartedOver:
+        case K::armResume:
+        case K::offerResume:
+        case K::resumeSeekRefused: return carryOutResume(effect);
         default:
             // The window's overlays, decode governor, resume and preload are not
             // built yet: their steps are left to them.

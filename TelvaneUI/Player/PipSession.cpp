@@ -58,6 +58,7 @@ void PipSession::start(const ChannelStatus& status) {
     clearFailure();
     buildWindow();
     load(report_.videoId);
+    startAudience();
 }
 
 void PipSession::show(const ChannelStatus& status) {

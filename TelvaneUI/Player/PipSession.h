@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QToolButton>
 
 #include <functional>
 #include <map>
@@ -17,9 +18,11 @@
 #include "TelvaneCore/Model/NotificationScreen.h"
 #include "TelvaneCore/Model/PipAspect.h"
 #include "TelvaneCore/Model/ScreenCorner.h"
+#include "TelvaneCore/Player/PipAudienceWork.h"
 #include "TelvaneCore/Player/PipBridge.h"
 #include "TelvaneCore/Player/PipCloseState.h"
 #include "TelvaneCore/Player/PipConnectivity.h"
+#include "TelvaneCore/Player/PipCornerButtons.h"
 #include "TelvaneCore/Player/PipDecodeGovernor.h"
 #include "TelvaneCore/Player/PipGoLive.h"
 #include "TelvaneCore/Player/PipInPageHopState.h"
@@ -28,6 +31,7 @@
 #include "TelvaneCore/Player/PipPrefs.h"
 #include "TelvaneCore/Player/PipPrefsSaver.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
+#include "TelvaneCore/Player/PipResumeFollower.h"
 #include "TelvaneCore/Player/PipScheduler.h"
 #include "TelvaneCore/Player/PipSessionSeed.h"
 #include "TelvaneCore/Player/PipStatsOverlay.h"
@@ -416,6 +420,76 @@ private:
     bool arrowsShow_ = false;
     QPointer<PipOverlayButton> arrowBack_;
     QPointer<PipOverlayButton> arrowForward_;
+
+    // +Resume: the remembered position sought, defended and kept.
+public:
+    const PipResumeFollower& resume() const { return resume_; }
+    // An upload row or a saved copy.
+    bool resumable() const;
+    // Asks the page where it is before closing, for at most 0.35 s.
+    void closeAfterPosition(PipClose::Reason reason);
+
+private:
+    struct ResumeHost final : PipResumeHost {
+        PipSession& session;
+        explicit ResumeHost(PipSession& s) : session(s) {}
+        bool resumable() const override { return session.resumable(); }
+        void coverResumeSeek(bool on) override;
+        void saveResumeSoon() override { session.schedulePrefsSave(); }
+        void saveResumeNow() override { session.prefs_.flush(); }
+    };
+    void carryOutResume(const PipReportEffect& effect);
+
+    ResumeHost resumeHost_{*this};
+    PipResumeFollower resume_{bridge_, report_, resumeHost_};
+    PipWorkItem positionWait_;
+
+    // +Corner: the like heart and the live-edge chip in the corner row.
+public:
+    PipCornerButtons cornerButtons() const;
+    PipLikeDisplay likeDisplay() const;
+    // From the window's top left; none when the chip has no place.
+    std::optional<Rect> liveChipFrame() const;
+    PipOverlayButton* likeButton() const;
+    QToolButton* liveChip() const;
+    void likeClicked();
+    void receiveLikeReport(PipLike report);
+    void liveChipClicked();
+    // The page's live-edge reading, through the follower; it may seek the page to the edge.
+    void noteLiveEdge(const PipLiveEdge::Reading& reading);
+    void resetLiveEdge();
+    void refreshLikeButton();
+    void refreshLiveChip();
+
+private:
+    void buildCornerButtons();
+    void layoutCornerButtons();
+    void tearDownCornerButtons();
+
+    QPointer<PipOverlayButton> likeButton_;
+    QPointer<QToolButton> liveChip_;
+
+    // +Audience: the audience readout kept current while the chrome shows over a live stream.
+public:
+    const PipAudienceWork& audienceWork() const { return audience_; }
+    // Brings the audience work in line with the window; safe at any time.
+    void startAudience();
+    bool audienceIsLive() const;
+    bool wantsAudiencePoll() const;
+
+private:
+    void watchAudience();
+    PipAudienceWork::Facts audienceFacts() const;
+    void fetchAudience(const InnertubeRequest& request, PipAudienceWork::Reply reply);
+
+    bool pointerInside_ = false;
+    bool audienceWatched_ = false;
+    PipWorkItem audienceSync_;
+    PipAudienceWork audience_{*scheduler_, state_, [this] { return audienceFacts(); },
+                              [this](const InnertubeRequest& request, PipAudienceWork::Reply reply) {
+                                  fetchAudience(request, std::move(reply));
+                              },
+                              &PipAudienceWork::drawUnit};
 };
 
 }  // namespace telvane

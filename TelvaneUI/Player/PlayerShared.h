@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "TelvaneCore/Model/AudienceReading.h"
+#include "TelvaneCore/Parsing/InnertubeRequest.h"
 #include "TelvaneCore/Player/DecodeSignals.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PipScheduler.h"
@@ -60,6 +62,11 @@ struct PlayerShared {
     PlaceholderStills stills;
     // How an address opens in the browser.
     std::function<void(const std::string& url)> openURL;
+    // How an audience request goes to the site; the answer comes back on the
+    // GUI thread unless `context` is gone. Unset, no request is sent.
+    std::function<void(const InnertubeRequest& request, QObject* context,
+                       std::function<void(std::optional<AudienceReading>)> done)>
+        fetchAudience;
 };
 
 }  // namespace telvane

@@ -33,6 +33,7 @@
 #include "TelvaneUI/Shell/SignalSources.h"
 #include "TelvaneUI/Shell/UpdaterParts.h"
 #include "TelvaneUI/Shell/WebsiteData.h"
+#include "TelvaneUI/Support/AudienceLoad.h"
 #include "TelvaneUI/Support/PixelText.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -215,6 +216,12 @@ void AppController::start() {
     // The stills under loading videos load like every other picture.
     player.shared().stills.load = [weak](const std::string& url, QObject* context, std::function<void(QImage)> done) {
         if (auto self = weak.lock()) self->loadImage(url, context, std::move(done));
+    };
+    player.shared().fetchAudience = [weak](const InnertubeRequest& request, QObject* context,
+                                           std::function<void(std::optional<AudienceReading>)> done) {
+        if (auto self = weak.lock())
+            loadAudience(CatalogTransport(self->environment_.origins), request, self->imagePool_,
+                         self->quit_.get_token(), context, std::move(done));
     };
     player.shared().openURL = [weak](const std::string& url) {
         if (auto self = weak.lock()) self->notify.openURL(url);
