@@ -208,6 +208,7 @@ void PipSession::logIgnoredArrow(int by, PipStreamArrows::Ignored reason, std::s
 void PipSession::forgetResumeTarget(const std::string& videoId) {
     // The resume state's pending seek goes with the remembered position.
     endResumeCover();
+    if (videoId == report_.videoId) resume_.forgetPosition();
     report_.resumeVideoId = videoId;
     report_.resumeSeconds = 0;
 }
