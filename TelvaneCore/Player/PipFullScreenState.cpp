@@ -137,7 +137,7 @@ void PipFullScreenState::screensChanged() {
     if (phase_ == Phase::windowed || !filling_) return;
     if (!PipFullScreen::screenChangeEnds(*filling_, screenFrames())) return;
     exit(ExitReason::screenChange, false);
-    host_.rescueOffScreen();
+    host_.rescueAfterScreenChange();
 }
 
 void PipFullScreenState::stopWatching() {

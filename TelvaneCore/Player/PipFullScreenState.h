@@ -46,7 +46,7 @@ public:
     // The pointer went idle or woke: the audience polling decides again.
     virtual void pointerIdleChanged() = 0;
     // Brings a window left off every screen back onto one.
-    virtual void rescueOffScreen() = 0;
+    virtual void rescueAfterScreenChange() = 0;
 };
 
 // A player window filling the screen it overlaps most, without becoming a

@@ -49,6 +49,7 @@ void PipSession::buildWindow() {
     buildVolumeOsd();
     buildChrome();
     watchWindowForDecode();
+    watchWindowForFullScreen();
     web_->setMediaPlaysWithoutGesture(true);
     web_->setScrollBarsShown(false);
     web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return allowsNavigation(request); });

@@ -1,6 +1,9 @@
 #include "TelvaneUI/Player/PlayerWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -23,6 +26,14 @@ QSize qtSize(Size size) {
 // Without any screen the window goes on a 1440 x 900 frame at the origin.
 constexpr Rect noScreenFrame{0, 0, 1440, 900};
 
+const QColor windowBackdrop(0x11, 0x11, 0x11);
+
+void setBackdrop(QWidget& window, const QColor& colour) {
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, colour);
+    window.setPalette(palette);
+}
+
 }  // namespace
 
 PlayerWindow::PlayerWindow(PipAspect aspect) : PointerAwareView(nullptr) {
@@ -32,10 +43,11 @@ PlayerWindow::PlayerWindow(PipAspect aspect) : PointerAwareView(nullptr) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMinimumSize(qtSize(aspect.minWindowSize()));
     resize(qtSize(aspect.windowSize(PipAspect::defaultWidthFor(aspect))));
-    QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x11, 0x11, 0x11));
-    setPalette(dark);
+    setBackdrop(*this, windowBackdrop);
     setAutoFillBackground(true);
+    // Pointer moves over the web view reach the key and pointer watch below.
+    setMouseTracking(true);
+    qApp->installEventFilter(this);
     cover_ = new FadeCover(this);
     cover_->setGeometry(rect());
     applyPinned(false);
@@ -81,7 +93,40 @@ void PlayerWindow::place(int stackIndex, ScreenCorner corner, NotificationScreen
 
 Rect PlayerWindow::frame() const { return Screens::fromQt(Screens::space(), geometry()); }
 
-void PlayerWindow::setFrame(const Rect& frame) { setGeometry(Screens::toQt(Screens::space(), frame)); }
+void PlayerWindow::setFrame(const Rect& frame) {
+    // The rules chose this frame: it is not the user's resize to constrain.
+    settingFrame_ = true;
+    setGeometry(Screens::toQt(Screens::space(), frame));
+    settingFrame_ = false;
+}
+
+void PlayerWindow::setFilling(bool filling, bool onTop) {
+    setBackdrop(*this, filling ? QColor(Qt::black) : windowBackdrop);
+    setOnTop(filling ? onTop : pinned_);
+}
+
+void PlayerWindow::setOnTop(bool onTop) {
+    if (QWindow* native = windowHandle()) {
+        // Changed on the native window, so the window is not hidden and shown
+        // again, which would take the keyboard from it.
+        native->setFlag(Qt::WindowStaysOnTopHint, onTop);
+        return;
+    }
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+}
+
+bool PlayerWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::MouseMove) || !watched->isWidgetType()) return false;
+    if (static_cast<QWidget*>(watched)->window() != this) return false;
+    if (type == QEvent::MouseMove) {
+        if (onPointerMoved) onPointerMoved();
+        return false;
+    }
+    if (!onKeyDown || !onKeyDown(*static_cast<QKeyEvent*>(event), QApplication::focusWidget())) return false;
+    event->accept();
+    return true;
+}
 
 void PlayerWindow::closeQuietly() {
     closingQuietly_ = true;
@@ -90,6 +135,13 @@ void PlayerWindow::closeQuietly() {
 
 void PlayerWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (constrainSize && !settingFrame_) {
+        const QSize wanted = qtSize(constrainSize(Size{static_cast<double>(width()), static_cast<double>(height())}));
+        if (wanted != size()) {
+            resize(wanted);
+            return;
+        }
+    }
     if (web_) web_->setGeometry(rect());
     cover_->setGeometry(rect());
     for (const auto& view : fullViews_) {

@@ -60,7 +60,7 @@ struct FakeWindow : PipFullScreenHost {
     bool pointerInsidePanel() const override { return pointerInside; }
     void setPointerHidden(bool hidden) override { pointerHidden = hidden; }
     void pointerIdleChanged() override { ++idleChanges; }
-    void rescueOffScreen() override { ++rescues; }
+    void rescueAfterScreenChange() override { ++rescues; }
 
     // The running animation arrives at its frame and reports it.
     void finishAnimation() {
