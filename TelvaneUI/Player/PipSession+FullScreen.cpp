@@ -102,9 +102,7 @@ std::vector<Rect> PipSession::platformScreenFrames() const {
     return frames;
 }
 
-bool PipSession::platformAppActive() const {
-    return QGuiApplication::applicationState() == Qt::ApplicationActive;
-}
+bool PipSession::platformAppActive() const { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
 
 void PipSession::showFilling(bool onTop) {
     if (!window_) return;
@@ -136,9 +134,7 @@ void PipSession::watchDesktop(bool on) {
     });
 }
 
-bool PipSession::pointerInsidePanel() const {
-    return window_ && window_->frameGeometry().contains(QCursor::pos());
-}
+bool PipSession::pointerInsidePanel() const { return window_ && window_->frameGeometry().contains(QCursor::pos()); }
 
 void PipSession::setPointerHidden(bool hidden) {
     if (pointerHidden_ == hidden) return;

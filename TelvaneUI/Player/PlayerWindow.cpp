@@ -3,10 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QWindow>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -135,12 +136,17 @@ void PlayerWindow::closeQuietly() {
 
 void PlayerWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (constrainSize && !settingFrame_) {
-        const QSize wanted = qtSize(constrainSize(Size{static_cast<double>(width()), static_cast<double>(height())}));
-        if (wanted != size()) {
-            resize(wanted);
-            return;
-        }
+    // Only the desktop's resizes come spontaneously; the program's sizes are
+    // its own. Looked at once the event loop is free, so that late reports of
+    // an earlier move do not count.
+    if (constrainSize && !settingFrame_ && event->spontaneous() && !constrainQueued_) {
+        constrainQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            constrainQueued_ = false;
+            const QSize wanted =
+                qtSize(constrainSize(Size{static_cast<double>(width()), static_cast<double>(height())}));
+            if (wanted != size()) resize(wanted);
+        });
     }
     if (web_) web_->setGeometry(rect());
     cover_->setGeometry(rect());

@@ -60,7 +60,7 @@ public:
     std::function<bool(const QKeyEvent& event, QWidget* focus)> onKeyDown;
     // The pointer moved over any widget of this window.
     std::function<void()> onPointerMoved;
-    // A size the user proposes (a resize by the desktop) brought to the one to take.
+    // A size the desktop gives the window (a user's resize) brought to the one to take.
     std::function<Size(Size proposed)> constrainSize;
     // Filling a screen: a black backdrop and `onTop`; else the dark backdrop
     // and the pin state's level.
@@ -82,6 +82,7 @@ private:
     bool pinned_ = false;
     bool closingQuietly_ = false;
     bool settingFrame_ = false;
+    bool constrainQueued_ = false;
 };
 
 }  // namespace telvane

@@ -15,14 +15,14 @@ namespace {
 using Phase = PipFullScreen::Phase;
 using Reason = PipFullScreen::ExitReason;
 
-const Rect leftScreen{0, 0, 1440, 900};
-const Rect rightScreen{1440, 0, 1920, 1080};
-const Rect smallWindow{100, 100, 400, 225};
+const Rect narrowScreen{0, 0, 1440, 900};
+const Rect wideScreen{1440, 0, 1920, 1080};
+const Rect smallFrame{100, 100, 400, 225};
 
 // A window on a desktop the test describes; moves end only when the test says.
 struct FakeWindow : PipFullScreenHost {
-    std::optional<Rect> frame = smallWindow;
-    std::vector<Rect> screens{leftScreen, rightScreen};
+    std::optional<Rect> frame = smallFrame;
+    std::vector<Rect> screens{narrowScreen, wideScreen};
     bool active = true;
     bool isPinned = false;
     bool closing = false;
@@ -93,10 +93,10 @@ TEST(PipFullScreenState, TheToggleKeyThroughEveryPhase) {
         Rect landsOn;
     };
     const Case cases[] = {
-        {"windowed enters", {}, Phase::entering, leftScreen},
-        {"full exits", {true}, Phase::exiting, smallWindow},
-        {"entering turns back", {false}, Phase::exiting, smallWindow},
-        {"exiting turns round to the screen", {true, false}, Phase::entering, leftScreen},
+        {"windowed enters", {}, Phase::entering, narrowScreen},
+        {"full exits", {true}, Phase::exiting, smallFrame},
+        {"entering turns back", {false}, Phase::exiting, smallFrame},
+        {"exiting turns round to the screen", {true, false}, Phase::entering, narrowScreen},
     };
     for (const auto& c : cases) {
         FullScreenRig rig;
@@ -148,13 +148,13 @@ TEST(PipFullScreenState, EnteringSavesTheFrameWatchesTheDesktopAndLandsOnce) {
     LogCapture capture;
     rig.key();
     EXPECT_EQ(rig.state.restoreFrame(), (Rect{1300, 100, 400, 225}));
-    EXPECT_EQ(rig.state.filling(), rightScreen);
+    EXPECT_EQ(rig.state.filling(), wideScreen);
     EXPECT_TRUE(rig.window.watching);
     EXPECT_EQ(rig.window.filledOnTop, true) << "lifted while the program is active";
     EXPECT_TRUE(capture.contains("full screen: enter (key) vid filling 1920x1080, pinned=false, chat=false"));
     rig.window.finishAnimation();
     EXPECT_EQ(rig.state.phase(), Phase::full);
-    EXPECT_EQ(rig.window.frame, rightScreen);
+    EXPECT_EQ(rig.window.frame, wideScreen);
     // The backstop finds the move landed.
     rig.window.frame = Rect{0, 0, 10, 10};
     rig.clock.advance(0.4);
@@ -169,7 +169,7 @@ TEST(PipFullScreenState, TheBackstopLandsAMoveWhoseCompletionNeverCame) {
     EXPECT_EQ(rig.state.phase(), Phase::entering);
     rig.clock.advance(0.01);
     EXPECT_EQ(rig.state.phase(), Phase::full);
-    EXPECT_EQ(rig.window.frame, leftScreen);
+    EXPECT_EQ(rig.window.frame, narrowScreen);
     // The completion arriving late is an older move's: nothing happens.
     rig.key();
     auto lateEnd = std::exchange(rig.window.animationEnded, nullptr);
@@ -183,10 +183,10 @@ TEST(PipFullScreenState, WithReducedMotionMovesJumpAndLandAtOnce) {
     rig.window.reduced = true;
     rig.key();
     EXPECT_EQ(rig.state.phase(), Phase::full);
-    EXPECT_EQ(rig.window.frame, leftScreen);
+    EXPECT_EQ(rig.window.frame, narrowScreen);
     rig.key();
     EXPECT_EQ(rig.state.phase(), Phase::windowed);
-    EXPECT_EQ(rig.window.frame, smallWindow);
+    EXPECT_EQ(rig.window.frame, smallFrame);
     EXPECT_TRUE(rig.window.animatedTo.empty());
     EXPECT_EQ(rig.clock.pending(), 0u);
 }
@@ -213,7 +213,7 @@ TEST(PipFullScreenState, ALandedExitRestoresTheWindowAndRunsTheDeferredActionOnc
     EXPECT_EQ(rig.window.animatedTo.size(), moves);
     rig.window.finishAnimation();
     EXPECT_EQ(rig.state.phase(), Phase::windowed);
-    EXPECT_EQ(rig.window.frame, smallWindow);
+    EXPECT_EQ(rig.window.frame, smallFrame);
     EXPECT_EQ((std::pair{ran, secondRan}), (std::pair{0, 1}));
     EXPECT_EQ(rig.window.windowedLooks, 1);
     EXPECT_FALSE(rig.window.watching);
@@ -245,10 +245,10 @@ TEST(PipFullScreenState, ScreenChanges) {
         int rescues;
     };
     const Case cases[] = {
-        {"the filled screen unplugged", {rightScreen}, Phase::windowed, 1},
+        {"the filled screen unplugged", {wideScreen}, Phase::windowed, 1},
         {"every screen gone", {}, Phase::windowed, 1},
-        {"the filled screen resized", {{0, 0, 1280, 800}, rightScreen}, Phase::windowed, 1},
-        {"another screen rearranged", {{-1920, 0, 1920, 1080}, leftScreen}, Phase::full, 0},
+        {"the filled screen resized", {{0, 0, 1280, 800}, wideScreen}, Phase::windowed, 1},
+        {"another screen rearranged", {{-1920, 0, 1920, 1080}, narrowScreen}, Phase::full, 0},
     };
     for (const auto& c : cases) {
         FullScreenRig rig;
@@ -261,7 +261,7 @@ TEST(PipFullScreenState, ScreenChanges) {
         EXPECT_EQ(rig.window.rescues, c.rescues) << c.name;
         EXPECT_EQ(rig.window.animatedTo.size(), moves) << c.name << ": never animated";
         if (c.rescues) {
-            EXPECT_EQ(rig.window.frame, smallWindow) << c.name;
+            EXPECT_EQ(rig.window.frame, smallFrame) << c.name;
             EXPECT_TRUE(capture.contains("full screen: exit (screen-change) vid back to 400x225")) << c.name;
         }
     }
@@ -340,7 +340,7 @@ TEST(PipFullScreenState, ClosingWhileFilledDropsEverythingWithoutMovingBack) {
     EXPECT_FALSE(rig.window.watching);
     rig.window.animationEnded();
     rig.clock.advance(1);
-    EXPECT_EQ(rig.window.frame, leftScreen) << "left where it was";
+    EXPECT_EQ(rig.window.frame, narrowScreen) << "left where it was";
     EXPECT_EQ(rig.window.windowedLooks, 0) << "nothing restored for a closing window";
     EXPECT_EQ(ran, 0);
     rig.state.dropForClose();

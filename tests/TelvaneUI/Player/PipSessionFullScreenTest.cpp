@@ -204,23 +204,25 @@ TEST(PipSessionFullScreen, TheRememberedFrameIsTheOneTheWindowGoesBackTo) {
 
 TEST(PipSessionFullScreen, TheDesktopsResizesKeepTheVideosShapeOnlyWhileWindowed) {
     struct Case {
-        QSize proposed;
-        QSize taken;
+        Size proposed;
+        Size taken;
     };
     const Case cases[] = {
-        {{200, 112}, {280, 158}},  // never under the least width
-        {{400, 245}, {400, 225}},  // the bottom edge alone leaves the size as it was
-        {{480, 300}, {480, 270}},  // a corner drag resizes on the ratio
+        {{200, 112.5}, {280, 157.5}},  // never under the least width
+        {{400, 245}, {400, 225}},      // the bottom edge alone leaves the size as it was
+        {{480, 300}, {480, 270}},      // a corner drag resizes on the ratio
     };
+    FullScreenSessionRig rig;
     for (const auto& c : cases) {
-        FullScreenSessionRig rig;
-        rig.window().resize(c.proposed);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(rig.window().size(), c.taken) << c.proposed.width() << "x" << c.proposed.height();
+        EXPECT_EQ(rig.window().constrainSize(c.proposed), c.taken) << c.proposed.width << "x" << c.proposed.height;
     }
-    FullScreenSessionRig filled;
-    filled.toggleAndLand();
-    EXPECT_EQ(filled.window().size(), QSize(1440, 900)) << "the filled screen keeps its own shape";
+    rig.toggleAndLand();
+    EXPECT_EQ(rig.window().constrainSize({1440, 900}), (Size{1440, 900})) << "the filled screen keeps its own shape";
+    // The program's own sizes are not the desktop's: left as they are.
+    rig.toggleAndLand();
+    rig.window().resize(500, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.window().size(), QSize(500, 300));
 }
 
 }  // namespace
