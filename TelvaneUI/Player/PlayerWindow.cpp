@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -117,14 +118,19 @@ void PlayerWindow::setOnTop(bool onTop) {
 }
 
 bool PlayerWindow::eventFilter(QObject* watched, QEvent* event) {
+    // `watched` is only compared: the engine hands events to items it is
+    // tearing down, which must not be called.
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::MouseMove) || !watched->isWidgetType()) return false;
-    if (static_cast<QWidget*>(watched)->window() != this) return false;
     if (type == QEvent::MouseMove) {
-        if (onPointerMoved) onPointerMoved();
+        if (onPointerMoved && frameGeometry().contains(QCursor::pos())) onPointerMoved();
         return false;
     }
-    if (!onKeyDown || !onKeyDown(*static_cast<QKeyEvent*>(event), QApplication::focusWidget())) return false;
+    if (type != QEvent::KeyPress || !onKeyDown) return false;
+    // Once, as the widget with the keyboard gets it, not again on its way up
+    // or into the engine's items.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || watched != focus || focus->window() != this) return false;
+    if (!onKeyDown(*static_cast<QKeyEvent*>(event), focus)) return false;
     event->accept();
     return true;
 }

@@ -95,11 +95,24 @@ TEST(PipSessionFullScreen, ATextFieldWithTheKeyboardKeepsShiftReturn) {
     }
 }
 
-TEST(PipSessionFullScreen, TheKeyReachesTheSessionFromAnyWidgetOfTheWindowOnce) {
+TEST(PipSessionFullScreen, TheKeyReachesTheSessionFromTheWidgetWithTheKeyboardOnce) {
     FullScreenSessionRig rig;
+    auto* field = new QLineEdit(&rig.window());
     auto* inside = new QWidget(&rig.window());
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
-    EXPECT_TRUE(QApplication::sendEvent(inside, &press));
+    inside->setFocusPolicy(Qt::StrongFocus);
+    field->show();
+    inside->show();
+    rig.window().activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return rig.window().isActiveWindow(); }, 5000));
+    const auto sendTo = [](QWidget* target) {
+        target->setFocus();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == target; }, 5000));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+        QApplication::sendEvent(target, &press);
+    };
+    sendTo(field);
+    EXPECT_EQ(rig.phase(), Phase::windowed) << "the field keeps the key";
+    sendTo(inside);
     EXPECT_EQ(rig.phase(), Phase::entering) << "toggled once, not again on the way up to the window";
     QWidget elsewhere;
     QKeyEvent other(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
@@ -164,6 +177,8 @@ TEST(PipSessionFullScreen, UnpluggingTheFilledScreenEndsItAtOnceOnAScreenLeft) {
     rig.toggleAndLand();
     ASSERT_EQ(rig.window().frame(), secondScreen);
     rig.screens = {firstScreen};
+    EXPECT_FALSE(rig.session->rescueOffScreen()) << "the filled frame is not moved on its own";
+    EXPECT_EQ(rig.window().frame(), secondScreen);
     LogCapture capture;
     emit QGuiApplication::primaryScreen()->availableGeometryChanged(QRect());
     ASSERT_TRUE(waitUntil([&] { return rig.phase() == Phase::windowed; }, 5000));
