@@ -64,7 +64,10 @@ void PipSession::buildChrome() {
         .toggleChat = laterHook(report_.videoId, "chat"),
         .togglePin =
             [self] {
-                if (self) self->togglePin();
+                if (!self) return;
+                self->runWhenWindowed([self] {
+                    if (self) self->togglePin();
+                });
             },
         .close =
             [self] {

@@ -21,6 +21,7 @@ void PipSession::fadeOutWindow() {
 }
 
 void PipSession::tearDownNow() {
+    dropFullScreenForClose();
     stopDecode();
     flushPrefs();
     onClosed = nullptr;

@@ -50,7 +50,8 @@ void PipSession::relayout(bool settle) {
 }
 
 bool PipSession::rescueOffScreen() {
-    if (!window_ || torn()) return false;
+    // A filled screen that went away ends full screen, which rescues the window it gives back.
+    if (!window_ || torn() || !fullScreen_.windowed()) return false;
     std::vector<Rect> screens;
     if (screensProvider) {
         screens = screensProvider();

@@ -50,6 +50,7 @@ void PipSession::buildWindow() {
     buildChrome();
     buildArrows();
     watchWindowForDecode();
+    watchWindowForFullScreen();
     web_->setMediaPlaysWithoutGesture(true);
     web_->setScrollBarsShown(false);
     web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return allowsNavigation(request); });

@@ -22,7 +22,8 @@ PipPrefsSaver::Window PipSession::prefsWindow() const {
     PipPrefsSaver::Window w;
     w.volume = report_.volume;
     w.pinned = state_.pinned();
-    if (window_) w.frame = pipRect(window_->frame());
+    // A filled screen is not the window's frame: the frame it goes back to is.
+    if (window_) w.frame = pipRect(fullScreen_.restoreFrame().value_or(window_->frame()));
     w.chatOpen = state_.chatOpen();
     w.chatWidth = seed_.chatWidth;
     w.playbackRate = report_.playbackRate;

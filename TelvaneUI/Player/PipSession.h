@@ -26,6 +26,7 @@
 #include "TelvaneCore/Player/PipDecodeGovernor.h"
 #include "TelvaneCore/Player/PipGoLive.h"
 #include "TelvaneCore/Player/PipInPageHopState.h"
+#include "TelvaneCore/Player/PipFullScreenState.h"
 #include "TelvaneCore/Player/PipMediaRecovery.h"
 #include "TelvaneCore/Player/PipOpenState.h"
 #include "TelvaneCore/Player/PipPrefs.h"
@@ -47,6 +48,8 @@
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ProcessUsageSampler.h"
 
+class QKeyEvent;
+
 namespace telvane {
 
 struct WebMessage;
@@ -65,6 +68,7 @@ class PlayerWindowWatch;
 // close (logged, faded, torn down once). The player controller owns it; the
 // core's machines decide, this wires them to the web view and the window.
 class PipSession final : public QObject,
+                         private PipFullScreenHost,
                          private PipOpenHost,
                          private PipCloseHost,
                          private PipDecodeGovernorHost,
@@ -490,6 +494,47 @@ private:
                                   fetchAudience(request, std::move(reply));
                               },
                               &PipAudienceWork::drawUnit};
+
+    // +FullScreen: filling the screen the window overlaps most, and the
+    // window's own geometry (the aspect kept through the desktop's resizes).
+public:
+    PipFullScreenState& fullScreen() { return fullScreen_; }
+    const PipFullScreenState& fullScreen() const { return fullScreen_; }
+    // Shift+Return or Shift+Enter toggles; a text field with the keyboard keeps the key.
+    bool handleFullScreenKey(const QKeyEvent& event, const QWidget* firstResponder);
+    // A chrome button pressed while the window fills the screen runs once it is back.
+    void runWhenWindowed(std::function<void()> action);
+    // The size a resize of the desktop's proposing becomes: the video's ratio while windowed.
+    Size windowWillResize(Size proposed) const;
+
+signals:
+    // The pointer went idle over the filled window, or moved again.
+    void fullScreenPointerIdleChanged();
+
+private:
+    Rect panelFrame() const override;
+    void setPanelFrame(const Rect& frame) override;
+    void animatePanelFrame(const Rect& frame, std::function<void()> ended) override;
+    bool reducesMotion() const override;
+    std::vector<Rect> platformScreenFrames() const override;
+    bool platformAppActive() const override;
+    bool pinned() const override { return state_.pinned(); }
+    bool hasChatWindow() const override { return false; }
+    void showFilling(bool onTop) override;
+    void showWindowed() override;
+    void watchDesktop(bool on) override;
+    bool pointerInsidePanel() const override;
+    void setPointerHidden(bool hidden) override;
+    void pointerIdleChanged() override { emit fullScreenPointerIdleChanged(); }
+    void rescueAfterScreenChange() override { rescueOffScreen(); }
+    void watchWindowForFullScreen();
+    void dropFullScreenForClose();
+    void stopFullScreenMove();
+
+    PipFullScreenState fullScreen_{*scheduler_, *this};
+    QPointer<QObject> fullScreenMove_;
+    std::unique_ptr<QObject> desktopWatch_;
+    bool pointerHidden_ = false;
 };
 
 }  // namespace telvane

@@ -80,7 +80,15 @@ void PlayerChildWindows::applyWindowPolicy() {
     if (window_->pinned() != pinned) window_->applyPinned(pinned);
     if (resizeBar_) resizeBar_->setInteractive(PipWindowPolicy::allowsResize(pinned));
     if (dragHost_) dragHost_->allowsDrag = PipWindowPolicy::allowsChromeDrag(pinned);
-    const bool onTop = policy.stackingLevel > PipWindowPolicy::normalLevel;
+    const bool onTop = filling_.value_or(policy.stackingLevel > PipWindowPolicy::normalLevel);
+    if (filling_) {
+        if (dragHost_) dragHost_->allowsDrag = false;
+        if (resizeBar_) resizeBar_->setInteractive(false);
+    }
+    if (ChildWindowPanel* bar = resizeBar_ ? resizeBar_->panel() : nullptr) {
+        bar->setWindowOpacity(filling_ ? 0.0 : 1.0);
+        bar->setAttribute(Qt::WA_TransparentForMouseEvents, filling_.has_value());
+    }
     for (ChildPanel* child : childPanels()) {
         ChildWindowPanel* panel = child->panel();
         if (!panel || panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) continue;
@@ -88,6 +96,11 @@ void PlayerChildWindows::applyWindowPolicy() {
         panel->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
         if (shown) panel->show();
     }
+}
+
+void PlayerChildWindows::setFilling(std::optional<bool> onTop) {
+    filling_ = onTop;
+    applyWindowPolicy();
 }
 
 void PlayerChildWindows::setDragHost(WindowDragHostingView* host) {

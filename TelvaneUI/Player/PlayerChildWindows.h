@@ -60,6 +60,10 @@ public:
     // The child windows in their order; absent ones skipped.
     std::vector<ChildPanel*> childPanels() const;
     void applyWindowPolicy();
+    // While the player fills its screen: every child window at the level
+    // `onTop` asks, no drags or resizes, the resize bar hidden and passing
+    // the pointer on; none goes back to the window policy.
+    void setFilling(std::optional<bool> onTop);
     // The chrome view that drags the window: the policy allows its drags only while not pinned.
     void setDragHost(WindowDragHostingView* host);
     // Once, when the window closes.
@@ -121,6 +125,7 @@ private:
     QPointer<QObject> chromeFade_;
     bool chromeShown_ = true;
     bool torn_ = false;
+    std::optional<bool> filling_;
 };
 
 }  // namespace telvane

@@ -11,6 +11,8 @@
 #include "TelvaneCore/Model/ScreenCorner.h"
 #include "TelvaneUI/Player/PointerAwareView.h"
 
+class QKeyEvent;
+
 namespace telvane {
 
 class FadeCover;
@@ -53,18 +55,34 @@ public:
     // The session is closing the window itself: no report back.
     void closeQuietly();
 
+    // Every key-down for a widget of this window, before the widget sees it,
+    // with the widget that has the keyboard; true consumes it.
+    std::function<bool(const QKeyEvent& event, QWidget* focus)> onKeyDown;
+    // The pointer moved over any widget of this window.
+    std::function<void()> onPointerMoved;
+    // A size the desktop gives the window (a user's resize) brought to the one to take.
+    std::function<Size(Size proposed)> constrainSize;
+    // Filling a screen: a black backdrop and `onTop`; else the dark backdrop
+    // and the pin state's level.
+    void setFilling(bool filling, bool onTop);
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void setOnTop(bool onTop);
+
     QPointer<QWidget> web_;
     FadeCover* cover_ = nullptr;
     std::vector<QPointer<QWidget>> fullViews_;
     bool pinned_ = false;
     bool closingQuietly_ = false;
+    bool settingFrame_ = false;
+    bool constrainQueued_ = false;
 };
 
 }  // namespace telvane
