@@ -7,9 +7,9 @@ using namespace telvane;
 
 namespace {
 
-using Phase = PipLikeControl::Phase;
+using LikePhase = PipLikeControl::Phase;
 
-PipCornerButtons cornerFor(PipLike report, Phase phase, bool isLocal = false, bool uploadRow = false,
+PipCornerButtons cornerFor(PipLike report, LikePhase phase, bool isLocal = false, bool uploadRow = false,
                            Size content = {400, 225}) {
     PipCornerButtons buttons;
     buttons.content = content;
@@ -33,17 +33,17 @@ TEST(PipCornerButtons, TheHeartShowsTheLikeStateOnlyWhereThereIsOne) {
         std::optional<std::string> value;
     };
     const Case cases[] = {
-        {"not known yet", cornerFor(PipLike::unknown, Phase::watching), PipLikeDisplay::hidden, std::nullopt},
-        {"unavailable", cornerFor(PipLike::unavailable, Phase::watching), PipLikeDisplay::hidden, std::nullopt},
-        {"unavailable after a like", cornerFor(PipLike::unavailable, Phase::liked), PipLikeDisplay::filled, "Liked"},
-        {"not liked", cornerFor(PipLike::off, Phase::watching), PipLikeDisplay::outlined, std::nullopt},
-        {"liked on the site", cornerFor(PipLike::on, Phase::watching), PipLikeDisplay::filled, "Liked"},
-        {"a saved copy", cornerFor(PipLike::on, Phase::liked, true), PipLikeDisplay::hidden, std::nullopt},
-        {"too small for the row", cornerFor(PipLike::on, Phase::watching, false, false, {90, 60}),
+        {"not known yet", cornerFor(PipLike::unknown, LikePhase::watching), PipLikeDisplay::hidden, std::nullopt},
+        {"unavailable", cornerFor(PipLike::unavailable, LikePhase::watching), PipLikeDisplay::hidden, std::nullopt},
+        {"unavailable after a like", cornerFor(PipLike::unavailable, LikePhase::liked), PipLikeDisplay::filled, "Liked"},
+        {"not liked", cornerFor(PipLike::off, LikePhase::watching), PipLikeDisplay::outlined, std::nullopt},
+        {"liked on the site", cornerFor(PipLike::on, LikePhase::watching), PipLikeDisplay::filled, "Liked"},
+        {"a saved copy", cornerFor(PipLike::on, LikePhase::liked, true), PipLikeDisplay::hidden, std::nullopt},
+        {"too small for the row", cornerFor(PipLike::on, LikePhase::watching, false, false, {90, 60}),
          PipLikeDisplay::hidden, std::nullopt},
         {"no window",
          [] {
-             PipCornerButtons b = cornerFor(PipLike::on, Phase::watching);
+             PipCornerButtons b = cornerFor(PipLike::on, LikePhase::watching);
              b.content.reset();
              return b;
          }(),
@@ -67,7 +67,7 @@ TEST(PipCornerButtons, TheChipFollowsTheLiveEdgeAndMarksASavedCopy) {
         RGBAColor ink;
     };
     auto live = [](PipLiveEdge edge) {
-        PipCornerButtons b = cornerFor(PipLike::off, Phase::watching);
+        PipCornerButtons b = cornerFor(PipLike::off, LikePhase::watching);
         b.liveEdge = edge;
         return b;
     };
@@ -86,12 +86,12 @@ TEST(PipCornerButtons, TheChipFollowsTheLiveEdgeAndMarksASavedCopy) {
          PipCornerButtons::behindInk},
         {"an upload with readings",
          [] {
-             PipCornerButtons b = cornerFor(PipLike::off, Phase::watching, false, true);
+             PipCornerButtons b = cornerFor(PipLike::off, LikePhase::watching, false, true);
              b.liveEdge = behindBy(12);
              return b;
          }(),
          false, std::nullopt, std::nullopt, PipLiveEdge::label, PipCornerButtons::behindInk},
-        {"a saved copy", cornerFor(PipLike::unknown, Phase::watching, true, true), true, "SAVED", std::nullopt,
+        {"a saved copy", cornerFor(PipLike::unknown, LikePhase::watching, true, true), true, "SAVED", std::nullopt,
          PipLocalBadge::note, PipCornerButtons::savedInk},
     };
     for (const auto& c : cases) {
@@ -104,7 +104,7 @@ TEST(PipCornerButtons, TheChipFollowsTheLiveEdgeAndMarksASavedCopy) {
 }
 
 TEST(PipCornerButtons, TheRowSitsUnderTheChromeFromTheRightEdge) {
-    PipCornerButtons buttons = cornerFor(PipLike::off, Phase::watching);
+    PipCornerButtons buttons = cornerFor(PipLike::off, LikePhase::watching);
     buttons.liveEdge = behindBy(12);
     // Share at the right, 12 under the 36-point chrome; the heart, then the chip, to its left.
     EXPECT_EQ(buttons.heartFrame(), (Rect{400 - 12 - 36 - 8 - 36, 48, 36, 32}));
