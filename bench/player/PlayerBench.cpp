@@ -36,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <expected>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -70,8 +71,8 @@
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Web/Engine/EngineWebView.h"
-#include "TelvaneUI/Web/WebEngineSetup.h"
 #include "TelvaneUI/Web/Engine/WebProfile.h"
+#include "TelvaneUI/Web/WebEngineSetup.h"
 #include "TestSupport.h"
 
 namespace {
@@ -284,14 +285,22 @@ double renderPercent(const TreeSample& from, const TreeSample& to, int pid, doub
     return static_cast<double>(b->second - a->second) / 1e9 / seconds * 100;
 }
 
+// The player layer on the loopback site with the engine started, or why not.
+std::expected<std::unique_ptr<bench::ProgramPlayerSide>, std::string> startPlayers(const QUrl& origin, EventWait& wait,
+                                                                                   const ProcessTree& tree) {
+    if (builtScripts().playerPageScript().empty()) return std::unexpected("the page scripts were not found");
+    if (!startEngine(wait, tree)) return std::unexpected("the web engine did not start");
+    auto origins = SiteOrigins::loopback(origin.toString().toStdString());
+    if (!origins) return std::unexpected("the site is not a loopback origin");
+    return std::make_unique<bench::ProgramPlayerSide>(std::move(*origins), builtScripts());
+}
+
 std::string measureHidden(const QUrl& origin, HiddenFigures& f) {
     const ProcessTree tree;
     EventWait wait;
-    if (builtScripts().playerPageScript().empty()) return "the page scripts were not found";
-    if (!startEngine(wait, tree)) return "the web engine did not start";
-    auto origins = SiteOrigins::loopback(origin.toString().toStdString());
-    if (!origins) return "the site is not a loopback origin";
-    bench::ProgramPlayerSide players(std::move(*origins), builtScripts());
+    auto started = startPlayers(origin, wait, tree);
+    if (!started) return started.error();
+    bench::ProgramPlayerSide& players = **started;
     std::set<QString> framed;
     QObject::connect(&players, &bench::PlayerSide::firstFrame, &players, [&](const QString& id) {
         framed.insert(id);
@@ -385,11 +394,9 @@ std::optional<OpenTimes> openToFirstFrame(bench::ProgramPlayerSide& players, Eve
 std::string measureSpare(const QUrl& origin, SpareFigures& f) {
     const ProcessTree tree;
     EventWait wait;
-    if (builtScripts().playerPageScript().empty()) return "the page scripts were not found";
-    if (!startEngine(wait, tree)) return "the web engine did not start";
-    auto origins = SiteOrigins::loopback(origin.toString().toStdString());
-    if (!origins) return "the site is not a loopback origin";
-    bench::ProgramPlayerSide players(std::move(*origins), builtScripts());
+    auto started = startPlayers(origin, wait, tree);
+    if (!started) return started.error();
+    bench::ProgramPlayerSide& players = **started;
     PipSpareWeb& spare = players.controller().spare();
     int opened = 0;
     const auto nextId = [&] { return QStringLiteral("liveSpare%1").arg(++opened, 2, 10, QLatin1Char('0')); };
