@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "TelvaneUI/Player/ChildPanel.h"
+#include "TelvaneUI/Windows/ChildPanel.h"
 
 namespace telvane {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "TelvaneUI/Player/BufferingOverlay.h"
-#include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 
 namespace telvane {
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "TelvaneCore/Player/PipBufferingCovers.h"
-#include "TelvaneUI/Player/ChildPanel.h"
+#include "TelvaneUI/Windows/ChildPanel.h"
 
 namespace telvane {
 

@@ -4,7 +4,7 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneCore/Player/PlayerPageScript.h"
-#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtText.h"

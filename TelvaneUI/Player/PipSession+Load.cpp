@@ -11,7 +11,7 @@
 #include "TelvaneCore/Player/LocalPlaybackStaging.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 #include "TelvaneCore/Player/PlayerPageLoader.h"
-#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtText.h"
 

@@ -1,7 +1,7 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneUI/Player/BufferingOverlay.h"
-#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"

@@ -6,7 +6,7 @@
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
-#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Web/WebView.h"

@@ -12,7 +12,7 @@
 #include "TelvaneCore/Player/PipOverlayFrame.h"
 #include "TelvaneCore/Player/PipResizeBar.h"
 #include "TelvaneCore/Player/PipWindowPolicy.h"
-#include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 #include "TelvaneUI/Player/PipAudioOnlyOverlay.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"

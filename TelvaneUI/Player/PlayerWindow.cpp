@@ -14,7 +14,7 @@
 
 #include "TelvaneCore/Model/DisplayPlacement.h"
 #include "TelvaneCore/Player/PipLayout.h"
-#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Support/Screens.h"
 
 namespace telvane {

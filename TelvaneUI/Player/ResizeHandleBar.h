@@ -6,7 +6,7 @@
 
 #include "TelvaneCore/Model/PipChatDock.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
-#include "TelvaneUI/Player/ChildPanel.h"
+#include "TelvaneUI/Windows/ChildPanel.h"
 
 namespace telvane {
 

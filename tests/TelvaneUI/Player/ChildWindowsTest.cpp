@@ -11,7 +11,7 @@
 #include "PlayerRig.h"
 #include "TelvaneUI/Support/Pictures.h"
 #include "TelvaneCore/Player/PipResizeBar.h"
-#include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ResizeHandleBar.h"

@@ -16,7 +16,7 @@
 #include "TelvaneCore/Player/PipInputAdapter.h"
 #include "TelvaneCore/Player/PipVolume.h"
 #include "TelvaneCore/Support/TelLog.h"
-#include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 #include "TelvaneUI/Player/FirstMouseWebView.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"

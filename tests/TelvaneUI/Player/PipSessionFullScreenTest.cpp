@@ -13,7 +13,7 @@
 #include "GeometryPrinters.h"
 #include "PlayerRig.h"
 #include "TelvaneCore/Support/TelLog.h"
-#include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PlayerRig.h"
-#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 

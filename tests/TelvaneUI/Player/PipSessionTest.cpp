@@ -5,7 +5,7 @@
 #include "PlayerRig.h"
 #include "TelvaneCore/Player/PipClose.h"
 #include "TelvaneCore/Support/TelLog.h"
-#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 
 namespace telvane::test {

@@ -2,7 +2,7 @@
 
 #include "PlayerEngineRig.h"
 #include "TelvaneUI/Player/BufferingOverlay.h"
-#include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"

@@ -11,7 +11,7 @@
 
 #include "../Support/Pictures.h"
 #include "PlayerEngineRig.h"
-#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerChrome.h"

@@ -4,7 +4,7 @@
 
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
-#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"

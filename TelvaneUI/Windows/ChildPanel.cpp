@@ -1,4 +1,4 @@
-#include "TelvaneUI/Player/ChildPanel.h"
+#include "TelvaneUI/Windows/ChildPanel.h"
 
 #include <QEasingCurve>
 #include <QGuiApplication>
@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "TelvaneUI/Player/ChildWindowPanel.h"
-#include "TelvaneUI/Player/QtWindowGlide.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
+#include "TelvaneUI/Windows/QtWindowGlide.h"
 #include "TelvaneUI/Support/ReduceMotion.h"
 #include "TelvaneUI/Support/Screens.h"
 

@@ -1,4 +1,4 @@
-#include "TelvaneUI/Player/FadeCover.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>

@@ -1,4 +1,4 @@
-#include "TelvaneUI/Player/ChildWindowPanel.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 
 #include <QResizeEvent>
 

@@ -1,4 +1,4 @@
-#include "TelvaneUI/Player/QtWindowGlide.h"
+#include "TelvaneUI/Windows/QtWindowGlide.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
