@@ -51,7 +51,10 @@ bool PipSession::treatsAsLive() const {
 void PipSession::buildChrome() {
     QPointer<PipSession> self(this);
     PlayerChrome::Actions actions{
-        .toggleStreamPicker = laterHook(report_.videoId, "stream picker"),
+        .toggleStreamPicker =
+            [self] {
+                if (self) self->toggleStreamPicker();
+            },
         .markSeen = laterHook(report_.videoId, "seen"),
         .toggleAudioOnly =
             [self] {

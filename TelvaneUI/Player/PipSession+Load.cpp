@@ -49,6 +49,7 @@ void PipSession::buildWindow() {
     buildVolumeOsd();
     buildChrome();
     buildArrows();
+    buildStreamPicker();
     watchWindowForDecode();
     watchWindowForFullScreen();
     web_->setMediaPlaysWithoutGesture(true);

@@ -153,6 +153,8 @@ void PipSession::refreshArrows() {
     // While the chrome shows, the arrows follow a change of the pages or the failure at once.
     if (children_ && chromeShown && arrowBack_ && arrowBack_->isHidden() == arrowsShow_)
         children_->setChromeShown(true);
+    // The picker's offer follows the same changes: the streams, the queue, the failure.
+    refreshStreamPicker();
 }
 
 bool PipSession::handleArrowKey(int by, bool autoRepeat, bool yielded, std::string_view focus) {

@@ -60,6 +60,7 @@ class PipOverlayButton;
 class PlayerChildWindows;
 class PlayerChrome;
 class PlayerWindowWatch;
+class PipStreamPickerOverlay;
 
 // One player window from its creation to its tear-down: the window, its web
 // view, the page's messages taken in the core's order and their effects
@@ -535,6 +536,30 @@ private:
     QPointer<QObject> fullScreenMove_;
     std::unique_ptr<QObject> desktopWatch_;
     bool pointerHidden_ = false;
+
+    // +Picker: the stream picker over the top of the video, listing the
+    // channel's concurrent streams or the queue's episodes.
+public:
+    std::vector<LiveSnapshot> pickerStreams() const;
+    bool isQueuePicker() const;
+    bool streamPickerOffered() const;
+    bool shouldShowStreamPicker() const;
+    // Stores the offer, then shows the panel or takes it down; the user's choice stays.
+    void refreshStreamPicker();
+    void relayoutStreamPicker();
+    void showStreamPicker();
+    // The chrome's picker button.
+    void toggleStreamPicker();
+    void pickStream(const std::string& videoId);
+    void pickerHoverChanged(bool inside);
+    PipStreamPickerOverlay* streamPicker() const { return streamPicker_.get(); }
+    bool pointerOverPicker() const;
+
+private:
+    void buildStreamPicker();
+    void takeDownStreamPicker();
+
+    std::unique_ptr<PipStreamPickerOverlay> streamPicker_;
 };
 
 }  // namespace telvane

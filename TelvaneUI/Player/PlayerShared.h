@@ -23,6 +23,7 @@
 namespace telvane {
 
 class PipSpareWeb;
+class TrayThumbCache;
 
 // A player's web view and the widget that shows it; without a widget (a fake
 // view) the window shows its dark backdrop. The window owns the widget.
@@ -60,6 +61,10 @@ struct PlayerShared {
     bool showsWindows = true;
     // The stills under loading videos, for every window; the application gives them its picture loading.
     PlaceholderStills stills;
+    // The card thumbnails the tray keeps, which the stream picker's tiles
+    // share, and how the pictures it lacks load; without them the tiles stay black.
+    std::shared_ptr<TrayThumbCache> thumbs;
+    PictureLoader pictures;
     // How an address opens in the browser.
     std::function<void(const std::string& url)> openURL;
     // How an audience request goes to the site; the answer comes back on the

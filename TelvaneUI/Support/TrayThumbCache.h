@@ -17,7 +17,8 @@
 namespace telvane {
 
 // The process's card thumbnails, loaded after each tick so cards do not
-// open empty, and stored by the cards when they load one themselves: at
+// open empty, and stored by the cards (and the player's stream picker)
+// when they load one themselves: at
 // most 64 pictures and 24 MiB, the least recently used leaving first;
 // failed loads back off and are remembered for at most 64 videos. Every
 // picture is scaled down to what a card draws before it is kept. Only
