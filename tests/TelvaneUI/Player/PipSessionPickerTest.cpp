@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -287,6 +289,19 @@ TEST(PipStreamPickerOverlay, TheCurrentTileIsOutlinedAndItsClickDoesNothing) {
     EXPECT_TRUE(rig.picks.empty());
     tiles[2]->click();
     EXPECT_EQ(rig.picks, std::vector<std::string>{"video100002"});
+
+    // The pointer lights a tile while over it, and the box says when it comes and goes.
+    std::vector<bool> hovers;
+    rig.overlay.onHoverChanged = [&](bool inside) { hovers.push_back(inside); };
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(tiles[1], &enter);
+    EXPECT_TRUE(tiles[1]->hovered());
+    QApplication::sendEvent(tiles[1], &leave);
+    EXPECT_FALSE(tiles[1]->hovered());
+    QApplication::sendEvent(rig.overlay.box(), &enter);
+    QApplication::sendEvent(rig.overlay.box(), &leave);
+    EXPECT_EQ(hovers, (std::vector<bool>{true, false}));
 }
 
 TEST(PipStreamPickerOverlay, ThumbnailsComeFromTheCacheOrLoadIntoIt) {
