@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QToolButton>
 
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PipStreamPickerOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
+#include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/Pictures.h"
 #include "TelvaneUI/Support/TrayThumbCache.h"
@@ -96,7 +98,15 @@ TEST(PipSessionPicker, TheButtonOpensThePanelOverTheTopOfTheVideo) {
     PickerRig rig;
     EXPECT_TRUE(rig.session->state().offersStreamPicker());
     EXPECT_EQ(rig.overlay(), nullptr);
-    rig.session->toggleStreamPicker();
+    // The chrome redraws with the offer and grows the button; its click opens the panel.
+    QToolButton* button = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            button = rig.session->chrome()->findChild<QToolButton*>(QStringLiteral("player.chrome.streamPicker"));
+            return button != nullptr && !button->isHidden();
+        },
+        2000));
+    button->click();
     EXPECT_TRUE(rig.session->state().streamPickerOpen());
     ASSERT_NE(rig.overlay(), nullptr);
     EXPECT_EQ(rig.overlay()->header()->text(), QStringLiteral("2 live streams"));
