@@ -45,10 +45,11 @@ void PipSession::startShortsPreload() {
     preload_.number = ++shared_.lastViewNumber;
     preload_.videoId = *next;
     preload_.web = std::move(made);
+    // Kept from the first preload on: memory running short gives up whatever is loading then.
     if (!preloadPressure_) {
         preloadPressure_ = std::make_unique<MemoryPressureWatch>(*scheduler_, shared_.memoryPressureFile, [this](Date) {
-            TelLog::player().notice("shorts: preload of {} dropped under memory pressure",
-                                    preload_.videoId.value_or("none"));
+            if (!preload_.videoId) return;
+            TelLog::player().notice("shorts: preload of {} dropped under memory pressure", *preload_.videoId);
             dropShortsPreload();
         });
         preloadPressure_->start();
@@ -78,7 +79,6 @@ void PipSession::refreshShortsPreload() {
 }
 
 void PipSession::dropShortsPreload() {
-    preloadPressure_.reset();
     if (preload_.bridge.hasWebView()) {
         preload_.bridge.muteAndPause();
         preload_.bridge.stopAudio();
@@ -110,7 +110,6 @@ bool PipSession::usePreloadedShort(const std::string& videoId) {
     web_->setNavigationPolicy({});
     web_->disconnect(this);
     shared_.loads.forget(viewNumber_);
-    preloadPressure_.reset();
     preload_.bridge.detach();
     ShortsPreloadSlot taken = std::exchange(preload_, ShortsPreloadSlot{});
     if (taken.web.widget) window_->setWebWidget(taken.web.widget);

@@ -8,11 +8,11 @@
 #include "../Support/Pictures.h"
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane::test {
 namespace {
@@ -193,11 +193,17 @@ bool settled(QWidget& view) {
     return view.isVisible() && (!effect || effect->opacity() >= 0.99);
 }
 
-// The video plays on for a moment: the view has drawn frames of it since.
+// The page fills the window's width and the video plays on for some frames
+// at it (counted, as the live edge may seek the looping clip).
 bool drawsOn(PipSession& session) {
-    EngineRig::run(session, QStringLiteral("window.__drawnFrom = document.querySelector('video').currentTime; true"));
+    const QString fits = QStringLiteral("document.querySelector('video').getBoundingClientRect().width === %1")
+                             .arg(session.window()->width());
+    if (!EngineRig::waitForAnswer(session, fits, Json(true))) return false;
+    EngineRig::run(
+        session, QStringLiteral("window.__drawnFrom = document.querySelector('video').webkitDecodedFrameCount; true"));
     return EngineRig::waitForAnswer(
-        session, QStringLiteral("document.querySelector('video').currentTime > window.__drawnFrom + 0.3"), Json(true));
+        session, QStringLiteral("document.querySelector('video').webkitDecodedFrameCount > window.__drawnFrom + 8"),
+        Json(true));
 }
 
 TEST_F(PlayerSwitchEngine, TheArrowsAndTheFilledScreenInBothThemes) {
@@ -208,23 +214,29 @@ TEST_F(PlayerSwitchEngine, TheArrowsAndTheFilledScreenInBothThemes) {
     const Look looks[] = {{"light", ThemePalette::paper}, {"dark", ThemePalette::midnight}};
     // A small screen, so the filled window's picture stays small.
     const Rect screen{0, 0, 960, 540};
+    EngineRig rig(origin(), state_.path());
+    rig.player->open(liveStreamsOf({"liveLoop021", "liveLoop022"}), PipOpenTrace::Source::tray);
+    PipSession* session = rig.player->session("liveLoop021");
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return session->opening().revealed(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }, 2000));
+    const auto arrows = session->arrowButtons();
+    ASSERT_EQ(arrows.size(), 2u);
+    // The arrows and the chrome faded in, the chrome's row rebuilt for the look and the width.
+    const auto chromeDrawn = [&] {
+        return waitUntil(
+            [&] {
+                const QToolButton* pin = session->chrome()->button(PipChromeBar::Button::pin);
+                return pin && pin->isVisible() && settled(*arrows[0]) && settled(*arrows[1]) &&
+                       settled(*session->chrome());
+            },
+            3000);
+    };
     for (const auto& look : looks) {
-        EngineRig rig(origin(), state_.path());
-        rig.player->shared().palette = look.palette;
-        rig.player->open(liveStreamsOf({"liveLoop021", "liveLoop022"}), PipOpenTrace::Source::tray);
-        PipSession* session = rig.player->session("liveLoop021");
-        ASSERT_NE(session, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return session->opening().revealed(); }, 20000)) << look.name;
-        ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }, 2000));
-        ASSERT_TRUE(EngineRig::waitForAnswer(
-            *session, QStringLiteral("document.querySelector('video').currentTime > 0.5"), Json(true)));
-
+        rig.player->setLook(look.palette, NameStyles::defaultStyle);
         session->children()->setChromeShown(true);
         ASSERT_TRUE(drawsOn(*session));
-        const auto arrows = session->arrowButtons();
-        ASSERT_EQ(arrows.size(), 2u);
-        ASSERT_TRUE(
-            waitUntil([&] { return settled(*arrows[0]) && settled(*arrows[1]) && settled(*session->chrome()); }, 3000));
+        ASSERT_TRUE(chromeDrawn());
         QImage picture = session->window()->grab().toImage();
         EXPECT_FALSE(isOneColour(picture));
         EXPECT_TRUE(savePicture(fmt::format("player-arrows-{}", look.name), picture));
@@ -237,17 +249,8 @@ TEST_F(PlayerSwitchEngine, TheArrowsAndTheFilledScreenInBothThemes) {
         ASSERT_TRUE(waitUntil([&] { return session->fullScreen().phase() == PipFullScreen::Phase::full; }, 3000));
         EXPECT_EQ(session->window()->frame(), screen);
         session->children()->setChromeShown(true);
-        // The page fills the new size and draws frames at it; the chrome rebuilds its row for the width.
-        ASSERT_TRUE(EngineRig::waitForAnswer(
-            *session, QStringLiteral("document.querySelector('video').getBoundingClientRect().width === 960"),
-            Json(true)));
         ASSERT_TRUE(drawsOn(*session));
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                const QToolButton* pin = session->chrome()->button(PipChromeBar::Button::pin);
-                return pin && pin->isVisible() && settled(*arrows[1]) && settled(*session->chrome());
-            },
-            3000));
+        ASSERT_TRUE(chromeDrawn());
         picture = session->window()->grab().toImage();
         EXPECT_EQ(picture.size(), QSize(960, 540));
         EXPECT_TRUE(savePicture(fmt::format("player-full-screen-{}", look.name), picture));
