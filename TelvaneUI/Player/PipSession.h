@@ -18,6 +18,7 @@
 #include "TelvaneCore/Model/NotificationScreen.h"
 #include "TelvaneCore/Model/PipAspect.h"
 #include "TelvaneCore/Model/ScreenCorner.h"
+#include "TelvaneCore/Player/MemoryPressureWatch.h"
 #include "TelvaneCore/Player/PipAudienceWork.h"
 #include "TelvaneCore/Player/PipBridge.h"
 #include "TelvaneCore/Player/PipCloseState.h"
@@ -560,6 +561,42 @@ private:
     void takeDownStreamPicker();
 
     std::unique_ptr<PipStreamPickerOverlay> streamPicker_;
+
+    // +Keys: every key-down of the window, the full-screen key and the arrows
+    // on one path; true when consumed.
+public:
+    bool handleKeyDown(const QKeyEvent& event, QWidget* focus);
+
+    // +Shorts: a vertical window loads its next short in a hidden web view
+    // behind the visible one, and swaps it in when the window lands on it.
+public:
+    // After each played report and each swap: loads the next short when there is one.
+    void startShortsPreload();
+    // After a status update: drops a preload that is no longer the next short.
+    void refreshShortsPreload();
+    void dropShortsPreload();
+    // The swap, before a switch hops or loads; true when the switch is done.
+    bool usePreloadedShort(const std::string& videoId);
+    const std::optional<std::string>& preloadedShort() const { return preload_.videoId; }
+    WebView* preloadWeb() const { return preload_.web.view.get(); }
+    const PipBridge& preloadBridge() const { return preload_.bridge; }
+
+private:
+    struct ShortsPreloadSlot {
+        PlayerWebView web;
+        std::optional<std::string> videoId;
+        PlayerPageLoads::View number = 0;
+        PipBridge bridge;
+    };
+    static PipBridge::Evaluator scriptEvaluator(WebView& view);
+    // The visible web view's policy, bridge and load signals (+Load).
+    void wireWebView();
+    // The visible web view's context menu and pointer input (+Chrome).
+    void watchWebInput();
+    void preloadReady(const WebView* view);
+
+    ShortsPreloadSlot preload_;
+    std::unique_ptr<MemoryPressureWatch> preloadPressure_;
 };
 
 }  // namespace telvane

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "TelvaneCore/Model/AudienceReading.h"
 #include "TelvaneCore/Parsing/InnertubeRequest.h"
 #include "TelvaneCore/Player/DecodeSignals.h"
+#include "TelvaneCore/Player/MemoryPressure.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PipScheduler.h"
 #include "TelvaneCore/Player/PlayerPageLoads.h"
@@ -52,6 +54,8 @@ struct PlayerShared {
     std::function<PlayerWebView()> makeWebView;
     // The view kept ready for the next window, taken before making one; none without it.
     PipSpareWeb* spare = nullptr;
+    // Where views kept loading unseen read the kernel's memory pressure.
+    std::filesystem::path memoryPressureFile{MemoryPressure::kernelFile};
     // How each window's timers run; unset, on the GUI thread at `clock`.
     std::function<std::unique_ptr<PipScheduler>()> makeScheduler;
     // The look of the windows' chrome: the theme's palette and the name style.
