@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "TelvaneCore/Chat/ChatPaintHold.h"
+#include "TelvaneCore/Chat/ChatPlacement.h"
 #include "TelvaneCore/Chat/ChatView.h"
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Model/PipChatDock.h"
@@ -135,11 +137,61 @@ public:
     void feedWatchdog(const ChatHeartbeat& heartbeat);
 
     // ---- placement, chat tap, load retry and paint hold ----
-    // Declared here for this class's own calls; defined in
-    // ChatWindow+Placement.cpp and ChatWindow+Paint.cpp.
+    // Defined in ChatWindow+Placement.cpp and ChatWindow+Paint.cpp.
+    // Parks a chat that is out: it slides shut behind the player to `frame`
+    // and waits there unseen, loaded, for the chat plugin.
+    void park(const Rect& frame);
+    // A chat built for the plugin: parked at once, without motion.
+    void markParked();
+    // A parked chat belongs to the drawer again: visible, taking the mouse.
+    void unpark();
+    // The full-screen column at `frame`, standing above `player`.
+    void placeAsColumn(QWidget* player, const Rect& frame);
+    // Out of the column, back below `player` at `frame`: to the drawer, or
+    // to parked when it came from there (then true). A chat that is no
+    // column answers false and stays as it is.
+    bool placeAsDrawer(QWidget* player, const Rect& frame);
+    // The chat plugin wants the chat's text (never in comments mode).
+    void setTapWanted(bool wanted);
+    // A load finished: the retries start again.
     void resetFirstLoadRetry();
+    // A load failed: tried again after 3, 6 and 12 s, then the watchdog's.
     void retryFirstLoad();
+    // The paint hold: a new drawer waits behind the player until the page
+    // has painted, at most 4 s.
+    void holdForPaint();
+    // The page painted, or counts as painted.
     void chatPainted();
+    // The page finished loading: in comments mode that is the paint; a
+    // live chat has landed, which counts as painted once the wait expired.
+    void pageLanded();
+    void paintBackstopFired();
+    // A hand pull takes the held drawer: it will not slide out on its own.
+    void takeHeldDrawer();
+    void logSlideOut(std::string_view reason);
+    // The content fades in after a late paint.
+    void fadeContentIn();
+    std::int64_t paintWaitMilliseconds() const;
+    // Closing or tear-down: nothing slides or fades for the paint any more.
+    void endPaintHold();
+
+    // A pending piece of work that keeps its scheduler alive, so the window's
+    // fields may go in any order.
+    struct KeptWork {
+        std::shared_ptr<PipScheduler> scheduler;
+        PipWorkItem item;
+        void arm(const std::shared_ptr<PipScheduler>& on, double seconds, std::function<void()> work) {
+            item.cancel();
+            scheduler = on;
+            item.arm(*on, seconds, std::move(work));
+        }
+        void cancel() { item.cancel(); }
+        bool pending() const { return item.pending(); }
+    };
+
+    ChatPlacement placement;
+    ChatPaintHold paint;
+    KeptWork paintBackstop;
     // ---- end placement and paint hold ----
 
     // The content's opacity as shown now (the cover over the web view is its inverse).
