@@ -140,6 +140,19 @@ TEST(ChatPaintHold, TheBackstopLetsTheDrawerGoAfterFourSeconds) {
     }
 }
 
+TEST(ChatPaintHold, ASecondHoldReplacesTheFirstBackstop) {
+    PlaceRig rig;
+    rig.holdDrawer();
+    rig.clock->advance(2);
+    rig.holdDrawer();
+    // The first wait's backstop would let the new drawer go early.
+    rig.clock->advance(3.9);
+    EXPECT_EQ(rig.slideOuts, 0);
+    rig.clock->advance(0.1);
+    EXPECT_EQ(rig.slideOuts, 1);
+    EXPECT_EQ(rig.linesWith("backstop").size(), 1u);
+}
+
 TEST(ChatPaintHold, AHandPullIsLoggedOnlyWhenItTookTheDrawer) {
     PlaceRig rig;
     rig.holdDrawer();
