@@ -98,8 +98,14 @@ void ChatWindow::openChatLink(const std::string& url) {
 void ChatWindow::didFinish(const WebView* view) {
     if (!view || view != web.get()) return;
     resetFirstLoadRetry();
-    // paint hold: comments count as painted at once; a live chat has landed.
-    if (mode == PipChatDock::Mode::comments) chatPainted();
+    if (mode == PipChatDock::Mode::comments) {
+        // The comments page has nothing to wait for.
+        chatPainted();
+    } else {
+        paint.landed = true;
+        // The backstop already let the drawer go: the page counts as painted now.
+        if (paint.expired) chatPainted();
+    }
     const QUrl current = view->url();
     const auto address = chatAddressOf(current, "-");
     TelLog::chat().info("chat drawer loaded {} {}", address.host, privateValue(address.full));
@@ -139,11 +145,22 @@ void ChatWindow::webContentProcessDidTerminate(const WebView* view) {
 void ChatWindow::didReceive(const WebView* view, const WebMessage& message) {
     if (message.handler != QLatin1String(messageHandlerName)) return;
     // Only the view shown now speaks for the chat; the layer lets main frames only post.
+    // The first kind that reads the body decides, checks passed or not.
     const bool fromShownView = view == web.get();
+    if (const auto heartbeat = ChatHeartbeat::parse(message.body)) {
+        if (fromShownView) logHeartbeat(*heartbeat);
+        return;
+    }
+    if (const auto report = ChatViewReport::parse(message.body)) {
+        if (fromShownView) handleViewReport(*report);
+        return;
+    }
     if (message.body.is_string() && message.body.get<std::string>() == "chat:painted") {
         if (fromShownView) chatPainted();
         return;
     }
+    // The chat tap's batches come with the chat plugin's ticker; until then
+    // every other message is the comments page's.
     handleCommentsMessage(message);
 }
 

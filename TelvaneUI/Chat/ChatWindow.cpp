@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+#include "TelvaneCore/Player/ChatPageScripts.h"
+#include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Chat/ChatPanel.h"
 #include "TelvaneUI/Support/QtPipScheduler.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -196,7 +198,12 @@ void ChatWindow::installUserScripts(PipChatDock::Mode forMode, WebView& view) {
     installedView = forMode == PipChatDock::Mode::comments ? std::nullopt : std::optional(preferredView);
     view.removeAllUserScripts();
     if (forMode == PipChatDock::Mode::comments) return;
-    // The live-chat scripts arrive with the page scripts' core functions.
+    // Built anew each time, so the theme script carries the palette of now.
+    for (const auto& script : ChatPageScripts::liveChatUserScripts(preferredView, ThemeCenter::shared().palette())) {
+        const auto time =
+            script.at == ChatUserScript::At::documentStart ? WebScriptTime::documentStart : WebScriptTime::documentEnd;
+        view.addUserScript({toQString(script.source), time});
+    }
 }
 
 void ChatWindow::load(const std::string& videoId, PipChatDock::Mode forMode) {
@@ -314,7 +321,8 @@ double ChatWindow::highlightOpacity() const {
 }
 
 void ChatWindow::fadeInPaintedContent() {
-    if (!cover_ || !webWidget) return;
+    // Before the paint, the paint hold fades the content in when it comes.
+    if (!cover_ || !webWidget || !paint.painted) return;
     const std::uint64_t fade = ++contentFade_;
     cover_->setOpacity(1.0);
     QTimer::singleShot(paintedFadeDelayMilliseconds, this, [this, fade] {
@@ -346,7 +354,10 @@ void ChatWindow::bloom() {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void ChatWindow::endPaintWait() {}
+void ChatWindow::endPaintWait() {
+    paint.end();
+    paintBackstop.cancel();
+}
 
 void ChatWindow::shutAfter(const Rect& frame, std::function<void()> then, bool shadowOff) {
     if (!panel) {
@@ -413,7 +424,8 @@ void ChatWindow::tearDown() {
 }
 
 void ChatWindow::windowDidResize() {
-    if (!panel || !onWidthChanged) return;
+    // A docked column's width is its own; only a drawer's is remembered.
+    if (!panel || !placement.reportsWidth() || !onWidthChanged) return;
     onWidthChanged(panel->geometry().width());
 }
 

@@ -12,10 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "TelvaneCore/Chat/ChatPaintHold.h"
+#include "TelvaneCore/Chat/ChatPlacement.h"
 #include "TelvaneCore/Chat/ChatView.h"
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Model/PipChatDock.h"
 #include "TelvaneCore/Model/PipChatSlide.h"
+#include "TelvaneCore/Player/ChatHeartbeat.h"
+#include "TelvaneCore/Player/ChatViewReport.h"
 #include "TelvaneCore/Player/PipScheduler.h"
 #include "TelvaneCore/Player/PlayerSite.h"
 #include "TelvaneCore/Player/WindowGlide.h"
@@ -31,8 +35,6 @@ namespace telvane {
 class ChatPanel;
 class FadeCover;
 class GlideWindow;
-struct ChatHeartbeat;
-struct ChatViewReport;
 
 // The chat beside a player: the site's live-chat page (or, in comments mode,
 // a page of the video's comments) in a second web view, in a panel that
@@ -140,6 +142,11 @@ public:
     void resetFirstLoadRetry();
     void retryFirstLoad();
     void chatPainted();
+    // Where the panel stands; read by the resize report and the heartbeat log.
+    ChatPlacement placement = ChatPlacement::drawer();
+    // The wait behind the player for the page's first paint, and its backstop.
+    ChatPaintHold paint;
+    PipWorkItem paintBackstop;
     // ---- end placement and paint hold ----
 
     // The content's opacity as shown now (the cover over the web view is its inverse).
@@ -160,8 +167,7 @@ public:
     std::optional<std::string> showing;
     // Where the slide under way is heading.
     std::optional<Rect> slidingTo;
-    // Retries of the first load so far, and the pending one.
-    std::int64_t reloadAttempt = 0;
+    // The pending retry of a failed load.
     PipWorkItem retryWork;
     // The chat plugin wants the chat's text.
     bool tapWanted = false;
