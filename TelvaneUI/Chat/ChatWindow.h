@@ -21,6 +21,7 @@
 #include "TelvaneCore/Player/ChatHeartbeat.h"
 #include "TelvaneCore/Player/ChatViewReport.h"
 #include "TelvaneCore/Player/PipScheduler.h"
+#include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/PlayerSite.h"
 #include "TelvaneCore/Player/WindowGlide.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
@@ -104,8 +105,7 @@ public:
     // The policy of every navigation of the web view `view`.
     bool decidePolicy(const WebView* view, const WebNavigationRequest& request);
     void didFinish(const WebView* view);
-    // `started`: the page had begun to arrive.
-    void didFail(const WebView* view, const WebLoadError& error, bool started);
+    void didFail(const WebView* view, const WebLoadError& error);
     void webContentProcessDidTerminate(const WebView* view);
     // The script-message entry: every message of the handler, from `view`.
     void didReceive(const WebView* view, const WebMessage& message);
@@ -197,6 +197,8 @@ public:
     PipChatDock::Mode mode;
     // The site the pages come from (a loopback stand-in in tests).
     PlayerSite site;
+    // The page scripts: the program's bundle by default.
+    PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
     // How web views are made: the engine's by default.
     std::function<MadeView()> makeView;
     // Whether slides happen at once (the desktop's wish by default).
@@ -218,8 +220,6 @@ private:
     std::shared_ptr<GlideWindow> surface_;
     // Raised by every content fade, so that a later fade replaces a delayed one.
     std::uint64_t contentFade_ = 0;
-    // The load under way has begun to arrive.
-    bool committed_ = false;
 };
 
 }  // namespace telvane
