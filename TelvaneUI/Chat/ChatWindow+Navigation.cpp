@@ -109,14 +109,7 @@ void ChatWindow::openChatLink(const std::string& url) {
 void ChatWindow::didFinish(const WebView* view) {
     if (!view || view != web.get()) return;
     resetFirstLoadRetry();
-    if (mode == PipChatDock::Mode::comments) {
-        // The comments page has nothing to wait for.
-        chatPainted();
-    } else {
-        paint.landed = true;
-        // The backstop already let the drawer go: the page counts as painted now.
-        if (paint.expired) chatPainted();
-    }
+    pageLanded();
     const QUrl current = view->url();
     const auto address = chatAddressOf(current, "-");
     TelLog::chat().info("chat drawer loaded {} {}", address.host, privateValue(address.full));

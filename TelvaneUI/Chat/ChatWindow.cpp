@@ -349,18 +349,13 @@ void ChatWindow::bloom() {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void ChatWindow::endPaintWait() {
-    paint.end();
-    paintBackstop.cancel();
-}
-
 void ChatWindow::shutAfter(const Rect& frame, std::function<void()> then, bool shadowOff) {
     if (!panel) {
         tearDown();
         if (then) then();
         return;
     }
-    endPaintWait();
+    endPaintHold();
     onWidthChanged = nullptr;
     disconnect(panel, &ChatPanel::resized, this, &ChatWindow::windowDidResize);
     if (shadowOff) panel->setShadow(false);
@@ -381,7 +376,7 @@ void ChatWindow::slideShut(const Rect& frame, std::function<void()> then) { shut
 void ChatWindow::tearDown() {
     if (torn) return;
     torn = true;
-    endPaintWait();
+    endPaintHold();
     if (glide) {
         const auto ticket = std::exchange(glide, std::nullopt);
         ticket->glide->cancel(ticket->id);
