@@ -38,6 +38,17 @@ std::string chatLoadErrorText(const WebLoadError& error) {
 // refused one) is no failure of the chat.
 bool chatLoadWasStopped(const WebLoadError& error) { return error.stopped || error.code == WebLoadError::abortedCode; }
 
+// A failure to reach the server (no name, no connection, no trust, no
+// answer in time) comes before the page began; any other after it.
+bool chatLoadHadBegun(const WebLoadError& error) {
+    switch (error.domain) {
+        case WebLoadError::Domain::connection:
+        case WebLoadError::Domain::dns:
+        case WebLoadError::Domain::certificate: return false;
+        default: return true;
+    }
+}
+
 struct ChatAddress {
     std::string host;
     std::string full;
@@ -98,8 +109,7 @@ void ChatWindow::openChatLink(const std::string& url) {
 void ChatWindow::didFinish(const WebView* view) {
     if (!view || view != web.get()) return;
     resetFirstLoadRetry();
-    // paint hold: comments count as painted at once; a live chat has landed.
-    if (mode == PipChatDock::Mode::comments) chatPainted();
+    pageLanded();
     const QUrl current = view->url();
     const auto address = chatAddressOf(current, "-");
     TelLog::chat().info("chat drawer loaded {} {}", address.host, privateValue(address.full));
@@ -111,7 +121,7 @@ void ChatWindow::didFinish(const WebView* view) {
     }
 }
 
-void ChatWindow::didFail(const WebView* view, const WebLoadError& error, bool started) {
+void ChatWindow::didFail(const WebView* view, const WebLoadError& error) {
     if (!view || view != web.get()) return;
     const auto address = chatAddressOf(view->url(), "-");
     if (chatLoadWasStopped(error)) {
@@ -121,7 +131,7 @@ void ChatWindow::didFail(const WebView* view, const WebLoadError& error, bool st
         return;
     }
     const std::string text = chatLoadErrorText(error);
-    if (started) {
+    if (chatLoadHadBegun(error)) {
         TelLog::chat().error("chat drawer failed {} {}: {}", address.host, privateValue(address.full), text);
     } else {
         TelLog::chat().error("chat drawer never started {} {}: {}", address.host, privateValue(address.full), text);
@@ -139,11 +149,22 @@ void ChatWindow::webContentProcessDidTerminate(const WebView* view) {
 void ChatWindow::didReceive(const WebView* view, const WebMessage& message) {
     if (message.handler != QLatin1String(messageHandlerName)) return;
     // Only the view shown now speaks for the chat; the layer lets main frames only post.
+    // The first kind that reads the body decides, checks passed or not.
     const bool fromShownView = view == web.get();
+    if (const auto heartbeat = ChatHeartbeat::parse(message.body)) {
+        if (fromShownView) logHeartbeat(*heartbeat);
+        return;
+    }
+    if (const auto report = ChatViewReport::parse(message.body)) {
+        if (fromShownView) handleViewReport(*report);
+        return;
+    }
     if (message.body.is_string() && message.body.get<std::string>() == "chat:painted") {
         if (fromShownView) chatPainted();
         return;
     }
+    // The chat tap's batches come with the chat plugin's ticker; until then
+    // every other message is the comments page's.
     handleCommentsMessage(message);
 }
 

@@ -13,6 +13,8 @@
 
 #include <cmath>
 
+#include "TelvaneCore/Player/ChatPageScripts.h"
+#include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Chat/ChatPanel.h"
 #include "TelvaneUI/Support/QtPipScheduler.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -118,15 +120,9 @@ ChatWindow::MadeView ChatWindow::makeWebView(Size size) {
 
 void ChatWindow::connectView(WebView& view) {
     const QPointer<WebView> from(&view);
-    connect(&view, &WebView::loadStarted, this, [this, from] {
-        if (from == web.get()) committed_ = false;
-    });
-    connect(&view, &WebView::urlChanged, this, [this, from](const QUrl& url) {
-        if (from == web.get() && !url.isEmpty()) committed_ = true;
-    });
     connect(&view, &WebView::loadFinished, this, [this, from](bool succeeded, const WebLoadError& error) {
         if (succeeded) return didFinish(from.data());
-        didFail(from.data(), error, committed_);
+        didFail(from.data(), error);
     });
     connect(&view, &WebView::renderProcessGone, this, [this, from] { webContentProcessDidTerminate(from.data()); });
 }
@@ -196,7 +192,13 @@ void ChatWindow::installUserScripts(PipChatDock::Mode forMode, WebView& view) {
     installedView = forMode == PipChatDock::Mode::comments ? std::nullopt : std::optional(preferredView);
     view.removeAllUserScripts();
     if (forMode == PipChatDock::Mode::comments) return;
-    // The live-chat scripts arrive with the page scripts' core functions.
+    // Built anew each time, so the theme script carries the palette of now.
+    const auto set = ChatPageScripts::liveChatUserScripts(preferredView, ThemeCenter::shared().palette(), *scripts);
+    for (const auto& script : set) {
+        const auto time =
+            script.at == ChatUserScript::At::documentStart ? WebScriptTime::documentStart : WebScriptTime::documentEnd;
+        view.addUserScript({toQString(script.source), time});
+    }
 }
 
 void ChatWindow::load(const std::string& videoId, PipChatDock::Mode forMode) {
@@ -314,7 +316,8 @@ double ChatWindow::highlightOpacity() const {
 }
 
 void ChatWindow::fadeInPaintedContent() {
-    if (!cover_ || !webWidget) return;
+    // Before the paint, the paint hold fades the content in when it comes.
+    if (!cover_ || !web || !paint.painted) return;
     const std::uint64_t fade = ++contentFade_;
     cover_->setOpacity(1.0);
     QTimer::singleShot(paintedFadeDelayMilliseconds, this, [this, fade] {
@@ -346,15 +349,13 @@ void ChatWindow::bloom() {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void ChatWindow::endPaintWait() {}
-
 void ChatWindow::shutAfter(const Rect& frame, std::function<void()> then, bool shadowOff) {
     if (!panel) {
         tearDown();
         if (then) then();
         return;
     }
-    endPaintWait();
+    endPaintHold();
     onWidthChanged = nullptr;
     disconnect(panel, &ChatPanel::resized, this, &ChatWindow::windowDidResize);
     if (shadowOff) panel->setShadow(false);
@@ -375,7 +376,7 @@ void ChatWindow::slideShut(const Rect& frame, std::function<void()> then) { shut
 void ChatWindow::tearDown() {
     if (torn) return;
     torn = true;
-    endPaintWait();
+    endPaintHold();
     if (glide) {
         const auto ticket = std::exchange(glide, std::nullopt);
         ticket->glide->cancel(ticket->id);
@@ -413,7 +414,8 @@ void ChatWindow::tearDown() {
 }
 
 void ChatWindow::windowDidResize() {
-    if (!panel || !onWidthChanged) return;
+    // A docked column's width is its own; only a drawer's is remembered.
+    if (!panel || !placement.reportsWidth() || !onWidthChanged) return;
     onWidthChanged(panel->geometry().width());
 }
 

@@ -18,7 +18,10 @@
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Model/PipChatDock.h"
 #include "TelvaneCore/Model/PipChatSlide.h"
+#include "TelvaneCore/Player/ChatHeartbeat.h"
+#include "TelvaneCore/Player/ChatViewReport.h"
 #include "TelvaneCore/Player/PipScheduler.h"
+#include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/PlayerSite.h"
 #include "TelvaneCore/Player/WindowGlide.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
@@ -33,8 +36,6 @@ namespace telvane {
 class ChatPanel;
 class FadeCover;
 class GlideWindow;
-struct ChatHeartbeat;
-struct ChatViewReport;
 
 // The chat beside a player: the site's live-chat page (or, in comments mode,
 // a page of the video's comments) in a second web view, in a panel that
@@ -104,8 +105,7 @@ public:
     // The policy of every navigation of the web view `view`.
     bool decidePolicy(const WebView* view, const WebNavigationRequest& request);
     void didFinish(const WebView* view);
-    // `started`: the page had begun to arrive.
-    void didFail(const WebView* view, const WebLoadError& error, bool started);
+    void didFail(const WebView* view, const WebLoadError& error);
     void webContentProcessDidTerminate(const WebView* view);
     // The script-message entry: every message of the handler, from `view`.
     void didReceive(const WebView* view, const WebMessage& message);
@@ -212,7 +212,11 @@ public:
     std::optional<std::string> showing;
     // Where the slide under way is heading.
     std::optional<Rect> slidingTo;
-    // Retries of the first load so far, and the pending one.
+    // The clock of every time stamp and the timers of the retries and the
+    // paint backstop: the GUI thread's by default. Before the work it runs,
+    // so that it outlives it.
+    std::shared_ptr<PipScheduler> scheduler;
+    // Retries of a failed load so far, and the pending one.
     std::int64_t reloadAttempt = 0;
     PipWorkItem retryWork;
     // The chat plugin wants the chat's text.
@@ -236,13 +240,12 @@ public:
     // Sets the consent cookies, then loads the request in the view (held
     // weakly: nothing happens when it is gone by then).
     std::function<void(WebView& view, const WebRequest& request)> loader;
-    // The clock of every time stamp and the timers of the retries and the
-    // paint backstop: the GUI thread's by default.
-    std::shared_ptr<PipScheduler> scheduler;
     // What the chat shows; set before the web view is made, switched by `reload`.
     PipChatDock::Mode mode;
     // The site the pages come from (a loopback stand-in in tests).
     PlayerSite site;
+    // The page scripts: the program's bundle by default.
+    PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
     // How web views are made: the engine's by default.
     std::function<MadeView()> makeView;
     // Whether slides happen at once (the desktop's wish by default).
@@ -251,7 +254,6 @@ public:
 private:
     void connectView(WebView& view);
     void disconnectView(WebView& view);
-    void endPaintWait();
     void endAnimatorSlide(bool runCompletion);
     void slideByAnimator(const Rect& frame, PipChatSlide::Direction direction, std::function<void()> then);
     void shutAfter(const Rect& frame, std::function<void()> then, bool shadowOff);
@@ -264,8 +266,6 @@ private:
     std::shared_ptr<GlideWindow> surface_;
     // Raised by every content fade, so that a later fade replaces a delayed one.
     std::uint64_t contentFade_ = 0;
-    // The load under way has begun to arrive.
-    bool committed_ = false;
 };
 
 }  // namespace telvane
