@@ -266,6 +266,23 @@ TEST(ChatPlacement, ParkedUnparkedAndThroughTheColumn) {
     EXPECT_TRUE(panel.hasShadow());
 }
 
+TEST(ChatPlacement, APaintedParkedChatShowsItsContentInTheColumn) {
+    for (const bool painted : {false, true}) {
+        PlaceRig rig;
+        rig.chat->markParked();
+        rig.chat->fadeContentOut();
+        ASSERT_TRUE(waitUntil([&] { return rig.chat->contentOpacity() == 0.0; }));
+        rig.chat->paint.painted = painted;
+        rig.chat->placeAsColumn(&rig.player, PlaceRig::docked);
+        if (painted) {
+            EXPECT_TRUE(waitUntil([&] { return rig.chat->contentOpacity() == 1.0; }));
+        } else {
+            // Dark until the page paints: the paint hold fades it in then.
+            EXPECT_EQ(rig.chat->contentOpacity(), 0.0);
+        }
+    }
+}
+
 TEST(ChatPlacement, AParkedSlideUnparkedOnTheWayStaysVisible) {
     for (const bool unparked : {false, true}) {
         PlaceRig rig;
