@@ -18,6 +18,17 @@ inline constexpr double openSeconds = 0.38;
 inline constexpr double closeSeconds = 0.30;
 inline constexpr ControlPoints openControlPoints{0.22f, 1.0f, 0.36f, 1.0f};
 inline constexpr ControlPoints closeControlPoints{0.64f, 0.0f, 0.78f, 0.0f};
+// Longest wait for the chat page to paint before a held drawer slides out anyway.
+inline constexpr double paintBackstopSeconds = 4;
+// The content's fade-in when the page paints and no held drawer waits for it.
+inline constexpr double paintedFadeSeconds = 0.18;
+// A painted chat's content as its drawer slides out.
+inline constexpr double contentFadeInSeconds = 0.2;
+inline constexpr double contentFadeInDelay = 0.08;
+inline constexpr double contentFadeOutSeconds = 0.12;
+// The arrival highlight when a drawer has slid out.
+inline constexpr double bloomSeconds = 0.28;
+inline constexpr float bloomOpacity = 0.55f;
 
 double seconds(Direction direction);
 ControlPoints controlPoints(Direction direction);

@@ -4,11 +4,11 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneCore/Player/PipSessionSeed.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PipStreamPickerOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
-#include "TelvaneUI/Player/QtPipScheduler.h"
+#include "TelvaneUI/Support/QtPipScheduler.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {
 

@@ -6,7 +6,7 @@
 
 #include "TelvaneCore/Player/PipResizeBar.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
-#include "TelvaneUI/Player/BarChamfer.h"
+#include "TelvaneUI/Windows/BarChamfer.h"
 
 namespace telvane {
 

@@ -1,4 +1,4 @@
-#include "TelvaneUI/Player/BarChamfer.h"
+#include "TelvaneUI/Windows/BarChamfer.h"
 
 #include <QPainter>
 
