@@ -8,11 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "TelvaneCore/Chat/ChatView.h"
+
 namespace telvane {
 
 // The script and page texts the application puts into its web views: the
 // player page's boot and page scripts, the local player page and the chat
-// boot script. They are files of the resource bundle, a folder
+// boot script, and the chat page's own short scripts and style sheet. Most
+// are files of the resource bundle, a folder
 // "Telvane_TelvaneCore.bundle" beside the executable whose "Resources"
 // sub-folder holds them. Each text is read once and kept; a missing file
 // gives the empty text and one error line.
@@ -32,6 +35,9 @@ inline constexpr std::string_view playerScriptsMissingMessage =
 
 inline constexpr std::string_view chatStylePlaceholder = "__TEL_CHAT_STYLE__";
 inline constexpr std::string_view localControlsPlaceholder = "__TEL_LOCAL_CONTROLS__";
+// The chat scripts' handler name and wanted view, filled in by whoever injects them.
+inline constexpr std::string_view chatChannelPlaceholder = "__TEL_CHAT_CHANNEL__";
+inline constexpr std::string_view chatViewPlaceholder = "__TEL_CHAT_VIEW__";
 
 // The player page parts, in the order they are joined.
 inline constexpr std::array<std::string_view, 13> playerPageParts{
@@ -39,6 +45,19 @@ inline constexpr std::array<std::string_view, 13> playerPageParts{
     "playerPageWaiting",  "playerPageStats",    "playerPageMenus",    "playerPageLike",     "playerPageAudio",
     "playerPageLiveEdge", "playerPageNavigate", "playerPageTakeover",
 };
+
+// The live-chat page's style sheet: the base rules, the header rules of
+// LiveChatHeaderStyle, then the poll and panel rules.
+const std::string& liveChatStyle();
+// Every 30 s posts "hb:…" with the page's health to "__TEL_CHAT_CHANNEL__".
+const std::string& liveChatHeartbeatScript();
+// Posts "chat:painted" once, when the item list is there and the view script
+// holds nothing back.
+const std::string& liveChatPaintedScript();
+// Follows the newest message again: "#show-more", then the scroller's bottom.
+const std::string& liveChatFollowNudgeScript();
+// Switches the page to the wanted view and reports "chat:view:…".
+std::string liveChatViewScript(ChatView wanted);
 
 // Where the bundle is looked for, in order: the executable's "Resources"
 // folder, then the executable's own folder.
@@ -62,7 +81,7 @@ class Scripts {
 public:
     // `chatStyle` is the chat page's style sheet, placed (without its line
     // breaks) into the chat boot script.
-    explicit Scripts(std::optional<fs::path> bundle, std::string chatStyle = {});
+    explicit Scripts(std::optional<fs::path> bundle, std::string chatStyle = liveChatStyle());
     Scripts(const Scripts&) = delete;
     Scripts& operator=(const Scripts&) = delete;
 
