@@ -4,10 +4,10 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneCore/Player/PipSessionSeed.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/QtPipScheduler.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {
 
@@ -42,12 +42,15 @@ PipSession::PipSession(PlayerShared& shared, Setup setup, std::unique_ptr<PipSch
     state_.setChatOpen(seed.chatOpen);
     state_.setAudioOnly(seed.audioOnly);
     governor_.attach(this);
+    drawer_.setHost(&chatHost_);
+    drawer_.setChatWidth(seed.chatWidth);
     governor_.decode.userPick = seed.userPick;
 }
 
 PipSession::~PipSession() {
     // A window dropped without its close still releases its page.
     tearDownOnce();
+    drawer_.setHost(nullptr);
 }
 
 PlayerWindow* PipSession::window() const { return window_; }
@@ -90,6 +93,7 @@ void PipSession::revealVideo(PipOpenTrace::RevealRoute) {
     endCoversAtReveal();
     if (window_) window_->cover().fadeTo(0.0, PipOpen::fadeSeconds, PipOpen::revealControlPoints);
     emit revealedVideo();
+    applyChatPlugin();
 }
 
 void PipSession::reportClosed(const std::string& videoId) {
