@@ -44,6 +44,18 @@ std::optional<URLRequest> PlayerSite::pageRequest(std::string_view videoId) cons
     return YouTubeURL::playerPageRequest(videoId, origins_);
 }
 
+std::optional<URLRequest> PlayerSite::liveChatRequest(std::string_view videoId) const {
+    auto url = YouTubeURL::liveChatURL(videoId, origins_);
+    if (!url) return std::nullopt;
+    return URLRequest{std::move(*url), 60, {{"User-Agent", std::string(YouTubeURL::embedUserAgent)}}};
+}
+
+bool PlayerSite::allowsLiveChatNavigation(std::string_view url, const std::optional<std::string>& mainDocumentURL,
+                                          bool isMainFrame) const {
+    if (isStandInAddress(std::string(url))) return true;
+    return YouTubeURL::allowsLiveChatNavigation(url, mainDocumentURL, isMainFrame);
+}
+
 bool PlayerSite::allowsNavigation(const PlayerNavigationPolicy::PlayerNavigation& navigation,
                                   const std::optional<std::string>& localPlayerPage) const {
     if (!localPlayerPage && isStandInAddress(navigation.url)) return true;

@@ -29,6 +29,14 @@ public:
 
     [[nodiscard]] std::optional<URLRequest> pageRequest(std::string_view videoId) const;
 
+    // The live-chat page of a video as the chat web view loads it: 60 s, the
+    // embed user agent; nothing for an id of the wrong shape.
+    [[nodiscard]] std::optional<URLRequest> liveChatRequest(std::string_view videoId) const;
+    // The chat web view's answer for one navigation; any address of the
+    // stand-in's own origin counts as the site's chat.
+    bool allowsLiveChatNavigation(std::string_view url, const std::optional<std::string>& mainDocumentURL,
+                                  bool isMainFrame) const;
+
     // The player web view's answer for one navigation.
     bool allowsNavigation(const PlayerNavigationPolicy::PlayerNavigation& navigation,
                           const std::optional<std::string>& localPlayerPage) const;

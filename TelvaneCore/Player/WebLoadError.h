@@ -20,6 +20,8 @@ struct WebLoadError {
     // The engine's code for a load that was stopped, not failed: the user or
     // the page navigated elsewhere, or the navigation was refused or became a download.
     static constexpr int abortedCode = -3;
+    // The engine's code for a load that waited too long for an answer.
+    static constexpr int timedOutCode = -7;
 
     Domain domain = Domain::none;
     int code = 0;

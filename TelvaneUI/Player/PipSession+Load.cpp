@@ -11,9 +11,10 @@
 #include "TelvaneCore/Player/LocalPlaybackStaging.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 #include "TelvaneCore/Player/PlayerPageLoader.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Web/WebConsent.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {
 
@@ -21,14 +22,6 @@ namespace {
 
 // A renderer that dies again before its reload revealed anything shows the failure.
 constexpr int rendererReloadLimit = 1;
-
-QNetworkCookie networkCookie(const PlayerPageLoader::ConsentCookie& cookie) {
-    QNetworkCookie out(QByteArray::fromStdString(cookie.name), QByteArray::fromStdString(cookie.value));
-    out.setDomain(toQString(cookie.domain));
-    out.setPath(toQString(cookie.path));
-    out.setSecure(cookie.secure);
-    return out;
-}
 
 }  // namespace
 
@@ -150,7 +143,7 @@ void PipSession::loadPlayerPage(const std::string& videoId) {
     QPointer<PipSession> self(this);
     const QUrl origin(toQString(shared_.site.webOrigin() + "/"));
     for (const auto& cookie : cookies) {
-        web_->setCookie(networkCookie(cookie), origin, [self, waiting, number, url](bool stored) {
+        web_->setCookie(WebConsent::networkCookie(cookie), origin, [self, waiting, number, url](bool stored) {
             if (!stored) TelLog::player().error("consent cookie refused by the web store");
             if (--*waiting > 0) return;
             if (!self) return;

@@ -6,7 +6,7 @@
 #include "TelvaneCore/Player/PipSessionSeed.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
-#include "TelvaneUI/Player/QtPipScheduler.h"
+#include "TelvaneUI/Support/QtPipScheduler.h"
 #include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {

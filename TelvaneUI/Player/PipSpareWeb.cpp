@@ -5,7 +5,7 @@
 
 #include "TelvaneCore/Player/PipSpare.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
-#include "TelvaneUI/Player/QtPipScheduler.h"
+#include "TelvaneUI/Support/QtPipScheduler.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {

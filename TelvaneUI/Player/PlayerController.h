@@ -11,7 +11,6 @@
 
 #include <QObject>
 
-#include "TelvaneCore/Chat/ChatView.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/FollowedChannel.h"
@@ -73,9 +72,6 @@ public:
     // chat: set from the settings.
     static inline bool hardwareDecodeOnly = true;
     static inline LiveRejoinMode liveRejoin = LiveRejoinMode::after10s;
-    static inline ChatView chatView = ChatView::live;
-    // Called when a chat column switches its view.
-    static inline std::function<void(ChatView)> chatViewCallback;
     // The plugins every window shows.
     std::set<PluginID> enabledPlugins;
 

@@ -10,6 +10,7 @@
 #include "TelvaneUI/Alerts/NotificationRouter.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/Chat/ChatWindow.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -33,16 +34,17 @@ void AppController::applyRuntimeSettings() {
 
     PlayerController::hardwareDecodeOnly = settings.hardwareDecodeOnly;
     PlayerController::liveRejoin = settings.liveRejoin;
-    PlayerController::chatView = settings.chatView;
+    ChatWindow::preferredView = settings.chatView;
     NameStyleBox::shared().setStyle(settings.nameStyle);
     std::weak_ptr<AppController> weak = weak_from_this();
-    PlayerController::chatViewCallback = [weak](ChatView view) {
+    ChatWindow::onViewChosen = [weak](ChatView view) {
         if (auto self = weak.lock()) self->chatViewChanged(view);
     };
     applyPlugins();
 
-    model.setTrayScreenHeight(SettingsApplication::trayScreenHeight(
-        settings.notificationScreen, Screens::currentScreens(), Screens::pointerLocation(), Screens::mainVisibleFrame()));
+    model.setTrayScreenHeight(
+        SettingsApplication::trayScreenHeight(settings.notificationScreen, Screens::currentScreens(),
+                                              Screens::pointerLocation(), Screens::mainVisibleFrame()));
     syncedState.appliedSettings = settings;
 }
 
@@ -108,8 +110,9 @@ bool AppController::writeSettingsNow() {
             // as it was, so the next edit or the quit writes it again.
             syncedState.settingsWriteFailed = true;
             ++syncedState.settingsWriteFailures;
-            TelLog::store().error("settings kept in memory after a failed write; it is tried again at the next "
-                                  "change and at quit");
+            TelLog::store().error(
+                "settings kept in memory after a failed write; it is tried again at the next "
+                "change and at quit");
             return false;
     }
     return false;

@@ -15,6 +15,7 @@
 #include "TelvaneCore/Tray/Appearance.h"
 #include "TelvaneUI/Alerts/NotificationRouter.h"
 #include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Player/PipSpareWeb.h"
@@ -23,7 +24,6 @@
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/ScreenChanges.h"
 #include "TelvaneUI/Support/Screens.h"
-#include "TelvaneUI/Tray/ThemeCenter.h"
 #include "TelvaneUI/Tray/TrayHostWatch.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
 

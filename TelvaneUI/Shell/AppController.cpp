@@ -24,6 +24,7 @@
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/AppModel/AppActivation.h"
 #include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Panel/TrayThumbCache.h"
 #include "TelvaneUI/Player/PipSpareWeb.h"
@@ -40,7 +41,6 @@
 #include "TelvaneUI/Support/QtUserDefaults.h"
 #include "TelvaneUI/Tray/NameStyleBox.h"
 #include "TelvaneUI/Tray/ScheduleClockBox.h"
-#include "TelvaneUI/Tray/ThemeCenter.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
 
 namespace telvane {

@@ -49,6 +49,11 @@ void FakeWebView::load(const QUrl& url) {
     emit loadStarted(url);
 }
 
+void FakeWebView::loadRequest(const WebRequest& request) {
+    requests_.append(request);
+    load(request.url);
+}
+
 void FakeWebView::loadHtml(const QString& html, const QUrl& baseUrl) {
     readAccessFolder_.clear();
     pageGone_ = false;

@@ -38,7 +38,10 @@ public:
     void setMediaPlaysWithoutGesture(bool plays) override { mediaPlaysWithoutGesture_ = plays; }
     void setScrollBarsShown(bool shown) override { scrollBarsShown_ = shown; }
     void setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) override;
+    void setPageBackground(const QColor& colour) override { pageBackground_ = colour; }
+    void setUserAgent(const QString& agent) override { userAgent_ = agent; }
     void load(const QUrl& url) override;
+    void loadRequest(const WebRequest& request) override;
     void loadHtml(const QString& html, const QUrl& baseUrl) override;
     void loadFile(const QUrl& file, const QString& readAccessFolder) override;
     void stop() override { ++stops_; }
@@ -46,6 +49,10 @@ public:
 
     // What the view was asked.
     const QList<QUrl>& loads() const { return loads_; }
+    // The requests among them, as asked.
+    const QList<WebRequest>& requests() const { return requests_; }
+    const QString& userAgent() const { return userAgent_; }
+    const QColor& pageBackground() const { return pageBackground_; }
     const QStringList& htmlLoads() const { return htmlLoads_; }
     // The read-access folder of the last load; empty after a load of any other kind.
     const QString& readAccessFolder() const { return readAccessFolder_; }
@@ -85,6 +92,9 @@ private:
     std::vector<Cookie> cookies_;
     std::deque<CookieCompletion> cookieCompletions_;
     QList<QUrl> loads_;
+    QList<WebRequest> requests_;
+    QString userAgent_;
+    QColor pageBackground_;
     QStringList htmlLoads_;
     QString readAccessFolder_;
     QUrl url_;

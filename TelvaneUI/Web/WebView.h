@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QNetworkCookie>
 #include <QObject>
@@ -7,6 +8,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 #include "TelvaneCore/Player/WebLoadError.h"
 #include "TelvaneCore/Support/Json.h"
@@ -39,6 +41,15 @@ struct WebNavigationRequest {
     QUrl url;
     bool mainFrame = true;
     WebNavigationType type = WebNavigationType::other;
+};
+
+// A main-frame load with its own headers. `timeoutSeconds` is the longest
+// wait for the first or the next bytes of the page; 0 leaves it to the engine.
+struct WebRequest {
+    QUrl url;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    double timeoutSeconds = 0;
+    bool operator==(const WebRequest&) const = default;
 };
 
 // The answer to a script run in the page.
@@ -95,7 +106,15 @@ public:
     // completion says whether the store took it.
     virtual void setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) = 0;
 
+    // What shows where a page paints nothing (before its first paint too).
+    virtual void setPageBackground(const QColor& colour) = 0;
+    // The user agent every request of this view presents; empty, the profile's.
+    virtual void setUserAgent(const QString& agent) = 0;
+
     virtual void load(const QUrl& url) = 0;
+    // A load that waits longer than the request's time-out ends as a failure
+    // of the connection domain with `WebLoadError::timedOutCode`.
+    virtual void loadRequest(const WebRequest& request) = 0;
     virtual void loadHtml(const QString& html, const QUrl& baseUrl) = 0;
     // Loads a local page that may read files inside `readAccessFolder` only,
     // until the next load.

@@ -4,7 +4,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
+#include <QTimer>
 #include <QWebChannel>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -16,6 +18,7 @@
 #include <QWebEngineView>
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "TelvaneUI/Support/QtText.h"
@@ -116,14 +119,17 @@ private:
 };
 
 // Refuses the page's requests for local files outside the folder granted by
-// the last file load; with no grant, no local file is read at all.
-class EngineWebView::FileGrant : public QWebEngineUrlRequestInterceptor {
+// the last file load (with no grant, no local file is read at all), and
+// gives every request of the page the view's user agent when it has one.
+class EngineWebView::RequestRules : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
     void grant(const QString& folder) {
         folder_ = folder.isEmpty() ? QString() : QDir::cleanPath(folder) + QLatin1Char('/');
     }
+    void setAgent(const QString& agent) { agent_ = agent.toUtf8(); }
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (!agent_.isEmpty()) info.setHttpHeader(QByteArrayLiteral("User-Agent"), agent_);
         const QUrl& url = info.requestUrl();
         if (url.scheme() != u"file") return;
         const QString path = QDir::cleanPath(url.toLocalFile());
@@ -132,6 +138,7 @@ public:
 
 private:
     QString folder_;
+    QByteArray agent_;
 };
 
 WebEngineModule::Made EngineWebView::make() {
@@ -142,8 +149,17 @@ WebEngineModule::Made EngineWebView::make() {
 
 EngineWebView::EngineWebView(QObject* parent) : WebView(parent), view_(new QWebEngineView) {
     page_ = new Page(WebProfile::shared().profile(), view_, this);
-    fileGrant_ = new FileGrant(this);
-    page_->setUrlRequestInterceptor(fileGrant_);
+    rules_ = new RequestRules(this);
+    page_->setUrlRequestInterceptor(rules_);
+    wait_ = new QTimer(this);
+    wait_->setSingleShot(true);
+    connect(wait_, &QTimer::timeout, this, [this] {
+        timedOut_ = true;
+        if (page_) page_->triggerAction(QWebEnginePage::Stop);
+    });
+    connect(page_, &QWebEnginePage::loadProgress, this, [this] {
+        if (wait_->isActive()) wait_->start();
+    });
     view_->setPage(page_);
 
     bridge_ = new WebMessageBridge([this](const QString& name, const QString& bodyJson,
@@ -163,6 +179,15 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent), view_(new QWebE
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             rendererGone_ = false;
             emit loadStarted(info.url());
+            return;
+        }
+        const bool timedOut = std::exchange(timedOut_, false);
+        wait_->stop();
+        if (timedOut && info.status() != QWebEngineLoadingInfo::LoadSucceededStatus) {
+            WebLoadError error;
+            error.domain = WebLoadError::Domain::connection;
+            error.code = WebLoadError::timedOutCode;
+            emit loadFinished(false, error);
             return;
         }
         emit loadFinished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus, webLoadError(info));
@@ -245,22 +270,47 @@ void EngineWebView::setCookie(const QNetworkCookie& cookie, const QUrl& origin, 
     WebProfile::shared().setCookie(cookie, origin, std::move(completion));
 }
 
+void EngineWebView::setPageBackground(const QColor& colour) {
+    if (page_) page_->setBackgroundColor(colour);
+}
+
+void EngineWebView::setUserAgent(const QString& agent) { rules_->setAgent(agent); }
+
+void EngineWebView::endWait() {
+    wait_->stop();
+    timedOut_ = false;
+}
+
 void EngineWebView::load(const QUrl& url) {
-    fileGrant_->grant({});
+    endWait();
+    rules_->grant({});
     if (page_) page_->load(url);
 }
 
+void EngineWebView::loadRequest(const WebRequest& request) {
+    endWait();
+    rules_->grant({});
+    if (!page_) return;
+    QWebEngineHttpRequest http(request.url);
+    for (const auto& [name, value] : request.headers) http.setHeader(name, value);
+    if (request.timeoutSeconds > 0) wait_->start(static_cast<int>(std::lround(request.timeoutSeconds * 1000)));
+    page_->load(http);
+}
+
 void EngineWebView::loadHtml(const QString& html, const QUrl& baseUrl) {
-    fileGrant_->grant({});
+    endWait();
+    rules_->grant({});
     if (page_) page_->setHtml(html, baseUrl);
 }
 
 void EngineWebView::loadFile(const QUrl& file, const QString& readAccessFolder) {
-    fileGrant_->grant(readAccessFolder);
+    endWait();
+    rules_->grant(readAccessFolder);
     if (page_) page_->load(file);
 }
 
 void EngineWebView::stop() {
+    endWait();
     if (page_) page_->triggerAction(QWebEnginePage::Stop);
 }
 

@@ -9,6 +9,7 @@
 #include "TelvaneUI/Web/WebEngineModule.h"
 #include "TelvaneUI/Web/WebView.h"
 
+class QTimer;
 class QWebChannel;
 class QWebEnginePage;
 class QWebEngineView;
@@ -50,7 +51,10 @@ public:
     void setScrollBarsShown(bool shown) override;
     void setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) override;
 
+    void setPageBackground(const QColor& colour) override;
+    void setUserAgent(const QString& agent) override;
     void load(const QUrl& url) override;
+    void loadRequest(const WebRequest& request) override;
     void loadHtml(const QString& html, const QUrl& baseUrl) override;
     void loadFile(const QUrl& file, const QString& readAccessFolder) override;
     void stop() override;
@@ -61,16 +65,21 @@ public:
 
 private:
     class Page;
-    class FileGrant;
+    class RequestRules;
 
     bool decide(const WebNavigationRequest& request) const;
     void receive(const QString& name, const QString& bodyJson, const QString& origin);
     void answer(std::uint64_t call, const WebScriptResult& result);
     void answerAllGone();
+    void endWait();
 
     QPointer<QWebEngineView> view_;
     QPointer<Page> page_;
-    FileGrant* fileGrant_ = nullptr;
+    RequestRules* rules_ = nullptr;
+    // The time-out of a request's load: armed by loadRequest, restarted by
+    // progress; on expiry the load is stopped and reported as timed out.
+    QTimer* wait_ = nullptr;
+    bool timedOut_ = false;
     QWebChannel* channel_ = nullptr;
     WebMessageBridge* bridge_ = nullptr;
     QList<WebUserScript> scripts_;

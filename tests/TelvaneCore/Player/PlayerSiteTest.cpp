@@ -51,7 +51,42 @@ TEST(PlayerSite, TheStandInCountsAsTheSiteAndNothingElseDoes) {
         EXPECT_EQ(real.allowsNavigation(c.navigation, std::nullopt), c.siteAllows) << url;
     }
     // A saved copy's window loads its staged page only, stand-in or not.
-    EXPECT_FALSE(standIn.allowsNavigation(N{page, std::nullopt, std::nullopt, true}, "/d/.telvane-play/.telvane-player.html"));
+    EXPECT_FALSE(
+        standIn.allowsNavigation(N{page, std::nullopt, std::nullopt, true}, "/d/.telvane-play/.telvane-player.html"));
+}
+
+TEST(PlayerSite, TheChatPageIsAskedForWithTheEmbedIdentity) {
+    const PlayerSite standIn(standInOrigins);
+    const auto request = standIn.liveChatRequest("abcdefghijk");
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->url, "http://127.0.0.1:8123/live_chat?is_popout=1&v=abcdefghijk&dark_theme=1");
+    EXPECT_EQ(request->timeoutSeconds, 60);
+    const std::vector<std::pair<std::string, std::string>> agent{
+        {"User-Agent", std::string(YouTubeURL::embedUserAgent)}};
+    EXPECT_EQ(request->headers, agent);
+    EXPECT_FALSE(standIn.liveChatRequest("bad id!"));
+}
+
+TEST(PlayerSite, TheChatViewStaysOnTheSitesChatOrTheStandIns) {
+    const PlayerSite standIn(standInOrigins);
+    const PlayerSite real;
+    struct Case {
+        const char* url;
+        bool mainFrame;
+        bool standInAllows;
+        bool siteAllows;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8123/live_chat?v=abcdefghijk", true, true, false},
+        {"http://127.0.0.1:8124/live_chat?v=abcdefghijk", true, false, false},  // another local origin
+        {"https://www.youtube.com/live_chat?v=abcdefghijk", true, true, true},
+        {"https://www.youtube.com/watch?v=abcdefghijk", true, false, false},
+        {"https://example.com/", true, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(standIn.allowsLiveChatNavigation(c.url, std::nullopt, c.mainFrame), c.standInAllows) << c.url;
+        EXPECT_EQ(real.allowsLiveChatNavigation(c.url, std::nullopt, c.mainFrame), c.siteAllows) << c.url;
+    }
 }
 
 TEST(PlayerSite, MessagesAreTakenFromTheSitesOriginOnly) {
@@ -65,12 +100,9 @@ TEST(PlayerSite, MessagesAreTakenFromTheSitesOriginOnly) {
         bool siteTakes;
     };
     const Case cases[] = {
-        {"telEmbed", "http://127.0.0.1:8123", true, false},
-        {"telEmbed", "http://127.0.0.1:9999", false, false},
-        {"telEmbed", "https://www.youtube.com", true, true},
-        {"telEmbed", "https://m.youtube.com", true, true},
-        {"telEmbed", "https://evil.example", false, false},
-        {"other", "http://127.0.0.1:8123", false, false},
+        {"telEmbed", "http://127.0.0.1:8123", true, false},  {"telEmbed", "http://127.0.0.1:9999", false, false},
+        {"telEmbed", "https://www.youtube.com", true, true}, {"telEmbed", "https://m.youtube.com", true, true},
+        {"telEmbed", "https://evil.example", false, false},  {"other", "http://127.0.0.1:8123", false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(standIn.receive(c.handler, ready, c.origin, false, false).has_value(), c.standInTakes) << c.origin;
@@ -93,8 +125,7 @@ TEST(PlayerSite, TheStandInsConsentCookiesAreHostOnlyAndNotSecureOverHttp) {
         EXPECT_FALSE(standIn[i].secure);
         EXPECT_TRUE(site[i].secure);
     }
-    EXPECT_EQ(PlayerSite(standInOrigins).pageRequest("abcdefghijk")->url,
-              "http://127.0.0.1:8123/watch?v=abcdefghijk");
+    EXPECT_EQ(PlayerSite(standInOrigins).pageRequest("abcdefghijk")->url, "http://127.0.0.1:8123/watch?v=abcdefghijk");
 }
 
 TEST(PlayerSite, OnlyTheSitesWatchPageIsAWatchPage) {

@@ -9,6 +9,7 @@
 #include "TelvaneCore/Settings/SettingsStore.h"
 #include "TelvaneCore/Store/JSONStateStore.h"
 #include "TelvaneCore/Store/Persist.h"
+#include "TelvaneUI/Chat/ChatWindow.h"
 #include "TelvaneUI/Player/PlayerController.h"
 
 using namespace telvane;
@@ -171,12 +172,12 @@ TEST_F(ControllerSettings, ClosingTheSettingsWindowWritesAtOnce) {
 TEST_F(ControllerSettings, TheChatColumnsViewIsStoredAndTheSameViewIsIgnored) {
     started();
     ASSERT_EQ(controller->model.settings().chatView, ChatView::live);
-    ASSERT_TRUE(PlayerController::chatViewCallback);
+    ASSERT_TRUE(ChatWindow::onViewChosen);
 
-    PlayerController::chatViewCallback(ChatView::live);
+    ChatWindow::onViewChosen(ChatView::live);
     EXPECT_EQ(controller->syncedState.pendingSettingsWrite, nullptr);
 
-    PlayerController::chatViewCallback(ChatView::top);
+    ChatWindow::onViewChosen(ChatView::top);
     EXPECT_EQ(controller->model.settings().chatView, ChatView::top);
     ASSERT_NE(controller->syncedState.pendingSettingsWrite, nullptr);
     EXPECT_FALSE(hasState("settings.json"));

@@ -1,4 +1,4 @@
-#include "TelvaneUI/Player/QtPipScheduler.h"
+#include "TelvaneUI/Support/QtPipScheduler.h"
 
 #include <QTimer>
 

@@ -1,4 +1,4 @@
-#include "TelvaneUI/Tray/ThemeCenter.h"
+#include "TelvaneUI/AppModel/ThemeCenter.h"
 
 namespace telvane {
 

@@ -1,0 +1,225 @@
+#pragma once
+
+#include <QColor>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "TelvaneCore/Chat/ChatPaintHold.h"
+#include "TelvaneCore/Chat/ChatPlacement.h"
+#include "TelvaneCore/Chat/ChatView.h"
+#include "TelvaneCore/Model/Geometry.h"
+#include "TelvaneCore/Model/PipChatDock.h"
+#include "TelvaneCore/Model/PipChatSlide.h"
+#include "TelvaneCore/Player/ChatHeartbeat.h"
+#include "TelvaneCore/Player/ChatViewReport.h"
+#include "TelvaneCore/Player/PipScheduler.h"
+#include "TelvaneCore/Player/PlayerSite.h"
+#include "TelvaneCore/Player/WindowGlide.h"
+#include "TelvaneCore/Tray/ThemePalette.h"
+#include "TelvaneUI/Web/WebEngineModule.h"
+#include "TelvaneUI/Web/WebView.h"
+
+class QPropertyAnimation;
+class QWidget;
+
+namespace telvane {
+
+class ChatPanel;
+class FadeCover;
+class GlideWindow;
+
+// The chat beside a player: the site's live-chat page (or, in comments mode,
+// a page of the video's comments) in a second web view, in a panel that
+// stands beside the player, slides out from behind it, or waits behind it.
+// Its drawer controller makes it, places and slides it, and tears it down.
+// Frames are in the rules' space (y up). Main thread only.
+//
+// The page's messages reach it through the one handler "telCommentsNative";
+// the handler holds it weakly (a QPointer), so a message that arrives after
+// it is gone is dropped, and a message from a view it no longer shows is
+// refused.
+class ChatWindow final : public QObject {
+    Q_OBJECT
+
+public:
+    // A web view and the widget that shows it (none for a fake view).
+    using MadeView = WebEngineModule::Made;
+
+    explicit ChatWindow(PipChatDock::Mode mode, QObject* parent = nullptr);
+    ~ChatWindow() override;
+
+    // The name the chat pages post their messages to.
+    static constexpr const char* messageHandlerName = "telCommentsNative";
+    // The panel's and its content's background.
+    static const QColor charcoal;
+    // What the web view shows under its pages.
+    static const QColor underPage;
+    // The page a torn-down web view is left on.
+    static constexpr const char* blankPageHTML = "<html><body style=\"background:#171210\"></body></html>";
+
+    // The viewer's chat view for every chat window, copied from the settings
+    // whenever they are applied; the pages open in it.
+    static inline ChatView preferredView = ChatView::live;
+    // Told the view the viewer picks in a page.
+    static inline std::function<void(ChatView)> onViewChosen;
+
+    // A new web view configured for this chat, not kept: the caller hands it
+    // to `attach`.
+    MadeView makeWebView(Size size);
+    // Sets the panel up, keeps it and the web view, and shows the panel
+    // below `player` at `frame`.
+    void attach(ChatPanel* panel, MadeView web, QWidget* player, const Rect& frame);
+    // Replaces every user script of `view` by the set for `mode`.
+    void installUserScripts(PipChatDock::Mode mode, WebView& view);
+    // Shows the chat of a video, or its comments.
+    void load(const std::string& videoId, PipChatDock::Mode mode);
+    // Loads again, switching to `mode` first when one is given.
+    void reload(const std::string& videoId, std::optional<PipChatDock::Mode> mode = std::nullopt);
+    // Moves the panel to `frame` along the chat's curve; `then` runs when it
+    // gets there (never for a glide a later slide cancelled).
+    void slide(const Rect& frame, PipChatSlide::Direction direction, std::function<void()> then = {});
+    // Puts the panel at `frame` at once.
+    void place(const Rect& frame);
+    void fadeInPaintedContent();
+    void fadeContentOut();
+    // Lights the panel's top edge and its shadow at the end of an opening slide.
+    void bloom();
+    // End the chat: the panel slides shut to `frame`, then goes, then `then` runs.
+    void retractAfterDrag(const Rect& frame, std::function<void()> then = {});
+    void slideShut(const Rect& frame, std::function<void()> then = {});
+    // Releases everything, once.
+    void tearDown();
+    // The panel changed size.
+    void windowDidResize();
+
+    // Navigation and messages (ChatWindow+Navigation.cpp).
+    // The policy of every navigation of the web view `view`.
+    bool decidePolicy(const WebView* view, const WebNavigationRequest& request);
+    void didFinish(const WebView* view);
+    // `started`: the page had begun to arrive.
+    void didFail(const WebView* view, const WebLoadError& error, bool started);
+    void webContentProcessDidTerminate(const WebView* view);
+    // The script-message entry: every message of the handler, from `view`.
+    void didReceive(const WebView* view, const WebMessage& message);
+    // Opens a link of the chat page in the viewer's browser, when allowed.
+    void openChatLink(const std::string& url);
+
+    // Heartbeat (ChatWindow+Scripts.cpp).
+    void logHeartbeat(const ChatHeartbeat& heartbeat);
+
+    // Theme (ChatWindow+Theme.cpp).
+    // Follows the application's theme from now on, pushing each new palette
+    // into the page (not the current one: the page starts with it).
+    void followTheme();
+    void applyTheme(const ThemePalette& palette);
+
+    // View choice (ChatWindow+View.cpp).
+    void handleViewReport(const ChatViewReport& report);
+    void applyPreferredView();
+
+    // Comments mode and the watchdog come with the comments and the
+    // watchdog; until then these note what they were asked.
+    void loadComments(const std::string& videoId);
+    void cancelComments();
+    void handleCommentsMessage(const WebMessage& message);
+    void observeVisibility(QWidget* player);
+    void stopObservingVisibility();
+    void armWatchdogTimer();
+    void watchdogProcessDied();
+    void feedWatchdog(const ChatHeartbeat& heartbeat);
+
+    // ---- placement, chat tap, load retry and paint hold ----
+    // Declared here for this class's own calls; defined in
+    // ChatWindow+Placement.cpp and ChatWindow+Paint.cpp.
+    void resetFirstLoadRetry();
+    void retryFirstLoad();
+    void chatPainted();
+    // Where the panel stands; read by the resize report and the heartbeat log.
+    ChatPlacement placement = ChatPlacement::drawer();
+    // The wait behind the player for the page's first paint, and its backstop.
+    ChatPaintHold paint;
+    PipWorkItem paintBackstop;
+    // ---- end placement and paint hold ----
+
+    // The content's opacity as shown now (the cover over the web view is its inverse).
+    double contentOpacity() const;
+    double highlightOpacity() const;
+    // The shown video for log lines: "-" when none.
+    std::string shownId() const;
+    // "liveChat" or "comments", as log lines name a mode.
+    static std::string_view modeName(PipChatDock::Mode mode);
+
+    // The panel and the web view it shows; set by `attach`, cleared by `tearDown`.
+    QPointer<ChatPanel> panel;
+    std::unique_ptr<WebView> web;
+    QPointer<QWidget> webWidget;
+    // Raised to make running comment fetches stale.
+    std::int64_t commentsGeneration = 0;
+    // The video id last given to `load`.
+    std::optional<std::string> showing;
+    // Where the slide under way is heading.
+    std::optional<Rect> slidingTo;
+    // The pending retry of a failed load.
+    PipWorkItem retryWork;
+    // The chat plugin wants the chat's text.
+    bool tapWanted = false;
+    // The one-point line along the panel's top edge that `bloom` lights.
+    QPointer<QWidget> highlight;
+    // The chat view whose script is installed; none in comments mode.
+    std::optional<ChatView> installedView;
+    // Keeps the theme subscription; a new one ends it.
+    QMetaObject::Connection themeLink;
+    // The panel's running glide.
+    std::optional<WindowGlide::Ticket> glide;
+    bool torn = false;
+    // Set by the drawer controller.
+    std::function<void(double width)> onWidthChanged;
+    std::function<void()> onReplayLanding;
+    // Opens an address in the viewer's browser.
+    std::function<void(const std::string& url)> opener;
+    // A click or key press less than a second ago.
+    std::function<bool()> userJustActed;
+    // Sets the consent cookies, then loads the request in the view (held
+    // weakly: nothing happens when it is gone by then).
+    std::function<void(WebView& view, const WebRequest& request)> loader;
+    // The clock of every time stamp and the timers of the retries and the
+    // paint backstop: the GUI thread's by default.
+    std::shared_ptr<PipScheduler> scheduler;
+    // What the chat shows; set before the web view is made, switched by `reload`.
+    PipChatDock::Mode mode;
+    // The site the pages come from (a loopback stand-in in tests).
+    PlayerSite site;
+    // How web views are made: the engine's by default.
+    std::function<MadeView()> makeView;
+    // Whether slides happen at once (the desktop's wish by default).
+    std::function<bool()> reducesMotion;
+
+private:
+    void connectView(WebView& view);
+    void disconnectView(WebView& view);
+    void endPaintWait();
+    void endAnimatorSlide(bool runCompletion);
+    void slideByAnimator(const Rect& frame, PipChatSlide::Direction direction, std::function<void()> then);
+    void shutAfter(const Rect& frame, std::function<void()> then, bool shadowOff);
+    bool reduced() const;
+
+    QPointer<FadeCover> cover_;
+    QPointer<QPropertyAnimation> bloomAnimation_;
+    QPointer<QPropertyAnimation> slideAnimation_;
+    std::function<void()> slideAnimationDone_;
+    std::shared_ptr<GlideWindow> surface_;
+    // Raised by every content fade, so that a later fade replaces a delayed one.
+    std::uint64_t contentFade_ = 0;
+    // The load under way has begun to arrive.
+    bool committed_ = false;
+};
+
+}  // namespace telvane
