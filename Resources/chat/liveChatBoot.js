@@ -34,25 +34,72 @@
       return pageOpen.apply(this, arguments);
     };
   }
-  // A chat pushed over a socket arrives without polls.
+  // A chat pushed over a socket arrives without polls. A subclass keeps the
+  // socket's constants and instanceof for the page's own code.
   if (typeof window.WebSocket === 'function') {
     const PageSocket = window.WebSocket;
-    window.WebSocket = function (url, protocols) {
-      const socket = protocols === undefined ? new PageSocket(url) : new PageSocket(url, protocols);
-      socket.addEventListener('message', () => { record.streaming = true; });
-      return socket;
+    window.WebSocket = class extends PageSocket {
+      constructor(...args) {
+        super(...args);
+        this.addEventListener('message', () => { record.streaming = true; });
+      }
     };
-    window.WebSocket.prototype = PageSocket.prototype;
   }
 
-  // Frames the page painted: a hidden or stalled page paints none.
-  if (typeof window.requestAnimationFrame === 'function') {
-    const frame = () => {
+  // The poll and action panels' heights, which the style sheet pads the
+  // list by so its newest line stays above them.
+  const panelHeight = (selector) => {
+    const panel = document.querySelector(selector);
+    return panel ? Math.round(panel.getBoundingClientRect().height) + 'px' : '0px';
+  };
+  const measurePanels = () => {
+    try {
+      const root = document.documentElement;
+      if (!root) return;
+      const poll = panelHeight('yt-live-chat-renderer yt-live-chat-poll-renderer');
+      const panel = panelHeight('yt-live-chat-renderer #action-panel');
+      if (root.style.getPropertyValue('--tel-poll-h') !== poll) root.style.setProperty('--tel-poll-h', poll);
+      if (root.style.getPropertyValue('--tel-panel-h') !== panel) root.style.setProperty('--tel-panel-h', panel);
+    } catch (e) {
+      // The padding stays as it was.
+    }
+  };
+  // Frames the page painted: once a second one animation frame is asked for
+  // and counted when it runs. A hidden or stalled page runs none; a frame
+  // loop of our own would keep a quiet page painting sixty times a second.
+  let frameAsked = false;
+  setInterval(() => {
+    measurePanels();
+    if (frameAsked || typeof window.requestAnimationFrame !== 'function') return;
+    frameAsked = true;
+    window.requestAnimationFrame(() => {
+      frameAsked = false;
       record.raf += 1;
-      window.requestAnimationFrame(frame);
-    };
-    window.requestAnimationFrame(frame);
-  }
+    });
+  }, 1000);
+
+  // The chat summary unfolds on a click; a poll the viewer closes folds to its
+  // question and opens again on a click.
+  document.addEventListener('click', (event) => {
+    try {
+      const target = event.target instanceof Element ? event.target : null;
+      if (!target) return;
+      const closer = target.closest('yt-live-chat-poll-renderer #close-button, yt-live-chat-poll-renderer #collapse-button');
+      const open = closer && closer.closest('yt-live-chat-poll-renderer:not([tel-user-closed])');
+      if (open) {
+        // Folded to its question rather than gone: the viewer can open it again.
+        open.setAttribute('tel-user-closed', '');
+        event.stopPropagation();
+        return;
+      }
+      const summary = target.closest('yt-live-chat-banner-chat-summary-renderer');
+      if (summary) summary.toggleAttribute('tel-open');
+      const poll = target.closest('yt-live-chat-poll-renderer[tel-user-closed]');
+      if (poll) poll.removeAttribute('tel-user-closed');
+    } catch (e) {
+      // A click the page handles alone.
+    }
+  }, {capture: true, passive: true});
 
   // The viewer's own scrolling of the chat.
   const noteScroll = () => { record.scroll = Date.now(); };

@@ -31,15 +31,7 @@ bool isEncodedIdCharacter(char c) {
 constexpr std::size_t heartbeatPieces = 15;
 constexpr std::size_t longestLast = 96;
 
-}  // namespace
-
-std::optional<ChatHeartbeat> ChatHeartbeat::parse(const Json& body) {
-    const auto text = PageMessageFields::text(body);
-    if (!text) return std::nullopt;
-    return parse(*text);
-}
-
-std::optional<ChatHeartbeat> ChatHeartbeat::parse(std::string_view body) {
+std::optional<ChatHeartbeat> heartbeatFromText(std::string_view body) {
     namespace F = PageMessageFields;
     const auto pieces = F::split(body);
     if (pieces.size() != heartbeatPieces || pieces[0] != "hb") return std::nullopt;
@@ -98,6 +90,14 @@ std::optional<ChatHeartbeat> ChatHeartbeat::parse(std::string_view body) {
     beat.scrolled = *scrolled;
     beat.mode = std::string(*mode);
     return beat;
+}
+
+}  // namespace
+
+std::optional<ChatHeartbeat> ChatHeartbeat::parse(const Json& body) {
+    const auto text = PageMessageFields::text(body);
+    if (!text) return std::nullopt;
+    return heartbeatFromText(*text);
 }
 
 std::string ChatHeartbeat::summary() const {

@@ -29,7 +29,6 @@ struct ChatHeartbeat {
 
     // A heartbeat when the body is a text that keeps every rule of the format.
     static std::optional<ChatHeartbeat> parse(const Json& body);
-    static std::optional<ChatHeartbeat> parse(std::string_view body);
 
     // "items=42 last=abc lastChange=3s poll=1s raf=0 err=0 showMore=0 typing=0
     // scrolled=12s mode=live hidden=false fromBottom=0".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,25 +9,23 @@
 namespace telvane {
 
 // The retries of a chat page that failed to load: after 3, 6 and 12 s, then
-// the chat watchdog takes over until a load finishes again.
-class ChatLoadRetry {
-public:
-    struct Step {
-        // Retry after `delay`; else `line` (when not empty) says it gave up.
-        bool retries = false;
-        double delay = 0;
-        // The log line; empty when nothing is written.
-        std::string line;
-    };
+// the chat watchdog takes over until a load finishes again (which sets the
+// count back to 0).
+namespace ChatLoadRetry {
 
-    // A failed load of `showing` (none when nothing was shown yet).
-    Step failed(const std::optional<std::string>& showing, PipChatDock::Mode mode);
-    // A load finished: the count starts again.
-    void reset() { attempt_ = 0; }
-    int attempt() const { return attempt_; }
-
-private:
-    int attempt_ = 0;
+struct Step {
+    // Retry after `delay`, counting `attempt` retries so far.
+    bool retries = false;
+    double delay = 0;
+    std::int64_t attempt = 0;
+    // The log line; empty when nothing is written.
+    std::string line;
 };
+
+// A failed load of `showing` (none when nothing was shown yet) after
+// `attempt` retries.
+Step afterFailure(std::int64_t attempt, const std::optional<std::string>& showing, PipChatDock::Mode mode);
+
+}  // namespace ChatLoadRetry
 
 }  // namespace telvane

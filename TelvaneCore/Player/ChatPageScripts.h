@@ -27,6 +27,10 @@ inline constexpr std::string_view handlerName = "telCommentsNative";
 // Every "__TEL_CHAT_CHANNEL__" replaced by the handler name.
 std::string withChannel(std::string_view source);
 
+// A document-start script that needs the root element: here a document
+// starts without one, so it runs once the parser has made it.
+std::string onceRooted(std::string_view script);
+
 // The four live-chat scripts in order, built anew: the boot script followed
 // by the palette's theme script (document start), then the view script for
 // `view`, the painted script and the heartbeat (document end).

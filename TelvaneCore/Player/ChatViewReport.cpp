@@ -19,15 +19,7 @@ bool isOneOf(std::string_view word, std::initializer_list<std::string_view> set)
 
 bool isHow(std::string_view how) { return isOneOf(how, {"cont", "index", "-"}); }
 
-}  // namespace
-
-std::optional<ChatViewReport> ChatViewReport::parse(const Json& body) {
-    const auto text = PageMessageFields::text(body);
-    if (!text) return std::nullopt;
-    return parse(*text);
-}
-
-std::optional<ChatViewReport> ChatViewReport::parse(std::string_view body) {
+std::optional<ChatViewReport> viewReportFromText(std::string_view body) {
     if (!body.starts_with(viewReportPrefix)) return std::nullopt;
     const auto parts = PageMessageFields::split(body.substr(viewReportPrefix.size()));
     const auto& kind = parts.front();
@@ -36,20 +28,28 @@ std::optional<ChatViewReport> ChatViewReport::parse(std::string_view body) {
         const auto ms = PageMessageFields::integer(parts[4]);
         if (!view || !isHow(parts[2]) || !isOneOf(parts[3], {"landed", "failed", "timeout"}) || !ms)
             return std::nullopt;
-        return ChatViewReport{Switched{*view, std::string(parts[2]), std::string(parts[3]), *ms}};
+        return ChatViewReport{ChatViewReport::Switched{*view, std::string(parts[2]), std::string(parts[3]), *ms}};
     }
     if (kind == "skipped" && parts.size() == 4) {
         const auto view = enumFromText<ChatView>(parts[2]);
         if (!isOneOf(parts[1], {"already", "no-selector", "no-selection", "error"}) || !view || !isHow(parts[3]))
             return std::nullopt;
-        return ChatViewReport{Skipped{std::string(parts[1]), *view, std::string(parts[3])}};
+        return ChatViewReport{ChatViewReport::Skipped{std::string(parts[1]), *view, std::string(parts[3])}};
     }
     if (kind == "user" && parts.size() == 3) {
         const auto view = enumFromText<ChatView>(parts[1]);
         if (!view || !isHow(parts[2])) return std::nullopt;
-        return ChatViewReport{UserChose{*view, std::string(parts[2])}};
+        return ChatViewReport{ChatViewReport::UserChose{*view, std::string(parts[2])}};
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ChatViewReport> ChatViewReport::parse(const Json& body) {
+    const auto text = PageMessageFields::text(body);
+    if (!text) return std::nullopt;
+    return viewReportFromText(*text);
 }
 
 }  // namespace telvane

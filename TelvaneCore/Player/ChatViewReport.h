@@ -42,7 +42,6 @@ struct ChatViewReport {
     // A report when the body is a text of one of the three forms, every word
     // from its closed set.
     static std::optional<ChatViewReport> parse(const Json& body);
-    static std::optional<ChatViewReport> parse(std::string_view body);
 
     bool operator==(const ChatViewReport&) const = default;
 };

@@ -240,6 +240,7 @@ constexpr std::string_view viewScript = R"JS((function () {
   var mine = false;
   var tries = 0;
   var timer = null;
+  var started = Date.now();
 
   var release = function () {
     window.__telChatViewHold = false;
@@ -441,7 +442,10 @@ constexpr std::string_view viewScript = R"JS((function () {
       var items = listbox ? itemsOf(listbox) : [];
       if (!listbox || items.length < 2 || !document.querySelector(LIST)) {
         tries += 1;
-        if (tries > MAX_TRIES) settle('skipped:no-selector:' + WANT + ':-');
+        // A hidden page runs its timers once a second: the time counts too.
+        if (tries > MAX_TRIES || Date.now() - started > MAX_TRIES * LOOK_MS) {
+          settle('skipped:no-selector:' + WANT + ':-');
+        }
         return;
       }
       var selected = selectedOf(listbox);

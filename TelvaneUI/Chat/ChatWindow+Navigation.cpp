@@ -38,6 +38,17 @@ std::string chatLoadErrorText(const WebLoadError& error) {
 // refused one) is no failure of the chat.
 bool chatLoadWasStopped(const WebLoadError& error) { return error.stopped || error.code == WebLoadError::abortedCode; }
 
+// A failure to reach the server (no name, no connection, no trust, no
+// answer in time) comes before the page began; any other after it.
+bool chatLoadHadBegun(const WebLoadError& error) {
+    switch (error.domain) {
+        case WebLoadError::Domain::connection:
+        case WebLoadError::Domain::dns:
+        case WebLoadError::Domain::certificate: return false;
+        default: return true;
+    }
+}
+
 struct ChatAddress {
     std::string host;
     std::string full;
@@ -98,14 +109,7 @@ void ChatWindow::openChatLink(const std::string& url) {
 void ChatWindow::didFinish(const WebView* view) {
     if (!view || view != web.get()) return;
     resetFirstLoadRetry();
-    if (mode == PipChatDock::Mode::comments) {
-        // The comments page has nothing to wait for.
-        chatPainted();
-    } else {
-        paint.landed = true;
-        // The backstop already let the drawer go: the page counts as painted now.
-        if (paint.expired) chatPainted();
-    }
+    pageLanded();
     const QUrl current = view->url();
     const auto address = chatAddressOf(current, "-");
     TelLog::chat().info("chat drawer loaded {} {}", address.host, privateValue(address.full));
@@ -117,7 +121,7 @@ void ChatWindow::didFinish(const WebView* view) {
     }
 }
 
-void ChatWindow::didFail(const WebView* view, const WebLoadError& error, bool started) {
+void ChatWindow::didFail(const WebView* view, const WebLoadError& error) {
     if (!view || view != web.get()) return;
     const auto address = chatAddressOf(view->url(), "-");
     if (chatLoadWasStopped(error)) {
@@ -127,7 +131,7 @@ void ChatWindow::didFail(const WebView* view, const WebLoadError& error, bool st
         return;
     }
     const std::string text = chatLoadErrorText(error);
-    if (started) {
+    if (chatLoadHadBegun(error)) {
         TelLog::chat().error("chat drawer failed {} {}: {}", address.host, privateValue(address.full), text);
     } else {
         TelLog::chat().error("chat drawer never started {} {}: {}", address.host, privateValue(address.full), text);

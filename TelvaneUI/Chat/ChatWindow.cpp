@@ -120,15 +120,9 @@ ChatWindow::MadeView ChatWindow::makeWebView(Size size) {
 
 void ChatWindow::connectView(WebView& view) {
     const QPointer<WebView> from(&view);
-    connect(&view, &WebView::loadStarted, this, [this, from] {
-        if (from == web.get()) committed_ = false;
-    });
-    connect(&view, &WebView::urlChanged, this, [this, from](const QUrl& url) {
-        if (from == web.get() && !url.isEmpty()) committed_ = true;
-    });
     connect(&view, &WebView::loadFinished, this, [this, from](bool succeeded, const WebLoadError& error) {
         if (succeeded) return didFinish(from.data());
-        didFail(from.data(), error, committed_);
+        didFail(from.data(), error);
     });
     connect(&view, &WebView::renderProcessGone, this, [this, from] { webContentProcessDidTerminate(from.data()); });
 }
@@ -199,7 +193,8 @@ void ChatWindow::installUserScripts(PipChatDock::Mode forMode, WebView& view) {
     view.removeAllUserScripts();
     if (forMode == PipChatDock::Mode::comments) return;
     // Built anew each time, so the theme script carries the palette of now.
-    for (const auto& script : ChatPageScripts::liveChatUserScripts(preferredView, ThemeCenter::shared().palette())) {
+    const auto set = ChatPageScripts::liveChatUserScripts(preferredView, ThemeCenter::shared().palette(), *scripts);
+    for (const auto& script : set) {
         const auto time =
             script.at == ChatUserScript::At::documentStart ? WebScriptTime::documentStart : WebScriptTime::documentEnd;
         view.addUserScript({toQString(script.source), time});
@@ -322,7 +317,7 @@ double ChatWindow::highlightOpacity() const {
 
 void ChatWindow::fadeInPaintedContent() {
     // Before the paint, the paint hold fades the content in when it comes.
-    if (!cover_ || !webWidget || !paint.painted) return;
+    if (!cover_ || !web || !paint.painted) return;
     const std::uint64_t fade = ++contentFade_;
     cover_->setOpacity(1.0);
     QTimer::singleShot(paintedFadeDelayMilliseconds, this, [this, fade] {
@@ -354,18 +349,13 @@ void ChatWindow::bloom() {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void ChatWindow::endPaintWait() {
-    paint.end();
-    paintBackstop.cancel();
-}
-
 void ChatWindow::shutAfter(const Rect& frame, std::function<void()> then, bool shadowOff) {
     if (!panel) {
         tearDown();
         if (then) then();
         return;
     }
-    endPaintWait();
+    endPaintHold();
     onWidthChanged = nullptr;
     disconnect(panel, &ChatPanel::resized, this, &ChatWindow::windowDidResize);
     if (shadowOff) panel->setShadow(false);
@@ -386,7 +376,7 @@ void ChatWindow::slideShut(const Rect& frame, std::function<void()> then) { shut
 void ChatWindow::tearDown() {
     if (torn) return;
     torn = true;
-    endPaintWait();
+    endPaintHold();
     if (glide) {
         const auto ticket = std::exchange(glide, std::nullopt);
         ticket->glide->cancel(ticket->id);

@@ -21,6 +21,7 @@
 #include "TelvaneCore/Player/ChatHeartbeat.h"
 #include "TelvaneCore/Player/ChatViewReport.h"
 #include "TelvaneCore/Player/PipScheduler.h"
+#include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/PlayerSite.h"
 #include "TelvaneCore/Player/WindowGlide.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
@@ -104,8 +105,7 @@ public:
     // The policy of every navigation of the web view `view`.
     bool decidePolicy(const WebView* view, const WebNavigationRequest& request);
     void didFinish(const WebView* view);
-    // `started`: the page had begun to arrive.
-    void didFail(const WebView* view, const WebLoadError& error, bool started);
+    void didFail(const WebView* view, const WebLoadError& error);
     void webContentProcessDidTerminate(const WebView* view);
     // The script-message entry: every message of the handler, from `view`.
     void didReceive(const WebView* view, const WebMessage& message);
@@ -137,16 +137,61 @@ public:
     void feedWatchdog(const ChatHeartbeat& heartbeat);
 
     // ---- placement, chat tap, load retry and paint hold ----
-    // Declared here for this class's own calls; defined in
-    // ChatWindow+Placement.cpp and ChatWindow+Paint.cpp.
+    // Defined in ChatWindow+Placement.cpp and ChatWindow+Paint.cpp.
+    // Parks a chat that is out: it slides shut behind the player to `frame`
+    // and waits there unseen, loaded, for the chat plugin.
+    void park(const Rect& frame);
+    // A chat built for the plugin: parked at once, without motion.
+    void markParked();
+    // A parked chat belongs to the drawer again: visible, taking the mouse.
+    void unpark();
+    // The full-screen column at `frame`, standing above `player`.
+    void placeAsColumn(QWidget* player, const Rect& frame);
+    // Out of the column, back below `player` at `frame`: to the drawer, or
+    // to parked when it came from there (then true). A chat that is no
+    // column answers false and stays as it is.
+    bool placeAsDrawer(QWidget* player, const Rect& frame);
+    // The chat plugin wants the chat's text (never in comments mode).
+    void setTapWanted(bool wanted);
+    // A load finished: the retries start again.
     void resetFirstLoadRetry();
+    // A load failed: tried again after 3, 6 and 12 s, then the watchdog's.
     void retryFirstLoad();
+    // The paint hold: a new drawer waits behind the player until the page
+    // has painted, at most 4 s.
+    void holdForPaint();
+    // The page painted, or counts as painted.
     void chatPainted();
-    // Where the panel stands; read by the resize report and the heartbeat log.
-    ChatPlacement placement = ChatPlacement::drawer();
-    // The wait behind the player for the page's first paint, and its backstop.
+    // The page finished loading: in comments mode that is the paint; a
+    // live chat has landed, which counts as painted once the wait expired.
+    void pageLanded();
+    void paintBackstopFired();
+    // A hand pull takes the held drawer: it will not slide out on its own.
+    void takeHeldDrawer();
+    void logSlideOut(std::string_view reason);
+    // The content fades in after a late paint.
+    void fadeContentIn();
+    std::int64_t paintWaitMilliseconds() const;
+    // Closing or tear-down: nothing slides or fades for the paint any more.
+    void endPaintHold();
+
+    // A pending piece of work that keeps its scheduler alive, so the window's
+    // fields may go in any order.
+    struct KeptWork {
+        std::shared_ptr<PipScheduler> scheduler;
+        PipWorkItem item;
+        void arm(const std::shared_ptr<PipScheduler>& on, double seconds, std::function<void()> work) {
+            item.cancel();
+            scheduler = on;
+            item.arm(*on, seconds, std::move(work));
+        }
+        void cancel() { item.cancel(); }
+        bool pending() const { return item.pending(); }
+    };
+
+    ChatPlacement placement;
     ChatPaintHold paint;
-    PipWorkItem paintBackstop;
+    KeptWork paintBackstop;
     // ---- end placement and paint hold ----
 
     // The content's opacity as shown now (the cover over the web view is its inverse).
@@ -167,7 +212,12 @@ public:
     std::optional<std::string> showing;
     // Where the slide under way is heading.
     std::optional<Rect> slidingTo;
-    // The pending retry of a failed load.
+    // The clock of every time stamp and the timers of the retries and the
+    // paint backstop: the GUI thread's by default. Before the work it runs,
+    // so that it outlives it.
+    std::shared_ptr<PipScheduler> scheduler;
+    // Retries of a failed load so far, and the pending one.
+    std::int64_t reloadAttempt = 0;
     PipWorkItem retryWork;
     // The chat plugin wants the chat's text.
     bool tapWanted = false;
@@ -190,13 +240,12 @@ public:
     // Sets the consent cookies, then loads the request in the view (held
     // weakly: nothing happens when it is gone by then).
     std::function<void(WebView& view, const WebRequest& request)> loader;
-    // The clock of every time stamp and the timers of the retries and the
-    // paint backstop: the GUI thread's by default.
-    std::shared_ptr<PipScheduler> scheduler;
     // What the chat shows; set before the web view is made, switched by `reload`.
     PipChatDock::Mode mode;
     // The site the pages come from (a loopback stand-in in tests).
     PlayerSite site;
+    // The page scripts: the program's bundle by default.
+    PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
     // How web views are made: the engine's by default.
     std::function<MadeView()> makeView;
     // Whether slides happen at once (the desktop's wish by default).
@@ -205,7 +254,6 @@ public:
 private:
     void connectView(WebView& view);
     void disconnectView(WebView& view);
-    void endPaintWait();
     void endAnimatorSlide(bool runCompletion);
     void slideByAnimator(const Rect& frame, PipChatSlide::Direction direction, std::function<void()> then);
     void shutAfter(const Rect& frame, std::function<void()> then, bool shadowOff);
@@ -218,8 +266,6 @@ private:
     std::shared_ptr<GlideWindow> surface_;
     // Raised by every content fade, so that a later fade replaces a delayed one.
     std::uint64_t contentFade_ = 0;
-    // The load under way has begun to arrive.
-    bool committed_ = false;
 };
 
 }  // namespace telvane

@@ -54,21 +54,24 @@ struct PageBoot {
     bool locked = false;
 };
 
+// One page script and when it runs.
+struct PageScript {
+    std::string source;
+    QWebEngineScript::InjectionPoint at = QWebEngineScript::DocumentReady;
+};
+
 class PageRig {
 public:
-    explicit PageRig(const PageBoot& boot) : profile_(std::make_unique<QWebEngineProfile>()) {
-        page_ = std::make_unique<QWebEnginePage>(profile_.get());
-        page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
-        page_->setAudioMuted(true);
-        page_->setVisible(true);
+    explicit PageRig(const PageBoot& boot) : PageRig("telEmbed") {
         auto& scripts = builtScripts();
-        add("telvane-test-shim",
-            "window.__telPosts = [];"
-            "window.webkit = {messageHandlers: {telEmbed: {postMessage: function (b) { window.__telPosts.push(b); }}}};",
-            QWebEngineScript::DocumentCreation);
         add("telvane-boot", scripts.playerPageBootScript(boot.rejects, boot.patterns, boot.locked),
             QWebEngineScript::DocumentCreation);
         add("telvane-page", scripts.playerPageScript(), QWebEngineScript::DocumentReady);
+    }
+    // Another page's scripts, in order, posting to `handler`.
+    PageRig(const std::string& handler, const std::vector<PageScript>& scripts) : PageRig(handler) {
+        int n = 0;
+        for (const auto& s : scripts) add("telvane-" + std::to_string(n++), s.source, s.at);
     }
     ~PageRig() { page_.reset(); }
     PageRig(const PageRig&) = delete;
@@ -76,8 +79,7 @@ public:
 
     bool load(const std::string& url) {
         std::optional<bool> finished;
-        auto connection = QObject::connect(page_.get(), &QWebEnginePage::loadFinished,
-                                           [&](bool ok) { finished = ok; });
+        auto connection = QObject::connect(page_.get(), &QWebEnginePage::loadFinished, [&](bool ok) { finished = ok; });
         page_->load(QUrl(QString::fromStdString(url)));
         waitUntil([&] { return finished.has_value(); }, std::chrono::seconds(20));
         QObject::disconnect(connection);
@@ -135,9 +137,22 @@ public:
     QWebEnginePage& page() { return *page_; }
 
 private:
-    void add(const char* name, const std::string& source, QWebEngineScript::InjectionPoint at) {
+    explicit PageRig(const std::string& handler) : profile_(std::make_unique<QWebEngineProfile>()) {
+        page_ = std::make_unique<QWebEnginePage>(profile_.get());
+        page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+        page_->setAudioMuted(true);
+        page_->setVisible(true);
+        // Records every body posted to the handler, in place of the web layer's shim.
+        add("telvane-test-shim",
+            "window.__telPosts = [];"
+            "window.webkit = {messageHandlers: {" +
+                handler + ": {postMessage: function (b) { window.__telPosts.push(b); }}}};",
+            QWebEngineScript::DocumentCreation);
+    }
+
+    void add(const std::string& name, const std::string& source, QWebEngineScript::InjectionPoint at) {
         QWebEngineScript script;
-        script.setName(QString::fromUtf8(name));
+        script.setName(QString::fromStdString(name));
         script.setSourceCode(QString::fromStdString(source));
         script.setInjectionPoint(at);
         script.setWorldId(QWebEngineScript::MainWorld);

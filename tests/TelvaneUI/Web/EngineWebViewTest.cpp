@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QWidget>
 #include <QWebEnginePage>
 #include <QWebEngineScriptCollection>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -44,7 +44,8 @@ TEST(EngineWebView, UserScriptsRunAtStartAndEndInOrderAndReadBack) {
                                  toStdString(postLog.arg("'inline'")) + "</script></body></html>"}});
     WebRig rig;
     const QList<WebUserScript> scripts{
-        {postLog.arg("'start-1:' + document.readyState + ':' + (document.body === null)"), WebScriptTime::documentStart},
+        {postLog.arg("'start-1:' + document.readyState + ':' + (document.body === null)"),
+         WebScriptTime::documentStart},
         {postLog.arg("'end-1:' + !!document.getElementById('x')"), WebScriptTime::documentEnd},
         {postLog.arg("'start-2'"), WebScriptTime::documentStart},
     };
@@ -103,8 +104,8 @@ TEST(EngineWebView, PostedBodiesKeepTheirTypesAndOrderFromBeforeTheChannelConnec
 
 TEST(EngineWebView, AFrameOfAnotherOriginCannotPost) {
     PageSite mainSite;
-    PageSite frameSite({{"/qwebchannel.js", channelClient()},
-                        {"/shim.js", toStdString(WebMessageBridge::shimSource())}});
+    PageSite frameSite(
+        {{"/qwebchannel.js", channelClient()}, {"/shim.js", toStdString(WebMessageBridge::shimSource())}});
     // The frame brings the shim and the channel client itself, and tries both
     // the handlers' path and the bare transport, claiming the main origin.
     frameSite.set("/frame", replaced(R"HTML(<!doctype html>
@@ -165,19 +166,19 @@ TEST(EngineWebView, PostsPassOnlyFromTheAllowedOrigin) {
 }
 
 TEST(EngineWebView, AnOriginThePageClaimsIsCheckedAgainstItsDocument) {
-    PageSite site({{"/page", "<!doctype html>" + toStdString(postLog.arg("'connected'").prepend("<script>")) +
-                                 "</script>"}});
+    PageSite site(
+        {{"/page", "<!doctype html>" + toStdString(postLog.arg("'connected'").prepend("<script>")) + "</script>"}});
     WebRig rig;
     ASSERT_TRUE(rig.load(site.url("/page")));
     ASSERT_TRUE(waitFor([&] { return rig.posted("connected"); }));
     // The page calls the bridge on the bare transport, past the shim, and
     // claims another origin; its post through the shim afterwards shows that
     // the claim was handled first.
-    rig.run(QStringLiteral(
-                "qt.webChannelTransport.send(JSON.stringify({type: 6, id: 900001, object: '%1', method: 'post', "
-                "args: ['log', '[\"claimed\"]', 'http://localhost:1']}));")
-                .arg(QString::fromLatin1(WebMessageBridge::channelName)) +
-            postLog.arg("'after'"));
+    rig.run(
+        QStringLiteral("qt.webChannelTransport.send(JSON.stringify({type: 6, id: 900001, object: '%1', method: 'post', "
+                       "args: ['log', '[\"claimed\"]', 'http://localhost:1']}));")
+            .arg(QString::fromLatin1(WebMessageBridge::channelName)) +
+        postLog.arg("'after'"));
     ASSERT_TRUE(waitFor([&] { return rig.posted("after"); }));
     EXPECT_EQ(rig.texts(), (Texts{"connected", "after"}));
 }
@@ -270,7 +271,8 @@ TEST(EngineWebView, AFailedLoadReportsTheEnginesDomainAndCode) {
     RefusingPort refusing;
     WebRig rig;
     std::vector<QUrl> started;
-    QObject::connect(rig.view.get(), &WebView::loadStarted, rig.view.get(), [&](const QUrl& u) { started.push_back(u); });
+    QObject::connect(rig.view.get(), &WebView::loadStarted, rig.view.get(),
+                     [&](const QUrl& u) { started.push_back(u); });
     const QUrl url(QStringLiteral("http://127.0.0.1:%1/watch").arg(refusing.port()));
     ASSERT_TRUE(rig.load(url));
     EXPECT_EQ(started, std::vector<QUrl>{url});
@@ -283,14 +285,55 @@ TEST(EngineWebView, AFailedLoadReportsTheEnginesDomainAndCode) {
 
 TEST(WebLoadErrors, EveryEngineDomainHasTheCoresNumber) {
     const QWebEngineLoadingInfo::ErrorDomain domains[] = {
-        QWebEngineLoadingInfo::NoErrorDomain,          QWebEngineLoadingInfo::InternalErrorDomain,
-        QWebEngineLoadingInfo::ConnectionErrorDomain,  QWebEngineLoadingInfo::CertificateErrorDomain,
-        QWebEngineLoadingInfo::HttpErrorDomain,        QWebEngineLoadingInfo::FtpErrorDomain,
-        QWebEngineLoadingInfo::DnsErrorDomain,         QWebEngineLoadingInfo::HttpStatusCodeDomain,
+        QWebEngineLoadingInfo::NoErrorDomain,         QWebEngineLoadingInfo::InternalErrorDomain,
+        QWebEngineLoadingInfo::ConnectionErrorDomain, QWebEngineLoadingInfo::CertificateErrorDomain,
+        QWebEngineLoadingInfo::HttpErrorDomain,       QWebEngineLoadingInfo::FtpErrorDomain,
+        QWebEngineLoadingInfo::DnsErrorDomain,        QWebEngineLoadingInfo::HttpStatusCodeDomain,
     };
     // The core says its numbers are the engine's, which the stored codes rely on.
     for (const auto domain : domains)
         EXPECT_EQ(static_cast<int>(webLoadErrorDomain(domain)), static_cast<int>(domain)) << static_cast<int>(domain);
 }
 
+}  // namespace telvane::test
+
+namespace telvane::test {
+namespace {
+
+TEST(EngineWebView, ARequestCarriesItsHeadersAndEveryRequestTheViewsAgent) {
+    PageSite site({{"/chat", "<html><body><img src=\"/picture.png\"></body></html>"}, {"/picture.png", "x"}});
+    WebRig rig;
+    rig.view->setUserAgent(QStringLiteral("TelvaneTestAgent/1.0"));
+    WebRequest request;
+    request.url = site.url("/chat");
+    request.headers = {{QByteArrayLiteral("X-Telvane-Test"), QByteArrayLiteral("yes")}};
+    request.timeoutSeconds = 60;
+    const std::size_t before = rig.finished.size();
+    rig.view->loadRequest(request);
+    ASSERT_TRUE(waitFor([&] { return rig.finished.size() > before && site.received("/picture.png"); }));
+    EXPECT_EQ(rig.finished.back().domain, WebLoadError::Domain::none);
+    for (const auto& received : site.requests()) {
+        EXPECT_EQ(received.header("user-agent"), "TelvaneTestAgent/1.0") << received.path;
+        if (received.path == "/chat") {
+            EXPECT_EQ(received.header("x-telvane-test"), "yes");
+        }
+    }
+}
+
+TEST(EngineWebView, ARequestThatWaitsPastItsTimeOutFailsAsTimedOut) {
+    // Takes the request and answers nothing until the server goes.
+    RawLoopbackServer silent([](RawLoopbackServer& server, int) { server.pause(std::chrono::minutes(5)); });
+    WebRig rig;
+    WebRequest request;
+    request.url = QUrl(toQString(silent.origin() + "/chat"));
+    request.timeoutSeconds = 0.5;
+    rig.view->loadRequest(request);
+    ASSERT_TRUE(waitFor([&] { return !rig.finished.empty(); }));
+    ASSERT_EQ(rig.finished.size(), 1u);
+    EXPECT_EQ(rig.finished[0].domain, WebLoadError::Domain::connection);
+    EXPECT_EQ(rig.finished[0].code, WebLoadError::timedOutCode);
+    EXPECT_FALSE(rig.finished[0].stopped);
+}
+
+}  // namespace
 }  // namespace telvane::test

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "ChatWindowRig.h"
+#include "LoopbackSite.h"
+#include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/Web/Engine/EngineWebView.h"
+
+namespace telvane::test {
+namespace {
+
+using Mode = PipChatDock::Mode;
+
+// A chat window on the real engine beside a stand-in player, loading from a
+// loopback site.
+struct EngineChatRig {
+    QWidget player{nullptr, Qt::Tool | Qt::FramelessWindowHint};
+    std::unique_ptr<ChatWindow> chat = std::make_unique<ChatWindow>(Mode::liveChat);
+
+    explicit EngineChatRig(const std::string& origin) {
+        chat->site = PlayerSite(standInOrigins(origin));
+        chat->scripts = &programScripts();
+        chat->reducesMotion = [] { return true; };
+        chat->makeView = [] { return EngineWebView::make(); };
+        player.setGeometry(Screens::toQt(Screens::space(), {200, 300, 400, 420}));
+        player.show();
+        chat->attach(new ChatPanel(&player), chat->makeWebView({394, 420}), &player, ChatRig::frame);
+    }
+    ~EngineChatRig() {
+        chat->tearDown();
+        chat.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+// Holds the first chat page back until the test lets it go.
+class HeldFirstAnswer {
+public:
+    void hold() {
+        std::unique_lock lock(mutex_);
+        if (held_++ > 0) return;
+        changed_.wait(lock, [&] { return released_; });
+    }
+    bool arrived() {
+        std::lock_guard lock(mutex_);
+        return held_ > 0;
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int held_ = 0;
+    bool released_ = false;
+};
+
+TEST(ChatWindowEngine, AReloadDuringALoadIsNoFailureAndIsNotRetried) {
+    LoopbackSite site;
+    HeldFirstAnswer first;
+    site.server().Get("/live_chat", [&](const httplib::Request&, httplib::Response& res) {
+        first.hold();
+        res.set_content("<html><body><div id=items></div></body></html>", "text/html");
+    });
+    site.start();
+    {
+        EngineChatRig rig(site.origin());
+        LogCapture log;
+        rig.chat->load("abcdefghijk", Mode::liveChat);
+        ASSERT_TRUE(waitUntil([&] { return first.arrived(); }));
+        rig.chat->reload("abcdefghijk");
+        ASSERT_TRUE(waitUntil([&] { return log.contains("chat drawer loaded 127.0.0.1"); }));
+        first.release();
+        EXPECT_TRUE(log.contains("was stopped — no retry"));
+        EXPECT_FALSE(rig.chat->retryWork.pending());
+        EXPECT_FALSE(log.contains("chat drawer retry"));
+        EXPECT_FALSE(log.contains("chat drawer failed"));
+        EXPECT_FALSE(log.contains("chat drawer never started"));
+        // The page was asked for as the embedded player asks, both times.
+        const auto requests = site.requests();
+        ASSERT_EQ(requests.size(), 2);
+        for (const auto& request : requests) {
+            EXPECT_EQ(request.header("user-agent"), YouTubeURL::embedUserAgent);
+            EXPECT_EQ(request.query, "is_popout=1&v=abcdefghijk&dark_theme=1");
+        }
+    }
+    first.release();
+    site.stop();
+}
+
+TEST(ChatWindowEngine, AConnectionThatNeverAnswersIsRetried) {
+    LoopbackSite site;
+    site.start();
+    const std::string origin = site.origin();
+    site.stop();  // nothing listens any more: the connection is refused
+    EngineChatRig rig(origin);
+    LogCapture log;
+    rig.chat->load("abcdefghijk", Mode::liveChat);
+    ASSERT_TRUE(waitUntil([&] { return rig.chat->retryWork.pending(); }));
+    EXPECT_TRUE(log.contains("chat drawer never started"));
+}
+
+}  // namespace
+}  // namespace telvane::test
