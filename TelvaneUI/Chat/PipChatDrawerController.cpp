@@ -36,6 +36,7 @@ void freeLater(std::unique_ptr<PipChatDrawerChat> chat) {
 
 PipChatDrawerController::PipChatDrawerController(ChatFactory makeChat, BarFactory makeBar)
     : makeChat_(std::move(makeChat)), makeBar_(std::move(makeBar)) {
+    if (!makeChat_) makeChat_ = chatWindows();
     if (!makeBar_) makeBar_ = [] { return makeHandleBar(ThemePalette::ember); };
 }
 

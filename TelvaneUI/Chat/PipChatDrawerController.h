@@ -16,7 +16,9 @@ class QWidget;
 
 namespace telvane {
 
+class ChatWindow;
 class PlayerState;
+class WebView;
 
 // What a drawer controller asks of its player window; the player session
 // implements it. Frames are in the rules' space (y up).
@@ -73,6 +75,8 @@ public:
     virtual std::optional<std::string> showing() const = 0;
     // The panel's window, for the player's level; none before it is built.
     virtual QWidget* panelWidget() const = 0;
+    // The chat's web view; none before it is built and after the tear-down.
+    virtual WebView* webView() const = 0;
     // Drawer or parked: not the full-screen column.
     virtual bool isParkedOrDrawer() const { return !isColumn(); }
 
@@ -137,12 +141,14 @@ public:
     using ChatFactory = std::function<std::unique_ptr<PipChatDrawerChat>()>;
     using BarFactory = std::function<std::unique_ptr<PipChatDrawerBar>()>;
 
-    // Without factories the real chat window and handle bar are made.
+    // Without factories the real chat windows (on the site's own pages) and handle bar are made.
     explicit PipChatDrawerController(ChatFactory makeChat = {}, BarFactory makeBar = {});
     ~PipChatDrawerController();
     PipChatDrawerController(const PipChatDrawerController&) = delete;
     PipChatDrawerController& operator=(const PipChatDrawerController&) = delete;
 
+    // Real chat windows, each set up by `configure` (its site, its views) when made.
+    static ChatFactory chatWindows(std::function<void(ChatWindow&)> configure = {});
     // The real handle bar, drawn in `palette`.
     static std::unique_ptr<PipChatDrawerBar> makeHandleBar(const ThemePalette& palette);
 

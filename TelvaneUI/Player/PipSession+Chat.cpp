@@ -9,6 +9,7 @@
 #include "TelvaneCore/Model/PipChatFlip.h"
 #include "TelvaneCore/Model/PipShelf.h"
 #include "TelvaneCore/Player/PipAutoClose.h"
+#include "TelvaneUI/Chat/ChatWindow.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/Screens.h"
@@ -33,6 +34,16 @@ std::optional<Rect> screenOverlappingMost(const Rect& frame, const std::vector<R
 }
 
 }  // namespace
+
+PipChatDrawerController::ChatFactory PipSession::chatFactory() {
+    if (shared_.makeChat) return shared_.makeChat;
+    return PipChatDrawerController::chatWindows([this](ChatWindow& chat) { chat.site = shared_.site; });
+}
+
+PipChatDrawerController::BarFactory PipSession::chatBarFactory() {
+    if (shared_.makeChatBar) return shared_.makeChatBar;
+    return [this] { return PipChatDrawerController::makeHandleBar(shared_.palette); };
+}
 
 QWidget* PipSession::ChatHost::playerWindow() const { return session.window_; }
 
@@ -101,13 +112,28 @@ void PipSession::applyChatPlugin() {
     syncChatColumn(options.column);
     if (!options.wanted) drawer_.releaseParked("the chat plugin no longer needs it");
     if (PipChatDrawerChat* chat = shownChat()) chat->setTapWanted(options.ticker);
+    showChatPanels();
+}
+
+void PipSession::showChatPanels() {
+    // A change of the player's flags (full screen, the pin) hides its child windows.
+    if (!window_ || !window_->isVisible()) return;
+    QWidget* bar = drawer_.chatBar() ? drawer_.chatBar()->panelWidget() : nullptr;
+    for (QWidget* panel : chatPanels()) {
+        // The filled screen has no handle bar beside it.
+        if (panel == bar && !fullScreen_.windowed()) {
+            panel->hide();
+        } else if (!panel->isVisible()) {
+            panel->show();
+        }
+    }
 }
 
 void PipSession::syncChatColumn(bool wanted) {
     if (!window_) return;
     PipChatDrawerChat* chat = shownChat();
     if (wanted && chat && !fullScreen_.windowed()) {
-        const auto split = PipShelf::fullScreenSplit(window_->frame(), false, true);
+        const auto split = PipShelf::fullScreenSplit(fullScreen_.filling().value_or(window_->frame()), false, true);
         if (split.column) {
             const bool wasColumn = chat->isColumn();
             chat->placeAsColumn(window_, *split.column);
@@ -157,6 +183,7 @@ void PipSession::relayoutChat(bool settle) {
     if (settle) drawer_.followWindow();
     drawer_.placeHandleBar();
     if (settle) drawer_.sync(false);
+    showChatPanels();
 }
 
 std::optional<Rect> PipSession::chatFrameForResizeBar() const {

@@ -549,14 +549,16 @@ private:
     // The chat's frame the resize bar lines up with: the target of its slide, else its panel's.
     std::optional<Rect> chatFrameForResizeBar() const;
     std::vector<QWidget*> chatPanels() const;
+    void showChatPanels();
     void tearDownChat();
 
     ChatHost chatHost_{*this};
-    PipChatDrawerController drawer_{shared_.makeChat, shared_.makeChatBar ? shared_.makeChatBar : [this] {
-                                        return PipChatDrawerController::makeHandleBar(shared_.palette);
-                                    }};
+    // The shared factories when set, else the real chat windows on the window's site.
+    PipChatDrawerController::ChatFactory chatFactory();
+    PipChatDrawerController::BarFactory chatBarFactory();
+
+    PipChatDrawerController drawer_{chatFactory(), chatBarFactory()};
     std::optional<ChatPluginSettings> chatPlugin_;
-    bool columnShown_ = false;
 
     // +FullScreen: filling the screen the window overlaps most, and the
     // window's own geometry (the aspect kept through the desktop's resizes).

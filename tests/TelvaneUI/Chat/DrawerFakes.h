@@ -106,6 +106,7 @@ public:
     bool isColumn() const override { return r_->column; }
     std::optional<std::string> showing() const override { return r_->showing; }
     QWidget* panelWidget() const override { return nullptr; }
+    WebView* webView() const override { return nullptr; }
     void place(const Rect& frame) override {
         r_->frame = frame;
         r_->calls.push_back("place");
