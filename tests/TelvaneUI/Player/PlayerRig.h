@@ -68,8 +68,11 @@ struct SessionRig {
     int closedReports = 0;
     int reveals = 0;
 
-    explicit SessionRig(const std::string& videoId = "abcdefghijk", GroupMode mode = GroupMode::liveStreams) {
+    // `prepare` sets up what the windows share before the session is made.
+    explicit SessionRig(const std::string& videoId = "abcdefghijk", GroupMode mode = GroupMode::liveStreams,
+                        const std::function<void(PlayerShared&)>& prepare = {}) {
         shared.site = PlayerSite(standInOrigins("http://127.0.0.1:8123"));
+        if (prepare) prepare(shared);
         shared.showsWindows = false;
         shared.makeWebView = [this] {
             auto view = std::make_unique<FakeWebView>();
