@@ -35,6 +35,7 @@
 #include "LoopbackSite.h"
 #include "MeasuredCase.h"
 #include "OwnProcess.h"
+#include "SideProcess.h"
 #include "StandInChatPage.h"
 #include "TelvaneCore/Player/PlayerSite.h"
 #include "TelvaneCore/Player/PlayerState.h"
@@ -188,28 +189,8 @@ std::string measureDrawer(const QUrl& origin, Figures& f) {
     return error;
 }
 
-int runAndReport(int reportPipe, char** argv, const std::function<std::string(Figures&)>& run) {
-    ProcessMemory::limitArenas();
-    WebEngineSetup::prepareProcess();
-    Figures f;
-    {
-        int one = 1;
-        QApplication app(one, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        const auto start = SteadyClock::now();
-        const std::string error = run(f);
-        if (!error.empty()) std::snprintf(f.error, sizeof f.error, "%s", error.c_str());
-        f.runSeconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-    }
-    return bench::sendReport(reportPipe, f) ? 0 : 1;
-}
-
 Figures measureInProcess(std::string_view side, const std::string& siteOrigin, const std::filesystem::path& home) {
-    for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
-        const auto folder = home / side / std::string(name).substr(4);
-        std::filesystem::create_directories(folder);
-        ::setenv(name, folder.c_str(), 1);
-    }
+    bench::useSideFolders(home, side);
     if (auto f = bench::runInOwnProcess<Figures>(
             {std::string(runSideFlag) + std::string(side), std::string(siteFlag) + siteOrigin}))
         return *f;
@@ -247,8 +228,9 @@ int main(int argc, char** argv) {
         const int reportPipe = bench::reportPipe(argc, argv);
         const QUrl origin(QString::fromStdString(bench::flagValue(argc, argv, siteFlag).value_or("")));
         if (*side == bareName)
-            return runAndReport(reportPipe, argv, [&](Figures& f) { return measureBare(origin, f); });
-        return runAndReport(reportPipe, argv, [&](Figures& f) { return measureDrawer(origin, f); });
+            return bench::runSideAndReport<Figures>(reportPipe, argv,
+                                                    [&](Figures& f) { return measureBare(origin, f); });
+        return bench::runSideAndReport<Figures>(reportPipe, argv, [&](Figures& f) { return measureDrawer(origin, f); });
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
