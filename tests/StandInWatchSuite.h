@@ -1,13 +1,14 @@
 #pragma once
 
 // A suite whose tests play from the stand-in watch page of one loopback site,
-// started once for the suite.
+// started once for the suite; the site also serves the stand-in live-chat page.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "LoopbackSite.h"
+#include "StandInChatPage.h"
 #include "StandInWatchPage.h"
 
 namespace telvane::test {
@@ -17,6 +18,7 @@ protected:
     static void SetUpTestSuite() {
         site_ = new LoopbackSite;
         serveStandInWatchPage(*site_, std::string(TELVANE_FIXTURES) + "/clips");
+        serveStandInChatPage(*site_);
         site_->start();
     }
     static void TearDownTestSuite() {

@@ -251,6 +251,11 @@ public:
     // Whether slides happen at once (the desktop's wish by default).
     std::function<bool()> reducesMotion;
 
+    // ---- the drawer's building of a chat (ChatWindow+Drawer.cpp) ----
+    // A new chat's content stays hidden until it is faded in.
+    void hideContent();
+    // ---- end the drawer's building ----
+
 private:
     void connectView(WebView& view);
     void disconnectView(WebView& view);

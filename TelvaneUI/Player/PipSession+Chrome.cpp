@@ -64,7 +64,10 @@ void PipSession::buildChrome() {
             [self] {
                 if (self) self->setShowsStats(!self->state_.showsStats());
             },
-        .toggleChat = laterHook(report_.videoId, "chat"),
+        .toggleChat =
+            [self] {
+                if (self) self->toggleChat();
+            },
         .togglePin =
             [self] {
                 if (!self) return;
@@ -148,6 +151,7 @@ void PipSession::applyLook() {
     if (chrome_) chrome_->setLook(shared_.palette, shared_.names);
     if (failureCard_) failureCard_->setPalette(shared_.palette);
     if (children_) children_->applyPalette(shared_.palette);
+    if (PipChatDrawerBar* bar = drawer_.chatBar()) bar->setPalette(shared_.palette);
 }
 
 void PipSession::layoutChrome() {

@@ -4,10 +4,10 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneCore/Player/PlayerPageScript.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {
 
@@ -39,6 +39,7 @@ void PipSession::tearDownNow() {
         // Later: a message or a load of this very view may be what closed the window.
         web_.release()->deleteLater();
     }
+    tearDownChat();
     tearDownChrome();
     dropStatsOverlay();
     if (children_) children_->tearDown();

@@ -108,12 +108,14 @@ void PipSession::showFilling(bool onTop) {
     if (!window_) return;
     window_->setFilling(true, onTop);
     if (children_) children_->setFilling(onTop);
+    applyChatPlugin();
 }
 
 void PipSession::showWindowed() {
     if (!window_) return;
     window_->setFilling(false, false);
     if (children_) children_->setFilling(std::nullopt);
+    applyChatPlugin();
     relayout(true);
 }
 

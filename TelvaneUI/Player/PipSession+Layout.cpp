@@ -12,20 +12,27 @@ namespace telvane {
 
 void PipSession::buildChildWindows() {
     QPointer<PipSession> self(this);
-    children_ = std::make_unique<PlayerChildWindows>(*window_, *scheduler_, setup_.aspect,
-                                                     PlayerChildWindows::Needs{
-                                                         .pinned = [self] { return self && self->state_.pinned(); },
-                                                         .tellPageHover =
-                                                             [self](bool hovering) {
-                                                                 if (self)
-                                                                     self->bridge_.run(PipPageCall::setHover(hovering));
-                                                             },
-                                                         .hideVolumeDisplay =
-                                                             [self] {
-                                                                 if (self) self->osd_.hide();
-                                                             },
-                                                         .resizeEnded = {},
-                                                     });
+    children_ = std::make_unique<PlayerChildWindows>(
+        *window_, *scheduler_, setup_.aspect,
+        PlayerChildWindows::Needs{
+            .pinned = [self] { return self && self->state_.pinned(); },
+            .tellPageHover =
+                [self](bool hovering) {
+                    if (self) self->bridge_.run(PipPageCall::setHover(hovering));
+                },
+            .hideVolumeDisplay =
+                [self] {
+                    if (self) self->osd_.hide();
+                },
+            .resizeEnded =
+                [self] {
+                    if (!self) return;
+                    self->schedulePrefsSave();
+                    self->drawer_.sync(true);
+                },
+            .chatFrame = [self] { return self ? self->chatFrameForResizeBar() : std::nullopt; },
+            .chatPanels = [self] { return self ? self->chatPanels() : std::vector<QWidget*>{}; },
+        });
     window_->onGeometryChanged = [self] {
         if (self) self->relayout(true);
     };
@@ -43,6 +50,7 @@ void PipSession::buildChildWindows() {
 
 void PipSession::relayout(bool settle) {
     if (!children_) return;
+    relayoutChat(settle);
     children_->relayout(settle);
     layoutChrome();
     layoutArrows();

@@ -25,7 +25,7 @@ PipPrefsSaver::Window PipSession::prefsWindow() const {
     // A filled screen is not the window's frame: the frame it goes back to is.
     if (window_) w.frame = pipRect(fullScreen_.restoreFrame().value_or(window_->frame()));
     w.chatOpen = state_.chatOpen();
-    w.chatWidth = seed_.chatWidth;
+    w.chatWidth = drawer_.chatWidth();
     w.playbackRate = report_.playbackRate;
     w.quality = seed_.quality;
     w.qualityChosen = seed_.qualityChosen;

@@ -6,10 +6,10 @@
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Web/WebView.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {
 
@@ -142,6 +142,8 @@ void PipSession::switchVideo(const LiveSnapshot& snapshot, const ChannelStatus& 
     }
     if (!usePreloadedShort(newId) && !askInPageHop(newId, failureShown)) loadInFull(newId);
     if (state_.sideColumnOpen()) reloadChat();
+    restoreChatDrawer();
+    applyChatPlugin();
     refreshArrows();
     if (onVideoIdChanged) onVideoIdChanged(oldId, newId);
 }

@@ -43,12 +43,15 @@ PipSession::PipSession(PlayerShared& shared, Setup setup, std::unique_ptr<PipSch
     state_.setChatOpen(seed.chatOpen);
     state_.setAudioOnly(seed.audioOnly);
     governor_.attach(this);
+    drawer_.setHost(&chatHost_);
+    drawer_.setChatWidth(seed.chatWidth);
     governor_.decode.userPick = seed.userPick;
 }
 
 PipSession::~PipSession() {
     // A window dropped without its close still releases its page.
     tearDownOnce();
+    drawer_.setHost(nullptr);
 }
 
 PlayerWindow* PipSession::window() const { return window_; }
@@ -92,6 +95,7 @@ void PipSession::revealVideo(PipOpenTrace::RevealRoute) {
     if (window_) window_->cover().fadeTo(0.0, PipOpen::fadeSeconds, PipOpen::revealControlPoints);
     refreshStreamPicker();
     emit revealedVideo();
+    applyChatPlugin();
 }
 
 void PipSession::reportClosed(const std::string& videoId) {

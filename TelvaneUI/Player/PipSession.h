@@ -17,6 +17,7 @@
 #include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/NotificationScreen.h"
 #include "TelvaneCore/Model/PipAspect.h"
+#include "TelvaneCore/Model/PipChatPluginOptions.h"
 #include "TelvaneCore/Model/ScreenCorner.h"
 #include "TelvaneCore/Player/MemoryPressureWatch.h"
 #include "TelvaneCore/Player/PipAudienceWork.h"
@@ -25,9 +26,9 @@
 #include "TelvaneCore/Player/PipConnectivity.h"
 #include "TelvaneCore/Player/PipCornerButtons.h"
 #include "TelvaneCore/Player/PipDecodeGovernor.h"
+#include "TelvaneCore/Player/PipFullScreenState.h"
 #include "TelvaneCore/Player/PipGoLive.h"
 #include "TelvaneCore/Player/PipInPageHopState.h"
-#include "TelvaneCore/Player/PipFullScreenState.h"
 #include "TelvaneCore/Player/PipMediaRecovery.h"
 #include "TelvaneCore/Player/PipOpenState.h"
 #include "TelvaneCore/Player/PipPrefs.h"
@@ -45,6 +46,7 @@
 #include "TelvaneCore/Player/PlayerState.h"
 #include "TelvaneCore/Tray/ShowsQueue.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
+#include "TelvaneUI/Chat/PipChatDrawerController.h"
 #include "TelvaneUI/Player/PlayerShared.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ProcessUsageSampler.h"
@@ -226,7 +228,7 @@ private:
     bool tornOrClosing() const override { return closing_.torn() || closing_.fading(); }
     void revealVideo(PipOpenTrace::RevealRoute route) override;
     bool sideColumnOpen() const override { return state_.sideColumnOpen(); }
-    void openChatDrawer() override {}
+    void openChatDrawer() override { drawer_.openDrawer(); }
     // PipCloseHost
     void endRamp() override { opening_.endRamp(); }
     void flushPrefs() override { prefs_.flush(); }
@@ -497,6 +499,69 @@ private:
                               },
                               &PipAudienceWork::drawUnit};
 
+    // +Chat: the chat beside the window (its drawer controller, hosted here)
+    // and what the chat plugin wants of it.
+public:
+    PipChatDrawerController& drawer() { return drawer_; }
+    const PipChatDrawerController& drawer() const { return drawer_; }
+    // The chat plugin as the plugin shelf has it for this window: none while
+    // inactive, else whether its "ticker" and "column" options are on.
+    struct ChatPluginSettings {
+        bool ticker = false;
+        bool column = false;
+    };
+    void setChatPlugin(std::optional<ChatPluginSettings> settings);
+    PipChatPluginOptions chatPluginOptions() const;
+    // Carries out the chat plugin's wishes: the parked chat, its tap, the column.
+    void applyChatPlugin();
+    // The full-screen column while it is wanted and the window fills the screen.
+    void syncChatColumn(bool wanted);
+    // Every poll: a confirmed end of the window's broadcast turns its chat into comments.
+    void noteBroadcastPhase(const std::vector<ChannelStatus>& rows, Date now);
+    // After a switch to another video.
+    void restoreChatDrawer();
+    // The chat button: out of full screen first, then the drawer toggles.
+    void toggleChat();
+    // The chat panel the window shows (open, else parked); none without one.
+    PipChatDrawerChat* shownChat() const;
+
+private:
+    struct ChatHost final : PipChatDrawerHost {
+        PipSession& session;
+        explicit ChatHost(PipSession& s) : session(s) {}
+        QWidget* playerWindow() const override;
+        std::optional<Rect> playerFrame() const override;
+        bool playerInLiveResize() const override { return false; }
+        PlayerState& chatState() override { return session.state_; }
+        std::string chatVideoId() const override { return session.report_.videoId; }
+        PipAspect chatAspect() const override { return session.setup_.aspect; }
+        bool resizeDragUnderway() const override;
+        bool chatAwaitsReveal() const override { return session.opening_.chatAwaitsReveal; }
+        Rect visibleScreenFrame() const override;
+        PipChatPluginOptions chatPluginOptions() const override { return session.chatPluginOptions(); }
+        void moveResizeBar(const std::optional<Rect>& chat, PipChatDock::Side side,
+                           PipChatSlide::Direction direction) override;
+        void placeResizeBar(const Rect& chat, PipChatDock::Side side) override;
+        void applyWindowPolicy() override;
+        void schedulePrefsSave() override { session.schedulePrefsSave(); }
+        void prefsSnapshot() override { session.prefs_.snapshot(); }
+    };
+    // The drawer's layout steps after a move or resize of the window.
+    void relayoutChat(bool settle);
+    // The chat's frame the resize bar lines up with: the target of its slide, else its panel's.
+    std::optional<Rect> chatFrameForResizeBar() const;
+    std::vector<QWidget*> chatPanels() const;
+    void showChatPanels();
+    void tearDownChat();
+
+    ChatHost chatHost_{*this};
+    // The shared factories when set, else the real chat windows on the window's site.
+    PipChatDrawerController::ChatFactory chatFactory();
+    PipChatDrawerController::BarFactory chatBarFactory();
+
+    PipChatDrawerController drawer_{chatFactory(), chatBarFactory()};
+    std::optional<ChatPluginSettings> chatPlugin_;
+
     // +FullScreen: filling the screen the window overlaps most, and the
     // window's own geometry (the aspect kept through the desktop's resizes).
 public:
@@ -521,7 +586,7 @@ private:
     std::vector<Rect> platformScreenFrames() const override;
     bool platformAppActive() const override;
     bool pinned() const override { return state_.pinned(); }
-    bool hasChatWindow() const override { return false; }
+    bool hasChatWindow() const override { return shownChat() != nullptr; }
     void showFilling(bool onTop) override;
     void showWindowed() override;
     void watchDesktop(bool on) override;

@@ -12,7 +12,6 @@
 #include "TelvaneCore/Player/PipOverlayFrame.h"
 #include "TelvaneCore/Player/PipResizeBar.h"
 #include "TelvaneCore/Player/PipWindowPolicy.h"
-#include "TelvaneUI/Windows/ChildWindowPanel.h"
 #include "TelvaneUI/Player/PipAudioOnlyOverlay.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
@@ -21,6 +20,7 @@
 #include "TelvaneUI/Player/WindowDragHostingView.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/Screens.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 
 namespace telvane {
 
@@ -94,8 +94,12 @@ void PlayerChildWindows::applyWindowPolicy() {
         bar->setWindowOpacity(filling_ ? 0.0 : 1.0);
         bar->setAttribute(Qt::WA_TransparentForMouseEvents, filling_.has_value());
     }
-    for (ChildPanel* child : childPanels()) {
-        ChildWindowPanel* panel = child->panel();
+    std::vector<QWidget*> panels;
+    for (ChildPanel* child : childPanels()) panels.push_back(child->panel());
+    if (needs_.chatPanels) {
+        for (QWidget* chat : needs_.chatPanels()) panels.push_back(chat);
+    }
+    for (QWidget* panel : panels) {
         if (!panel || panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop) continue;
         const bool shown = panel->isVisible();
         panel->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
@@ -132,7 +136,7 @@ Rect PlayerChildWindows::resizeBarFrame(const std::optional<Rect>& chat) const {
 
 void PlayerChildWindows::placeResizeBar() {
     if (!window_ || torn_) return;
-    const Rect frame = resizeBarFrame(std::nullopt);
+    const Rect frame = resizeBarFrame(needs_.chatFrame ? needs_.chatFrame() : std::nullopt);
     const double width = playerFrame().width;
     if (resizeBar_) {
         resizeBar_->place(frame, chatSide_, width);
@@ -151,6 +155,12 @@ void PlayerChildWindows::placeResizeBar() {
     };
     resizeBar_->attach(window_, chatSide_, frame, width, palette_);
     applyWindowPolicy();
+}
+
+void PlayerChildWindows::placeResizeBarBeside(const Rect& chat, PipChatDock::Side side) {
+    if (!resizeBar_) return;
+    chatSide_ = side;
+    resizeBar_->place(resizeBarFrame(chat), side, playerFrame().width);
 }
 
 void PlayerChildWindows::showBufferingOverlay() {

@@ -42,6 +42,10 @@ public:
         std::function<void()> hideVolumeDisplay;
         // After a resize-bar drag: the preferences' save, the drawer's sync.
         std::function<void()> resizeEnded;
+        // The chat drawer's frame the resize bar lines up with; none while it is shut.
+        std::function<std::optional<Rect>()> chatFrame;
+        // The chat's windows, which take the player's level too.
+        std::function<std::vector<QWidget*>()> chatPanels;
     };
 
     // What the overlays over the picture ask of the session.
@@ -79,6 +83,9 @@ public:
     PipAudioOnlyOverlay* audioOnlyOverlay() const { return audioOnly_.get(); }
 
     void placeResizeBar();
+    // During a hand pull of the chat drawer: the bar beside the drawer's frame, without a slide.
+    void placeResizeBarBeside(const Rect& chat, PipChatDock::Side side);
+    bool resizeDragUnderway() const { return resizeAnchor_.has_value(); }
     ResizeHandleBar* resizeBar() const { return resizeBar_.get(); }
     void resizeDragBegan();
     void resizeDragChanged(double offset);

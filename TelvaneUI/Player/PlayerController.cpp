@@ -247,7 +247,10 @@ void PlayerController::followGoLive(const std::vector<ChannelStatus>& rows, Date
     std::vector<std::pair<PlayerSessions::Id, std::optional<std::string>>> windows;
     for (const auto& [videoId, id] : books_.sessions()) windows.emplace_back(id, books_.handle(videoId));
     for (const auto& [id, handle] : windows) {
-        if (PipSession* s = byId(id)) s->followGoLive(handle, rows, now);
+        if (PipSession* s = byId(id)) {
+            s->noteBroadcastPhase(rows, now);
+            s->followGoLive(handle, rows, now);
+        }
     }
 }
 

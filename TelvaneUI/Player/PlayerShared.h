@@ -19,6 +19,7 @@
 #include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Tray/NameStyle.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
+#include "TelvaneUI/Chat/PipChatDrawerController.h"
 #include "TelvaneUI/Player/PlaceholderStills.h"
 #include "TelvaneUI/Web/WebView.h"
 
@@ -61,6 +62,9 @@ struct PlayerShared {
     // The look of the windows' chrome: the theme's palette and the name style.
     ThemePalette palette = ThemePalette::ember;
     NameStyle names = NameStyles::defaultStyle;
+    // The chat windows and handle bars beside the players; unset, the real ones.
+    PipChatDrawerController::ChatFactory makeChat;
+    PipChatDrawerController::BarFactory makeChatBar;
     // Tests keep the windows off screen.
     bool showsWindows = true;
     // The stills under loading videos, for every window; the application gives them its picture loading.

@@ -62,6 +62,7 @@
 #include "MeasuredCase.h"
 #include "OwnProcess.h"
 #include "ProgramPlayerSide.h"
+#include "SideProcess.h"
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/ProcessTree.h"
@@ -442,25 +443,6 @@ std::string measureSpare(const QUrl& origin, SpareFigures& f) {
     return {};
 }
 
-// The process of one run, with the engine set up as the application sets it
-// up before any thread starts: runs it and writes its figures to the report pipe.
-template <class Report>
-int runAndReport(int reportPipe, char** argv, const std::function<std::string(Report&)>& run) {
-    ProcessMemory::limitArenas();
-    WebEngineSetup::prepareProcess();
-    Report f;
-    {
-        int one = 1;
-        QApplication app(one, argv);
-        QApplication::setQuitOnLastWindowClosed(false);
-        const auto start = SteadyClock::now();
-        const std::string error = run(f);
-        if (!error.empty()) std::snprintf(f.error, sizeof f.error, "%s", error.c_str());
-        f.runSeconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-    }
-    return bench::sendReport(reportPipe, f) ? 0 : 1;
-}
-
 std::string_view sideName(Side side) {
     switch (side) {
         case Side::bare: return bareName;
@@ -471,17 +453,9 @@ std::string_view sideName(Side side) {
     return hiddenName;
 }
 
-void setSideFolders(Side side, const std::filesystem::path& home) {
-    for (const char* name : {"XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
-        const auto folder = home / sideName(side) / std::string(name).substr(4);
-        std::filesystem::create_directories(folder);
-        ::setenv(name, folder.c_str(), 1);
-    }
-}
-
 // Each side with caches, data and settings in folders of its own under `home`.
 Figures measureInProcess(Side side, const std::string& siteOrigin, const std::filesystem::path& home) {
-    setSideFolders(side, home);
+    bench::useSideFolders(home, sideName(side));
     if (auto f = bench::runInOwnProcess<Figures>(
             {std::string(runSideFlag) + std::string(sideName(side)), std::string(siteFlag) + siteOrigin}))
         return *f;
@@ -492,7 +466,7 @@ Figures measureInProcess(Side side, const std::string& siteOrigin, const std::fi
 }
 
 HiddenFigures measureHiddenInProcess(const std::string& siteOrigin, const std::filesystem::path& home) {
-    setSideFolders(Side::hidden, home);
+    bench::useSideFolders(home, hiddenName);
     if (auto f = bench::runInOwnProcess<HiddenFigures>(
             {std::string(runSideFlag) + std::string(hiddenName), std::string(siteFlag) + siteOrigin}))
         return *f;
@@ -523,7 +497,7 @@ void reportHidden(benchmark::State& state, const HiddenFigures& f) {
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 SpareFigures measureSpareInProcess(const std::string& siteOrigin, const std::filesystem::path& home) {
-    setSideFolders(Side::spare, home);
+    bench::useSideFolders(home, spareName);
     if (auto f = bench::runInOwnProcess<SpareFigures>(
             {std::string(runSideFlag) + std::string(spareName), std::string(siteFlag) + siteOrigin}))
         return *f;
@@ -613,13 +587,14 @@ int main(int argc, char** argv) {
         const int reportPipe = bench::reportPipe(argc, argv);
         const QUrl origin(QString::fromStdString(bench::flagValue(argc, argv, siteFlag).value_or("")));
         if (*side == hiddenName)
-            return runAndReport<HiddenFigures>(reportPipe, argv,
-                                               [&](HiddenFigures& f) { return measureHidden(origin, f); });
+            return bench::runSideAndReport<HiddenFigures>(reportPipe, argv,
+                                                          [&](HiddenFigures& f) { return measureHidden(origin, f); });
         if (*side == spareName)
-            return runAndReport<SpareFigures>(reportPipe, argv,
-                                              [&](SpareFigures& f) { return measureSpare(origin, f); });
+            return bench::runSideAndReport<SpareFigures>(reportPipe, argv,
+                                                         [&](SpareFigures& f) { return measureSpare(origin, f); });
         const Side measured = *side == bareName ? Side::bare : Side::player;
-        return runAndReport<Figures>(reportPipe, argv, [&](Figures& f) { return measure(measured, origin, f); });
+        return bench::runSideAndReport<Figures>(reportPipe, argv,
+                                                [&](Figures& f) { return measure(measured, origin, f); });
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -68,9 +68,12 @@ struct SessionRig {
     int closedReports = 0;
     int reveals = 0;
 
+    // `prepare` sets up what the windows share before the session is made.
     explicit SessionRig(const std::string& videoId = "abcdefghijk", GroupMode mode = GroupMode::liveStreams,
-                        PipAspect aspect = PipAspect::widescreen) {
+                        PipAspect aspect = PipAspect::widescreen,
+                        const std::function<void(PlayerShared&)>& prepare = {}) {
         shared.site = PlayerSite(standInOrigins("http://127.0.0.1:8123"));
+        if (prepare) prepare(shared);
         shared.showsWindows = false;
         shared.makeWebView = [this] {
             auto view = std::make_unique<FakeWebView>();

@@ -170,8 +170,11 @@ TEST_F(ControllerSettings, ClosingTheSettingsWindowWritesAtOnce) {
 }
 
 TEST_F(ControllerSettings, TheChatColumnsViewIsStoredAndTheSameViewIsIgnored) {
+    ChatWindow::preferredView = ChatView::top;
     started();
     ASSERT_EQ(controller->model.settings().chatView, ChatView::live);
+    // Applying the settings hands every chat the viewer's view.
+    EXPECT_EQ(ChatWindow::preferredView, ChatView::live);
     ASSERT_TRUE(ChatWindow::onViewChosen);
 
     ChatWindow::onViewChosen(ChatView::live);

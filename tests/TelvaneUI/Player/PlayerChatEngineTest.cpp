@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QPainter>
+
+#include <fmt/format.h>
+
+#include "../Support/Pictures.h"
+#include "PlayerEngineRig.h"
+#include "TelvaneCore/Model/PipChatDock.h"
+#include "TelvaneCore/Model/PipShelf.h"
+#include "TelvaneCore/Site/ChannelKey.h"
+#include "TelvaneUI/AppModel/ThemeCenter.h"
+#include "TelvaneUI/Player/PlayerChildWindows.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
+#include "TelvaneUI/Windows/FadeCover.h"
+
+namespace telvane::test {
+namespace {
+
+using ChatRoad = StandInSiteSuite;
+
+// A desktop wide enough for a player and its chat side by side, in the rules' space.
+constexpr Rect wideScreen{0, 0, 2000, 1200};
+
+// Opens a player whose channel remembers its chat open, on the wide desktop at `frame`.
+PipSession& openWithChat(EngineRig& rig, const std::string& videoId, const Rect& frame, bool chatOpen = true) {
+    const std::string key = ChannelKey::normalize(playerRow("alpha", videoId).channel.canonicalHandle());
+    PipPrefs prefs(80, false);
+    prefs.chatOpen = chatOpen;
+    rig.player->memory().insert_or_assign(key, prefs);
+    PipSession& session = rig.open(videoId);
+    session.screensProvider = [] { return std::vector<Rect>{wideScreen}; };
+    session.window()->setFrame(frame);
+    return session;
+}
+
+// The chat's panel has landed where the drawer wants it.
+bool landedAt(PipChatDrawerChat& chat, const Rect& frame) { return !chat.slidingTo() && chat.panelFrame() == frame; }
+
+// The player as it looks with its chat: the chat panel below the window,
+// then the window, then its small windows over both.
+QImage chatScene(PipSession& session) {
+    PlayerWindow& window = *session.window();
+    std::vector<QWidget*> below;
+    if (PipChatDrawerChat* chat = session.shownChat(); chat && chat->panelWidget() && !chat->isColumn())
+        below.push_back(chat->panelWidget());
+    std::vector<QWidget*> above;
+    for (ChildPanel* child : session.children()->childPanels()) above.push_back(child->panel());
+    // The handle bar stays away while the window fills the screen.
+    if (PipChatDrawerBar* bar = session.drawer().chatBar(); bar && session.fullScreen().windowed())
+        above.push_back(bar->panelWidget());
+    if (PipChatDrawerChat* chat = session.shownChat(); chat && chat->panelWidget() && chat->isColumn())
+        above.push_back(chat->panelWidget());
+    QRect bounds = window.geometry();
+    for (QWidget* w : below) bounds = bounds.united(w->geometry());
+    for (QWidget* w : above)
+        if (w && w->isVisible()) bounds = bounds.united(w->geometry());
+    QImage picture(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(QColor(0x80, 0x80, 0x80));
+    QPainter painter(&picture);
+    const auto draw = [&](QWidget* w) {
+        if (!w || !w->isVisible() || w->windowOpacity() == 0.0) return;
+        painter.drawPixmap(w->geometry().topLeft() - bounds.topLeft(), w->grab());
+    };
+    for (QWidget* w : below) draw(w);
+    draw(&window);
+    for (QWidget* w : above) draw(w);
+    return picture;
+}
+
+struct Look {
+    const char* name;
+    const ThemePalette& palette;
+};
+const Look looks[] = {{"light", ThemePalette::paper}, {"dark", ThemePalette::midnight}};
+
+void useLook(EngineRig& rig, const Look& look) {
+    rig.player->shared().palette = look.palette;
+    ThemeCenter::shared().setPalette(look.palette);
+}
+
+TEST_F(ChatRoad, AWindowWithItsChatWantedRevealsPaintsAndSlidesItOut) {
+    for (const Look& look : looks) {
+        EngineRig rig(origin(), state_.path());
+        useLook(rig, look);
+        LogCapture log;
+        // Room on the right for the chat first; then a player near the right edge docks it on the left.
+        for (const auto& [side, frame] :
+             {std::pair{"right", Rect{200, 500, 640, 360}}, std::pair{"left", Rect{1300, 500, 640, 360}}}) {
+            PipSession& session = openWithChat(rig, fmt::format("liveChatRoad{}", side[0] == 'r' ? 1 : 2), frame);
+            ASSERT_TRUE(waitUntil([&] { return session.opening().revealed(); })) << "no reveal";
+            ASSERT_TRUE(waitUntil([&] { return session.drawer().chat() != nullptr; })) << "no chat at the reveal";
+            PipChatDrawerChat& chat = *session.drawer().chat();
+            ASSERT_TRUE(waitUntil([&] { return session.state().chatDrawerOut(); })) << "the chat never slid out";
+            EXPECT_TRUE(log.contains("slides out (auto)"));
+            EXPECT_TRUE(chat.painted()) << "held until the page painted, not the backstop";
+            const Rect docked = session.drawer().dockedFrame();
+            EXPECT_EQ(docked.x < frame.x, side[0] == 'l');
+            ASSERT_TRUE(waitUntil([&] { return landedAt(chat, docked); }, 5000));
+            ASSERT_TRUE(waitUntil([&] { return !session.window()->cover().isVisible(); }, 3000));
+            const QImage picture = chatScene(session);
+            EXPECT_FALSE(isOneColour(picture));
+            EXPECT_TRUE(savePicture(fmt::format("player-chat-drawer-{}-{}", side, look.name), picture));
+            session.close(false, PipClose::Reason::userX);
+            ASSERT_TRUE(waitUntil([&] { return session.torn(); }));
+        }
+    }
+}
+
+TEST_F(ChatRoad, TheChatButtonTogglesTheDrawer) {
+    EngineRig rig(origin(), state_.path());
+    PipSession& session = openWithChat(rig, "liveChatButton", Rect{200, 500, 640, 360}, false);
+    ASSERT_TRUE(waitUntil([&] { return session.opening().revealed(); })) << "no reveal";
+    EXPECT_EQ(session.drawer().chat(), nullptr);
+    auto* button = session.window()->findChild<QAbstractButton*>(QStringLiteral("player.chrome.chat"));
+    ASSERT_NE(button, nullptr);
+
+    // A click opens at once, without waiting for the page.
+    button->click();
+    ASSERT_NE(session.drawer().chat(), nullptr);
+    EXPECT_TRUE(session.state().chatOpen());
+    EXPECT_TRUE(session.state().chatDrawerOut());
+    PipChatDrawerChat& chat = *session.drawer().chat();
+    ASSERT_TRUE(waitUntil([&] { return landedAt(chat, session.drawer().dockedFrame()); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return chat.painted(); })) << "the page never painted";
+
+    // A second click shuts it: it slides behind the player and goes.
+    button->click();
+    EXPECT_EQ(session.drawer().chat(), nullptr);
+    EXPECT_FALSE(session.state().chatOpen());
+    EXPECT_FALSE(session.state().chatDrawerOut());
+    ASSERT_TRUE(waitUntil([&] { return session.drawer().chatClosing() == nullptr; }, 5000));
+}
+
+TEST_F(ChatRoad, FullScreenDocksTheChatAsAColumn) {
+    for (const Look& look : looks) {
+        EngineRig rig(origin(), state_.path());
+        useLook(rig, look);
+        LogCapture log;
+        PipSession& session = openWithChat(rig, "liveChatColumn", Rect{200, 500, 640, 360});
+        ASSERT_TRUE(waitUntil([&] { return session.state().chatDrawerOut(); })) << "the chat never slid out";
+        session.setChatPlugin(PipSession::ChatPluginSettings{.ticker = false, .column = true});
+        // The plugin keeps a shut chat loaded behind the player.
+        session.toggleChat();
+        ASSERT_NE(session.drawer().parkedChat(), nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !session.drawer().parkedChat()->slidingTo(); }, 5000));
+        const QImage parked = chatScene(session);
+        EXPECT_FALSE(isOneColour(parked));
+        EXPECT_TRUE(savePicture(fmt::format("player-chat-parked-{}", look.name), parked));
+
+        session.fullScreen().enter();
+        ASSERT_TRUE(waitUntil([&] { return session.shownChat() && session.shownChat()->isColumn(); }, 5000));
+        EXPECT_TRUE(log.contains("chat column shown liveChatColumn"));
+        ASSERT_TRUE(waitUntil([&] { return session.fullScreen().phase() == PipFullScreen::Phase::full; }));
+        PipChatDrawerChat& column = *session.shownChat();
+        const auto split = PipShelf::fullScreenSplit(session.window()->frame(), false, true);
+        ASSERT_TRUE(split.column.has_value());
+        // The test's screen is narrower than a real one: the column keeps its least width from the split's left edge.
+        ASSERT_TRUE(waitUntil(
+            [&] { return !column.slidingTo() && column.panelFrame() && column.panelFrame()->x == split.column->x; },
+            5000));
+        const QImage filled = chatScene(session);
+        EXPECT_FALSE(isOneColour(filled));
+        EXPECT_TRUE(savePicture(fmt::format("player-chat-column-{}", look.name), filled));
+
+        // Back in its window, the chat returns to where it was: parked for the plugin.
+        session.fullScreen().exit(PipFullScreen::ExitReason::key, false);
+        ASSERT_TRUE(waitUntil([&] { return session.fullScreen().windowed(); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return !column.isColumn(); }, 5000));
+        EXPECT_TRUE(log.contains("chat column hidden liveChatColumn"));
+        EXPECT_EQ(session.drawer().parkedChat(), &column);
+    }
+}
+
+}  // namespace
+}  // namespace telvane::test
