@@ -7,7 +7,10 @@
 
 #include "ChatWindowRig.h"
 #include "LoopbackSite.h"
+#include "StandInChatPage.h"
+#include "TelvaneCore/Chat/LiveChatHeaderStyle.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Web/Engine/EngineWebView.h"
 
 namespace telvane::test {
@@ -35,7 +38,69 @@ struct EngineChatRig {
         chat.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // The page's answer to an expression, asked again until it is `expected`.
+    bool waitForPage(const QString& expression, const Json& expected) const {
+        auto asking = std::make_shared<bool>(false);
+        auto answered = std::make_shared<bool>(false);
+        return waitUntil([&] {
+            if (!*asking && !*answered && chat->web) {
+                *asking = true;
+                chat->web->runScript(expression, [asking, answered, expected](const WebScriptResult& r) {
+                    *asking = false;
+                    *answered = r.kind == WebScriptResult::Kind::value && r.value == expected;
+                });
+            }
+            return *answered;
+        });
+    }
 };
+
+// The theme's palette for the test's life, the one before it restored after.
+class ScopedPalette {
+public:
+    explicit ScopedPalette(const ThemePalette& palette) : before_(ThemeCenter::shared().palette()) {
+        ThemeCenter::shared().setPalette(palette);
+    }
+    ~ScopedPalette() { ThemeCenter::shared().setPalette(before_); }
+    ScopedPalette(const ScopedPalette&) = delete;
+    ScopedPalette& operator=(const ScopedPalette&) = delete;
+
+private:
+    ThemePalette before_;
+};
+
+QString headerColourScript() {
+    return QStringLiteral("getComputedStyle(document.documentElement).getPropertyValue('--tel-bar').trim()");
+}
+
+TEST(ChatWindowEngine, TheChatPaintsBehindThePlayerThenItsHeaderFollowsTheTheme) {
+    LoopbackSite site;
+    serveStandInChatPage(site);
+    site.start();
+    const ScopedPalette ember(ThemePalette::ember);
+    EngineChatRig rig(site.origin());
+    rig.chat->followTheme();
+    bool slidOut = false;
+    rig.chat->holdForPaint();
+    rig.chat->paint.ready = [&] { slidOut = true; };
+    LogCapture log;
+    rig.chat->load("abcdefghijk", Mode::liveChat);
+    ASSERT_TRUE(waitUntil([&] { return rig.chat->paint.painted; }));
+    // The page said so itself, before the backstop.
+    EXPECT_FALSE(rig.chat->paint.expired);
+    EXPECT_TRUE(slidOut);
+    EXPECT_TRUE(log.contains("chat drawer loaded 127.0.0.1"));
+    // The page began in the theme of its load.
+    const std::string emberBar = LiveChatHeaderStyle::colors(ThemePalette::ember).bar;
+    ASSERT_TRUE(rig.waitForPage(headerColourScript(), Json(emberBar)));
+
+    ThemePalette changed = ThemePalette::ember;
+    changed.chromeNS = RGBAColor{0.5, 0.25, 0.125, 1};
+    ThemeCenter::shared().setPalette(changed);
+    EXPECT_TRUE(rig.waitForPage(headerColourScript(), Json(std::string("#804020"))));
+    site.stop();
+}
 
 // Holds the first chat page back until the test lets it go.
 class HeldFirstAnswer {
