@@ -11,6 +11,7 @@
 #include "TelvaneCore/Chat/LiveChatHeaderStyle.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneUI/AppModel/ThemeCenter.h"
+#include "TelvaneUI/Support/Pictures.h"
 #include "TelvaneUI/Web/Engine/EngineWebView.h"
 
 namespace telvane::test {
@@ -70,6 +71,16 @@ private:
     ThemePalette before_;
 };
 
+// The header bar's colour as the page computes it: "rgb(r, g, b)".
+std::string headerBackground(const ThemePalette& palette) {
+    const RGBAColor& c = palette.chromeNS;
+    const auto channel = [](double v) { return static_cast<int>(std::lround(v * 255)); };
+    return fmt::format("rgb({}, {}, {})", channel(c.red), channel(c.green), channel(c.blue));
+}
+
+// A row inside the 36 px header, under the paid-message ticker above it.
+constexpr int headerRow = 44;
+
 QString headerColourScript() {
     return QStringLiteral("getComputedStyle(document.documentElement).getPropertyValue('--tel-bar').trim()");
 }
@@ -99,6 +110,34 @@ TEST(ChatWindowEngine, TheChatPaintsBehindThePlayerThenItsHeaderFollowsTheTheme)
     changed.chromeNS = RGBAColor{0.5, 0.25, 0.125, 1};
     ThemeCenter::shared().setPalette(changed);
     EXPECT_TRUE(rig.waitForPage(headerColourScript(), Json(std::string("#804020"))));
+
+    // Seen in a dark and a light theme.
+    for (const auto& [name, palette] :
+         {std::pair{"ember", ThemePalette::ember}, std::pair{"paper", ThemePalette::paper}}) {
+        ThemeCenter::shared().setPalette(palette);
+        ASSERT_TRUE(rig.waitForPage(headerColourScript(), Json(LiveChatHeaderStyle::colors(palette).bar))) << name;
+        ASSERT_TRUE(rig.waitForPage(QStringLiteral("window.__standInChat.count >= 12"), Json(true))) << name;
+        // The header's own paint follows the property.
+        ASSERT_TRUE(rig.waitForPage(QStringLiteral("getComputedStyle(document.querySelector("
+                                                   "'yt-live-chat-header-renderer')).backgroundColor"),
+                                    Json(headerBackground(palette))))
+            << name;
+        // The engine shows a new frame a moment after the page changed.
+        QImage picture;
+        const bool shown = waitUntil([&] {
+            picture = rig.chat->panel->grab().toImage();
+            const QColor bar = picture.pixelColor(picture.width() / 2, headerRow);
+            const QColor wanted =
+                QColor::fromRgbF(static_cast<float>(palette.chromeNS.red), static_cast<float>(palette.chromeNS.green),
+                                 static_cast<float>(palette.chromeNS.blue));
+            return std::abs(bar.red() - wanted.red()) + std::abs(bar.green() - wanted.green()) +
+                       std::abs(bar.blue() - wanted.blue()) <=
+                   6;
+        });
+        EXPECT_TRUE(shown) << name;
+        EXPECT_FALSE(isOneColour(picture)) << name;
+        EXPECT_TRUE(savePicture(std::string("chat-window-") + name, picture));
+    }
     site.stop();
 }
 
