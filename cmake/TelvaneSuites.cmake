@@ -1,6 +1,6 @@
 # Run after a test program is built: lists its tests and writes one CTest
 # entry per suite (`--gtest_filter=Suite.*`) into OUT. Called with PROGRAM,
-# OUT, LABEL and ENVIRONMENT (optional) defined.
+# OUT, LABEL, and ENVIRONMENT and TIMEOUT (both optional) defined.
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
 if(NOT status EQUAL 0)
@@ -17,6 +17,9 @@ foreach(line IN LISTS lines)
     string(APPEND content "set_tests_properties([==[${suite}]==] PROPERTIES LABELS \"${LABEL}\"")
     if(ENVIRONMENT)
       string(APPEND content " ENVIRONMENT \"${ENVIRONMENT}\"")
+    endif()
+    if(TIMEOUT)
+      string(APPEND content " TIMEOUT ${TIMEOUT}")
     endif()
     string(APPEND content ")\n")
   endif()

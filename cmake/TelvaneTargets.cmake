@@ -75,11 +75,11 @@ endfunction()
 # once per suite rather than once per test, which under the sanitizers is
 # most of a small test's time. The suites are listed when the program is built.
 function(telvane_test_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;ENVIRONMENT" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;ENVIRONMENT;TIMEOUT" "")
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${target}>" "-DOUT=${suites_file}"
-            "-DLABEL=${arg_LABEL}" "-DENVIRONMENT=${arg_ENVIRONMENT}"
+            "-DLABEL=${arg_LABEL}" "-DENVIRONMENT=${arg_ENVIRONMENT}" "-DTIMEOUT=${arg_TIMEOUT}"
             -P "${PROJECT_SOURCE_DIR}/cmake/TelvaneSuites.cmake"
     BYPRODUCTS "${suites_file}"
     VERBATIM)

@@ -15,7 +15,9 @@
 //                      /clips/broken.mp4, bytes no decoder reads; ids beginning
 //                      "slate" show a stream that has not started: the media
 //                      element gets no source and never plays; ids beginning
-//                      "long" play the long clip as an upload. "&bare=1"
+//                      "long" play the long clip as an upload; ids beginning
+//                      "liveLoop" play it as a live-like stream that loops, so
+//                      it never ends (the benchmarks' long runs). "&bare=1"
 //                      leaves the player element without its functions.
 //   /clips/NAME        the clips of tests/fixtures/clips, with byte ranges.
 //
@@ -74,6 +76,7 @@ inline std::string standInWatchPage(const std::string& videoId, bool bare) {
     standIn.videoId = id;
     if (id.startsWith('slate')) return video.removeAttribute('src');
     video.src = srcFor(id);
+    video.loop = id.startsWith('liveLoop');
     if (start > 0) video.addEventListener('loadedmetadata', () => { video.currentTime = start; }, {once: true});
     video.play().catch(() => {});
   };

@@ -86,4 +86,61 @@ std::string uptime(const LiveSnapshot& snapshot, Date now) {
     return fmt::format("{:.1f}y", days / 365.25);
 }
 
+std::vector<LiveSnapshot> streams(const std::optional<ChannelStatus>& status, GroupMode mode,
+                                  const std::vector<ShowsQueue::Entry>& queue, Date now) {
+    if (status && status->liveStreamCount(now) >= 2) return status->pageableStreams(now);
+    std::vector<LiveSnapshot> out;
+    if (mode != GroupMode::shows) return out;
+    for (const auto& entry : queue) out.push_back(entry.snapshot);
+    return out;
+}
+
+bool listsQueue(const std::optional<ChannelStatus>& status, GroupMode mode, const std::vector<ShowsQueue::Entry>& queue,
+                Date now) {
+    return (!status || status->liveStreamCount(now) <= 1) && mode == GroupMode::shows && !queue.empty();
+}
+
+std::string noun(bool queue) { return queue ? "episode" : "live stream"; }
+
+bool offered(const OfferFacts& facts) {
+    if (facts.failure || facts.streamCount < 2 || !facts.hasWindow) return false;
+    return fits(facts.streamCount, facts.content.width, facts.content.height, panelTopInset);
+}
+
+bool showsPanel(bool open, bool chromeShown, bool swapCoverUp, bool isOffered) {
+    return open && chromeShown && !swapCoverUp && isOffered;
+}
+
+std::optional<Target> target(const std::string& videoId, bool queue, const std::optional<ChannelStatus>& status,
+                             const std::vector<ShowsQueue::Entry>& entries, Date now) {
+    if (queue) {
+        for (const auto& entry : entries) {
+            if (entry.snapshot.videoId == videoId) return Target{entry.snapshot, entry.status};
+        }
+        return std::nullopt;
+    }
+    if (!status) return std::nullopt;
+    for (const auto& stream : status->pageableStreams(now)) {
+        if (stream.videoId == videoId) return Target{stream, *status};
+    }
+    return std::nullopt;
+}
+
+TileParts tileParts(PipSize size, double thumbnailHeight, std::optional<double> badgeTextWidth) {
+    const double W = size.width, H = size.height, T = thumbnailHeight;
+    TileParts parts{{0, H - T, W, T}, std::nullopt, {0, 0, W, tileTitleHeight}};
+    if (badgeTextWidth) {
+        // Never wider than the tile less its margins, however long the uptime reads.
+        const double width = std::max(std::min(*badgeTextWidth + 6, W - 2 * badgeMargin), 0.0);
+        parts.badge = PipRect{W - width - badgeMargin, badgeMargin, width, badgeHeight};
+    }
+    return parts;
+}
+
+PipRect headerFrame(PipSize size) {
+    return {headerInset, size.height - verticalPadding - headerHeight, size.width - 2 * headerInset, headerHeight};
+}
+
+std::string tip(const Row& row) { return row.isCurrent ? "Playing now" : "Switch to " + row.title; }
+
 }  // namespace telvane::PipStreamPicker

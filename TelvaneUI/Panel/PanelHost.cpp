@@ -17,7 +17,7 @@
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Panel/RoundPicture.h"
 #include "TelvaneUI/Panel/ThumbImageProvider.h"
-#include "TelvaneUI/Panel/TrayThumbCache.h"
+#include "TelvaneUI/Support/TrayThumbCache.h"
 
 namespace telvane {
 

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QUrl>
 
-#include "TelvaneUI/Panel/TrayThumbCache.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Support/TrayThumbCache.h"
 
 namespace telvane {
 

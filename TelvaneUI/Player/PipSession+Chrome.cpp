@@ -51,7 +51,10 @@ bool PipSession::treatsAsLive() const {
 void PipSession::buildChrome() {
     QPointer<PipSession> self(this);
     PlayerChrome::Actions actions{
-        .toggleStreamPicker = laterHook(report_.videoId, "stream picker"),
+        .toggleStreamPicker =
+            [self] {
+                if (self) self->toggleStreamPicker();
+            },
         .markSeen = laterHook(report_.videoId, "seen"),
         .toggleAudioOnly =
             [self] {
@@ -122,16 +125,23 @@ void PipSession::buildChrome() {
     connect(window_, &QWidget::customContextMenuRequested, this, showMenu(window_));
 
     window_->onScroll = chrome_->onScroll;
-    if (QWidget* web = window_->webWidget()) {
-        // The page's own menu gives way to the player's.
-        web->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(web, &QWidget::customContextMenuRequested, this, showMenu(web));
-        webInput_ = new FirstMouseWebView(*web);
-        webInput_->onScroll = chrome_->onScroll;
-        webInput_->yieldsScrollToPage = [self] { return self && self->yieldsScrollToPage(); };
-    }
+    watchWebInput();
     buildCornerButtons();
     layoutChrome();
+}
+
+void PipSession::watchWebInput() {
+    QWidget* web = window_ ? window_->webWidget() : nullptr;
+    if (!web || !chrome_) return;
+    QPointer<PipSession> self(this);
+    // The page's own menu gives way to the player's.
+    web->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(web, &QWidget::customContextMenuRequested, this, [self, over = QPointer<QWidget>(web)](const QPoint& at) {
+        if (self && self->menu_ && over) self->menu_->popup(over->mapToGlobal(at));
+    });
+    webInput_ = new FirstMouseWebView(*web);
+    webInput_->onScroll = chrome_->onScroll;
+    webInput_->yieldsScrollToPage = [self] { return self && self->yieldsScrollToPage(); };
 }
 
 void PipSession::applyLook() {

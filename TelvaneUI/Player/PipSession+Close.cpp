@@ -29,6 +29,7 @@ void PipSession::tearDownNow() {
     recovery_.cancel();
     connectivity_.cancelStallWatchdog();
     connectivity_.cancelReconnect();
+    dropShortsPreload();
     blankPage();
     bridge_.detach();
     if (web_) {

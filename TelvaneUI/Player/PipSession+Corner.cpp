@@ -3,6 +3,7 @@
 
 #include "TelvaneUI/Player/PipSession.h"
 
+#include <QFontMetricsF>
 #include <QToolButton>
 
 #include "TelvaneCore/Model/DailyUpload.h"
@@ -20,6 +21,20 @@ namespace {
 constexpr double liveChipFillAlpha = 0.55;
 constexpr int liveChipRadius = 8;
 constexpr int liveChipPoints = 11;
+// The text's room inside the chip's fixed width.
+constexpr double liveChipInset = 4;
+
+// The chip's size, smaller where a longer word ("BEHIND") would not fit its width.
+double liveChipFontPoints(const QString& title, const QFont& base, double width) {
+    QFont font = base;
+    font.setWeight(QFont::Black);
+    double points = liveChipPoints;
+    for (; points > 6; points -= 0.5) {
+        font.setPointSizeF(points);
+        if (QFontMetricsF(font).horizontalAdvance(title) <= width - 2 * liveChipInset) break;
+    }
+    return points;
+}
 
 void placeCornerButton(QWidget& button, const std::optional<Rect>& frame) {
     if (!frame) return;
@@ -140,15 +155,17 @@ void PipSession::refreshLiveChip() {
         const PipCornerButtons buttons = cornerButtons();
         if (const auto title = buttons.chipTitle()) {
             const QColor ink = qcolor(shared_.palette.inkNS(PipCornerButtons::chipInk(buttons.chip())));
-            liveChip_->setText(toQString(*title));
-            liveChip_->setAccessibleDescription(toQString(*title));
+            const QString text = toQString(*title);
+            const double width = buttons.chipFrame() ? buttons.chipFrame()->width : PipCornerRow::liveWidth;
+            liveChip_->setText(text);
+            liveChip_->setAccessibleDescription(text);
             liveChip_->setStyleSheet(
                 QStringLiteral("QToolButton { background: rgba(0, 0, 0, %1); border: none; border-radius: %2px; "
-                               "color: %3; font-size: %4pt; font-weight: 900; }")
+                               "color: %3; font-size: %4pt; font-weight: 900; padding: 0px; }")
                     .arg(static_cast<int>(liveChipFillAlpha * 255))
                     .arg(liveChipRadius)
                     .arg(ink.name())
-                    .arg(liveChipPoints));
+                    .arg(liveChipFontPoints(text, liveChip_->font(), width)));
         }
         liveChip_->setToolTip(toQString(buttons.chipHelp().value_or("")));
         liveChip_->setAccessibleName(toQString(buttons.chipLabel()));

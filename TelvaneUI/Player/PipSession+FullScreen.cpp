@@ -54,7 +54,7 @@ Size PipSession::windowWillResize(Size proposed) const {
 void PipSession::watchWindowForFullScreen() {
     QPointer<PipSession> self(this);
     window_->onKeyDown = [self](const QKeyEvent& event, QWidget* focus) {
-        return self && self->handleFullScreenKey(event, focus);
+        return self && self->handleKeyDown(event, focus);
     };
     window_->onPointerMoved = [self] {
         if (self) self->fullScreen_.pointerMoved();

@@ -46,6 +46,7 @@ void PipSession::relayout(bool settle) {
     children_->relayout(settle);
     layoutChrome();
     layoutArrows();
+    relayoutStreamPicker();
     attachStatsOverlay();
 }
 

@@ -42,12 +42,14 @@ void PipSession::buildWindow() {
     buildVolumeOsd();
     buildChrome();
     buildArrows();
+    buildStreamPicker();
     watchWindowForDecode();
     watchWindowForFullScreen();
-    web_->setMediaPlaysWithoutGesture(true);
-    web_->setScrollBarsShown(false);
-    web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return allowsNavigation(request); });
-    bridge_.attach([view = QPointer<WebView>(web_.get())](const std::string& script, PipBridge::Completion done) {
+    wireWebView();
+}
+
+PipBridge::Evaluator PipSession::scriptEvaluator(WebView& web) {
+    return [view = QPointer<WebView>(&web)](const std::string& script, PipBridge::Completion done) {
         if (!view) return done(std::unexpected(PipBridge::CallFailure{true, {}}));
         view->runScript(toQString(script), [done = std::move(done)](const WebScriptResult& result) {
             switch (result.kind) {
@@ -57,7 +59,14 @@ void PipSession::buildWindow() {
                 case WebScriptResult::Kind::gone: return done(std::unexpected(PipBridge::CallFailure{true, {}}));
             }
         });
-    });
+    };
+}
+
+void PipSession::wireWebView() {
+    web_->setMediaPlaysWithoutGesture(true);
+    web_->setScrollBarsShown(false);
+    web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return allowsNavigation(request); });
+    bridge_.attach(scriptEvaluator(*web_));
     connect(web_.get(), &WebView::urlChanged, this, [this](const QUrl& url) {
         if (!url.isEmpty() && url.scheme() != u"about" && url.scheme() != u"data") {
             committed_ = true;

@@ -93,6 +93,7 @@ void PipSession::carryOut(const PipReportEffect& effect) {
         case K::armResume:
         case K::offerResume:
         case K::resumeSeekRefused: return carryOutResume(effect);
+        case K::startShortsPreload: return startShortsPreload();
         default:
             // The window's overlays, decode governor, resume and preload are not
             // built yet: their steps are left to them.

@@ -62,6 +62,7 @@ void PipSession::startSwapCover() {
     if (!overlay || !overlay->covers()) return;
     overlay->covers()->startSwap(state_.swapTitle());
     overlay->covers()->setPlaceholder(state_.placeholderStillURL());
+    refreshStreamPicker();
 }
 
 void PipSession::startResumeCover() {

@@ -3,13 +3,6 @@
 
 #include "TelvaneUI/Player/PipSession.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-
 #include "TelvaneCore/Model/DailyUpload.h"
 #include "TelvaneCore/Player/PipSeenPill.h"
 #include "TelvaneCore/Player/PlayerSessions.h"
@@ -24,32 +17,6 @@
 namespace telvane {
 
 namespace {
-
-// The application's key presses seen before the focused view takes them, as
-// the arrows of the window that has the focus.
-class ArrowKeyWatch final : public QObject {
-public:
-    ArrowKeyWatch(PipSession& session, QWidget& window) : QObject(&session), session_(session), window_(&window) {
-        qApp->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !window_) return QObject::eventFilter(watched, event);
-        auto* key = static_cast<QKeyEvent*>(event);
-        QWidget* focus = QApplication::focusWidget();
-        const bool ours = focus && focus->window() == window_ && watched == focus;
-        const int step = key->key() == Qt::Key_Left ? -1 : key->key() == Qt::Key_Right ? 1 : 0;
-        const auto held = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-        if (!ours || step == 0 || (key->modifiers() & held)) return QObject::eventFilter(watched, event);
-        const bool field = qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) ||
-                           qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QAbstractSpinBox*>(focus);
-        return session_.handleArrowKey(step, key->isAutoRepeat(), field, focus->metaObject()->className());
-    }
-
-private:
-    PipSession& session_;
-    QPointer<QWidget> window_;
-};
 
 // A stream of the list with the id, copied: the switch rewrites the row it came from.
 std::optional<LiveSnapshot> streamWithId(const std::vector<LiveSnapshot>& streams, const std::string& videoId) {
@@ -118,7 +85,6 @@ void PipSession::buildArrows() {
                    PipStreamArrows::shows(static_cast<int>(self->pageCount()), self->state_.failure().has_value());
         });
     }
-    new ArrowKeyWatch(*this, *window_);
     refreshArrows();
 }
 
@@ -153,6 +119,8 @@ void PipSession::refreshArrows() {
     // While the chrome shows, the arrows follow a change of the pages or the failure at once.
     if (children_ && chromeShown && arrowBack_ && arrowBack_->isHidden() == arrowsShow_)
         children_->setChromeShown(true);
+    // The picker's offer follows the same changes: the streams, the queue, the failure.
+    refreshStreamPicker();
 }
 
 bool PipSession::handleArrowKey(int by, bool autoRepeat, bool yielded, std::string_view focus) {

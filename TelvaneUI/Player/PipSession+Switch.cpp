@@ -140,7 +140,7 @@ void PipSession::switchVideo(const LiveSnapshot& snapshot, const ChannelStatus& 
     } else {
         clearLocalUnlessSaved(newId);
     }
-    if (!askInPageHop(newId, failureShown)) loadInFull(newId);
+    if (!usePreloadedShort(newId) && !askInPageHop(newId, failureShown)) loadInFull(newId);
     if (state_.sideColumnOpen()) reloadChat();
     refreshArrows();
     if (onVideoIdChanged) onVideoIdChanged(oldId, newId);
@@ -183,6 +183,7 @@ void PipSession::followGoLive(const std::optional<std::string>& handle, const st
         return;
     }
     if (auto live = PipGoLive::liveStatus(state_.status(), videoId, rows, now)) state_.setStatus(std::move(*live));
+    refreshShortsPreload();
 }
 
 void PipSession::adoptStatus(const std::string& videoId, const std::vector<ChannelStatus>& rows) {

@@ -4,6 +4,7 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneCore/Player/PipSessionSeed.h"
+#include "TelvaneUI/Player/PipStreamPickerOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtPipScheduler.h"
@@ -89,6 +90,7 @@ void PipSession::revealVideo(PipOpenTrace::RevealRoute) {
     rendererReloads_ = 0;
     endCoversAtReveal();
     if (window_) window_->cover().fadeTo(0.0, PipOpen::fadeSeconds, PipOpen::revealControlPoints);
+    refreshStreamPicker();
     emit revealedVideo();
 }
 

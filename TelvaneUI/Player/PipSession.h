@@ -18,6 +18,7 @@
 #include "TelvaneCore/Model/NotificationScreen.h"
 #include "TelvaneCore/Model/PipAspect.h"
 #include "TelvaneCore/Model/ScreenCorner.h"
+#include "TelvaneCore/Player/MemoryPressureWatch.h"
 #include "TelvaneCore/Player/PipAudienceWork.h"
 #include "TelvaneCore/Player/PipBridge.h"
 #include "TelvaneCore/Player/PipCloseState.h"
@@ -60,6 +61,7 @@ class PipOverlayButton;
 class PlayerChildWindows;
 class PlayerChrome;
 class PlayerWindowWatch;
+class PipStreamPickerOverlay;
 
 // One player window from its creation to its tear-down: the window, its web
 // view, the page's messages taken in the core's order and their effects
@@ -535,6 +537,66 @@ private:
     QPointer<QObject> fullScreenMove_;
     std::unique_ptr<QObject> desktopWatch_;
     bool pointerHidden_ = false;
+
+    // +Picker: the stream picker over the top of the video, listing the
+    // channel's concurrent streams or the queue's episodes.
+public:
+    std::vector<LiveSnapshot> pickerStreams() const;
+    bool isQueuePicker() const;
+    bool streamPickerOffered() const;
+    bool shouldShowStreamPicker() const;
+    // Stores the offer, then shows the panel or takes it down; the user's choice stays.
+    void refreshStreamPicker();
+    void relayoutStreamPicker();
+    void showStreamPicker();
+    // The chrome's picker button.
+    void toggleStreamPicker();
+    void pickStream(const std::string& videoId);
+    void pickerHoverChanged(bool inside);
+    PipStreamPickerOverlay* streamPicker() const { return streamPicker_.get(); }
+    bool pointerOverPicker() const;
+
+private:
+    void buildStreamPicker();
+    void takeDownStreamPicker();
+
+    std::unique_ptr<PipStreamPickerOverlay> streamPicker_;
+
+    // +Keys: every key-down of the window, the full-screen key and the arrows
+    // on one path; true when consumed.
+public:
+    bool handleKeyDown(const QKeyEvent& event, QWidget* focus);
+
+    // +Shorts: a vertical window loads its next short in a hidden web view
+    // behind the visible one, and swaps it in when the window lands on it.
+public:
+    // After each played report and each swap: loads the next short when there is one.
+    void startShortsPreload();
+    // After a status update: drops a preload that is no longer the next short.
+    void refreshShortsPreload();
+    void dropShortsPreload();
+    // The swap, before a switch hops or loads; true when the switch is done.
+    bool usePreloadedShort(const std::string& videoId);
+    const std::optional<std::string>& preloadedShort() const { return preload_.videoId; }
+    WebView* preloadWeb() const { return preload_.web.view.get(); }
+    const PipBridge& preloadBridge() const { return preload_.bridge; }
+
+private:
+    struct ShortsPreloadSlot {
+        PlayerWebView web;
+        std::optional<std::string> videoId;
+        PlayerPageLoads::View number = 0;
+        PipBridge bridge;
+    };
+    static PipBridge::Evaluator scriptEvaluator(WebView& view);
+    // The visible web view's policy, bridge and load signals (+Load).
+    void wireWebView();
+    // The visible web view's context menu and pointer input (+Chrome).
+    void watchWebInput();
+    void preloadReady(const WebView* view);
+
+    ShortsPreloadSlot preload_;
+    std::unique_ptr<MemoryPressureWatch> preloadPressure_;
 };
 
 }  // namespace telvane

@@ -54,6 +54,11 @@ std::vector<ChildPanel*> PlayerChildWindows::childPanels() const {
     if (resizeBar_) panels.push_back(resizeBar_.get());
     if (buffering_) panels.push_back(buffering_.get());
     if (audioOnly_) panels.push_back(audioOnly_.get());
+    if (sessionPanels) {
+        for (ChildPanel* panel : sessionPanels()) {
+            if (panel) panels.push_back(panel);
+        }
+    }
     return panels;
 }
 
@@ -260,6 +265,7 @@ void PlayerChildWindows::setChromeShown(bool shown) {
     });
     chromeFade_ = group;
     group->start();
+    if (auto changed = chromeShownChanged) changed(shown);
 }
 
 void PlayerChildWindows::tellPageHover(bool hovering) {

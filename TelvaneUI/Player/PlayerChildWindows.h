@@ -94,6 +94,11 @@ public:
 
     void applyPalette(const ThemePalette& palette);
 
+    // The session's own child windows (the stream picker), placed under the same policy.
+    std::function<std::vector<ChildPanel*>()> sessionPanels;
+    // After every change of the chrome's showing.
+    std::function<void(bool shown)> chromeShownChanged;
+
 private:
     // PipChromeHover::Host
     void tellPageHover(bool hovering) override;

@@ -149,6 +149,7 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
                             ChannelGroup::pipAspect(row, groups),
                             ChannelGroup::pipMode(row, groups)};
     const PlayerSessions::Id id = ++lastId_;
+    shared_.memoryPressureFile = memoryPressureFile;
     auto owned = std::make_unique<PipSession>(shared_, std::move(setup));
     PipSession& made = *owned;
     windows_.emplace(id, std::move(owned));

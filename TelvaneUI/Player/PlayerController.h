@@ -94,7 +94,7 @@ public:
     // The spare web view the next window takes, made on first use (after the
     // site, the web view maker and the scheduler are set).
     PipSpareWeb& spare();
-    // Where the spare reads the kernel's memory pressure.
+    // Where the spare and the windows' preloads read the kernel's memory pressure.
     std::filesystem::path memoryPressureFile{MemoryPressure::kernelFile};
 
     // From then on the open windows are recorded in "openpips.json".

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "TelvaneCore/Model/AudienceReading.h"
 #include "TelvaneCore/Parsing/InnertubeRequest.h"
 #include "TelvaneCore/Player/DecodeSignals.h"
+#include "TelvaneCore/Player/MemoryPressure.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PipScheduler.h"
 #include "TelvaneCore/Player/PlayerPageLoads.h"
@@ -23,6 +25,7 @@
 namespace telvane {
 
 class PipSpareWeb;
+class TrayThumbCache;
 
 // A player's web view and the widget that shows it; without a widget (a fake
 // view) the window shows its dark backdrop. The window owns the widget.
@@ -51,6 +54,8 @@ struct PlayerShared {
     std::function<PlayerWebView()> makeWebView;
     // The view kept ready for the next window, taken before making one; none without it.
     PipSpareWeb* spare = nullptr;
+    // Where views kept loading unseen read the kernel's memory pressure.
+    std::filesystem::path memoryPressureFile{MemoryPressure::kernelFile};
     // How each window's timers run; unset, on the GUI thread at `clock`.
     std::function<std::unique_ptr<PipScheduler>()> makeScheduler;
     // The look of the windows' chrome: the theme's palette and the name style.
@@ -60,6 +65,10 @@ struct PlayerShared {
     bool showsWindows = true;
     // The stills under loading videos, for every window; the application gives them its picture loading.
     PlaceholderStills stills;
+    // The card thumbnails the tray keeps, which the stream picker's tiles
+    // share, and how the pictures it lacks load; without them the tiles stay black.
+    std::shared_ptr<TrayThumbCache> thumbs;
+    PictureLoader pictures;
     // How an address opens in the browser.
     std::function<void(const std::string& url)> openURL;
     // How an audience request goes to the site; the answer comes back on the

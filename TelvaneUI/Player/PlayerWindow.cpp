@@ -56,12 +56,30 @@ PlayerWindow::PlayerWindow(PipAspect aspect) : PointerAwareView(nullptr) {
 }
 
 void PlayerWindow::setWebWidget(QWidget* widget) {
+    // A replaced widget goes with its web view, later.
+    if (web_ && web_ != widget) web_->hide();
+    if (back_ == widget) back_ = nullptr;
     web_ = widget;
     if (!widget) return;
     widget->setParent(this);
     widget->setGeometry(rect());
     widget->show();
-    cover_->raise();
+    // Under the cover, and under every view laid over it since.
+    widget->stackUnder(cover_);
+}
+
+void PlayerWindow::setBackWidget(QWidget* widget) {
+    if (back_ && back_ != widget) back_->hide();
+    back_ = widget;
+    if (!widget) return;
+    widget->setParent(this);
+    widget->setGeometry(rect());
+    widget->show();
+    if (web_) {
+        widget->stackUnder(web_);
+    } else {
+        widget->lower();
+    }
 }
 
 void PlayerWindow::addFullView(QWidget* view) {
@@ -155,6 +173,7 @@ void PlayerWindow::resizeEvent(QResizeEvent* event) {
         });
     }
     if (web_) web_->setGeometry(rect());
+    if (back_) back_->setGeometry(rect());
     cover_->setGeometry(rect());
     for (const auto& view : fullViews_) {
         if (view) view->setGeometry(rect());

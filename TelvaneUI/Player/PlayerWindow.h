@@ -28,9 +28,14 @@ class PlayerWindow final : public PointerAwareView {
 public:
     explicit PlayerWindow(PipAspect aspect);
 
-    // The web view's widget, laid over the whole window; the window owns it from now on.
+    // The web view's widget, laid over the whole window; the window owns it
+    // from now on. A widget it replaces leaves the window.
     void setWebWidget(QWidget* widget);
     QWidget* webWidget() const { return web_; }
+    // A widget laid over the whole window beneath the web view, unseen (a
+    // page loading ahead); none takes it away.
+    void setBackWidget(QWidget* widget);
+    QWidget* backWidget() const { return back_; }
     FadeCover& cover() const { return *cover_; }
     // A view laid over the whole window, above the web view and its cover; it follows the window's size.
     void addFullView(QWidget* view);
@@ -77,6 +82,7 @@ private:
     void setOnTop(bool onTop);
 
     QPointer<QWidget> web_;
+    QPointer<QWidget> back_;
     FadeCover* cover_ = nullptr;
     std::vector<QPointer<QWidget>> fullViews_;
     bool pinned_ = false;

@@ -12,13 +12,13 @@
 #include "TelvaneUI/Alerts/NotificationRouter.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/AppModel/AppModel.h"
-#include "TelvaneUI/Panel/TrayThumbCache.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Support/OffMain.h"
 #include "TelvaneUI/Support/PictureLoad.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Support/TrayThumbCache.h"
 
 namespace telvane {
 

@@ -26,7 +26,6 @@
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Panel/PanelHost.h"
-#include "TelvaneUI/Panel/TrayThumbCache.h"
 #include "TelvaneUI/Player/PipSpareWeb.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/DistributionUpdater.h"
@@ -39,6 +38,7 @@
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/QtUserDefaults.h"
+#include "TelvaneUI/Support/TrayThumbCache.h"
 #include "TelvaneUI/Tray/NameStyleBox.h"
 #include "TelvaneUI/Tray/ScheduleClockBox.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
@@ -217,6 +217,10 @@ void AppController::start() {
     player.shared().stills.load = [weak](const std::string& url, QObject* context, std::function<void(QImage)> done) {
         if (auto self = weak.lock()) self->loadImage(url, context, std::move(done));
     };
+    // The picker's tiles share the tray's card thumbnails and load the others the same way.
+    thumbCache();
+    player.shared().thumbs = thumbs;
+    player.shared().pictures = player.shared().stills.load;
     player.shared().fetchAudience = [weak](const InnertubeRequest& request, QObject* context,
                                            std::function<void(std::optional<AudienceReading>)> done) {
         if (auto self = weak.lock())

@@ -101,8 +101,9 @@ constexpr std::string_view playerName = "player";
 constexpr std::string_view hiddenName = "hidden";
 constexpr std::string_view spareName = "spare";
 // The two players of the hidden run, and how long each phase is measured.
-const QString shownId = QStringLiteral("liveBench05");
-const QString hiddenId = QStringLiteral("liveBench06");
+// Looping clips: both play throughout both measured phases.
+const QString shownId = QStringLiteral("liveLoop005");
+const QString hiddenId = QStringLiteral("liveLoop006");
 constexpr auto phaseWindow = std::chrono::seconds(6);
 constexpr auto dropLimit = std::chrono::seconds(8);
 

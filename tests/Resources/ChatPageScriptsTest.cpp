@@ -210,6 +210,12 @@ TEST_F(LiveChatPage, HeartbeatReadsThePage) {
     EXPECT_FALSE(followed.showMore);
     EXPECT_EQ(followed.fromBottom, 0);
 
+    // The viewer scrolls the list.
+    rig.eval(
+        "document.getElementById('item-scroller').dispatchEvent(new WheelEvent('wheel', {bubbles: true, deltaY: "
+        "-40}))");
+    EXPECT_EQ(beat().scrolled, 0);
+
     // Text in the input field.
     rig.eval("document.getElementById('input').textContent = 'hello'");
     EXPECT_TRUE(beat().typing);
@@ -273,6 +279,23 @@ TEST_F(LiveChatPage, ASecondInjectionAddsNothing) {
     EXPECT_EQ(number("document.querySelectorAll('style#telvane-chat-style').length"), 1);
     EXPECT_EQ(js("String(window.__telChatHeartbeat.timer)"), timer);
     EXPECT_EQ(number("document.getElementById('menu').selected"), 1);
+}
+
+// The boot script watches the page's polls and sockets without changing what
+// the page's own code sees of them.
+TEST_F(LiveChatPage, BootScriptLeavesThePagesInterfacesWhole) {
+    open("/live_chat?v=chatVideo09&rate=0");
+    EXPECT_TRUE(rig_->eval("WebSocket.OPEN === 1 && WebSocket.CLOSED === 3 && "
+                           "typeof WebSocket.prototype.send === 'function'")
+                    .toBool());
+    rig_->eval(
+        "window.__telFetched = null; fetch('/youtubei/v1/live_chat/get_live_chat?v=chatVideo09&n=2&from=0')"
+        ".then(r => r.json()).then(list => { window.__telFetched = list.length; })");
+    ASSERT_TRUE(waitFor("window.__telFetched === 2"));
+    EXPECT_GT(number("window.__telChat.poll"), 0);
+    EXPECT_EQ(js("(() => { const x = new XMLHttpRequest(); x.open('GET', '/live_chat?v=chatVideo09'); "
+                 "return String(x.readyState); })()"),
+              "1");
 }
 
 // An ended broadcast's chat lands on its replay page.

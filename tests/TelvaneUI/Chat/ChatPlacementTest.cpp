@@ -3,89 +3,52 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "../../TelvaneCore/Player/FakeScheduler.h"
-#include "TelvaneUI/Chat/ChatPanel.h"
-#include "TelvaneUI/Chat/ChatWindow.h"
-#include "TelvaneUI/Web/FakeWebView.h"
+#include "ChatWindowRig.h"
 
 namespace telvane::test {
 namespace {
 
 using Mode = PipChatDock::Mode;
 
-// Runs the event loop until `done` holds or the deadline passes.
-bool placeEventually(const std::function<bool()>& done, int deadlineMs = 5000) {
-    if (done()) return true;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    deadline.start(deadlineMs);
-    poll.start(10);
-    loop.exec();
-    return done();
-}
-
-// One chat window with a fake page in a panel beside a stand-in player, its
-// timers on a clock the test moves and its motion reduced.
-struct PlaceRig {
-    QWidget player;
-    std::unique_ptr<ChatWindow> chat;
-    FakeWebView* page = nullptr;
-    std::shared_ptr<FakeScheduler> clock = std::make_shared<FakeScheduler>();
+// The chat rig with the chat's log, a load that needs no cookies, and the
+// drawer controller's side of the paint hold.
+struct PlaceRig : ChatRig {
+    static constexpr Rect tucked{260, 300, 394, 420};
+    static constexpr Rect docked{600, 300, 394, 420};
     LogCapture log;
     int slideOuts = 0;
-    static constexpr Rect tucked{1240, 80, 394, 360};
-    static constexpr Rect docked{1640, 80, 394, 360};
 
-    explicit PlaceRig(Mode mode = Mode::liveChat, bool attached = true) {
-        player.setGeometry(1000, 300, 640, 360);
-        chat = std::make_unique<ChatWindow>(mode);
-        chat->scheduler = clock;
-        chat->reducesMotion = [] { return true; };
-        chat->makeView = [] { return ChatWindow::MadeView{std::make_unique<FakeWebView>(), nullptr}; };
-        chat->loader = [](WebView& view, const WebRequest& request) { view.loadRequest(request); };
-        if (!attached) return;
-        auto made = chat->makeWebView({394, 360});
-        page = static_cast<FakeWebView*>(made.view.get());
-        chat->attach(new ChatPanel(&player), std::move(made), &player, tucked);
+    explicit PlaceRig(Mode mode = Mode::liveChat, bool attached = true) : ChatRig(mode, attached) {
+        chat->loader = [](WebView& page, const WebRequest& request) { page.loadRequest(request); };
     }
-    ~PlaceRig() { chat->tearDown(); }
+    ~PlaceRig() {
+        if (chat) chat->tearDown();
+    }
 
     // The drawer controller's hold: the drawer waits behind the player.
     void holdDrawer() {
         chat->holdForPaint();
         chat->paint.ready = [this] { ++slideOuts; };
     }
-    std::vector<std::string> lines() const { return log.messages("chat"); }
     std::vector<std::string> linesWith(std::string_view fragment) const {
         std::vector<std::string> found;
-        for (const auto& line : lines()) {
+        for (const auto& line : log.messages("chat")) {
             if (line.find(fragment) != std::string::npos) found.push_back(line);
         }
         return found;
     }
-    void settle() { QCoreApplication::processEvents(); }
 };
 
 TEST(ChatPaintHold, APaintReleasesTheHeldDrawerOnceAndStopsTheBackstop) {
     PlaceRig rig;
     rig.holdDrawer();
     rig.clock->advance(1.2);
-    ASSERT_TRUE(rig.page->post(ChatWindow::messageHandlerName, "chat:painted", QUrl("https://www.youtube.com")));
-    rig.page->post(ChatWindow::messageHandlerName, "chat:painted", QUrl("https://www.youtube.com"));
+    ASSERT_TRUE(rig.post("chat:painted"));
+    rig.post("chat:painted");
     EXPECT_EQ(rig.slideOuts, 1);
     EXPECT_EQ(rig.linesWith("slides out"),
               (std::vector<std::string>{"chat drawer -: slides out (auto) waited=1200ms painted=true"}));
@@ -132,12 +95,25 @@ TEST(ChatPaintHold, TheBackstopLetsTheDrawerGoAfterFourSeconds) {
         // The content stays dark until a late paint (or, once expired, a
         // finished load) fades it in.
         rig.chat->fadeContentOut();
-        ASSERT_TRUE(placeEventually([&] { return rig.chat->contentOpacity() == 0.0; })) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return rig.chat->contentOpacity() == 0.0; })) << c.name;
         rig.chat->pageLanded();
         EXPECT_TRUE(rig.chat->paint.painted) << c.name;
-        EXPECT_TRUE(placeEventually([&] { return rig.chat->contentOpacity() == 1.0; })) << c.name;
+        EXPECT_TRUE(waitUntil([&] { return rig.chat->contentOpacity() == 1.0; })) << c.name;
         EXPECT_EQ(rig.slideOuts, c.held ? 1 : 0) << c.name;
     }
+}
+
+TEST(ChatPaintHold, ASecondHoldReplacesTheFirstBackstop) {
+    PlaceRig rig;
+    rig.holdDrawer();
+    rig.clock->advance(2);
+    rig.holdDrawer();
+    // The first wait's backstop would let the new drawer go early.
+    rig.clock->advance(3.9);
+    EXPECT_EQ(rig.slideOuts, 0);
+    rig.clock->advance(0.1);
+    EXPECT_EQ(rig.slideOuts, 1);
+    EXPECT_EQ(rig.linesWith("backstop").size(), 1u);
 }
 
 TEST(ChatPaintHold, AHandPullIsLoggedOnlyWhenItTookTheDrawer) {
@@ -169,7 +145,6 @@ TEST(ChatPaintHold, AnEndedWaitNeitherSlidesNorFires) {
     gone.chat.reset();
     gone.clock->advance(5);
     EXPECT_TRUE(gone.linesWith("backstop").empty());
-    gone.chat = std::make_unique<ChatWindow>(Mode::liveChat);
 }
 
 TEST(ChatPaintHold, InCommentsTheFinishedLoadIsThePaint) {
@@ -194,14 +169,14 @@ TEST(ChatLoadRetry, FailedLoadsAreRetriedAfterThreeSixAndTwelveSeconds) {
     const WebLoadError refused{WebLoadError::Domain::connection, -102, false};
     const double delays[] = {3, 6, 12};
     for (const double delay : delays) {
-        const auto requests = rig.page->requests().size();
-        rig.page->fail(refused);
+        const auto requests = rig.view->requests().size();
+        rig.view->fail(refused);
         rig.clock->advance(delay - 0.01);
-        EXPECT_EQ(rig.page->requests().size(), requests) << delay;
+        EXPECT_EQ(rig.view->requests().size(), requests) << delay;
         rig.clock->advance(0.01);
-        EXPECT_EQ(rig.page->requests().size(), requests + 1) << delay;
+        EXPECT_EQ(rig.view->requests().size(), requests + 1) << delay;
     }
-    rig.page->fail(refused);
+    rig.view->fail(refused);
     rig.clock->advance(60);
     EXPECT_EQ(rig.linesWith("chat drawer retry"),
               (std::vector<std::string>{"chat drawer retry 1/3 for abcdefghijk in 3s",
@@ -212,25 +187,25 @@ TEST(ChatLoadRetry, FailedLoadsAreRetriedAfterThreeSixAndTwelveSeconds) {
                   "chat drawer gave up on abcdefghijk after 3 retries — handing over to the watchdog"}));
 
     // A finished load starts the count again.
-    rig.page->finish();
-    rig.page->fail(refused);
+    rig.view->finish();
+    rig.view->fail(refused);
     EXPECT_EQ(rig.linesWith("chat drawer retry").back(), "chat drawer retry 1/3 for abcdefghijk in 3s");
 }
 
 TEST(ChatLoadRetry, AReloadOrAStoppedLoadCancelsNothingItShouldNot) {
     PlaceRig rig;
     rig.chat->load("abcdefghijk", Mode::liveChat);
-    rig.page->fail({WebLoadError::Domain::connection, -102, false});
+    rig.view->fail({WebLoadError::Domain::connection, -102, false});
     // A reload from elsewhere cancels the pending retry but keeps the count.
     rig.chat->reload("abcdefghijk");
-    const auto requests = rig.page->requests().size();
+    const auto requests = rig.view->requests().size();
     rig.clock->advance(30);
-    EXPECT_EQ(rig.page->requests().size(), requests);
+    EXPECT_EQ(rig.view->requests().size(), requests);
     EXPECT_EQ(rig.chat->reloadAttempt, 1);
     // The load that reload stopped is not retried.
-    rig.page->fail({WebLoadError::Domain::internal, WebLoadError::abortedCode, true});
+    rig.view->fail({WebLoadError::Domain::internal, WebLoadError::abortedCode, true});
     rig.clock->advance(30);
-    EXPECT_EQ(rig.page->requests().size(), requests);
+    EXPECT_EQ(rig.view->requests().size(), requests);
     EXPECT_EQ(rig.linesWith("chat drawer retry").size(), 1u);
 }
 
@@ -263,7 +238,7 @@ TEST(ChatPlacement, ParkedUnparkedAndThroughTheColumn) {
     EXPECT_FALSE(panel.ignoresMouse());
     EXPECT_TRUE(panel.hasShadow());
     // Again at another frame: it only moves.
-    const Rect wider{1600, 80, 434, 360};
+    const Rect wider{560, 300, 434, 420};
     rig.chat->placeAsColumn(&rig.player, wider);
     EXPECT_EQ(rig.chat->placement, ChatPlacement::column(true));
 
@@ -291,6 +266,23 @@ TEST(ChatPlacement, ParkedUnparkedAndThroughTheColumn) {
     EXPECT_TRUE(panel.hasShadow());
 }
 
+TEST(ChatPlacement, APaintedParkedChatShowsItsContentInTheColumn) {
+    for (const bool painted : {false, true}) {
+        PlaceRig rig;
+        rig.chat->markParked();
+        rig.chat->fadeContentOut();
+        ASSERT_TRUE(waitUntil([&] { return rig.chat->contentOpacity() == 0.0; }));
+        rig.chat->paint.painted = painted;
+        rig.chat->placeAsColumn(&rig.player, PlaceRig::docked);
+        if (painted) {
+            EXPECT_TRUE(waitUntil([&] { return rig.chat->contentOpacity() == 1.0; }));
+        } else {
+            // Dark until the page paints: the paint hold fades it in then.
+            EXPECT_EQ(rig.chat->contentOpacity(), 0.0);
+        }
+    }
+}
+
 TEST(ChatPlacement, AParkedSlideUnparkedOnTheWayStaysVisible) {
     for (const bool unparked : {false, true}) {
         PlaceRig rig;
@@ -299,8 +291,8 @@ TEST(ChatPlacement, AParkedSlideUnparkedOnTheWayStaysVisible) {
         EXPECT_FALSE(rig.chat->paint.ready);
         EXPECT_TRUE(rig.chat->panel->ignoresMouse());
         if (unparked) rig.chat->unpark();
-        ASSERT_TRUE(placeEventually([&] { return !rig.chat->slidingTo; }));
-        rig.settle();
+        ASSERT_TRUE(waitUntil([&] { return !rig.chat->slidingTo; }));
+        QCoreApplication::processEvents();
         EXPECT_EQ(rig.chat->panel->alpha(), unparked ? 1 : 0) << unparked;
         // A parked chat never slides out on its own.
         rig.chat->chatPainted();

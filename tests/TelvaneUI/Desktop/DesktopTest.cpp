@@ -11,14 +11,19 @@
 
 #include <csignal>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "DesktopSession.h"
+#include "StandInWatchPage.h"
+#include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
 
 namespace telvane::test {
@@ -61,6 +66,13 @@ struct StandInSite {
         site.answer("/youtubei/v1/player", {200, livePlayerAnswer()});
         site.answer(searchPath, {200, mockBody("search/np_search_channels-filter_test_2026-01.mock.json")});
     }
+    // The watch page and its clip, for a player window of the program.
+    void serveWatchPage() {
+        site.on("/watch", [](const httplib::Request& req) {
+            return SiteAnswer{200, standInWatchPage(req.get_param_value("v"), false), "text/html; charset=utf-8"};
+        });
+        site.answer("/clips/clip-h264.mp4", {200, readFile(fixture("clips/clip-h264.mp4")), "video/mp4"});
+    }
     std::string origin() const { return site.site.origin(); }
     // What the site was asked, for a failure's message.
     std::string asked() const {
@@ -84,7 +96,9 @@ struct StandInSite {
 // stand-in site; its log goes to a file.
 class TelvaneRun {
 public:
-    TelvaneRun(DesktopSession& desktop, const std::string& siteOrigin, const TelvaneRun* sameHome = nullptr)
+    // `prepare` adds to a new state folder before the program starts.
+    TelvaneRun(DesktopSession& desktop, const std::string& siteOrigin, const TelvaneRun* sameHome = nullptr,
+               const std::function<void(const fs::path& state)>& prepare = {})
         : home_(sameHome != nullptr ? sameHome->home() : ownHome_.path()) {
         const fs::path state = home_ / "data" / "Telvane";
         if (!fs::exists(state)) {
@@ -92,6 +106,7 @@ public:
             for (const auto& entry : fs::directory_iterator(fixture("state/desktop"))) {
                 fs::copy_file(entry.path(), state / entry.path().filename());
             }
+            if (prepare) prepare(state);
             // The browser is a script that writes down what it was asked to open.
             const fs::path browser = home_ / "browser.sh";
             writeFile(browser, "#!/bin/sh\necho \"$1\" >> \"" + (home_ / "opened.txt").string() + "\"\n");
@@ -106,6 +121,8 @@ public:
         logFile_ = home_ / ("telvane-" + std::to_string(++runs) + ".log");
         QProcessEnvironment environment = desktop.environment(home_);
         environment.insert("TELVANE_LOG_TO_STDERR", "1");
+        // The web engine's sandbox refuses to start as root (CI, containers).
+        if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
         environment.insert("BROWSER", QString::fromStdString((home_ / "browser.sh").string()));
         process_.setProcessEnvironment(environment);
@@ -207,6 +224,10 @@ std::vector<nlohmann::json> notificationHistory(DesktopSession& desktop) {
 }
 std::string field(const nlohmann::json& record, const char* name) {
     return record.contains(name) ? record[name].value("data", nlohmann::json()).dump() : std::string();
+}
+
+std::optional<Window> playerOn(const DesktopSession& desktop) {
+    return desktop.viewable("Telvane player", [](const Window& w) { return w.frame.width() > 100; });
 }
 
 int displayedNotifications(DesktopSession& desktop) {
@@ -370,6 +391,45 @@ TEST(Desktop, WithoutATrayASecondStartOpensThePanel) {
         if (field(record, "summary") == "\"" + std::string(TrayHosting::noTrayTitle) + "\"") ++told;
     }
     EXPECT_EQ(told, 1u);
+
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// A player window of the program, back from the last run's record: with the
+// keyboard it fills the screen on Shift+Return and comes back on the next.
+TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
+    DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    StandInSite site;
+    site.serveWatchPage();
+    TelvaneRun app(desktop, site.origin(), nullptr, [](const fs::path& state) {
+        const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
+        ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
+    });
+    std::optional<Window> player;
+    ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
+        << windowsOf(desktop) << site.asked() << app.log();
+    ASSERT_TRUE(eventually([&] { return app.logged(std::string("open: REVEAL ") + liveVideo); }, 60000)) << app.log();
+    const QRect windowed = player->frame;
+    const QRect screen(0, 0, DesktopSession::width, DesktopSession::height);
+    const auto playerAt = [&](const QRect& frame) {
+        return eventually([&] {
+            const auto now = playerOn(desktop);
+            return now && now->frame == frame;
+        });
+    };
+
+    // A click gives it the keyboard; Shift+Return fills the screen.
+    ASSERT_TRUE(desktop.click(windowed.center()));
+    ASSERT_TRUE(desktop.key("shift+Return"));
+    EXPECT_TRUE(playerAt(screen)) << windowsOf(desktop) << app.log();
+    EXPECT_TRUE(app.logged("full screen: enter (key) " + std::string(liveVideo))) << app.log();
+    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-full-screen.png", screen));
+
+    // Again: back where it was.
+    ASSERT_TRUE(desktop.key("shift+Return"));
+    EXPECT_TRUE(playerAt(windowed)) << windowsOf(desktop) << app.log();
+    EXPECT_TRUE(app.logged("full screen: exit (key) " + std::string(liveVideo))) << app.log();
 
     EXPECT_TRUE(app.quits()) << app.log();
 }

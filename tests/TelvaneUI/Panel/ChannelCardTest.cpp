@@ -13,7 +13,7 @@
 #include "TelvaneCore/Catalog/CatalogTransport.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Panel/ThumbImageProvider.h"
-#include "TelvaneUI/Panel/TrayThumbCache.h"
+#include "TelvaneUI/Support/TrayThumbCache.h"
 
 using namespace telvane;
 using namespace telvane::test;

@@ -100,20 +100,28 @@ TEST(PipSessionCorner, PicturesOfTheHeartAndTheChipOverTheVideo) {
         const ThemePalette& palette;
     };
     const Look looks[] = {{"light", ThemePalette::paper}, {"dark", ThemePalette::ember}};
+    struct Chip {
+        const char* name;
+        const char* report;
+    };
+    // Behind by a known time, at the edge, and behind with only the page's word for it.
+    const Chip chips[] = {{"behind", "live:behind:12"}, {"edge", "live:edge:1"}, {"behind-edge", "live:edge:0"}};
     for (const auto& look : looks) {
-        for (const bool atEdge : {false, true}) {
+        for (const auto& chip : chips) {
             CornerRig rig(look.palette);
             rig.post(Json("like:on"));
-            rig.post(Json(atEdge ? "live:edge:1" : "live:behind:12"));
+            rig.post(Json(chip.report));
             // The two fade in with the chrome.
             const auto shown = [](QWidget& view) {
                 const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
                 return !view.isHidden() && effect && effect->opacity() == 1.0;
             };
-            ASSERT_TRUE(waitUntil([&] { return shown(rig.chip()) && shown(rig.heart()); }, 3000));
+            ASSERT_TRUE(waitUntil([&] { return shown(rig.chip()) && shown(rig.heart()); }, 3000)) << chip.name;
+            rig.chip().ensurePolished();
+            EXPECT_LE(rig.chip().fontMetrics().horizontalAdvance(rig.chip().text()), rig.chip().width())
+                << chip.name << ": the word fits the chip";
             const QImage picture = rig.session->window()->grab().toImage();
-            EXPECT_TRUE(
-                savePicture(std::string("player-corner-") + (atEdge ? "edge-" : "behind-") + look.name, picture));
+            EXPECT_TRUE(savePicture(std::string("player-corner-") + chip.name + "-" + look.name, picture));
         }
     }
 }

@@ -68,7 +68,8 @@ struct SessionRig {
     int closedReports = 0;
     int reveals = 0;
 
-    explicit SessionRig(const std::string& videoId = "abcdefghijk", GroupMode mode = GroupMode::liveStreams) {
+    explicit SessionRig(const std::string& videoId = "abcdefghijk", GroupMode mode = GroupMode::liveStreams,
+                        PipAspect aspect = PipAspect::widescreen) {
         shared.site = PlayerSite(standInOrigins("http://127.0.0.1:8123"));
         shared.showsWindows = false;
         shared.makeWebView = [this] {
@@ -81,6 +82,7 @@ struct SessionRig {
         PipSession::Setup setup;
         setup.videoId = videoId;
         setup.groupMode = mode;
+        setup.aspect = aspect;
         session = std::make_unique<PipSession>(shared, setup, std::move(scheduler));
         session->onClosed = [this](const std::string&) { ++closedReports; };
         QObject::connect(session.get(), &PipSession::tornDown, [this] { ++tornDowns; });

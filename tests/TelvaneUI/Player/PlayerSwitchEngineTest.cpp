@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 
+#include <fmt/format.h>
+
+#include "../Support/Pictures.h"
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
+#include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane::test {
 namespace {
@@ -74,9 +79,6 @@ TEST_F(PlayerSwitchEngine, AnArrowStepsToTheChannelsOtherStreamInsideThePage) {
             return arrows[1]->isVisible() && (!effect || effect->opacity() >= 0.99);
         },
         2000));
-    const QImage picture = session->window()->grab().toImage();
-    const QString file = QString::fromUtf8(TELVANE_TEST_OUTPUT) + QStringLiteral("/player-arrows.png");
-    EXPECT_TRUE(picture.save(file)) << file.toStdString();
 }
 
 TEST_F(PlayerSwitchEngine, AQueueMovesOnAtTheEndOfAnEpisodeAndClosesAfterTheLast) {
@@ -137,6 +139,126 @@ TEST_F(PlayerSwitchEngine, TheGoLiveFollowMovesAWindowThatNeverPlayedOntoTheChan
     ASSERT_TRUE(waitUntil([&] { return session->reports().hasPlayed; }, 20000)) << "the new stream never played";
     EXPECT_TRUE(EngineRig::waitForAnswer(*session, QStringLiteral("window.__standIn.videoId"), Json("liveFollowed")));
     EXPECT_TRUE(log.contains("via go-live"));
+}
+
+// The shorts of a channel in a shorts group, newest first, an hour apart; the row stands for the oldest.
+ChannelStatus shortsOf(std::initializer_list<const char*> ids, const std::string& groupId) {
+    FollowedChannel channel("alpha");
+    channel.groupId = groupId;
+    std::vector<LiveSnapshot> shorts;
+    double age = 3600;
+    for (const char* id : ids) {
+        LiveSnapshot s = LiveSnapshot::offline("alpha");
+        s.videoId = id;
+        s.title = std::string("Short ") + id;
+        s.publishedAt = Date::now() - age;
+        age += 3600;
+        shorts.push_back(s);
+    }
+    return ChannelStatus(channel, shorts.back(), StreamPhase::offline, 60, std::nullopt, shorts, true);
+}
+
+TEST_F(PlayerSwitchEngine, AShortThatEndsGivesWayToTheNextOneLoadedBehindIt) {
+    LogCapture log;
+    EngineRig rig(origin(), state_.path());
+    ChannelGroup group;
+    group.id = "shortsGroup";
+    group.label = "Shorts";
+    group.mode = GroupMode::shorts;
+    // Three-second clips: the first ends and the window moves on to the next by itself.
+    rig.player->open(shortsOf({"shortThree3", "shortTwo002", "shortOne001"}, group.id), PipOpenTrace::Source::tray,
+                     {group});
+    PipSession* session = rig.player->session("shortOne001");
+    ASSERT_NE(session, nullptr);
+    ASSERT_EQ(session->setup().aspect, PipAspect::vertical);
+    // It plays the first; the second loads behind it.
+    ASSERT_TRUE(waitUntil([&] { return session->preloadWeb() != nullptr; }, 20000)) << "nothing preloaded";
+    EXPECT_EQ(session->preloadedShort(), "shortTwo002");
+    WebView* preloaded = session->preloadWeb();
+
+    ASSERT_TRUE(waitUntil([&] { return session->videoId() == "shortTwo002"; }, 20000)) << "no move to the next short";
+    EXPECT_EQ(session->web(), preloaded);
+    EXPECT_TRUE(log.contains("shorts: shortTwo002 swapped in from the preload"));
+    ASSERT_TRUE(waitUntil([&] { return session->opening().revealed(); }, 20000));
+    EXPECT_TRUE(EngineRig::waitForAnswer(*session, QStringLiteral("window.__standIn.videoId"), Json("shortTwo002")));
+    EXPECT_TRUE(EngineRig::waitForAnswer(*session, QStringLiteral("document.querySelector('video').currentTime > 0.5"),
+                                         Json(true)));
+    // Its page was loaded once, unseen, and the one after it is loading now.
+    EXPECT_EQ(watchRequests("shortTwo002"), 1);
+    EXPECT_TRUE(waitUntil([&] { return session->preloadedShort() == std::optional<std::string>("shortThree3"); }));
+}
+
+bool settled(QWidget& view) {
+    const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
+    return view.isVisible() && (!effect || effect->opacity() >= 0.99);
+}
+
+// The page fills the window's width and the video plays on for some frames
+// at it (counted, as the live edge may seek the looping clip).
+bool drawsOn(PipSession& session) {
+    const QString fits = QStringLiteral("document.querySelector('video').getBoundingClientRect().width === %1")
+                             .arg(session.window()->width());
+    if (!EngineRig::waitForAnswer(session, fits, Json(true))) return false;
+    EngineRig::run(
+        session, QStringLiteral("window.__drawnFrom = document.querySelector('video').webkitDecodedFrameCount; true"));
+    return EngineRig::waitForAnswer(
+        session, QStringLiteral("document.querySelector('video').webkitDecodedFrameCount > window.__drawnFrom + 8"),
+        Json(true));
+}
+
+TEST_F(PlayerSwitchEngine, TheArrowsAndTheFilledScreenInBothThemes) {
+    struct Look {
+        const char* name;
+        const ThemePalette& palette;
+    };
+    const Look looks[] = {{"light", ThemePalette::paper}, {"dark", ThemePalette::midnight}};
+    // A small screen, so the filled window's picture stays small.
+    const Rect screen{0, 0, 960, 540};
+    EngineRig rig(origin(), state_.path());
+    rig.player->open(liveStreamsOf({"liveLoop021", "liveLoop022"}), PipOpenTrace::Source::tray);
+    PipSession* session = rig.player->session("liveLoop021");
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return session->opening().revealed(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }, 2000));
+    const auto arrows = session->arrowButtons();
+    ASSERT_EQ(arrows.size(), 2u);
+    // The arrows and the chrome faded in, the chrome's row rebuilt for the look and the width.
+    const auto chromeDrawn = [&] {
+        return waitUntil(
+            [&] {
+                const QToolButton* pin = session->chrome()->button(PipChromeBar::Button::pin);
+                return pin && pin->isVisible() && settled(*arrows[0]) && settled(*arrows[1]) &&
+                       settled(*session->chrome());
+            },
+            3000);
+    };
+    for (const auto& look : looks) {
+        rig.player->setLook(look.palette, NameStyles::defaultStyle);
+        session->children()->setChromeShown(true);
+        ASSERT_TRUE(drawsOn(*session));
+        ASSERT_TRUE(chromeDrawn());
+        QImage picture = session->window()->grab().toImage();
+        EXPECT_FALSE(isOneColour(picture));
+        EXPECT_TRUE(savePicture(fmt::format("player-arrows-{}", look.name), picture));
+
+        // Shift+Return from the window's own key path fills the screen; again, and it is back.
+        session->fullScreen().screensProvider = [screen] { return std::vector<Rect>{screen}; };
+        const Rect windowed = session->window()->frame();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+        ASSERT_TRUE(session->handleKeyDown(key, nullptr));
+        ASSERT_TRUE(waitUntil([&] { return session->fullScreen().phase() == PipFullScreen::Phase::full; }, 3000));
+        EXPECT_EQ(session->window()->frame(), screen);
+        session->children()->setChromeShown(true);
+        ASSERT_TRUE(drawsOn(*session));
+        ASSERT_TRUE(chromeDrawn());
+        picture = session->window()->grab().toImage();
+        EXPECT_EQ(picture.size(), QSize(960, 540));
+        EXPECT_TRUE(savePicture(fmt::format("player-full-screen-{}", look.name), picture));
+
+        ASSERT_TRUE(session->handleKeyDown(key, nullptr));
+        ASSERT_TRUE(waitUntil([&] { return session->fullScreen().windowed(); }, 3000));
+        EXPECT_EQ(session->window()->frame(), windowed);
+    }
 }
 
 }  // namespace

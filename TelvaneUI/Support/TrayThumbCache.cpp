@@ -1,4 +1,4 @@
-#include "TelvaneUI/Panel/TrayThumbCache.h"
+#include "TelvaneUI/Support/TrayThumbCache.h"
 
 #include <algorithm>
 

@@ -17,12 +17,13 @@
 namespace telvane {
 
 // The process's card thumbnails, loaded after each tick so cards do not
-// open empty, and stored by the cards when they load one themselves: at
-// most 64 pictures and 24 MiB, the least recently used leaving first;
-// failed loads back off and are remembered for at most 64 videos. Every
-// picture is scaled down to what a card draws before it is kept. Only
-// pictures from a successful answer get here: a loader hands a failure
-// (a non-2xx answer whatever its body) as a null picture. GUI thread only.
+// open empty, and stored by the cards and the player's stream picker when
+// they load one themselves: at most 64 pictures and 24 MiB, the least
+// recently used leaving first; failed loads back off and are remembered
+// for at most 64 videos. Every picture is scaled down to what a card draws
+// before it is kept. Only pictures from a successful answer get here: a
+// loader hands a failure (a non-2xx answer whatever its body) as a null
+// picture. GUI thread only.
 class TrayThumbCache {
 public:
     static constexpr std::size_t maxImages = 64;
