@@ -7,7 +7,11 @@
 
 #include "ChatWindowRig.h"
 #include "LoopbackSite.h"
+#include "StandInChatPage.h"
+#include "TelvaneCore/Chat/LiveChatHeaderStyle.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/AppModel/ThemeCenter.h"
+#include "TelvaneUI/Support/Pictures.h"
 #include "TelvaneUI/Web/Engine/EngineWebView.h"
 
 namespace telvane::test {
@@ -35,7 +39,107 @@ struct EngineChatRig {
         chat.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // The page's answer to an expression, asked again until it is `expected`.
+    bool waitForPage(const QString& expression, const Json& expected) const {
+        auto asking = std::make_shared<bool>(false);
+        auto answered = std::make_shared<bool>(false);
+        return waitUntil([&] {
+            if (!*asking && !*answered && chat->web) {
+                *asking = true;
+                chat->web->runScript(expression, [asking, answered, expected](const WebScriptResult& r) {
+                    *asking = false;
+                    *answered = r.kind == WebScriptResult::Kind::value && r.value == expected;
+                });
+            }
+            return *answered;
+        });
+    }
 };
+
+// The theme's palette for the test's life, the one before it restored after.
+class ScopedPalette {
+public:
+    explicit ScopedPalette(const ThemePalette& palette) : before_(ThemeCenter::shared().palette()) {
+        ThemeCenter::shared().setPalette(palette);
+    }
+    ~ScopedPalette() { ThemeCenter::shared().setPalette(before_); }
+    ScopedPalette(const ScopedPalette&) = delete;
+    ScopedPalette& operator=(const ScopedPalette&) = delete;
+
+private:
+    ThemePalette before_;
+};
+
+// The header bar's colour as the page computes it: "rgb(r, g, b)".
+std::string headerBackground(const ThemePalette& palette) {
+    const RGBAColor& c = palette.chromeNS;
+    const auto channel = [](double v) { return static_cast<int>(std::lround(v * 255)); };
+    return fmt::format("rgb({}, {}, {})", channel(c.red), channel(c.green), channel(c.blue));
+}
+
+// A row inside the 36 px header, under the paid-message ticker above it.
+constexpr int headerRow = 44;
+
+QString headerColourScript() {
+    return QStringLiteral("getComputedStyle(document.documentElement).getPropertyValue('--tel-bar').trim()");
+}
+
+TEST(ChatWindowEngine, TheChatPaintsBehindThePlayerThenItsHeaderFollowsTheTheme) {
+    LoopbackSite site;
+    serveStandInChatPage(site);
+    site.start();
+    const ScopedPalette ember(ThemePalette::ember);
+    EngineChatRig rig(site.origin());
+    rig.chat->followTheme();
+    bool slidOut = false;
+    rig.chat->holdForPaint();
+    rig.chat->paint.ready = [&] { slidOut = true; };
+    LogCapture log;
+    rig.chat->load("abcdefghijk", Mode::liveChat);
+    ASSERT_TRUE(waitUntil([&] { return rig.chat->paint.painted; }));
+    // The page said so itself, before the backstop.
+    EXPECT_FALSE(rig.chat->paint.expired);
+    EXPECT_TRUE(slidOut);
+    EXPECT_TRUE(log.contains("chat drawer loaded 127.0.0.1"));
+    // The page began in the theme of its load.
+    const std::string emberBar = LiveChatHeaderStyle::colors(ThemePalette::ember).bar;
+    ASSERT_TRUE(rig.waitForPage(headerColourScript(), Json(emberBar)));
+
+    ThemePalette changed = ThemePalette::ember;
+    changed.chromeNS = RGBAColor{0.5, 0.25, 0.125, 1};
+    ThemeCenter::shared().setPalette(changed);
+    EXPECT_TRUE(rig.waitForPage(headerColourScript(), Json(std::string("#804020"))));
+
+    // Seen in a dark and a light theme.
+    for (const auto& [name, palette] :
+         {std::pair{"ember", ThemePalette::ember}, std::pair{"paper", ThemePalette::paper}}) {
+        ThemeCenter::shared().setPalette(palette);
+        ASSERT_TRUE(rig.waitForPage(headerColourScript(), Json(LiveChatHeaderStyle::colors(palette).bar))) << name;
+        ASSERT_TRUE(rig.waitForPage(QStringLiteral("window.__standInChat.count >= 12"), Json(true))) << name;
+        // The header's own paint follows the property.
+        ASSERT_TRUE(rig.waitForPage(QStringLiteral("getComputedStyle(document.querySelector("
+                                                   "'yt-live-chat-header-renderer')).backgroundColor"),
+                                    Json(headerBackground(palette))))
+            << name;
+        // The engine shows a new frame a moment after the page changed.
+        QImage picture;
+        const bool shown = waitUntil([&] {
+            picture = rig.chat->panel->grab().toImage();
+            const QColor bar = picture.pixelColor(picture.width() / 2, headerRow);
+            const QColor wanted =
+                QColor::fromRgbF(static_cast<float>(palette.chromeNS.red), static_cast<float>(palette.chromeNS.green),
+                                 static_cast<float>(palette.chromeNS.blue));
+            return std::abs(bar.red() - wanted.red()) + std::abs(bar.green() - wanted.green()) +
+                       std::abs(bar.blue() - wanted.blue()) <=
+                   6;
+        });
+        EXPECT_TRUE(shown) << name;
+        EXPECT_FALSE(isOneColour(picture)) << name;
+        EXPECT_TRUE(savePicture(std::string("chat-window-") + name, picture));
+    }
+    site.stop();
+}
 
 // Holds the first chat page back until the test lets it go.
 class HeldFirstAnswer {
