@@ -37,7 +37,11 @@ std::optional<Rect> screenOverlappingMost(const Rect& frame, const std::vector<R
 
 PipChatDrawerController::ChatFactory PipSession::chatFactory() {
     if (shared_.makeChat) return shared_.makeChat;
-    return PipChatDrawerController::chatWindows([this](ChatWindow& chat) { chat.site = shared_.site; });
+    // The chat takes its site and page scripts where the player takes its own.
+    return PipChatDrawerController::chatWindows([this](ChatWindow& chat) {
+        chat.site = shared_.site;
+        chat.scripts = shared_.scripts;
+    });
 }
 
 PipChatDrawerController::BarFactory PipSession::chatBarFactory() {

@@ -39,6 +39,23 @@ PipSession& openWithChat(EngineRig& rig, const std::string& videoId, const Rect&
 // The chat's panel has landed where the drawer wants it.
 bool landedAt(PipChatDrawerChat& chat, const Rect& frame) { return !chat.slidingTo() && chat.panelFrame() == frame; }
 
+// The chat page answers `expression` with true, asked again until it does.
+bool chatPageSays(PipChatDrawerChat& chat, const QString& expression) {
+    auto asking = std::make_shared<bool>(false);
+    auto yes = std::make_shared<bool>(false);
+    return waitUntil([&] {
+        WebView* view = chat.webView();
+        if (view && !*asking && !*yes) {
+            *asking = true;
+            view->runScript(expression, [asking, yes](const WebScriptResult& r) {
+                *asking = false;
+                *yes = r.kind == WebScriptResult::Kind::value && r.value == Json(true);
+            });
+        }
+        return *yes;
+    });
+}
+
 // The player as it looks with its chat: the chat panel below the window,
 // then the window, then its small windows over both.
 QImage chatScene(PipSession& session) {
@@ -96,6 +113,8 @@ TEST_F(ChatRoad, AWindowWithItsChatWantedRevealsPaintsAndSlidesItOut) {
             ASSERT_TRUE(waitUntil([&] { return session.state().chatDrawerOut(); })) << "the chat never slid out";
             EXPECT_TRUE(log.contains("slides out (auto)"));
             EXPECT_TRUE(chat.painted()) << "held until the page painted, not the backstop";
+            // The program's own chat scripts: the boot script's page record and its style.
+            EXPECT_TRUE(chatPageSays(chat, "typeof window.__telChat === 'object'"));
             const Rect docked = session.drawer().dockedFrame();
             EXPECT_EQ(docked.x < frame.x, side[0] == 'l');
             ASSERT_TRUE(waitUntil([&] { return landedAt(chat, docked); }, 5000));
