@@ -26,11 +26,12 @@ class PlayerEngineLocalAndUsage : public StandInSiteSuite {};
 // This process and every process below it, as /proc tells them: processor
 // time in clock ticks and resident memory, read here without the program's readers.
 struct ProcTree {
-    std::uint64_t ownTicks = 0;
-    std::uint64_t childTicks = 0;
     std::uint64_t ownResident = 0;
     std::uint64_t childResident = 0;
     int children = 0;
+    // Each process's own ticks: renderers come and go (an earlier test's
+    // may end during this one), so a total can fall between two readings.
+    std::map<int, std::uint64_t> ticksByProcess;
 
     static ProcTree read() {
         struct Entry {
@@ -60,20 +61,29 @@ struct ProcTree {
         }
         ProcTree tree;
         const int self = ::getpid();
-        tree.ownTicks = all[self].ticks;
         tree.ownResident = all[self].resident;
+        tree.ticksByProcess[self] = all[self].ticks;
         for (const auto& [pid, entry] : all) {
             for (int up = entry.parent; up > 1 && all.contains(up); up = all[up].parent) {
                 if (up != self) continue;
-                tree.childTicks += entry.ticks;
                 tree.childResident += entry.resident;
+                tree.ticksByProcess[pid] = entry.ticks;
                 ++tree.children;
                 break;
             }
         }
         return tree;
     }
-    std::uint64_t ticks() const { return ownTicks + childTicks; }
+    // The ticks spent since `earlier` by the processes alive now.
+    std::uint64_t ticksSince(const ProcTree& earlier) const {
+        std::uint64_t spent = 0;
+        for (const auto& [pid, now] : ticksByProcess) {
+            const auto before = earlier.ticksByProcess.find(pid);
+            const std::uint64_t then = before == earlier.ticksByProcess.end() ? 0 : before->second;
+            spent += now > then ? now - then : 0;
+        }
+        return spent;
+    }
     std::uint64_t resident() const { return ownResident + childResident; }
 };
 
@@ -164,8 +174,8 @@ TEST_F(PlayerEngineLocalAndUsage, TheSamplersFiguresMatchWhatProcTells) {
     for (auto it = std::next(first); it != readings.end(); ++it, ++count) sum += it->usage.cpuPercent.value_or(0);
     const double sampled = sum / count;
     const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    const double measured = static_cast<double>(last.tree.ticks() - first->tree.ticks()) / ticksPerSecond /
-                            (last.seconds - first->seconds) * 100;
+    const double measured =
+        static_cast<double>(last.tree.ticksSince(first->tree)) / ticksPerSecond / (last.seconds - first->seconds) * 100;
     std::cout << "[ usage ] sampled " << sampled << "% measured " << measured << "% over "
               << last.seconds - first->seconds << " s, " << memory / 1e6 << " MB against "
               << static_cast<double>(last.tree.resident()) / 1e6 << " MB\n";
