@@ -30,6 +30,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "EngineEnvironment.h"
 #include "EventWait.h"
 #include "ForkedSite.h"
 #include "LoopbackSite.h"
@@ -234,11 +235,7 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Software rendering on every machine, and no sound.
-    ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --mute-audio", 1);
-    // The engine's sandbox refuses to run as root (CI, containers).
-    if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    bench::useOffscreenEngine();
     const test::TempDir home;
     // The site first, while this process is one thread: a fork copies only the calling thread.
     const bench::ForkedSite site([](test::LoopbackSite& s) { test::serveStandInChatPage(s); });

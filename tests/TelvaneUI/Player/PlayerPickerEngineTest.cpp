@@ -21,23 +21,10 @@ protected:
     }
 };
 
-// Channel "alpha" live with two streams at once.
-ChannelStatus pickerEngineRow() {
-    std::vector<LiveSnapshot> streams;
-    for (const char* id : {"pickStream1", "pickStream2"}) {
-        LiveSnapshot s = LiveSnapshot::offline("alpha");
-        s.videoId = id;
-        s.title = std::string("Stream ") + id;
-        s.actualStart = Date::now() - 60;
-        streams.push_back(s);
-    }
-    return ChannelStatus(FollowedChannel("alpha"), streams.front(), StreamPhase::live, 60, std::nullopt, streams, true);
-}
-
 TEST_F(PlayerPickerEngine, PickingTheOtherStreamSwitchesInPlace) {
     LogCapture log;
     EngineRig rig(origin(), state_.path());
-    rig.player->open(pickerEngineRow(), PipOpenTrace::Source::tray);
+    rig.player->open(liveStreamsOf({"pickStream1", "pickStream2"}), PipOpenTrace::Source::tray);
     PipSession* session = rig.player->session("pickStream1");
     ASSERT_NE(session, nullptr);
     ASSERT_TRUE(waitUntil([&] { return session->opening().revealed(); }, 20000));

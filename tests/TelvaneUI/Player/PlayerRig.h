@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,19 @@ inline ChannelStatus playerRow(const std::string& handle, const std::string& vid
     snapshot.title = "A stream of " + handle;
     ChannelStatus row(channel, snapshot, StreamPhase::live, 60, "https://www.youtube.com/watch?v=" + videoId);
     return row;
+}
+
+// Channel "alpha" live with the given streams at once, started a minute ago.
+inline ChannelStatus liveStreamsOf(std::initializer_list<const char*> ids) {
+    std::vector<LiveSnapshot> streams;
+    for (const char* id : ids) {
+        LiveSnapshot s = LiveSnapshot::offline("alpha");
+        s.videoId = id;
+        s.title = std::string("Stream ") + id;
+        s.actualStart = Date::now() - 60;
+        streams.push_back(s);
+    }
+    return ChannelStatus(FollowedChannel("alpha"), streams.front(), StreamPhase::live, 60, std::nullopt, streams, true);
 }
 
 // One session over a fake web view; the page's side is the test's.

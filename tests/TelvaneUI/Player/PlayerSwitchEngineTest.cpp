@@ -32,19 +32,6 @@ bool waitShown(const PipSession& session) {
     return waitUntil([&] { return session.opening().revealed(); }, 20000);
 }
 
-// Channel "alpha" live with the given streams at once, started a minute ago.
-ChannelStatus liveStreamsOf(std::initializer_list<const char*> ids) {
-    std::vector<LiveSnapshot> streams;
-    for (const char* id : ids) {
-        LiveSnapshot s = LiveSnapshot::offline("alpha");
-        s.videoId = id;
-        s.title = std::string("Stream ") + id;
-        s.actualStart = Date::now() - 60;
-        streams.push_back(s);
-    }
-    return ChannelStatus(FollowedChannel("alpha"), streams.front(), StreamPhase::live, 60, std::nullopt, streams, true);
-}
-
 TEST_F(PlayerSwitchEngine, AnArrowStepsToTheChannelsOtherStreamInsideThePage) {
     LogCapture log;
     EngineRig rig(origin(), state_.path());
