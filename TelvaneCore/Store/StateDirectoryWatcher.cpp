@@ -86,6 +86,15 @@ void StateDirectoryWatcher::setWalkStepForTesting(WalkStep step) {
     perform([&] { walkStep_ = std::move(step); });
 }
 
+bool StateDirectoryWatcher::reportPendingForTesting() {
+    bool pending = false;
+    perform([&] {
+        if (descriptor_ >= 0) readEvents();
+        pending = pending_.has_value();
+    });
+    return pending;
+}
+
 // Runs `work` on the watcher's thread and waits for it; inline when already there.
 void StateDirectoryWatcher::perform(const std::function<void()>& work) {
     if (std::this_thread::get_id() == thread_.get_id()) {

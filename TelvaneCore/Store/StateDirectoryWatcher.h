@@ -57,6 +57,11 @@ public:
     using WalkStep = std::function<void(const fs::path& folder)>;
     void setWalkStepForTesting(WalkStep step);
 
+    // For tests: reads every change made so far, then tells whether a report
+    // is still due. False means no call comes until the next change, so a
+    // test need not wait to see that none does.
+    [[nodiscard]] bool reportPendingForTesting();
+
 private:
     using Clock = std::chrono::steady_clock;
 

@@ -15,7 +15,8 @@
 
 // These tests use real folders and real time. They wait for calls with wide
 // margins and assert on how many came and in what order, never on how long
-// anything took.
+// anything took. That no further call comes is asked of the watcher itself,
+// after it has read every change made so far.
 
 namespace telvane {
 namespace {
@@ -73,9 +74,14 @@ protected:
                                                        [calls = calls] { calls->record(); });
     }
 
-    // Long enough for any stray call to arrive.
-    static void settle(double interval) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(3 * interval) + 500ms);
+    // Lets every report already due arrive; afterwards no call comes
+    // until the next change.
+    void drain(StateDirectoryWatcher& watcher) {
+        for (;;) {
+            const int seen = calls->count();
+            if (!watcher.reportPendingForTesting()) return;
+            ASSERT_TRUE(calls->waitFor(seen + 1));
+        }
     }
 };
 
@@ -86,7 +92,7 @@ TEST_F(StateDirectoryWatcherTest, BurstOfChangesGivesOneCallAfterTheLast) {
     EXPECT_EQ(calls->count(), 0) << "no call while the burst is still going";
 
     ASSERT_TRUE(calls->waitFor(1));
-    settle(watcher->interval());
+    EXPECT_FALSE(watcher->reportPendingForTesting());
     EXPECT_EQ(calls->count(), 1);
     EXPECT_NE(calls->threads().front(), std::this_thread::get_id());
     EXPECT_TRUE(capture.messages("store").empty());
@@ -112,7 +118,7 @@ TEST_F(StateDirectoryWatcherTest, EachKindOfChangeIsSeenOnce) {
         change();
         ASSERT_TRUE(calls->waitFor(++expected));
     }
-    settle(watcher->interval());
+    EXPECT_FALSE(watcher->reportPendingForTesting());
     EXPECT_EQ(calls->count(), expected);
 }
 
@@ -120,10 +126,10 @@ TEST_F(StateDirectoryWatcherTest, StopCancelsAPendingCallAndStartResumes) {
     auto watcher = makeWatcher(1.0);
     ASSERT_TRUE(watcher->start());
     writeAtomically(folder / "seen.json", "{}");
-    std::this_thread::sleep_for(200ms);  // let the change be noticed, well before it is due
+    ASSERT_TRUE(watcher->reportPendingForTesting()) << "noticed, not yet due";
     watcher->stop();
     writeAtomically(folder / "seen.json", "{\"x\":1}");
-    settle(watcher->interval());
+    EXPECT_FALSE(watcher->reportPendingForTesting());
     EXPECT_EQ(calls->count(), 0);
 
     ASSERT_TRUE(watcher->start());
@@ -137,12 +143,12 @@ TEST_F(StateDirectoryWatcherTest, StartTwiceWatchesOnce) {
     EXPECT_TRUE(watcher->start());
     writeAtomically(folder / "history.json", "[]");
     ASSERT_TRUE(calls->waitFor(1));
-    settle(watcher->interval());
+    EXPECT_FALSE(watcher->reportPendingForTesting());
     EXPECT_EQ(calls->count(), 1);
 
     watcher->stop();  // one stop undoes both starts
     writeAtomically(folder / "history.json", "[1]");
-    settle(watcher->interval());
+    EXPECT_FALSE(watcher->reportPendingForTesting());
     EXPECT_EQ(calls->count(), 1);
 }
 
@@ -184,9 +190,8 @@ TEST_F(StateDirectoryWatcherTest, StopIsHarmlessAndReleaseMakesNoLateCall) {
 
     ASSERT_TRUE(watcher->start());
     writeAtomically(folder / "openpips.json", "[]");
-    std::this_thread::sleep_for(200ms);
-    watcher.reset();  // released with a call pending and without stop()
-    settle(1.0);
+    ASSERT_TRUE(watcher->reportPendingForTesting());
+    watcher.reset();  // released with a call pending and without stop(); its thread is gone
     EXPECT_EQ(calls->count(), 0);
 }
 
@@ -200,7 +205,7 @@ TEST_F(StateDirectoryWatcherTest, StopFromInsideTheCallback) {
     writeAtomically(folder / "pip.json", "{}");
     ASSERT_TRUE(calls->waitFor(1));
     writeAtomically(folder / "pip.json", "{\"a\":1}");
-    settle(watcher->interval());
+    EXPECT_FALSE(watcher->reportPendingForTesting());
     EXPECT_EQ(calls->count(), 1);
 }
 
@@ -217,7 +222,7 @@ TEST_F(StateDirectoryWatcherTest, FollowsAFolderDeletedAndRecreated) {
     ASSERT_TRUE(calls->waitFor(2)) << "so is the new folder";
     writeAtomically(folder / "channels.json", "[]");
     ASSERT_TRUE(calls->waitFor(3)) << "and what is written into it";
-    settle(watcher->interval());
+    EXPECT_FALSE(watcher->reportPendingForTesting());
     EXPECT_EQ(calls->count(), 3);
     EXPECT_TRUE(capture.messages("store").empty());
 }
@@ -237,7 +242,7 @@ TEST_F(StateDirectoryWatcherTest, FollowsThePathWhenTheFolderIsMovedAndReplaced)
     ASSERT_TRUE(calls->waitFor(2));
 
     writeAtomically(aside / "channels.json", "[1]");
-    settle(watcher->interval());
+    EXPECT_FALSE(watcher->reportPendingForTesting());
     EXPECT_EQ(calls->count(), 2) << "the old folder is no longer watched";
 
     writeAtomically(folder / "channels.json", "[2]");
@@ -253,7 +258,7 @@ TEST_F(StateDirectoryWatcherTest, FollowsAFolderWhoseParentsWereRemovedToo) {
     ASSERT_TRUE(calls->waitFor(1));
     fs::create_directories(nested);
     ASSERT_TRUE(calls->waitFor(2));
-    settle(watcher->interval());
+    drain(*watcher);
 
     const int before = calls->count();
     writeAtomically(nested / "episodes.json", "{}");
