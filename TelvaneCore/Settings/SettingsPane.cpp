@@ -27,17 +27,17 @@ std::string_view SettingsPane::title() const {
 
 std::string_view SettingsPane::symbol() const {
     switch (value_) {
-        case channels: return "system-users-symbolic";
-        case account: return "avatar-default-symbolic";
-        case alerts: return "preferences-system-notifications-symbolic";
-        case player: return "video-display-symbolic";
-        case saves: return "folder-download-symbolic";
-        case appearance: return "preferences-desktop-appearance-symbolic";
-        case plugins: return "application-x-addon-symbolic";
-        case advanced: return "preferences-other-symbolic";
-        case about: return "help-about-symbolic";
+        case channels: return "person.2";
+        case account: return "person.crop.circle";
+        case alerts: return "bell.badge";
+        case player: return "pip";
+        case saves: return "arrow.down.circle";
+        case appearance: return "paintpalette";
+        case plugins: return "puzzlepiece.extension";
+        case advanced: return "gearshape.2";
+        case about: return "info.circle";
     }
-    return "system-users-symbolic";
+    return "person.2";
 }
 
 const std::vector<SettingsPane::SidebarSection>& SettingsPane::sidebar() {
@@ -58,6 +58,14 @@ std::optional<SettingsPane> SettingsPane::stored(const std::optional<std::string
         if (std::ranges::find(section.panes, *pane) != section.panes.end()) return pane;
     }
     return std::nullopt;
+}
+
+SettingsPane SettingsPane::initialSelection(std::optional<SettingsPane> initial, std::optional<SettingsPane> requested,
+                                            const std::optional<std::string>& lastPane) {
+    if (initial) return *initial;
+    if (requested) return *requested;
+    if (auto remembered = stored(lastPane)) return *remembered;
+    return channels;
 }
 
 }  // namespace telvane

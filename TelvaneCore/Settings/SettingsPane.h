@@ -34,7 +34,7 @@ public:
     // The stored identifier (its EnumText).
     std::string_view id() const;
     std::string_view title() const;
-    // A freedesktop symbolic icon name, shown beside the title.
+    // The symbol shown beside the title (a name the windows' symbol table knows).
     std::string_view symbol() const;
 
     static const std::vector<SidebarSection>& sidebar();
@@ -42,6 +42,12 @@ public:
     // The pane to reopen from a remembered identifier: only panes that have a
     // sidebar row qualify, so "saves" (reached only by request) gives none.
     [[nodiscard]] static std::optional<SettingsPane> stored(const std::optional<std::string>& text);
+
+    // The pane a new settings window shows: the one passed in, else the one
+    // requested, else the remembered one, else the first.
+    [[nodiscard]] static SettingsPane initialSelection(std::optional<SettingsPane> initial,
+                                                       std::optional<SettingsPane> requested,
+                                                       const std::optional<std::string>& lastPane);
 
     constexpr bool operator==(const SettingsPane&) const = default;
     constexpr bool operator==(Value value) const { return value_ == value; }

@@ -80,6 +80,8 @@ public:
     virtual void refreshUpdateState() = 0;
     // Installs the waiting update at once, without asking.
     virtual void installWaitingUpdate() = 0;
+    // Automatic download and install; turning it on turns on the checks too.
+    virtual void setAutomaticUpdates(bool on) = 0;
     virtual void closeSettingsWindow() = 0;
     virtual void openSettingsWindow() = 0;
     virtual void quitApp() = 0;

@@ -1,47 +1,181 @@
 #include "TelvaneUI/Settings/SettingsWindow.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "TelvaneCore/Settings/SettingsPane.h"
+#include "TelvaneCore/Settings/SettingsPaneText.h"
+#include "TelvaneCore/Support/UserDefaults.h"
 #include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/Settings/AboutPane.h"
+#include "TelvaneUI/Settings/AdvancedPane.h"
+#include "TelvaneUI/Settings/SettingsSection.h"
+#include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Support/SymbolIcons.h"
 
 namespace telvane {
+namespace {
 
-SettingsWindow::SettingsWindow(AppModel& model, QMenuBar* menuBar, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model) {
-    setWindowTitle(QStringLiteral("Settings"));
+constexpr int paneRole = Qt::UserRole + 1;
+
+// A pane whose controls come in a later version: it says where its settings live meanwhile.
+class NotYetPane final : public SettingsPaneView {
+public:
+    NotYetPane(AppModel& model, SettingsPane pane, QWidget* parent) : SettingsPaneView(model, parent), pane_(pane) {
+        auto* section = new SettingsSection(toQString(pane.title()));
+        auto* note =
+            new QLabel(QStringLiteral("These settings are not part of this build yet. Telvane keeps them in "
+                                      "\"settings.json\" in its state folder."));
+        note->setWordWrap(true);
+        section->addWidget(note);
+        addSection(section);
+    }
+    SettingsPane pane() const override { return pane_; }
+    void refresh() override {}
+
+private:
+    SettingsPane pane_;
+};
+
+bool isEditingText(const QWidget* focus) {
+    return qobject_cast<const QLineEdit*>(focus) != nullptr || qobject_cast<const QTextEdit*>(focus) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(focus) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
+}
+
+}  // namespace
+
+SettingsWindow::SettingsWindow(AppModel& model, UserDefaults* defaults, QMenuBar* menuBar,
+                               std::optional<SettingsPane> initialPane, QWidget* parent)
+    : QWidget(parent, Qt::Window), model_(model), defaults_(defaults) {
+    setObjectName(QStringLiteral("settings.window"));
     setMinimumSize(minimumWidth, minimumHeight);
     resize(initialWidth, initialHeight);
+    QPalette tinted = palette();
+    tinted.setColor(QPalette::Highlight, qcolor(SettingsPaneText::warning));
+    tinted.setColor(QPalette::HighlightedText, Qt::black);  // amber is light in both themes
+    setPalette(tinted);
+
     auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     if (menuBar != nullptr) layout->setMenuBar(menuBar);
+    buildSidebar();
+    layout->addWidget(sidebar_);
+    stack_ = new QStackedWidget(this);
+    layout->addWidget(stack_, 1);
 
-    auto* sidebar = new QListWidget(this);
-    sidebar->setFixedWidth(200);
+    const std::optional<std::string> stored =
+        defaults_ != nullptr ? defaults_->string(lastPaneKey) : std::optional<std::string>();
+    showPane(SettingsPane::initialSelection(initialPane, model_.requestedSettingsPane(), stored));
+    remembers_ = true;
+    sidebar_->setFocus();
+
+    connect(&model_, &AppModel::requestedSettingsPaneChanged, this, [this] {
+        if (model_.requestedSettingsPane()) takeRequest();
+    });
+}
+
+void SettingsWindow::buildSidebar() {
+    sidebar_ = new QListWidget(this);
+    sidebar_->setObjectName(QStringLiteral("settings.sidebar"));
+    sidebar_->setFixedWidth(sidebarWidth);
+    sidebar_->setFrameShape(QFrame::NoFrame);
+    sidebar_->setIconSize(QSize(16, 16));
+    sidebar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebar_->setTextElideMode(Qt::ElideRight);
+    // The chosen row in the window's amber, its text dark enough to read on it in either look.
+    sidebar_->setStyleSheet(QStringLiteral("QListWidget { padding: 8px 6px; } QListWidget::item { padding: 4px 6px; "
+                                           "border-radius: 5px; } QListWidget::item:selected { background: %1; "
+                                           "color: black; }")
+                                .arg(qcolor(SettingsPaneText::warning).name()));
+    const QColor tint = palette().color(QPalette::WindowText);
+    bool first = true;
     for (const auto& section : SettingsPane::sidebar()) {
-        for (const SettingsPane pane : section.panes) sidebar->addItem(toQString(pane.title()));
+        if (!first || section.title) {
+            auto* header = new QListWidgetItem(section.title ? toQString(*section.title) : QString(), sidebar_);
+            header->setFlags(Qt::NoItemFlags);
+            QFont font = sidebar_->font();
+            font.setBold(true);
+            font.setPointSizeF(font.pointSizeF() * 0.85);
+            header->setFont(font);
+            header->setForeground(palette().color(QPalette::PlaceholderText));
+            header->setTextAlignment(Qt::AlignLeading | Qt::AlignBottom);
+            // Air above each heading; a section without one is a gap alone.
+            header->setSizeHint(QSize(0, section.title ? (first ? 22 : 30) : 14));
+        }
+        first = false;
+        for (const SettingsPane pane : section.panes) {
+            auto* row = new QListWidgetItem(SymbolIcons::icon(pane.symbol(), tint), toQString(pane.title()), sidebar_);
+            row->setData(paneRole, static_cast<int>(SettingsPane::Value(pane)));
+        }
     }
-    layout->addWidget(sidebar);
+    connect(sidebar_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+        if (item == nullptr) return;  // no selection writes nothing
+        showPane(SettingsPane(static_cast<SettingsPane::Value>(item->data(paneRole).toInt())));
+    });
+}
 
-    auto* body = new QVBoxLayout;
-    auto* note = new QLabel(QStringLiteral("These settings are not part of this build yet. Telvane keeps the "
-                                           "settings it has in \"settings.json\" in its state folder."),
-                            this);
-    note->setWordWrap(true);
-    body->addWidget(note);
-    body->addStretch(1);
-    layout->addLayout(body, 1);
-    if (model_.requestedSettingsPane()) {
-        const auto title = toQString(model_.requestedSettingsPane()->title());
-        const auto found = sidebar->findItems(title, Qt::MatchExactly);
-        if (!found.isEmpty()) sidebar->setCurrentItem(found.front());
+void SettingsWindow::showPane(SettingsPane pane) {
+    const bool changed = pane != shown_ || panes_.empty();
+    shown_ = pane;
+    SettingsPaneView* view = panes_[pane];
+    if (view == nullptr) {
+        view = makePane(pane);
+        panes_[pane] = view;
+        stack_->addWidget(view);
     }
+    stack_->setCurrentWidget(view);
+    setWindowTitle(toQString(pane.title()));
+
+    // The sidebar follows; a pane without a row leaves no row highlighted.
+    const QSignalBlocker quiet(sidebar_);
+    sidebar_->setCurrentItem(nullptr);
+    for (int i = 0; i < sidebar_->count(); ++i) {
+        QListWidgetItem* item = sidebar_->item(i);
+        if (item->data(paneRole).isValid() &&
+            item->data(paneRole).toInt() == static_cast<int>(SettingsPane::Value(pane))) {
+            sidebar_->setCurrentItem(item);
+        }
+    }
+    if (remembers_ && changed && defaults_ != nullptr) defaults_->setString(lastPaneKey, pane.id());
+}
+
+SettingsPaneView* SettingsWindow::paneView(SettingsPane pane) const {
+    const auto found = panes_.find(pane);
+    return found == panes_.end() ? nullptr : found->second;
+}
+
+SettingsPaneView* SettingsWindow::makePane(SettingsPane pane) {
+    switch (pane) {
+        case SettingsPane::advanced: return new AdvancedPane(model_, stack_);
+        case SettingsPane::about: return new AboutPane(model_, stack_);
+        default: return new NotYetPane(model_, pane, stack_);
+    }
+}
+
+// A request is shown and consumed.
+void SettingsWindow::takeRequest() {
+    const std::optional<SettingsPane> request = model_.requestedSettingsPane();
+    if (!request) return;
+    model_.setRequestedSettingsPane(std::nullopt);
+    showPane(*request);
+}
+
+void SettingsWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // What decided the first pane is used up.
+    if (model_.requestedSettingsPane()) model_.setRequestedSettingsPane(std::nullopt);
 }
 
 void SettingsWindow::closeEvent(QCloseEvent* event) {
@@ -51,6 +185,11 @@ void SettingsWindow::closeEvent(QCloseEvent* event) {
 
 void SettingsWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
+        QWidget* focus = focusWidget();
+        if (isEditingText(focus)) {
+            focus->clearFocus();  // ends the edit; the window stays
+            return;
+        }
         model_.closeSettingsWindow();
         return;
     }

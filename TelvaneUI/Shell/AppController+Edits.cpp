@@ -286,8 +286,6 @@ void AppController::registerLoginItem() {
     }
 }
 
-void AppController::runDiagnostics(const std::optional<FollowedChannel>&) { model.setDiagnosticsRunning(false); }
-
 void AppController::signIn() { TelLog::app().notice("sign-in: the sign-in window is not part of this build"); }
 
 void AppController::showSubscriptionImport() { openSubscriptionImport(); }

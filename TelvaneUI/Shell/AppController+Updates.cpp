@@ -35,4 +35,13 @@ void AppController::refreshUpdateState() { updates().refreshUpdateState(); }
 
 void AppController::installWaitingUpdate() { updates().installer().installNow(); }
 
+void AppController::setAutomaticUpdates(bool on) {
+    if (updaterController) {
+        // Off leaves the checks on: the user still hears of an update.
+        if (on) updaterController->setAutomaticallyChecks(true);
+        updaterController->setAutomaticallyDownloads(on);
+    }
+    refreshUpdateState();
+}
+
 }  // namespace telvane

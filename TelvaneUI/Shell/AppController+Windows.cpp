@@ -29,7 +29,7 @@ void AppController::openSettingsWindow() {
     AppActivation::shared().openAppWindows.insert(AppWindow::settings);
     AppActivation::shared().recompute();
     if (!mainMenu) mainMenu = buildMainMenu();
-    auto* window = new SettingsWindow(model, mainMenu);
+    auto* window = new SettingsWindow(model, defaults.get(), mainMenu);
     std::weak_ptr<AppController> weak = weak_from_this();
     window->onClose = [weak] {
         if (auto self = weak.lock()) self->settingsWindowWillClose();

@@ -325,6 +325,7 @@ public:
     void installOrCheckUpdate() override;
     void refreshUpdateState() override;
     void installWaitingUpdate() override;
+    void setAutomaticUpdates(bool on) override;
 
     // ---- Key and quota (+Key) ----
     std::function<ResolvedAPIKey()> usableKeyResolver() const;

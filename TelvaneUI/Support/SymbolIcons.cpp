@@ -50,6 +50,15 @@ constexpr std::array symbolFiles{
     SymbolFile{"exclamationmark.triangle.fill", "dialog-warning"},
     SymbolFile{"eye", "view-reveal"},
     SymbolFile{"person.2.fill", "system-users"},
+    SymbolFile{"person.2", "system-users"},
+    SymbolFile{"person.crop.circle", "avatar-default"},
+    SymbolFile{"bell.badge", "preferences-system-notifications"},
+    SymbolFile{"pip", "video-display"},
+    SymbolFile{"arrow.down.circle", "folder-download"},
+    SymbolFile{"paintpalette", "preferences-color"},
+    SymbolFile{"puzzlepiece.extension", "application-x-addon"},
+    SymbolFile{"gearshape.2", "preferences-other"},
+    SymbolFile{"info.circle", "help-about"},
 };
 
 constexpr auto symbolNames = [] {

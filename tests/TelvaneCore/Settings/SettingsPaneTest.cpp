@@ -89,5 +89,28 @@ TEST(SettingsPane, StoredPicksOnlyPanesWithASidebarRow) {
     }
 }
 
+TEST(SettingsPane, InitialSelectionTakesTheFirstPaneKnown) {
+    struct Case {
+        const char* name;
+        std::optional<SettingsPane> initial;
+        std::optional<SettingsPane> requested;
+        std::optional<std::string> stored;
+        SettingsPane expected;
+    };
+    const std::vector<Case> cases = {
+        {"first opening ever", std::nullopt, std::nullopt, std::nullopt, SettingsPane::channels},
+        {"remembered", std::nullopt, std::nullopt, "advanced", SettingsPane::advanced},
+        {"a request beats the remembered pane", std::nullopt, SettingsPane::alerts, "advanced", SettingsPane::alerts},
+        {"the pane passed in beats both", SettingsPane::about, SettingsPane::alerts, "advanced", SettingsPane::about},
+        {"saves is never remembered", std::nullopt, std::nullopt, "saves", SettingsPane::channels},
+        {"saves may be requested", std::nullopt, SettingsPane::saves, "advanced", SettingsPane::saves},
+        {"an unknown name", std::nullopt, std::nullopt, "General", SettingsPane::channels},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SettingsPane::initialSelection(c.initial, c.requested, c.stored), c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace telvane

@@ -77,6 +77,9 @@ public:
     void installOrCheckUpdate() override { calls.push_back("installOrCheckUpdate"); }
     void refreshUpdateState() override { calls.push_back("refreshUpdateState"); }
     void installWaitingUpdate() override { calls.push_back("installWaitingUpdate"); }
+    void setAutomaticUpdates(bool on) override {
+        calls.push_back(std::string("setAutomaticUpdates ") + (on ? "true" : "false"));
+    }
     void closeSettingsWindow() override { calls.push_back("closeSettingsWindow"); }
     void openSettingsWindow() override { calls.push_back("openSettingsWindow"); }
     void quitApp() override { calls.push_back("quitApp"); }

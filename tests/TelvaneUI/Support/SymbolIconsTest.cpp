@@ -11,6 +11,7 @@
 
 #include "TelvaneCore/Player/PipLikeControl.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
+#include "TelvaneCore/Settings/SettingsPane.h"
 #include "TelvaneCore/Support/EnumText.h"
 #include "TelvaneUI/Support/Pictures.h"
 
@@ -18,17 +19,34 @@ namespace telvane {
 namespace {
 
 // The symbols the player's views ask for by name, besides those the core hands out.
-const std::vector<std::string> playerSymbols{
-    "chevron.left", "chevron.right", "speaker.slash.fill", "square.and.arrow.up", "speaker.wave.2",
-    "speaker.wave.2.fill", "line.3.horizontal", "square.grid.2x2", "square.grid.2x2.fill", "checkmark",
-    "waveform.path.ecg.rectangle", "waveform.path.ecg.rectangle.fill", "text.bubble", "text.bubble.fill",
-    "bubble.left", "bubble.left.fill", "pin", "pin.fill", "xmark", "eye", "person.2.fill"};
+const std::vector<std::string> playerSymbols{"chevron.left",
+                                             "chevron.right",
+                                             "speaker.slash.fill",
+                                             "square.and.arrow.up",
+                                             "speaker.wave.2",
+                                             "speaker.wave.2.fill",
+                                             "line.3.horizontal",
+                                             "square.grid.2x2",
+                                             "square.grid.2x2.fill",
+                                             "checkmark",
+                                             "waveform.path.ecg.rectangle",
+                                             "waveform.path.ecg.rectangle.fill",
+                                             "text.bubble",
+                                             "text.bubble.fill",
+                                             "bubble.left",
+                                             "bubble.left.fill",
+                                             "pin",
+                                             "pin.fill",
+                                             "xmark",
+                                             "eye",
+                                             "person.2.fill"};
 
 std::vector<std::string> coreSymbols() {
     std::vector<std::string> out{std::string(symbol(PipLikeDisplay::filled)),
                                  std::string(symbol(PipLikeDisplay::outlined))};
     for (const auto& [failure, name] : EnumText<PlaybackFailure>::names)
         out.push_back(PlaybackFailureClassifier::copy(failure).symbol);
+    for (const SettingsPane pane : allCases<SettingsPane>()) out.push_back(std::string(pane.symbol()));
     return out;
 }
 
@@ -48,8 +66,12 @@ TEST(SymbolIcons, EveryNameTheWindowsUseHasADrawing) {
         EXPECT_TRUE(QFile::exists(path)) << name;
         EXPECT_TRUE(QSvgRenderer(path).isValid()) << name;
     }
-    for (const std::string_view name : SymbolIcons::names())
+    for (const std::string_view name : SymbolIcons::names()) {
         EXPECT_TRUE(QSvgRenderer(SymbolIcons::resourcePath(name)).isValid()) << name;
+        // A drawing the renderer cannot follow (filters, masks) comes out as a filled square.
+        const QPixmap drawn = SymbolIcons::pixmap(name, 16, Qt::black, 1);
+        EXPECT_LT(paintedPixels(drawn.toImage()), 16 * 16 * 9 / 10) << name;
+    }
     EXPECT_TRUE(QFile::exists(QStringLiteral(":/icons/LICENSE.txt")));
 }
 
@@ -113,9 +135,8 @@ TEST(SymbolIconsPictures, EverySymbolLightAndDark) {
     constexpr int cell = 40;
     constexpr int columns = 8;
     const int rows = static_cast<int>((names.size() + columns - 1) / columns);
-    for (const auto& [look, background, ink] :
-         {std::tuple{"light", QColor(246, 244, 240), QColor(30, 30, 34)},
-          std::tuple{"dark", QColor(30, 30, 34), QColor(240, 240, 240)}}) {
+    for (const auto& [look, background, ink] : {std::tuple{"light", QColor(246, 244, 240), QColor(30, 30, 34)},
+                                                std::tuple{"dark", QColor(30, 30, 34), QColor(240, 240, 240)}}) {
         QImage sheet(columns * cell, rows * cell, QImage::Format_ARGB32);
         sheet.fill(background);
         QPainter painter(&sheet);

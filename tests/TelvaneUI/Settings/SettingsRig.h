@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QStyle>
+
+#include "../AppModel/RecordingActions.h"
+#include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/Settings/SettingsWindow.h"
+
+namespace telvane::test {
+
+// The two looks the settings window is drawn in.
+struct SettingsLook {
+    const char* name;
+    bool dark;
+};
+inline constexpr SettingsLook settingsLooks[] = {{"light", false}, {"dark", true}};
+
+inline QPalette settingsPalette(bool dark) {
+    QPalette palette = QApplication::style()->standardPalette();
+    if (!dark) return palette;
+    const QColor window(0x2b, 0x2b, 0x2b), text(0xee, 0xee, 0xee), base(0x1f, 0x1f, 0x1f);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Base, base);
+        palette.setColor(group, QPalette::AlternateBase, window);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
+        palette.setColor(group, QPalette::Mid, QColor(0x55, 0x55, 0x55));
+        palette.setColor(group, QPalette::Light, QColor(0x50, 0x50, 0x50));
+        palette.setColor(group, QPalette::Dark, QColor(0x20, 0x20, 0x20));
+        palette.setColor(group, QPalette::Link, QColor(0x6c, 0xa8, 0xff));
+    }
+    return palette;
+}
+
+// A key as the keyboard gives it: down, then up.
+inline void pressKey(QWidget* target, int key, const QString& text = {}) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &up);
+}
+
+inline void typeText(QWidget* target, const QString& text) {
+    for (const QChar c : text) pressKey(target, 0, QString(c));
+}
+
+// A settings window over a model whose controller records each call.
+struct SettingsRig {
+    AppModel model{Date::fromUnix(1'800'000'000)};
+    std::shared_ptr<RecordingActions> actions = std::make_shared<RecordingActions>();
+    std::unique_ptr<SettingsWindow> window;
+
+    SettingsRig() { model.setActions(actions); }
+
+    SettingsWindow& open(std::optional<SettingsPane> initial = std::nullopt) {
+        window = std::make_unique<SettingsWindow>(model, &actions->defaults, nullptr, initial);
+        window->show();
+        return *window;
+    }
+
+    template <class Widget>
+    Widget* find(const char* name) const {
+        return window->findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+    std::optional<std::string> lastPane() const { return actions->defaults.string(SettingsWindow::lastPaneKey); }
+};
+
+}  // namespace telvane::test
