@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct Ladder {
     const char* name;
     std::vector<Step> steps;
 };
+
+std::ostream& operator<<(std::ostream& out, const Ladder& ladder) { return out << ladder.name; }
 
 class ChatWatchdogLadder : public ::testing::TestWithParam<Ladder> {};
 
