@@ -19,7 +19,7 @@
 #include "TelvaneCore/Tray/PopoverView.h"
 #include "TelvaneCore/Tray/TrayGrab.h"
 #include "TelvaneCore/Tray/TrayWarning.h"
-#include "TelvaneUI/Panel/ChannelSearchModel.h"
+#include "TelvaneUI/AppModel/ChannelSearchModel.h"
 #include "TelvaneUI/Panel/PanelStyle.h"
 #include "TelvaneUI/Panel/SectionListModel.h"
 #include "TelvaneUI/Panel/TrayClock.h"

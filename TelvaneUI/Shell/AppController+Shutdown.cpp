@@ -37,6 +37,8 @@ void AppController::shutDown() {
     if (updates_) updates_->installer().discard();
     // Before the flag: the settings write is skipped once it is set.
     flushSettings(/*synchronously=*/true);
+    // Before the flag too: picks still pending in the setup window are followed and written.
+    closeSetupForQuit();
     didShutDown = true;
     // A tick under way stops waiting and asking; its answer is dropped.
     quit_.request_stop();
@@ -57,8 +59,6 @@ void AppController::shutDown() {
     for (const auto& connection : bag) disconnect(connection);
     bag.clear();
     player.closeAllAtQuit();
-    if (setupWindow) setupWindow->close();
-    setupWindow = nullptr;
     toast.clearAll();
     hideTray();
     if (settingsWindow) settingsWindow->close();

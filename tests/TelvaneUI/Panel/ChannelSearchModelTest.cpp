@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "../Shell/ControllerFixture.h"
-#include "TelvaneUI/Panel/ChannelSearchModel.h"
+#include "TelvaneUI/AppModel/ChannelSearchModel.h"
 #include "TelvaneUI/Support/QtText.h"
 
 using namespace telvane;

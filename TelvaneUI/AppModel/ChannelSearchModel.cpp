@@ -1,4 +1,4 @@
-#include "TelvaneUI/Panel/ChannelSearchModel.h"
+#include "TelvaneUI/AppModel/ChannelSearchModel.h"
 
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
 #include "TelvaneCore/Tray/ChannelPickList.h"
