@@ -22,8 +22,14 @@ bool autostartEnabled(const std::optional<std::string>& entryText) {
     std::istringstream lines(*entryText);
     std::string line;
     while (std::getline(lines, line)) {
-        const std::string kept = text::lowercased(text::trimmed(line));
-        if (kept == "hidden=true" || kept == "x-gnome-autostart-enabled=false") return false;
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        // Keys compare exactly; blanks around "=" do not count.
+        const std::string key = text::trimmed(std::string_view(line).substr(0, equals));
+        const std::string value = text::lowercased(text::trimmed(std::string_view(line).substr(equals + 1)));
+        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false")) {
+            return false;
+        }
     }
     return true;
 }

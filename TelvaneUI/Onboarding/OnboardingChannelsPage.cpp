@@ -112,6 +112,8 @@ OnboardingChannelsPage::OnboardingChannelsPage(SetupModel& model, ChannelSearchM
     frameLayout->setContentsMargins(1, 1, 1, 1);
     scroll_ = new QScrollArea(listFrame_);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The rows take the focus, not the list around them.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
@@ -304,10 +306,6 @@ void OnboardingChannelsPage::refresh() {
     counter_->setText(toQString(state_.counter));
     import_->setVisible(state_.showsImport);
     footer_->setVisible(state_.footerVisible);
-
-    // The keyboard goes through the page in the order it shows.
-    const QList<QWidget*> chain = focusChain();
-    for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 
 QList<QWidget*> OnboardingChannelsPage::focusChain() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include <QPointer>
@@ -58,6 +59,10 @@ public:
     QList<ChannelChoiceRow*> rows() const;
     QList<QLabel*> headings() const;
     const ChannelsPageState& state() const { return state_; }
+
+signals:
+    // The list was rebuilt: the frame sets the keyboard order again.
+    void rowsChanged();
 
 private:
     void queryChanged(const QString& text);

@@ -82,6 +82,7 @@ OnboardingView::OnboardingView(SetupModel& model, ChannelSearchModel& search, Me
     layout->addWidget(footer_);
 
     connect(back_, &QPushButton::clicked, this, &OnboardingView::goBack);
+    connect(channels_, &OnboardingChannelsPage::rowsChanged, this, &OnboardingView::applyTabOrder);
     connect(primary_, &QPushButton::clicked, this, [this] { model_.advance(); });
     shown_ = model_.step();
     refresh();
@@ -108,20 +109,21 @@ void OnboardingView::refresh() {
     if (step != shown_ || pages_->currentWidget() == nullptr) showStep(step, animated_);
     channels_->refresh();
     alerts_->refresh();
-    // Tab goes from the page's last control to the footer's buttons.
-    QWidget* last = primary_;
+    applyTabOrder();
+}
+
+void OnboardingView::applyTabOrder() {
+    // Tab runs in a circle: the page's controls, Back, the primary button.
+    const OnboardingStep step = model_.step();
+    QList<QWidget*> chain;
     if (step == OnboardingStep::channels) {
-        const auto chain = channels_->focusChain();
-        if (!chain.isEmpty()) last = chain.back();
+        chain = channels_->focusChain();
     } else if (step == OnboardingStep::alerts) {
-        last = alerts_->openSettingsButton();
-        setTabOrder(alerts_->loginSwitch(), alerts_->alertsSwitch());
-        setTabOrder(alerts_->alertsSwitch(), alerts_->openSettingsButton());
+        chain = {alerts_->loginSwitch(), alerts_->alertsSwitch(), alerts_->openSettingsButton()};
     }
-    if (last != primary_) {
-        setTabOrder(last, back_);
-        setTabOrder(back_, primary_);
-    }
+    chain << back_ << primary_;
+    for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+    setTabOrder(primary_, chain.front());
 }
 
 void OnboardingView::showStep(OnboardingStep step, bool animate) {

@@ -52,6 +52,7 @@ protected:
 
 private:
     void goBack();
+    void applyTabOrder();
     void showStep(OnboardingStep step, bool animate);
 
     SetupModel& model_;

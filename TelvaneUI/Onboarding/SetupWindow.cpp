@@ -78,6 +78,8 @@ void SetupWindow::open(bool onScreen) {
         raise();
         activateWindow();
     }
+    // Return starts on the primary button, not in the search field.
+    if (view_ && !closed_) view_->primaryButton()->setFocus(Qt::OtherFocusReason);
     if (!timer_) {
         timer_ = new QTimer(this);
         timer_->setInterval(refreshInterval);
@@ -94,9 +96,10 @@ void SetupWindow::refreshIfVisible() {
 void SetupWindow::closeWindow() {
     if (isVisible()) {
         close();
-    } else {
-        willClose();
+        return;
     }
+    willClose();
+    if (testAttribute(Qt::WA_DeleteOnClose)) deleteLater();
 }
 
 void SetupWindow::closeEvent(QCloseEvent* event) {
@@ -111,8 +114,6 @@ void SetupWindow::willClose() {
     model_.commitPicks();
     if (timer_) timer_->stop();
     if (onClosed) onClosed();
-    // Not reused: the owner builds a new window the next time.
-    deleteLater();
 }
 
 }  // namespace telvane

@@ -50,7 +50,8 @@ public:
     // Refreshes the facts and starts the 3 s refresh; on screen, also shows
     // the window and brings it forward. Again while open: once more.
     void open(bool onScreen = true);
-    // Closes it as the close button does (also one never put on screen).
+    // Closes it as the close button does (also one never put on screen);
+    // with Qt::WA_DeleteOnClose it then goes.
     void closeWindow();
     // Open and not yet closed.
     bool isOpen() const { return open_; }

@@ -55,6 +55,8 @@ void AppController::showSetupWindow(bool firstRun) {
             return StatusIcon::image(StatusIcon::Kind::live, pixels, StatusIcon::tint(dark));
         };
         window = new SetupWindow(weak_from_this(), firstRun, StarterPack::sections(), std::move(parts));
+        // Not reused once closed: the next request builds a new window and model.
+        window->setAttribute(Qt::WA_DeleteOnClose);
         std::weak_ptr<AppController> weak = weak_from_this();
         // A closed window lets an update that waits for a quiet moment go ahead.
         window->onClosed = [weak] {
@@ -116,16 +118,16 @@ void AppController::askNotificationCapabilities(std::function<void(std::optional
     auto call = QDBusMessage::createMethodCall(service, toQString(NotificationRouter::path), service,
                                                QStringLiteral("GetCapabilities"));
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [done = std::move(done)](QDBusPendingCallWatcher* w) {
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [answer = std::move(done)](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusPendingReply<QStringList> reply = *w;
         if (reply.isError()) {
-            done(std::nullopt);
+            answer(std::nullopt);
             return;
         }
         std::vector<std::string> capabilities;
         for (const QString& capability : reply.value()) capabilities.push_back(toStdString(capability));
-        done(std::move(capabilities));
+        answer(std::move(capabilities));
     });
 }
 
@@ -149,9 +151,9 @@ void AppController::refreshSetupInputs(std::function<void(SetupInputs)> done) {
             return;
         }
         self->askNotificationCapabilities(
-            [inputs, done = std::move(done)](std::optional<std::vector<std::string>> capabilities) mutable {
+            [inputs, finish = std::move(done)](std::optional<std::vector<std::string>> capabilities) mutable {
                 inputs.notifications = SetupFacts::notificationAuthorization(capabilities);
-                done(inputs);
+                finish(inputs);
             });
     });
 }
