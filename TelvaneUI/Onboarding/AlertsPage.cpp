@@ -60,6 +60,7 @@ AlertsPage::AlertsPage(SetupModel& model, QWidget* parent) : QWidget(parent), mo
         texts->setSpacing(3);
         auto* titleLabel = new QLabel(title, row);
         titleLabel->setFont(onboardingFont(13, QFont::DemiBold));
+        titleLabel->setWordWrap(true);
         auto* subtitleLabel = new QLabel(subtitle, row);
         subtitleLabel->setFont(onboardingFont(11.5));
         subtitleLabel->setWordWrap(true);
@@ -89,8 +90,7 @@ AlertsPage::AlertsPage(SetupModel& model, QWidget* parent) : QWidget(parent), mo
         new OnboardingButton(OnboardingButton::Kind::secondary, toQString(OnboardingTexts::openSettings), card_);
     openSettings_->setObjectName(QStringLiteral("setup.openSettings"));
     notifyLine->addWidget(openSettings_, 0, Qt::AlignVCenter);
-    layout->addWidget(card_, 0, Qt::AlignHCenter);
-    card_->setMinimumWidth(460);
+    addCentred(layout, card_);
 
     help_ = new QLabel(toQString(OnboardingTexts::notificationsHelp()), this);
     help_->setObjectName(QStringLiteral("setup.alertsHelp"));

@@ -123,7 +123,6 @@ MenuBarPage::MenuBarPage(StatusIconImage statusIcon, QWidget* parent) : QWidget(
 
     card_ = new OnboardingCard(OnboardingCard::Fill::card, 12, this);
     card_->setMaximumWidth(460);
-    card_->setMinimumWidth(460);
     auto* rows = new QVBoxLayout(card_);
     rows->setContentsMargins(16, 16, 16, 16);
     rows->setSpacing(9);
@@ -147,7 +146,7 @@ MenuBarPage::MenuBarPage(StatusIconImage statusIcon, QWidget* parent) : QWidget(
         row->addWidget(text, 1);
         rows->addLayout(row);
     }
-    layout->addWidget(card_, 0, Qt::AlignHCenter);
+    addCentred(layout, card_);
     layout->addStretch(1);
     applyPalette(ThemePalette::ember);
 }

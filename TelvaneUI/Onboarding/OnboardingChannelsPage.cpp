@@ -93,9 +93,7 @@ OnboardingChannelsPage::OnboardingChannelsPage(SetupModel& model, ChannelSearchM
     counterRow->addWidget(selectAll_);
     counter_ = new QLabel(this);
     counter_->setObjectName(QStringLiteral("setup.counter"));
-    QFont digits = onboardingFont(12);
-    digits.setFeature(QFont::Tag("tnum"), 1);
-    counter_->setFont(digits);
+    counter_->setFont(onboardingFont(12));
     counterRow->addWidget(counter_);
     counterRow->addStretch(1);
     import_ = new QPushButton(toQString(OnboardingTexts::importButton), this);
@@ -164,7 +162,8 @@ OnboardingChannelsPage::OnboardingChannelsPage(SetupModel& model, ChannelSearchM
     applyPalette(ThemePalette::ember);
 }
 
-bool OnboardingChannelsPage::searchHasFocus() const { return field_->hasFocus(); }
+// The window's focus widget: keys reach it whenever the window has the keyboard.
+bool OnboardingChannelsPage::searchHasFocus() const { return window()->focusWidget() == field_; }
 
 void OnboardingChannelsPage::queryChanged(const QString& text) {
     const std::string query = toStdString(text);
@@ -279,9 +278,13 @@ void OnboardingChannelsPage::refresh() {
     }
     list_->addStretch(1);
     if (!next.contains(searchBlock_)) searchBlock_->hide();
+    // What left the list goes at once from the screen, later from memory.
     for (auto it = rows_.begin(); it != rows_.end();) {
         if (!keys.contains(it->first)) {
-            if (it->second) it->second->deleteLater();
+            if (it->second) {
+                it->second->hide();
+                it->second->deleteLater();
+            }
             it = rows_.erase(it);
         } else {
             ++it;
@@ -289,7 +292,10 @@ void OnboardingChannelsPage::refresh() {
     }
     for (auto it = headings_.begin(); it != headings_.end();) {
         if (!keys.contains(it->first)) {
-            if (it->second) it->second->deleteLater();
+            if (it->second) {
+                it->second->hide();
+                it->second->deleteLater();
+            }
             it = headings_.erase(it);
         } else {
             ++it;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -18,6 +19,15 @@ QFont onboardingFont(double pointSize, QFont::Weight weight) {
     font.setPixelSize(static_cast<int>(std::lround(pointSize)));
     font.setWeight(weight);
     return font;
+}
+
+void addCentred(QBoxLayout* layout, QWidget* widget) {
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(0);
+    row->addWidget(widget, 1);
+    row->addStretch(0);
+    layout->addLayout(row);
 }
 
 void paintLabel(QWidget* widget, const RGBAColor& colour) {
@@ -80,14 +90,14 @@ OnboardingHeader::OnboardingHeader(const QString& title, const QString& message,
     title_->setAlignment(Qt::AlignCenter);
     title_->setWordWrap(true);
     title_->setAccessibleName(title);
-    layout->addWidget(title_, 0, Qt::AlignHCenter);
+    layout->addWidget(title_);
     if (!message.isEmpty()) {
         message_ = new QLabel(message, this);
         message_->setFont(onboardingFont(13));
         message_->setAlignment(Qt::AlignCenter);
         message_->setWordWrap(true);
         message_->setMaximumWidth(480);
-        layout->addWidget(message_, 0, Qt::AlignHCenter);
+        addCentred(layout, message_);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "TelvaneCore/Onboarding/OnboardingLook.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
 
+class QBoxLayout;
 class QLabel;
 class QPainter;
 
@@ -110,6 +111,10 @@ private:
 namespace OnboardingGlyphs {
 void paint(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour);
 }
+
+// Adds the widget centred across the layout's width, so a widget of wrapping
+// text gets the height its width needs.
+void addCentred(QBoxLayout* layout, QWidget* widget);
 
 // A label's (or a field's) text colour.
 void paintLabel(QWidget* widget, const RGBAColor& colour);

@@ -12,12 +12,11 @@
 #include "TelvaneCore/Onboarding/SetupModel.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
 #include "TelvaneUI/AppModel/ChannelSearchModel.h"
+#include "TelvaneUI/Onboarding/OnboardingView.h"
 
 class QTimer;
 
 namespace telvane {
-
-class OnboardingView;
 
 // The setup window: a fixed 600 × 520 window above the others that shows the
 // onboarding pages over one setup model. It refreshes the model's facts when

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <QSignalSpy>
-
 #include "SetupRig.h"
 #include "TelvaneUI/AppModel/ChannelSearchModel.h"
 #include "TelvaneUI/Support/Pictures.h"
@@ -20,7 +18,11 @@ struct Look {
 const std::vector<Look> looks{{"light", &ThemePalette::paper}, {"dark", &ThemePalette::ember}};
 
 QImage picture(SetupRig& rig) {
-    rig.window->repaint();
+    // Layouts settle on the event loop, as they do on screen before a frame.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     return rig.window->grab().toImage();
 }
 
@@ -51,9 +53,8 @@ TEST(SetupRender, EveryPageLightAndDark) {
             checkAndSave(fmt::format("setup-channels-added-{}", look.name), picture(rig));
             rig.type("@another_one");
             checkAndSave(fmt::format("setup-channels-paste-{}", look.name), picture(rig));
-            QSignalSpy ended(&rig.window->search(), &ChannelSearchModel::searchEnded);
             rig.type("cooking shows");
-            ASSERT_TRUE(ended.wait(10000));
+            ASSERT_TRUE(rig.searchEnds());
             checkAndSave(fmt::format("setup-channels-search-{}", look.name), picture(rig));
         }
         {

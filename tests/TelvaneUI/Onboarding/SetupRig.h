@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTest>
+#include <QTimer>
 
 #include "../../TelvaneCore/Onboarding/RecordingSetupProbe.h"
 #include "TelvaneCore/Onboarding/StarterPack.h"
@@ -89,9 +91,32 @@ public:
 
     // A key as the user types it: to the widget with the focus, from where
     // an ignored key goes up to the frame.
-    void key(Qt::Key key) {
-        QWidget* target = window->focusWidget() != nullptr ? window->focusWidget() : &view();
-        QTest::keyClick(target, key);
+    void key(Qt::Key key) { press(window->focusWidget() != nullptr ? window->focusWidget() : &view(), key); }
+    static void press(QWidget* target, Qt::Key key) {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(target, &up);
+    }
+    // A press with the pointer: the button takes the focus, as a click gives it.
+    static void click(QAbstractButton* button) {
+        button->setFocus(Qt::MouseFocusReason);
+        button->click();
+    }
+    // Waits for the window's site search to answer (a deadline, not a measurement).
+    bool searchEnds(int ms = 10000) {
+        QEventLoop loop;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        bool ended = false;
+        QObject::connect(&window->search(), &ChannelSearchModel::searchEnded, &loop, [&] {
+            ended = true;
+            loop.quit();
+        });
+        QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+        deadline.start(ms);
+        loop.exec();
+        return ended;
     }
     void type(const QString& text) {
         channels().field()->setFocus();

@@ -2,12 +2,12 @@
 
 #include <QCheckBox>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QToolButton>
 
 #include "SetupRig.h"
 #include "TelvaneUI/AppModel/ChannelSearchModel.h"
 #include "TelvaneUI/Onboarding/MenuBarPage.h"
+#include "TelvaneUI/Support/QtColor.h"
 
 using namespace telvane;
 using test::SetupRig;
@@ -42,9 +42,9 @@ TEST(SetupWindow, TheFooterStepsThroughThePagesWithTheKeyboard) {
     rig.key(Qt::Key_Return);
     check({view.alertsPage(), true, "Continue", "Step 2 of 3"}, "after Return");
     EXPECT_EQ(rig.calls(), (Lines{"commit alphadev betacast gammaworks"}));
-    QTest::mouseClick(view.backButton(), Qt::LeftButton);
+    SetupRig::click(view.backButton());
     check({view.channelsPage(), false, "Continue", "Step 1 of 3"}, "after Back");
-    QTest::mouseClick(view.primaryButton(), Qt::LeftButton);
+    SetupRig::click(view.primaryButton());
     rig.key(Qt::Key_Return);
     check({view.menuBarPage(), true, "Start watching", "Step 3 of 3"}, "last page");
     EXPECT_EQ(rig.closes, 0);
@@ -60,7 +60,7 @@ TEST(SetupWindow, EscapeAndTheCloseButtonKeepThePicksWithoutTheTray) {
         SetupRig rig({}, /*firstRun=*/false);
         rig.calls();
         ASSERT_NE(rig.row("starter:ambient/lofigirl"), nullptr);
-        QTest::mouseClick(rig.row("starter:ambient/lofigirl"), Qt::LeftButton);
+        SetupRig::click(rig.row("starter:ambient/lofigirl"));
         if (escape) {
             rig.key(Qt::Key_Escape);
         } else {
@@ -101,7 +101,7 @@ TEST(ChannelsPage, TypingFiltersTheStartersAndReturnStaysInTheField) {
     EXPECT_TRUE(rig.channels().clearButton()->isVisible());
     rig.key(Qt::Key_Return);
     EXPECT_EQ(rig.view().currentPage(), rig.view().channelsPage());
-    QTest::mouseClick(rig.channels().clearButton(), Qt::LeftButton);
+    SetupRig::click(rig.channels().clearButton());
     EXPECT_EQ(rig.rowKeys().size(), 5u);
     EXPECT_TRUE(rig.channels().selectAllBox()->isEnabled());
     EXPECT_FALSE(rig.channels().clearButton()->isVisible());
@@ -129,15 +129,14 @@ TEST(ChannelsPage, APastedHandleIsAddedUnderAddedAndTicked) {
 
 TEST(ChannelsPage, ASearchResultTickedIsFollowedFromTheAddedSection) {
     SetupRig rig({}, /*firstRun=*/false);
-    QSignalSpy ended(&rig.window->search(), &ChannelSearchModel::searchEnded);
     rig.type("cooking shows");
-    ASSERT_TRUE(ended.wait(10000));
+    ASSERT_TRUE(rig.searchEnds());
     ChannelChoiceRow* result = rig.row("result:UCcookcookcookcookcook01");
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->item().handle, "12K subscribers");
-    QTest::mouseClick(result, Qt::LeftButton);
+    SetupRig::click(result);
     EXPECT_TRUE(rig.row("result:UCcookcookcookcookcook01")->item().locked);
-    QTest::mouseClick(rig.channels().clearButton(), Qt::LeftButton);
+    SetupRig::click(rig.channels().clearButton());
     ASSERT_NE(rig.row("pick:UCcookcookcookcookcook01"), nullptr);
     rig.window->close();
     EXPECT_EQ(rig.calls(), (Lines{"commit pick:UCcookcookcookcookcook01"}));
@@ -152,10 +151,10 @@ TEST(ChannelsPage, SelectAllTicksAndUnticksEveryUnlockedRow) {
     EXPECT_TRUE(rig.row("starter:ambient/lofigirl")->item().locked);
     EXPECT_FALSE(rig.row("starter:ambient/lofigirl")->isEnabled());
     EXPECT_FALSE(rig.channels().footer()->isVisible());
-    QTest::mouseClick(all, Qt::LeftButton);
+    SetupRig::click(all);
     EXPECT_EQ(all->checkState(), Qt::Checked);
     EXPECT_EQ(rig.channels().counterLabel()->text(), "5 of 5 selected");
-    QTest::mouseClick(all, Qt::LeftButton);
+    SetupRig::click(all);
     EXPECT_EQ(rig.channels().counterLabel()->text(), "1 of 5 selected");
     EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
 }
@@ -164,7 +163,7 @@ TEST(ChannelsPage, SpaceOnARowTicksItAndKeepsTheFocus) {
     SetupRig rig({}, /*firstRun=*/false);
     ChannelChoiceRow* rain = rig.row("starter:ambient/rainsounds");
     rain->setFocus();
-    QTest::keyClick(rain, Qt::Key_Space);
+    SetupRig::press(rain, Qt::Key_Space);
     EXPECT_TRUE(rig.row("starter:ambient/rainsounds")->item().ticked);
     EXPECT_EQ(rig.window->focusWidget(), rain);
     EXPECT_EQ(rain->accessibleDescription(), "Untick");
@@ -178,7 +177,7 @@ TEST(ChannelsPage, TheImportButtonShowsOnlyWhenSignedIn) {
     SetupRig signedIn(inputs);
     ASSERT_TRUE(signedIn.channels().importButton()->isVisible());
     signedIn.calls();
-    QTest::mouseClick(signedIn.channels().importButton(), Qt::LeftButton);
+    SetupRig::click(signedIn.channels().importButton());
     EXPECT_EQ(signedIn.calls(), (Lines{"import"}));
 }
 
@@ -215,14 +214,14 @@ TEST(AlertsPage, SwitchesAskTheProbeAndShowWhatTheFactsSay) {
     rig.calls();
     AlertsPage& page = rig.alerts();
     // The login item is refused: the switch springs back.
-    QTest::mouseClick(page.loginSwitch(), Qt::LeftButton);
+    SetupRig::click(page.loginSwitch());
     EXPECT_EQ(rig.calls(), (Lines{"login on"}));
     EXPECT_FALSE(page.loginSwitch()->isOn());
     // Banners turned on: the refreshed facts say so.
     inputs.bannersEnabled = true;
     rig.probe->answer = inputs;
     page.alertsSwitch()->setFocus();
-    QTest::keyClick(page.alertsSwitch(), Qt::Key_Space);
+    SetupRig::press(page.alertsSwitch(), Qt::Key_Space);
     EXPECT_EQ(rig.calls(), (Lines{"alerts on"}));
     EXPECT_TRUE(page.alertsSwitch()->isOn());
 }
@@ -233,7 +232,7 @@ TEST(AlertsPage, TheSettingsButtonOpensTheNotificationSettings) {
     SetupRig rig(inputs);
     rig.model().setStep(OnboardingStep::alerts);
     rig.calls();
-    QTest::mouseClick(rig.alerts().openSettingsButton(), Qt::LeftButton);
+    SetupRig::click(rig.alerts().openSettingsButton());
     EXPECT_EQ(rig.calls(), (Lines{"fix openPane " + std::string(SetupChecklist::notificationsPaneURL)}));
     EXPECT_EQ(rig.alerts().help()->text().split('\n').size(), 2);
 }

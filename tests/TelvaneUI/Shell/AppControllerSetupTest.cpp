@@ -106,7 +106,8 @@ TEST_F(ControllerSetup, AFinishedSetupIsRememberedAndTheNextLaunchOpensNothing) 
     const int before = ticks;
     for (int i = 0; i < 3; ++i) window->model().advance();
     ASSERT_TRUE(waitForTicks(before + 1));
-    drainEvents();
+    EXPECT_FALSE(window->isOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(setupWindow(), nullptr);  // closed and gone
     // The pre-ticked starters are followed.
     for (const auto& channel : starterSection("vibecoders").channels) {
@@ -140,7 +141,7 @@ TEST_F(ControllerSetup, OpeningAgainWhileOpenReusesTheWindowAndHidesAnUnpinnedPa
     // Closed, the next request builds a new window on the channels page.
     first->model().setStep(OnboardingStep::alerts);
     first->closeWindow();
-    drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(setupWindow(), nullptr);
     controller->showSetupWindow(false);
     ASSERT_NE(setupWindow(), nullptr);
@@ -197,7 +198,9 @@ TEST_F(ControllerSetup, StartersAreFiledUnderAGroupThatExists) {
             const std::string filed = groupOf(pick.channel.handle);
             EXPECT_TRUE(std::ranges::any_of(groups, [&](const ChannelGroup& g) { return g.id == filed; }))
                 << c.name << ": " << filed;
-            if (!c.filedUnder.empty()) EXPECT_EQ(filed, c.filedUnder) << c.name;
+            if (!c.filedUnder.empty()) {
+                EXPECT_EQ(filed, c.filedUnder) << c.name;
+            }
         }
         controller->shutDown();
         controller.reset();
