@@ -15,8 +15,8 @@
 #include "TelvaneUI/Panel/MarqueeLine.h"
 #include "TelvaneUI/Panel/PanelShadow.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
-#include "TelvaneUI/Panel/RoundPicture.h"
 #include "TelvaneUI/Panel/ThumbImageProvider.h"
+#include "TelvaneUI/Support/RoundPicture.h"
 #include "TelvaneUI/Support/TrayThumbCache.h"
 
 namespace telvane {

@@ -19,7 +19,7 @@
 #include "TelvaneCore/Tray/PopoverView.h"
 #include "TelvaneCore/Tray/TrayGrab.h"
 #include "TelvaneCore/Tray/TrayWarning.h"
-#include "TelvaneUI/Panel/ChannelSearchModel.h"
+#include "TelvaneUI/AppModel/ChannelSearchModel.h"
 #include "TelvaneUI/Panel/PanelStyle.h"
 #include "TelvaneUI/Panel/SectionListModel.h"
 #include "TelvaneUI/Panel/TrayClock.h"
@@ -70,8 +70,8 @@ class PopoverModel : public QObject {
     Q_PROPERTY(bool grabShowsOpenHand READ grabShowsOpenHand NOTIFY pinChanged)
 
 public:
-    explicit PopoverModel(AppModel& model, std::function<Date()> clock = [] { return Date::now(); },
-                          QObject* parent = nullptr);
+    explicit PopoverModel(
+        AppModel& model, std::function<Date()> clock = [] { return Date::now(); }, QObject* parent = nullptr);
 
     PanelStyle* style() { return &style_; }
     SectionListModel* sections() { return &sections_; }

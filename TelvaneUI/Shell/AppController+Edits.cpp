@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMetaObject>
 #include <QTimer>
@@ -16,7 +15,6 @@
 #include "TelvaneCore/Roster/WatchList.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
-#include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneCore/Store/HistoryStore.h"
 #include "TelvaneCore/Store/Persist.h"
 #include "TelvaneCore/Store/SeenStore.h"
@@ -262,38 +260,8 @@ void AppController::openExternal(const std::string& url, const URLSanitizer& san
 
 void AppController::trashWatchedSaves() {}
 
-void AppController::showSetupWindow(bool) { TelLog::app().notice("setup: the setup window is not part of this build"); }
-
-void AppController::showSetupOnFirstRun(bool firstRun) {
-    if (firstRun && environment_.installedApp) showSetupWindow(/*firstRun=*/true);
-}
-
-void AppController::registerLoginItem() {
-    // The desktop's autostart folder starts the program with the session.
-    const QString configHome = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    const fs::path base = configHome.startsWith(QLatin1Char('/'))
-                              ? fs::path(toStdString(configHome))
-                              : fs::path(toStdString(QString::fromLocal8Bit(qgetenv("HOME")))) / ".config";
-    const fs::path entry = base / "autostart" / "telvane.desktop";
-    std::error_code error;
-    if (fs::exists(entry, error)) return;
-    fs::create_directories(entry.parent_path(), error);
-    const std::string executable = toStdString(QCoreApplication::applicationFilePath());
-    const std::string text = "[Desktop Entry]\nType=Application\nName=Telvane\nExec=\"" + executable +
-                             "\"\nX-GNOME-Autostart-enabled=true\n";
-    if (const auto written = FileWriteQueue::shared().writeNow(text, entry); !written) {
-        TelLog::app().error("login item: {}", written.error().description);
-    }
-}
-
-void AppController::signIn() { TelLog::app().notice("sign-in: the sign-in window is not part of this build"); }
 
 void AppController::showSubscriptionImport() { openSubscriptionImport(); }
-
-void AppController::openSubscriptionImport() {
-    // The window would follow picks through importPick and sign in through showSignIn.
-    TelLog::app().notice("import: the subscription import is not part of this build");
-}
 
 void AppController::afterTrayDismissed(std::function<void()> action) {
     hideTray();

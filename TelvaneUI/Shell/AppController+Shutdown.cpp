@@ -13,6 +13,7 @@
 #include "TelvaneCore/Store/Persist.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/Onboarding/YouTubeSignInWindow.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
@@ -37,6 +38,8 @@ void AppController::shutDown() {
     if (updates_) updates_->installer().discard();
     // Before the flag: the settings write is skipped once it is set.
     flushSettings(/*synchronously=*/true);
+    // Before the flag too: picks still pending in the setup window are followed and written.
+    closeSetupForQuit();
     didShutDown = true;
     // A tick under way stops waiting and asking; its answer is dropped.
     quit_.request_stop();
@@ -56,9 +59,9 @@ void AppController::shutDown() {
     }
     for (const auto& connection : bag) disconnect(connection);
     bag.clear();
+    // An open sign-in window closes at quit.
+    if (signInObject) signInObject->tearDown();
     player.closeAllAtQuit();
-    if (setupWindow) setupWindow->close();
-    setupWindow = nullptr;
     toast.clearAll();
     hideTray();
     if (settingsWindow) settingsWindow->close();

@@ -24,6 +24,7 @@
 #include "TelvaneCore/Catalog/APIKeyStore.h"
 #include "TelvaneCore/Catalog/CatalogClient.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
+#include "TelvaneCore/Onboarding/SetupProbe.h"
 #include "TelvaneCore/Player/OpenPipRestore.h"
 #include "TelvaneCore/Roster/ChannelPick.h"
 #include "TelvaneCore/Shell/PollLoop.h"
@@ -60,6 +61,7 @@ class ToastController;
 class TrayPanel;
 class TrayThumbCache;
 class UpdaterParts;
+class YouTubeSignInWindow;
 
 // The one object that owns the running tray application: the application
 // model every view reads, the watcher, the quota, the stores, every window,
@@ -70,8 +72,11 @@ class UpdaterParts;
 //
 // Split over files by duty: AppController.cpp (construction, start-up),
 // +Shutdown, +Windows, +PollLoop, +Menu, +Network, +Restore, +SyncedState,
-// +Settings, +Tray, +Menus, +Updates, +Key and +Edits.
-class AppController : public QObject, public AppActions, public std::enable_shared_from_this<AppController> {
+// +Settings, +Tray, +Menus, +Updates, +Key, +Edits and +Setup.
+class AppController : public QObject,
+                      public AppActions,
+                      public SetupProbe,
+                      public std::enable_shared_from_this<AppController> {
     Q_OBJECT
 
 public:
@@ -398,7 +403,7 @@ public:
     void runDiagnostics(const std::optional<FollowedChannel>& channel) override;
     void signIn() override;
     void showSubscriptionImport() override;
-    void openSubscriptionImport();
+    void openSubscriptionImport() override;
     void afterTrayDismissed(std::function<void()> action) override;
     // A page of the site, in the browser; any other address opens nothing.
     void openInBrowser(const std::string& url);
@@ -410,6 +415,12 @@ public:
 
     Date now() const { return clock_(); }
     const Environment& environment() const { return environment_; }
+
+    // ---- Site sign-in, sign-out and the subscription import (+SignIn) ----
+    // The one sign-in object, made on first use; it reports into the model.
+    YouTubeSignInWindow& signInWindow();
+    void signOut() override;
+    QPointer<YouTubeSignInWindow> signInObject;  // a child of the controller
 
 public slots:
     // The system is about to sleep (logind's PrepareForSleep).
@@ -454,6 +465,27 @@ private:
     mutable QThreadPool imagePool_;
     // Where this controller's writes begin, so the quit reports the saves that failed since.
     std::uint64_t writesFrom_ = Persist::mark();
+
+    // ---- First-run setup (+Setup): the setup window's probe ----
+public:
+    void refreshSetupInputs(std::function<void(SetupInputs)> done) override;
+    void performSetupFix(const SetupFix& fix) override;
+    void setLoginItem(bool enabled) override;
+    void commitOnboarding(const std::vector<StarterPick>& starters, const std::vector<ChannelPick>& extras,
+                          const std::vector<std::string>& typed) override;
+    void setAlerts(bool enabled) override;
+    // Hides the panel unless it is pinned (opening the setup window does).
+    void hideUnpinnedTray();
+    // The autostart entry that starts the program with the session.
+    std::string autostartEntryPath() const;
+    // At quit: closes the setup window, following its pending picks at once.
+    void closeSetupForQuit();
+
+private:
+    bool setupQuitting_ = false;
+    void commitOnboardingNow(const std::vector<StarterPick>& starters, const std::vector<ChannelPick>& extras,
+                             const std::vector<std::string>& typed);
+    void askNotificationCapabilities(std::function<void(std::optional<std::vector<std::string>>)> done);
 };
 
 }  // namespace telvane

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "../Shell/ControllerFixture.h"
-#include "TelvaneUI/Panel/ChannelSearchModel.h"
+#include "TelvaneUI/AppModel/ChannelSearchModel.h"
 #include "TelvaneUI/Support/QtText.h"
 
 using namespace telvane;
@@ -158,7 +158,8 @@ struct HeldSearch {
             std::unique_lock lock(mutex);
             opened.wait(lock, stop, [this] { return open; });
             if (stop.stop_requested()) stopped.push_back(query);
-            return std::vector{ChannelPick("UCabcdefghijklmnopqrstuv", query, std::nullopt, std::nullopt, std::nullopt)};
+            return std::vector{
+                ChannelPick("UCabcdefghijklmnopqrstuv", query, std::nullopt, std::nullopt, std::nullopt)};
         };
     }
     void release() {

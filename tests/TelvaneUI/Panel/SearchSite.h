@@ -4,7 +4,7 @@
 // the recorded answer of a search for "test".
 #include "TelvaneCore/Catalog/CatalogSiteStub.h"
 
-#include "TelvaneUI/Panel/ChannelSearchModel.h"
+#include "TelvaneUI/AppModel/ChannelSearchModel.h"
 
 namespace telvane::test {
 

@@ -1,4 +1,4 @@
-#include "TelvaneUI/Panel/RoundPicture.h"
+#include "TelvaneUI/Support/RoundPicture.h"
 
 #include <QPainter>
 #include <QPainterPath>
