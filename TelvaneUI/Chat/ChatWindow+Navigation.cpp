@@ -165,7 +165,7 @@ void ChatWindow::didReceive(const WebView* view, const WebMessage& message) {
     }
     // The chat tap's batches come with the chat plugin's ticker; until then
     // every other message is the comments page's.
-    handleCommentsMessage(message);
+    handleCommentsMessage(view, message);
 }
 
 }  // namespace telvane

@@ -10,6 +10,7 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -382,6 +383,7 @@ void ChatWindow::tearDown() {
         ticket->glide->cancel(ticket->id);
     }
     onWidthChanged = nullptr;
+    dropCommentsFetch();
     stopObservingVisibility();
     retryWork.cancel();
     if (web) {
@@ -419,19 +421,15 @@ void ChatWindow::windowDidResize() {
     onWidthChanged(panel->geometry().width());
 }
 
-// Comments mode and the watchdog come later; these only note what they were asked.
+// The watchdog comes later; these only note what they were asked.
 
-void ChatWindow::loadComments(const std::string& videoId) {
-    TelLog::chat().notice("comments drawer {}: comments are not shown yet", videoId);
+bool ChatWindow::isDrawerVisible() const {
+    if (!panel || !panel->isVisible() || panel->isMinimized()) return false;
+    const QWindow* window = panel->windowHandle();
+    return window && window->isExposed();
 }
 
-void ChatWindow::cancelComments() { ++commentsGeneration; }
-
-void ChatWindow::handleCommentsMessage(const WebMessage&) {}
-
-void ChatWindow::observeVisibility(QWidget*) {}
-
-void ChatWindow::stopObservingVisibility() {}
+bool ChatWindow::watchdogBecameVisible() { return false; }
 
 void ChatWindow::armWatchdogTimer() {}
 
