@@ -100,13 +100,24 @@ CommentsPageHTML::Frame ChatWindow::commentsFrame() const {
     return {commentsScriptHash(), CommentsPageHTML::lookOf(ThemeCenter::shared().palette())};
 }
 
-void ChatWindow::showCommentsDocument(const std::string& html) {
-    if (web) web->loadHtml(toQString(html), QUrl());
+void ChatWindow::showCommentsDocument(std::function<std::string(const CommentsPageHTML::Frame&)> build) {
+    const CommentsPageHTML::Frame frame = commentsFrame();
+    shownLook_ = frame.look;
+    if (web) web->loadHtml(toQString(build(frame)), QUrl());
+    shownDocument_ = std::move(build);
+}
+
+void ChatWindow::restyleComments(const ThemePalette& palette) {
+    // The page shown is built again in the new look; the same look keeps it.
+    if (!shownDocument_ || shownLook_ == CommentsPageHTML::lookOf(palette)) return;
+    showCommentsDocument(std::move(shownDocument_));
 }
 
 void ChatWindow::loadComments(const std::string& videoId) {
     const std::int64_t generation = comments.begin(videoId);
-    showCommentsDocument(CommentsPageHTML::document(videoId, CommentsPageHTML::loadingBody, commentsFrame()));
+    showCommentsDocument([videoId](const CommentsPageHTML::Frame& frame) {
+        return CommentsPageHTML::document(videoId, CommentsPageHTML::loadingBody, frame);
+    });
     std::optional<InnertubeRequest> request;
     if (const auto token = commentsSource->initialContinuation(videoId)) request = commentsSource->request(*token);
     if (!request) {
@@ -176,12 +187,16 @@ void ChatWindow::commentsArrived(std::int64_t generation, const std::string& vid
 
 void ChatWindow::renderComments(const CommentsPage& page, const std::string& videoId, bool more) {
     const CommentsPage shown = comments.received(page, more);
-    showCommentsDocument(CommentsPageHTML::page(shown, videoId, commentsFrame()));
+    showCommentsDocument([shown, videoId](const CommentsPageHTML::Frame& frame) {
+        return CommentsPageHTML::page(shown, videoId, frame);
+    });
     TelLog::chat().notice("comments drawer: rendered {} comments for {}", shown.comments.size(), videoId);
 }
 
 void ChatWindow::showCommentsFailure(const std::string& description, const std::string& videoId) {
-    showCommentsDocument(CommentsPageHTML::document(videoId, CommentsPageHTML::failureBody, commentsFrame()));
+    showCommentsDocument([videoId](const CommentsPageHTML::Frame& frame) {
+        return CommentsPageHTML::document(videoId, CommentsPageHTML::failureBody, frame);
+    });
     TelLog::chat().error("comments drawer: fetch failed for {}: {}", videoId, description);
 }
 

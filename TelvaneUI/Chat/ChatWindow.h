@@ -281,6 +281,8 @@ public:
     CommentsPageHTML::Frame commentsFrame() const;
     // The SHA-256 policy source of the comments page's script.
     static const std::string& commentsScriptHash();
+    // A new theme: the comments page shown follows its look.
+    void restyleComments(const ThemePalette& palette);
 
     // The comments gathered for the video shown, and the guard of their answers.
     ChatComments comments;
@@ -315,10 +317,13 @@ private:
                          const std::optional<CommentsPage>& page, const std::string& failure);
     void renderComments(const CommentsPage& page, const std::string& videoId, bool more);
     void showCommentsFailure(const std::string& description, const std::string& videoId);
-    void showCommentsDocument(const std::string& html);
+    // Shows a document built for the theme's look now, and keeps how to build it again.
+    void showCommentsDocument(std::function<std::string(const CommentsPageHTML::Frame&)> build);
     // Stops the running fetch: its answer is dropped.
     void dropCommentsFetch();
     std::optional<std::stop_source> commentsFetch_;
+    std::function<std::string(const CommentsPageHTML::Frame&)> shownDocument_;
+    CommentsPageHTML::Look shownLook_ = CommentsPageHTML::Look::dark;
     QPointer<QObject> visibilityWatch_;
     // ---- end comments mode ----
 };

@@ -10,6 +10,7 @@
 #include "ChatWindowRig.h"
 #include "StandInComments.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TestSupport.h"
 
 namespace telvane::test {
@@ -237,6 +238,41 @@ TEST(ChatCommentsMode, OnlyTheShownCommentsPageAsksForMore) {
                            t.body.get<std::string>() == "comments:more";
         EXPECT_EQ(c.waiting.size(), asked ? 1u : 0u) << t.name;
     }
+}
+
+TEST(ChatCommentsMode, TheShownPageFollowsTheThemesLook) {
+    const ThemePalette before = ThemeCenter::shared().palette();
+    ThemeCenter::shared().setPalette(ThemePalette::ember);
+    CommentsRig c;
+    c.answers[firstToken] = pageOf(3, 0, "NEXT", "3 Comments");
+    c.rig.chat->followTheme();
+    c.loadComments();
+    c.runFetches();
+    const int shown = c.documents();
+    EXPECT_TRUE(c.shows("color-scheme:dark"));
+    struct Step {
+        const ThemePalette* palette;
+        bool rebuilt;
+        const char* scheme;
+    };
+    const Step steps[] = {
+        {&ThemePalette::paper, true, "color-scheme:light"},
+        {&ThemePalette::paper, false, "color-scheme:light"},
+        {&ThemePalette::midnight, true, "color-scheme:dark"},
+        {&ThemePalette::slate, false, "color-scheme:dark"},
+    };
+    int documents = shown;
+    for (const auto& step : steps) {
+        ThemeCenter::shared().setPalette(*step.palette);
+        if (step.rebuilt) ++documents;
+        EXPECT_EQ(c.documents(), documents) << step.scheme;
+        EXPECT_TRUE(c.shows(step.scheme));
+        // The same page: its comments and its button.
+        EXPECT_TRUE(c.shows(">Viewer 2<"));
+        EXPECT_TRUE(c.shows("id=\"more\""));
+    }
+    EXPECT_TRUE(c.rig.view->scriptsRun().isEmpty());
+    ThemeCenter::shared().setPalette(before);
 }
 
 // A live chat beside a player, hidden and shown again.
