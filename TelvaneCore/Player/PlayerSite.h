@@ -24,6 +24,8 @@ public:
     explicit PlayerSite(SiteOrigins origins = SiteOrigins::standard());
 
     bool isStandIn() const { return standIn_.has_value(); }
+    // The origins the site's requests go to.
+    const SiteOrigins& origins() const { return origins_; }
     // "scheme://host[:port]" of the pages, as a page's messages carry it.
     const std::string& webOrigin() const { return origins_.web; }
 

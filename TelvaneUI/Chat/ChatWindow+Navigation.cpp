@@ -165,7 +165,7 @@ void ChatWindow::didReceive(const WebView* view, const WebMessage& message) {
     }
     if (routeTapMessage(view, message)) return;
     // Every other message is the comments page's.
-    handleCommentsMessage(message);
+    handleCommentsMessage(view, message);
 }
 
 }  // namespace telvane

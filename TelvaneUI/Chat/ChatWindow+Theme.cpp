@@ -17,7 +17,8 @@ void ChatWindow::followTheme() {
 }
 
 void ChatWindow::applyTheme(const ThemePalette& palette) {
-    if (mode == PipChatDock::Mode::comments || !web) return;
+    if (mode == PipChatDock::Mode::comments) return restyleComments(palette);
+    if (!web) return;
     web->runScript(toQString(LiveChatHeaderStyle::currentThemeScript(palette)), [](const WebScriptResult& result) {
         if (result.kind != WebScriptResult::Kind::error) return;
         TelLog::chat().error("chat header: the theme colours did not reach the page — {}", toStdString(result.error));

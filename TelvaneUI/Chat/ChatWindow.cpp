@@ -10,6 +10,7 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -390,6 +391,7 @@ void ChatWindow::tearDown() {
     }
     onWidthChanged = nullptr;
     onChatMessages = nullptr;
+    dropCommentsFetch();
     stopObservingVisibility();
     retryWork.cancel();
     watchdogTimer.cancel();
@@ -428,19 +430,5 @@ void ChatWindow::windowDidResize() {
     if (!panel || !placement.reportsWidth() || !onWidthChanged) return;
     onWidthChanged(panel->geometry().width());
 }
-
-// Comments mode and the watchdog come later; these only note what they were asked.
-
-void ChatWindow::loadComments(const std::string& videoId) {
-    TelLog::chat().notice("comments drawer {}: comments are not shown yet", videoId);
-}
-
-void ChatWindow::cancelComments() { ++commentsGeneration; }
-
-void ChatWindow::handleCommentsMessage(const WebMessage&) {}
-
-void ChatWindow::observeVisibility(QWidget*) {}
-
-void ChatWindow::stopObservingVisibility() {}
 
 }  // namespace telvane

@@ -6,18 +6,22 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "TelvaneCore/Chat/ChatComments.h"
 #include "TelvaneCore/Chat/ChatPaintHold.h"
 #include "TelvaneCore/Chat/ChatPlacement.h"
 #include "TelvaneCore/Chat/ChatTap.h"
 #include "TelvaneCore/Chat/ChatView.h"
 #include "TelvaneCore/Chat/ChatWatchdog.h"
+#include "TelvaneCore/Chat/CommentsPageHTML.h"
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Model/PipChatDock.h"
 #include "TelvaneCore/Model/PipChatSlide.h"
@@ -129,13 +133,7 @@ public:
     void handleViewReport(const ChatViewReport& report);
     void applyPreferredView();
 
-    // Comments mode and the watchdog come with the comments and the
-    // watchdog; until then these note what they were asked.
-    void loadComments(const std::string& videoId);
-    void cancelComments();
-    void handleCommentsMessage(const WebMessage& message);
-    void observeVisibility(QWidget* player);
-    void stopObservingVisibility();
+    // The watchdog's entry points (ChatWindow+Watchdog.cpp).
     void armWatchdogTimer();
     void watchdogProcessDied();
     void feedWatchdog(const ChatHeartbeat& heartbeat);
@@ -210,8 +208,6 @@ public:
     QPointer<ChatPanel> panel;
     std::unique_ptr<WebView> web;
     QPointer<QWidget> webWidget;
-    // Raised to make running comment fetches stale.
-    std::int64_t commentsGeneration = 0;
     // The video id last given to `load`.
     std::optional<std::string> showing;
     // Where the slide under way is heading.
@@ -288,6 +284,44 @@ public:
     // The header and edge of the full-screen column.
     std::unique_ptr<ChatColumnChrome> columnChrome;
     // ---- end chat watchdog, chat tap and column header ----
+    // ---- comments mode and the dark-drawer reload (ChatWindow+Comments.cpp) ----
+    // A comments answer: the body, or the transport's account of its failure.
+    using CommentsAnswer = std::expected<std::string, std::string>;
+    // Sends a comments request and waits for its answer; runs off the GUI
+    // thread, and gives up when `stop` is asked.
+    using CommentsFetcher = std::function<CommentsAnswer(const InnertubeRequest& request, std::stop_token stop)>;
+
+    // Shows a video's comments from the first page.
+    void loadComments(const std::string& videoId);
+    // The page asked for the next page.
+    void loadMoreComments();
+    void cancelComments();
+    // Every message of the handler no other kind took: "comments:more" from
+    // the comments page shown in `view`, or nothing.
+    void handleCommentsMessage(const WebView* view, const WebMessage& message);
+    // Watches the panel and the player window for changes of visibility.
+    void observeVisibility(QWidget* player);
+    void stopObservingVisibility();
+    // A live chat that was out of sight for 30 s or more loads again when it
+    // comes back into view.
+    void checkDarkDrawer();
+    // The document that `loadComments` and the rest put into the web view.
+    CommentsPageHTML::Frame commentsFrame() const;
+    // The SHA-256 policy source of the comments page's script.
+    static const std::string& commentsScriptHash();
+    // A new theme: the comments page shown follows its look.
+    void restyleComments(const ThemePalette& palette);
+
+    // The comments gathered for the video shown, and the guard of their answers.
+    ChatComments comments;
+    std::shared_ptr<const CommentsSource> commentsSource = std::make_shared<LiveCommentsSource>();
+    // The site's client by default (the stand-in's for a stand-in site).
+    CommentsFetcher fetcher;
+    // Where fetches run: the shared pool by default.
+    std::function<void(std::function<void()> work)> runOffThread;
+    // When the drawer was first found out of sight.
+    std::optional<Date> darkSince;
+    // ---- end comments mode ----
 
 private:
     void connectView(WebView& view);
@@ -304,6 +338,22 @@ private:
     std::shared_ptr<GlideWindow> surface_;
     // Raised by every content fade, so that a later fade replaces a delayed one.
     std::uint64_t contentFade_ = 0;
+
+    // ---- comments mode ----
+    void fetchComments(const InnertubeRequest& request, const std::string& videoId, std::int64_t generation, bool more);
+    void commentsArrived(std::int64_t generation, const std::string& videoId, bool more,
+                         const std::optional<CommentsPage>& page, const std::string& failure);
+    void renderComments(const CommentsPage& page, const std::string& videoId, bool more);
+    void showCommentsFailure(const std::string& description, const std::string& videoId);
+    // Shows a document built for the theme's look now, and keeps how to build it again.
+    void showCommentsDocument(std::function<std::string(const CommentsPageHTML::Frame&)> build);
+    // Stops the running fetch: its answer is dropped.
+    void dropCommentsFetch();
+    std::optional<std::stop_source> commentsFetch_;
+    std::function<std::string(const CommentsPageHTML::Frame&)> shownDocument_;
+    CommentsPageHTML::Look shownLook_ = CommentsPageHTML::Look::dark;
+    QPointer<QObject> visibilityWatch_;
+    // ---- end comments mode ----
 };
 
 }  // namespace telvane

@@ -13,16 +13,11 @@
 
 namespace telvane {
 
-namespace {
-
-// The request names the site's own origin; the transport's may be a stand-in.
 std::string onTransportOrigin(const CatalogTransport& transport, const std::string& url) {
     const std::string_view standard = site::webOrigin;
     if (url.starts_with(standard)) return transport.siteURL(std::string_view(url).substr(standard.size()));
     return url;
 }
-
-}  // namespace
 
 void loadAudience(const CatalogTransport& transport, const InnertubeRequest& request, QThreadPool& pool,
                   std::stop_token stop, QObject* context, std::function<void(std::optional<AudienceReading>)> done) {

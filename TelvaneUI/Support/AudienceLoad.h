@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <string>
 
 #include "TelvaneCore/Model/AudienceReading.h"
 #include "TelvaneCore/Parsing/InnertubeRequest.h"
@@ -13,6 +14,10 @@ class QThreadPool;
 namespace telvane {
 
 class CatalogTransport;
+
+// A request built for the site's own origin, sent where the transport's
+// origins say (a stand-in's in tests).
+std::string onTransportOrigin(const CatalogTransport& transport, const std::string& url);
 
 // One audience request through the site client's transport (its origins,
 // size limit and status check), sent and read on `pool`; the reading, or

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Web/Engine/WebDocumentScheme.h"
 #include "TelvaneUI/Web/Engine/WebLoadErrors.h"
 #include "TelvaneUI/Web/Engine/WebMessageBridge.h"
 #include "TelvaneUI/Web/Engine/WebProfile.h"
@@ -111,6 +112,11 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        // A text load served at an address is still the text load the caller made.
+        if (owner_ && isMainFrame && type != NavigationTypeLinkClicked && !owner_->served_.isEmpty() &&
+            url == owner_->served_) {
+            return true;
+        }
         return !owner_ || owner_->decide({url, isMainFrame, navigationType(type)});
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
@@ -148,8 +154,11 @@ WebEngineModule::Made EngineWebView::make() {
     return {std::move(view), widget};
 }
 
-EngineWebView::EngineWebView(QObject* parent) : WebView(parent), view_(new QWebEngineView) {
-    page_ = new Page(WebProfile::shared().profile(), view_, this);
+EngineWebView::EngineWebView(QObject* parent) : WebView(parent) {
+    // The profile first: the engine starts with it, after the schemes are known.
+    QWebEngineProfile* profile = WebProfile::shared().profile();
+    view_ = new QWebEngineView;
+    page_ = new Page(profile, view_, this);
     rules_ = new RequestRules(this);
     page_->setUrlRequestInterceptor(rules_);
     wait_ = new QTimer(this);
@@ -203,6 +212,7 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent), view_(new QWebE
 
 EngineWebView::~EngineWebView() {
     answerAllGone();
+    releaseServed();
     delete view_.data();
 }
 
@@ -281,6 +291,13 @@ void EngineWebView::setUserAgent(const QString& agent) { rules_->setAgent(agent)
 void EngineWebView::endWait() {
     wait_->stop();
     timedOut_ = false;
+    releaseServed();
+}
+
+void EngineWebView::releaseServed() {
+    if (served_.isEmpty()) return;
+    if (WebDocumentScheme* documents = WebDocumentScheme::installed()) documents->remove(served_);
+    served_.clear();
 }
 
 void EngineWebView::load(const QUrl& url) {
@@ -302,7 +319,15 @@ void EngineWebView::loadRequest(const WebRequest& request) {
 void EngineWebView::loadHtml(const QString& html, const QUrl& baseUrl) {
     endWait();
     rules_->grant({});
-    if (page_) page_->setHtml(html, baseUrl);
+    if (!page_) return;
+    QByteArray utf8 = html.toUtf8();
+    WebDocumentScheme* documents = WebDocumentScheme::installed();
+    if (baseUrl.isEmpty() && documents && WebDocumentScheme::tooLargeForText(utf8)) {
+        served_ = documents->add(std::move(utf8));
+        page_->load(served_);
+        return;
+    }
+    page_->setContent(utf8, QStringLiteral("text/html;charset=UTF-8"), baseUrl);
 }
 
 void EngineWebView::loadFile(const QUrl& file, const QString& readAccessFolder) {

@@ -74,6 +74,8 @@ private:
     void answer(std::uint64_t call, const WebScriptResult& result);
     void answerAllGone();
     void endWait();
+    // Drops the document served for the last large text load.
+    void releaseServed();
 
     QPointer<QWebEngineView> view_;
     QPointer<Page> page_;
@@ -93,6 +95,8 @@ private:
     std::map<std::uint64_t, ScriptCompletion> pendingCalls_;
     std::uint64_t nextCall_ = 0;
     bool rendererGone_ = false;
+    // The address of the large text load shown; empty otherwise.
+    QUrl served_;
 };
 
 }  // namespace telvane

@@ -12,6 +12,7 @@
 #include "TelvaneCore/Site/WebCachePolicy.h"
 #include "TelvaneCore/Store/TelvaneSupport.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Web/Engine/WebDocumentScheme.h"
 
 namespace telvane {
 
@@ -32,7 +33,10 @@ bool sameCookie(const QNetworkCookie& a, const QNetworkCookie& b) {
 
 WebProfile& WebProfile::shared() {
     // Owned by the application object, so it goes before the engine shuts down.
-    static WebProfile* profile = new WebProfile(QCoreApplication::instance());
+    static WebProfile* profile = [] {
+        WebDocumentScheme::registerScheme();
+        return new WebProfile(QCoreApplication::instance());
+    }();
     return *profile;
 }
 
@@ -41,6 +45,7 @@ WebProfile::WebProfile(QObject* parent)
     profile_->setPersistentStoragePath(folderText(TelvaneSupport::webDataFolder()));
     profile_->setCachePath(folderText(TelvaneSupport::webCacheFolder()));
     profile_->setHttpCacheType(QWebEngineProfile::DiskHttpCache);
+    WebDocumentScheme::install(profile_);
     QWebEngineCookieStore* store = profile_->cookieStore();
     connect(store, &QWebEngineCookieStore::cookieAdded, this, [this](const QNetworkCookie& cookie) {
         cookies_.removeIf([&](const QNetworkCookie& held) { return sameCookie(held, cookie); });

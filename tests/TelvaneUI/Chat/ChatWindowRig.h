@@ -53,6 +53,8 @@ struct ChatRig {
         chat->reducesMotion = [this] { return reduced; };
         chat->opener = [this](const std::string& url) { opened.push_back(url); };
         chat->userJustActed = [this] { return acted; };
+        // Comments are asked for from nowhere: their fetches wait for good.
+        chat->runOffThread = [](std::function<void()>) {};
         player.setGeometry(Screens::toQt(Screens::space(), {200, 300, 400, 420}));
         player.show();
         if (attached) attach();

@@ -72,7 +72,7 @@ TEST(ChatWindowLoad, AReloadReinstallsTheScriptsOnlyForAnotherMode) {
     EXPECT_EQ(rig.chat->mode, Mode::comments);
     EXPECT_TRUE(rig.view->userScripts().empty());
     EXPECT_FALSE(rig.chat->installedView);
-    EXPECT_TRUE(log.contains("comments drawer abcdefghijk"));
+    EXPECT_TRUE(log.contains("comments drawer: fetch begun for abcdefghijk"));
 
     rig.chat->reload("abcdefghijk", Mode::liveChat);
     rig.landCookies();
