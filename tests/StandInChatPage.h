@@ -21,7 +21,9 @@
 // switches to the "chat unavailable" state, setRate(n) changes the rate,
 // addServerError(reconnect) appends a server error message, pick(index)
 // picks a view as a viewer would, scrollUp(px) scrolls the list away from
-// its bottom, and `count`, `polls`, `switches` tell what happened.
+// its bottom, stopHeartbeat() stops the injected heartbeat's timer as a
+// stalled page's timers stop, and `count`, `polls`, `switches` tell what
+// happened.
 
 #include <algorithm>
 #include <string>
@@ -275,6 +277,10 @@ inline std::string standInChatPage(const std::string& videoId, bool replay, cons
       .catch(function () {});
   };
   state.setRate = function (rate) { state.rate = rate; };
+  state.stopHeartbeat = function () {
+    var beat = window.__telChatHeartbeat;
+    if (beat && beat.timer) clearInterval(beat.timer);
+  };
   state.addServerError = function (reconnect) {
     var e = el('yt-live-chat-server-error-message', reconnect ? {class: 'reconnect'} : {}, 'Chat is having trouble.');
     e.id = 'error-' + state.count;

@@ -163,8 +163,8 @@ void ChatWindow::didReceive(const WebView* view, const WebMessage& message) {
         if (fromShownView) chatPainted();
         return;
     }
-    // The chat tap's batches come with the chat plugin's ticker; until then
-    // every other message is the comments page's.
+    if (routeTapMessage(view, message)) return;
+    // Every other message is the comments page's.
     handleCommentsMessage(message);
 }
 

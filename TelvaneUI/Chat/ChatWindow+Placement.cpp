@@ -4,6 +4,7 @@
 #include "TelvaneUI/Chat/ChatWindow.h"
 
 #include "TelvaneCore/Player/ChatLoadRetry.h"
+#include "TelvaneUI/Chat/ChatColumnChrome.h"
 #include "TelvaneUI/Chat/ChatPanel.h"
 #include "TelvaneUI/Windows/FadeCover.h"
 
@@ -16,6 +17,11 @@ void showPlacement(ChatPanel& panel, const ChatPlacement& placement) {
     const ChatPlacement::Look look = placement.look();
     panel.setAlpha(look.alpha);
     panel.setIgnoresMouse(!look.takesMouse);
+}
+
+// The panel's content view, which the column's header and edge join.
+QWidget* panelContent(ChatPanel& panel) {
+    return panel.findChild<QWidget*>(QStringLiteral("chat.content"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace
@@ -49,6 +55,9 @@ void ChatWindow::unpark() {
 void ChatWindow::placeAsColumn(QWidget* player, const Rect& frame) {
     if (!panel) return;
     if (placement.isColumn()) {
+        // Already heading there: no motion starts again.
+        if (columnChrome && columnChrome->slidingTo == frame) return;
+        if (columnChrome) columnChrome->settleSlide();
         place(frame);
         return;
     }
@@ -58,13 +67,27 @@ void ChatWindow::placeAsColumn(QWidget* player, const Rect& frame) {
     panel->attachTo(player, false);
     showPlacement(*panel, placement);
     panel->setShadow(true);
+    columnChrome.reset();
+    if (QWidget* content = panelContent(*panel))
+        columnChrome = std::make_unique<ChatColumnChrome>(content, panel.data(), reducesMotion);
     // A parked chat's content was faded out.
     if (wasParked && paint.painted) fadeContentIn();
-    place(frame);
+    if (!columnChrome) {
+        place(frame);
+        return;
+    }
+    // A drawer's slide under way ends where the column's begins.
+    if (slidingTo) place(frame);
+    columnChrome->slide(panel.data(), webWidget.data(), frame);
 }
 
 bool ChatWindow::placeAsDrawer(QWidget* player, const Rect& frame) {
     if (!placement.isColumn() || !panel) return false;
+    if (columnChrome) {
+        // The header goes; the web view fills the panel again.
+        columnChrome->tearDown(webWidget, charcoal);
+        columnChrome.reset();
+    }
     panel->attachTo(player, true);
     place(frame);
     placement = placement.outOfColumn();
@@ -77,16 +100,6 @@ bool ChatWindow::placeAsDrawer(QWidget* player, const Rect& frame) {
     }
     panel->setShadow(true);
     return false;
-}
-
-void ChatWindow::setTapWanted(bool wanted) {
-    const bool now = wanted && mode == PipChatDock::Mode::liveChat;
-    if (now == tapWanted) return;
-    tapWanted = now;
-    if (mode == PipChatDock::Mode::comments || !web) return;
-    // The next page load has the chat-tap script exactly when it is wanted.
-    installUserScripts(PipChatDock::Mode::liveChat, *web);
-    TelLog::chat().notice("chat tap {} for {}", now ? "on" : "off", shownId());
 }
 
 void ChatWindow::resetFirstLoadRetry() {

@@ -15,6 +15,7 @@
 
 #include "TelvaneCore/Player/ChatPageScripts.h"
 #include "TelvaneUI/AppModel/ThemeCenter.h"
+#include "TelvaneUI/Chat/ChatColumnChrome.h"
 #include "TelvaneUI/Chat/ChatPanel.h"
 #include "TelvaneUI/Support/QtPipScheduler.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -199,12 +200,18 @@ void ChatWindow::installUserScripts(PipChatDock::Mode forMode, WebView& view) {
             script.at == ChatUserScript::At::documentStart ? WebScriptTime::documentStart : WebScriptTime::documentEnd;
         view.addUserScript({toQString(script.source), time});
     }
+    if (tapWanted) {
+        view.addUserScript(
+            {toQString(ChatPageScripts::chatTapUserScript(ChatTap::script()).source), WebScriptTime::documentEnd});
+    }
 }
 
 void ChatWindow::load(const std::string& videoId, PipChatDock::Mode forMode) {
     showing = videoId;
     if (forMode == PipChatDock::Mode::comments) return loadComments(videoId);
     cancelComments();
+    // The silence clock starts with the new document.
+    watchdog.documentReplaced(scheduler ? scheduler->now() : Date::now());
     const auto request = site.liveChatRequest(videoId);
     applyPreferredView();
     if (!web) return;
@@ -382,8 +389,11 @@ void ChatWindow::tearDown() {
         ticket->glide->cancel(ticket->id);
     }
     onWidthChanged = nullptr;
+    onChatMessages = nullptr;
     stopObservingVisibility();
     retryWork.cancel();
+    watchdogTimer.cancel();
+    columnChrome.reset();
     if (web) {
         web->stop();
         disconnectView(*web);
@@ -432,11 +442,5 @@ void ChatWindow::handleCommentsMessage(const WebMessage&) {}
 void ChatWindow::observeVisibility(QWidget*) {}
 
 void ChatWindow::stopObservingVisibility() {}
-
-void ChatWindow::armWatchdogTimer() {}
-
-void ChatWindow::watchdogProcessDied() {}
-
-void ChatWindow::feedWatchdog(const ChatHeartbeat&) {}
 
 }  // namespace telvane

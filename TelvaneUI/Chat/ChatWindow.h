@@ -11,10 +11,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TelvaneCore/Chat/ChatPaintHold.h"
 #include "TelvaneCore/Chat/ChatPlacement.h"
+#include "TelvaneCore/Chat/ChatTap.h"
 #include "TelvaneCore/Chat/ChatView.h"
+#include "TelvaneCore/Chat/ChatWatchdog.h"
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Model/PipChatDock.h"
 #include "TelvaneCore/Model/PipChatSlide.h"
@@ -33,6 +36,7 @@ class QWidget;
 
 namespace telvane {
 
+class ChatColumnChrome;
 class ChatPanel;
 class FadeCover;
 class GlideWindow;
@@ -255,6 +259,35 @@ public:
     // A new chat's content stays hidden until it is faded in.
     void hideContent();
     // ---- end the drawer's building ----
+
+    // ---- chat watchdog, chat tap and column header (ChatWindow+Watchdog.cpp, ChatWindow+Tap.cpp) ----
+    // The silence timer's tick.
+    void checkChatSilence();
+    // The drawer came into sight; true when that started a reload.
+    bool watchdogBecameVisible();
+    // Logs and carries out one of the watchdog's remedies.
+    void performWatchdog(ChatWatchdog::Action action, std::string_view reason, std::string_view detail);
+    // A fresh web view in the old one's place, loading the shown chat again;
+    // the panel, its cover and the player stay as they are.
+    void rebuildWebView();
+    // The panel is shown, not minimised and exposed on the screen.
+    bool isDrawerVisible() const;
+    // A tap batch goes to `onChatMessages` while the tap is wanted; false
+    // when the message is no tap batch.
+    bool routeTapMessage(const WebView* view, const WebMessage& message);
+    // Runs a script in the chat page now; a failure is only logged.
+    void runPageCall(const std::string& script);
+
+    // Judges the page's heartbeats and silences for the window's whole life.
+    ChatWatchdog watchdog;
+    // The silence check, every 15 s from `attach` to `tearDown`.
+    KeptWork watchdogTimer;
+    // Told every non-empty batch of chat messages the tap reads while it is
+    // wanted; set by the drawer controller, dropped by `tearDown`.
+    std::function<void(const std::vector<ChatTap::Message>&)> onChatMessages;
+    // The header and edge of the full-screen column.
+    std::unique_ptr<ChatColumnChrome> columnChrome;
+    // ---- end chat watchdog, chat tap and column header ----
 
 private:
     void connectView(WebView& view);

@@ -56,6 +56,7 @@ public:
     void wire(Callbacks callbacks, bool tapWanted) override {
         chat_.onWidthChanged = std::move(callbacks.widthChanged);
         chat_.onReplayLanding = std::move(callbacks.replayLanding);
+        chat_.onChatMessages = std::move(callbacks.chatMessages);
         chat_.tapWanted = tapWanted;
     }
     void build(QWidget* player, const Rect& frame, PipChatDock::Mode mode, const std::string& videoId) override {

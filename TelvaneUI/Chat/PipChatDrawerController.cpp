@@ -117,6 +117,11 @@ std::unique_ptr<PipChatDrawerChat> PipChatDrawerController::makeChatWindow() {
                 auto self = weak.lock();
                 if (self && *self) (*self)->broadcastEnded("the chat document redirected to a replay");
             },
+        .chatMessages =
+            [weak](const std::vector<ChatTap::Message>& batch) {
+                auto self = weak.lock();
+                if (self && *self && (*self)->onChatMessages) (*self)->onChatMessages(batch);
+            },
     };
     chat->wire(std::move(callbacks), host_ && host_->chatPluginOptions().ticker);
     return chat;

@@ -4,7 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "TelvaneCore/Chat/ChatTap.h"
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Model/PipAspect.h"
 #include "TelvaneCore/Model/PipChatDock.h"
@@ -57,6 +59,8 @@ public:
     struct Callbacks {
         std::function<void(double width)> widthChanged;
         std::function<void()> replayLanding;
+        // A batch of the chat's messages that the tap read.
+        std::function<void(const std::vector<ChatTap::Message>&)> chatMessages;
     };
 
     virtual ~PipChatDrawerChat() = default;
@@ -191,6 +195,12 @@ public:
     void dragBegan();
     void dragChanged(double dx);
     void dragEnded(double dx, double velocity);
+
+    // ---- chat tap ----
+    // Told every batch of messages that the chat tap reads in any of this
+    // controller's chats (the shown one or the parked one); set by the session.
+    std::function<void(const std::vector<ChatTap::Message>&)> onChatMessages;
+    // ---- end chat tap ----
 
 private:
     std::unique_ptr<PipChatDrawerChat> makeChatWindow();

@@ -217,7 +217,7 @@ TEST(ChatLoadRetry, NothingIsRetriedWithoutAVideoOrInComments) {
     comments.chat->retryFirstLoad();
     EXPECT_TRUE(rig.linesWith("retry").empty());
     EXPECT_TRUE(comments.linesWith("retry").empty());
-    EXPECT_EQ(comments.clock->pending(), 0u);
+    EXPECT_FALSE(comments.chat->retryWork.pending());
 }
 
 TEST(ChatPlacement, ParkedUnparkedAndThroughTheColumn) {

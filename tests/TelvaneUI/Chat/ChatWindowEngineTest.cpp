@@ -19,44 +19,6 @@ namespace {
 
 using Mode = PipChatDock::Mode;
 
-// A chat window on the real engine beside a stand-in player, loading from a
-// loopback site.
-struct EngineChatRig {
-    QWidget player{nullptr, Qt::Tool | Qt::FramelessWindowHint};
-    std::unique_ptr<ChatWindow> chat = std::make_unique<ChatWindow>(Mode::liveChat);
-
-    explicit EngineChatRig(const std::string& origin) {
-        chat->site = PlayerSite(standInOrigins(origin));
-        chat->scripts = &programScripts();
-        chat->reducesMotion = [] { return true; };
-        chat->makeView = [] { return EngineWebView::make(); };
-        player.setGeometry(Screens::toQt(Screens::space(), {200, 300, 400, 420}));
-        player.show();
-        chat->attach(new ChatPanel(&player), chat->makeWebView({394, 420}), &player, ChatRig::frame);
-    }
-    ~EngineChatRig() {
-        chat->tearDown();
-        chat.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The page's answer to an expression, asked again until it is `expected`.
-    bool waitForPage(const QString& expression, const Json& expected) const {
-        auto asking = std::make_shared<bool>(false);
-        auto answered = std::make_shared<bool>(false);
-        return waitUntil([&] {
-            if (!*asking && !*answered && chat->web) {
-                *asking = true;
-                chat->web->runScript(expression, [asking, answered, expected](const WebScriptResult& r) {
-                    *asking = false;
-                    *answered = r.kind == WebScriptResult::Kind::value && r.value == expected;
-                });
-            }
-            return *answered;
-        });
-    }
-};
-
 // The theme's palette for the test's life, the one before it restored after.
 class ScopedPalette {
 public:

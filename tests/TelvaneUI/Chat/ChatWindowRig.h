@@ -1,7 +1,7 @@
 #pragma once
 
 // A chat window over a fake web view on a clock the test moves, beside a
-// stand-in player window.
+// stand-in player window; and one on the real engine.
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -15,6 +15,7 @@
 #include "TelvaneUI/Chat/ChatPanel.h"
 #include "TelvaneUI/Chat/ChatWindow.h"
 #include "TelvaneUI/Support/Screens.h"
+#include "TelvaneUI/Web/Engine/EngineWebView.h"
 #include "TelvaneUI/Web/FakeWebView.h"
 
 namespace telvane::test {
@@ -80,6 +81,46 @@ struct ChatRig {
         FakeWebView* page = from ? from : view;
         return page->post(QString::fromLatin1(ChatWindow::messageHandlerName), Json(body),
                           QUrl(QStringLiteral("http://127.0.0.1:8123")));
+    }
+};
+
+// A chat window on the real engine beside a stand-in player, loading from a
+// loopback site; on the GUI thread's clock, or on `clock` when given.
+struct EngineChatRig {
+    QWidget player{nullptr, Qt::Tool | Qt::FramelessWindowHint};
+    std::unique_ptr<ChatWindow> chat = std::make_unique<ChatWindow>(PipChatDock::Mode::liveChat);
+
+    explicit EngineChatRig(const std::string& origin, std::shared_ptr<PipScheduler> clock = nullptr) {
+        chat->site = PlayerSite(standInOrigins(origin));
+        chat->scripts = &programScripts();
+        chat->reducesMotion = [] { return true; };
+        chat->makeView = [] { return EngineWebView::make(); };
+        // Before the panel is attached: its watchdog's timer runs on it.
+        if (clock) chat->scheduler = std::move(clock);
+        player.setGeometry(Screens::toQt(Screens::space(), {200, 300, 400, 420}));
+        player.show();
+        chat->attach(new ChatPanel(&player), chat->makeWebView({394, 420}), &player, ChatRig::frame);
+    }
+    ~EngineChatRig() {
+        chat->tearDown();
+        chat.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The page's answer to an expression, asked again until it is `expected`.
+    bool waitForPage(const QString& expression, const Json& expected) const {
+        auto asking = std::make_shared<bool>(false);
+        auto answered = std::make_shared<bool>(false);
+        return waitUntil([&] {
+            if (!*asking && !*answered && chat->web) {
+                *asking = true;
+                chat->web->runScript(expression, [asking, answered, expected](const WebScriptResult& r) {
+                    *asking = false;
+                    *answered = r.kind == WebScriptResult::Kind::value && r.value == expected;
+                });
+            }
+            return *answered;
+        });
     }
 };
 
