@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "TelvaneCore/Chat/ChatTicker.h"
 #include "TelvaneCore/Plugins/ClockPlugin.h"
 #include "TelvaneCore/Plugins/StreamStatsPlugin.h"
 
@@ -42,11 +43,20 @@ std::vector<PipShelfItem> sampleClock(PipShelf::SizeClass size) {
     return ClockPlugin::items(input);
 }
 
+std::vector<PipShelfItem> sampleTicker(PipShelf::SizeClass size) {
+    const Date now = Date::fromUnix(static_cast<double>(S::unixTime));
+    ChatTicker ticker;
+    (void)ticker.accept({{std::string(S::tickerAuthor), std::string(S::tickerText), false, {}}}, now);
+    ticker.settle(now);
+    return ticker.items(now, size, false);
+}
+
 }  // namespace
 
 ShelfLayout::SampleBuilders builders() {
     ShelfLayout::SampleBuilders out;
     out.stats = sampleStats;
+    out.ticker = sampleTicker;
     out.clock = sampleClock;
     return out;
 }

@@ -9,8 +9,7 @@ namespace telvane {
 // PluginSamples::builders()).
 namespace PluginSamples {
 
-// The statistics and the clock; the ticker's builder stays empty until the
-// chat ticker gives its item.
+// The statistics, the chat ticker and the clock.
 ShelfLayout::SampleBuilders builders();
 
 }  // namespace PluginSamples

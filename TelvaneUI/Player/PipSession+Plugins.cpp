@@ -8,7 +8,9 @@
 
 #include <cmath>
 
+#include "TelvaneCore/Chat/ChatPluginNeeds.h"
 #include "TelvaneCore/Player/ShelfLayout.h"
+#include "TelvaneCore/Plugins/ChatPluginContributor.h"
 #include "TelvaneCore/Plugins/ClockContributor.h"
 #include "TelvaneCore/Plugins/PluginApply.h"
 #include "TelvaneCore/Plugins/PluginIDInfo.h"
@@ -45,8 +47,7 @@ std::unique_ptr<PipPluginContributor> makeContributor(PluginID plugin, PipSchedu
     switch (plugin) {
         case PluginID::stats: return std::make_unique<StreamStatsContributor>();
         case PluginID::clock: return std::make_unique<ClockContributor>(scheduler);
-        // The chat's wishes are carried out through the chat plugin's settings (syncChatPluginOptions).
-        case PluginID::chat: return nullptr;
+        case PluginID::chat: return std::make_unique<ChatPluginContributor>();
     }
     return nullptr;
 }
@@ -112,6 +113,36 @@ void PipSession::syncChatPluginOptions() {
     }
 }
 
+ChatPluginNeeds PipSession::chatPluginNeeds() const {
+    const auto& settings = plugins_.config.settings;
+    // Comments, a vertical window and a saved copy have no live chat to show.
+    const bool hasLiveChat = !state_.commentsMode() && setup_.aspect != PipAspect::vertical && !state_.local();
+    return ChatPluginNeeds::decide(plugins_.config.active.contains(PluginID::chat),
+                                   settings.option(PluginID::chat, ChatOption::ticker) == "on",
+                                   settings.option(PluginID::chat, ChatOption::column) == "on", hasLiveChat);
+}
+
+void PipSession::syncChatContributor() {
+    auto* chat = plugins_.first<ChatPluginContributor>();
+    if (!chat) return;
+    QPointer<PipSession> self(this);
+    chat->columnAvailable = [self] { return self && self->chatPluginNeeds().column && self->shownChat(); };
+    chat->columnShown = [self] {
+        const PipChatDrawerChat* shown = self ? self->shownChat() : nullptr;
+        return shown && shown->isColumn();
+    };
+    if (chat->videoId != report_.videoId) {
+        chat->videoId = report_.videoId;
+        chat->ticker.reset();
+    }
+}
+
+void PipSession::chatMessagesArrived(const std::vector<ChatTap::Message>& batch) {
+    auto* chat = plugins_.first<ChatPluginContributor>();
+    if (!chat || torn()) return;
+    if (chat->ticker.accept(batch, pluginNow())) refreshShelf();
+}
+
 void PipSession::syncPluginTicker() {
     if (plugins_.contributors.empty() || torn()) {
         plugins_.ticker.cancel();
@@ -156,7 +187,10 @@ Rect PipSession::shelfFrame(const Rect& panelFrame) const {
 
 void PipSession::refreshShelf() {
     if (!window_ || torn() || closing_.fading()) return;
-    if (plugins_.config.active.contains(PluginID::chat)) applyChatPlugin();
+    if (plugins_.config.active.contains(PluginID::chat)) {
+        applyChatPlugin();
+        syncChatContributor();
+    }
     const PipShelfContext context = shelfContext();
     std::vector<PipShelfItem> items;
     for (const auto& contributor : plugins_.contributors) {

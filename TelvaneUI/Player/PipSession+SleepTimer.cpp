@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "TelvaneCore/Plugins/ChatPluginContributor.h"
 #include "TelvaneCore/Plugins/ClockContributor.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -34,9 +35,15 @@ QAction* sleepAction(QMenu& menu, const std::string& title, int tag, PipSession:
 ClockContributor* PipSession::clockContributor() const { return plugins_.first<ClockContributor>(); }
 
 void PipSession::wireContributor(PipPluginContributor& contributor) {
+    QPointer<PipSession> self(this);
+    if (dynamic_cast<ChatPluginContributor*>(&contributor)) {
+        drawer_.onChatMessages = [self](const std::vector<ChatTap::Message>& batch) {
+            if (self) self->chatMessagesArrived(batch);
+        };
+        return;
+    }
     auto* clock = dynamic_cast<ClockContributor*>(&contributor);
     if (!clock) return;
-    QPointer<PipSession> self(this);
     clock->now = [self] { return self ? self->pluginNow() : Date::now(); };
     clock->windowName = [self] { return self ? self->report_.videoId : std::string(); };
     clock->onFadeOut = [self](int ms) {

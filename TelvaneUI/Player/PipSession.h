@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "TelvaneCore/Alerts/ShareItems.h"
+#include "TelvaneCore/Chat/ChatPluginNeeds.h"
+#include "TelvaneCore/Chat/ChatTap.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/NotificationScreen.h"
@@ -699,6 +701,10 @@ private:
     Date pluginNow() const;
     void wireContributor(PipPluginContributor& contributor);
     void syncChatPluginOptions();
+    // What the chat plugin asks of this window's chat, and its contributor's view of the chat.
+    ChatPluginNeeds chatPluginNeeds() const;
+    void syncChatContributor();
+    void chatMessagesArrived(const std::vector<ChatTap::Message>& batch);
     void syncPluginTicker();
     void pluginTick();
     bool shelfCoversVideo(const Rect& frame) const;

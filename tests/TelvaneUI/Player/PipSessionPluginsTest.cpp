@@ -2,8 +2,10 @@
 
 #include <QMenu>
 
+#include "../Chat/DrawerFakes.h"
 #include "PlayerRig.h"
 #include "TelvaneCore/Plugins/ClockContributor.h"
+#include "TelvaneCore/Plugins/PluginIDInfo.h"
 #include "TelvaneCore/Plugins/StreamStatsContributor.h"
 #include "TelvaneUI/Plugins/PipPluginShelfView.h"
 #include "TelvaneUI/Plugins/ShelfStripModel.h"
@@ -14,7 +16,8 @@ namespace {
 struct PluginsRig : SessionRig {
     LogCapture log;
 
-    PluginsRig() {
+    explicit PluginsRig(const std::function<void(PlayerShared&)>& prepare = {})
+        : SessionRig("abcdefghijk", GroupMode::liveStreams, PipAspect::widescreen, prepare) {
         open();
         post(Json("ready"));
         clock->advance(6);  // past the reveal and its volume ramp
@@ -207,6 +210,36 @@ TEST(PipSessionPlugins, StatisticsReachTheShelfWithTheOverlaysHelp) {
     rig.session->setShowsStats(false);
     EXPECT_TRUE(rig.session->lastStatsReading().has_value());
     EXPECT_FALSE(shelf.view()->model().statsHelp().has_value());
+}
+
+TEST(PipSessionPlugins, TheChatTickerShowsTappedMessagesFromAParkedChat) {
+    using enum PluginID;
+    std::vector<std::shared_ptr<FakeChatRecord>> chats;
+    auto bar = std::make_shared<FakeBarRecord>();
+    PluginsRig rig([&](PlayerShared& shared) {
+        shared.makeChat = [&chats] {
+            chats.push_back(std::make_shared<FakeChatRecord>());
+            return std::make_unique<FakeDrawerChat>(chats.back());
+        };
+        shared.makeChatBar = [bar] { return std::make_unique<FakeDrawerBar>(bar); };
+    });
+    PluginSettings tickerOff;
+    tickerOff.setOption(PluginID::chat, ChatOption::ticker, "off");
+    rig.apply({chat}, tickerOff);
+    EXPECT_EQ(rig.session->plugins().shelf, nullptr) << "no pills, no shelf";
+    EXPECT_TRUE(rig.session->plugins().ticker.pending()) << "the 1 s ticker stays";
+
+    rig.apply({chat});
+    ASSERT_NE(rig.session->drawer().parkedChat(), nullptr) << "the ticker keeps a chat loaded";
+    ASSERT_FALSE(chats.empty());
+    EXPECT_TRUE(chats.back()->tapWanted);
+    rig.session->drawer().onChatMessages({{"@moth", "hello", false, {}}});
+    EXPECT_EQ(rig.shelfKinds(), std::vector{ShelfPill::Kind::ticker});
+    EXPECT_EQ(rig.session->plugins().shelf->view()->model().pills().front().text(), "@moth: hello");
+
+    rig.apply({});
+    EXPECT_EQ(rig.session->drawer().parkedChat(), nullptr);
+    EXPECT_EQ(rig.session->plugins().shelf, nullptr);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 namespace telvane::test {
 
-// The chat ticker's line as the ticker shows it: the author in the accent, then the message.
+// A chat ticker's line of the test's own: the author in the accent, then the message.
 inline PipShelfItem tickerItem(std::string text = std::string(ShelfLayout::Sample::tickerText),
                                ShelfPill::Emphasis emphasis = ShelfPill::Emphasis::normal) {
     return {"chat.ticker",
@@ -29,18 +29,12 @@ inline PipShelfItem tickerItem(std::string text = std::string(ShelfLayout::Sampl
             emphasis};
 }
 
-inline ShelfLayout::SampleBuilders shelfBuilders() {
-    auto builders = PluginSamples::builders();
-    builders.ticker = [](PipShelf::SizeClass) { return std::vector<PipShelfItem>{tickerItem()}; };
-    return builders;
-}
-
 inline ShelfPill samplePill(ShelfPill::Kind kind, PipShelf::SizeClass size) {
-    return *ShelfLayout::samplePill(kind, size, shelfBuilders());
+    return *ShelfLayout::samplePill(kind, size, PluginSamples::builders());
 }
 
 inline std::vector<ShelfPill> samplePills(PipShelf::SizeClass size) {
-    return ShelfLayout::samplePills(size, shelfBuilders());
+    return ShelfLayout::samplePills(size, PluginSamples::builders());
 }
 
 // Runs the event loop until `done` holds or `deadlineMs` passes; false on the deadline.
