@@ -2,6 +2,7 @@
 
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Plugins/ClockContributor.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Plugins/PipPluginShelfView.h"
 #include "TelvaneUI/Plugins/ShelfStripModel.h"
 #include "TelvaneUI/Windows/ChildWindowPanel.h"
@@ -72,6 +73,33 @@ TEST_F(PluginRoad, ATwoMinuteSleepTimerFadesThePlayerAndClosesIt) {
     ASSERT_TRUE(waitUntil([&] { return tornDown; })) << "the window never closed";
     EXPECT_EQ(player.rig.player->session("sleepTimer2"), nullptr);
     EXPECT_TRUE(log.contains("close: sleepTimer2 reason=sleepTimer"));
+}
+
+TEST_F(PluginRoad, InFullScreenTheVideoMakesRoomForTheBand) {
+    ClockPlayer player(origin(), state_.path(), "clockBand01");
+    PipSession& session = *player.session;
+    ASSERT_TRUE(waitUntil([&] { return session.plugins().shelf && !clockText(session).empty(); }));
+    session.fullScreen().enter();
+    ASSERT_TRUE(waitUntil([&] { return session.fullScreen().phase() == PipFullScreen::Phase::full; }));
+    const auto banded = [&] {
+        const PipPluginShelf* shelf = session.plugins().shelf.get();
+        const QWidget* web = session.window()->webWidget();
+        if (!shelf || !shelf->frame() || !web || session.plugins().videoEasingTo) return false;
+        const Rect window = session.window()->frame();
+        return *shelf->frame() == Rect{window.x, window.y, window.width, PipShelf::fullScreenBandHeight} &&
+               web->height() == session.window()->height() - static_cast<int>(PipShelf::fullScreenBandHeight);
+    };
+    ASSERT_TRUE(waitUntil(banded)) << "the band never showed under the video";
+    EXPECT_EQ(session.shelfContext().sizeClass, PipShelf::SizeClass::fullScreen);
+
+    session.fullScreen().exit(PipFullScreen::ExitReason::key, false);
+    ASSERT_TRUE(waitUntil([&] { return session.fullScreen().windowed(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QWidget* web = session.window()->webWidget();
+        const PipPluginShelf* shelf = session.plugins().shelf.get();
+        return web && web->height() == session.window()->height() && shelf && shelf->frame() &&
+               *shelf->frame() == session.shelfFrame(session.window()->frame());
+    })) << "the video never took the whole window back";
 }
 
 }  // namespace
