@@ -114,7 +114,9 @@ void PipSession::buildChrome() {
     stats->setCheckable(true);
     stats->setChecked(state_.showsStats());
     connect(menu_, &QMenu::aboutToShow, this, [self, stats] {
-        if (self) stats->setChecked(self->state_.showsStats());
+        if (!self) return;
+        stats->setChecked(self->state_.showsStats());
+        if (self->menu_) self->addSleepTimerItems(*self->menu_);
     });
     connect(stats, &QAction::triggered, this, [self] {
         if (self) self->setShowsStats(!self->state_.showsStats());
@@ -201,9 +203,11 @@ void PipSession::togglePin() {
 void PipSession::setShowsStats(bool shows) {
     if (state_.showsStats() == shows) return;
     state_.setShowsStats(shows);
-    // A new showing starts its averages afresh.
-    statsSmoother_.reset();
-    lastStatsReading_.reset();
+    // A new showing starts its averages afresh, unless a plugin keeps them.
+    if (!plugins_.needsStats()) {
+        statsSmoother_.reset();
+        lastStatsReading_.reset();
+    }
     updateStatsWatch();
     if (shows) {
         attachStatsOverlay();
@@ -211,6 +215,7 @@ void PipSession::setShowsStats(bool shows) {
         dropStatsOverlay();
     }
     emit statsChanged();
+    refreshShelf();
     TelLog::player().info("{}: playback stats {}", report_.videoId, shows ? "shown" : "hidden");
 }
 

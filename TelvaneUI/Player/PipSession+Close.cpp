@@ -35,10 +35,13 @@ void PipSession::tearDownNow() {
     if (web_) {
         web_->removeMessageHandler(toQString(PlayerPageScript::messageHandlerName));
         web_->disconnect(this);
+        // The view outlives the window until its deletion: its rule must not reach back here.
+        web_->setNavigationPolicy({});
         shared_.loads.forget(viewNumber_);
         // Later: a message or a load of this very view may be what closed the window.
         web_.release()->deleteLater();
     }
+    stopPlugins();
     tearDownChat();
     tearDownChrome();
     dropStatsOverlay();

@@ -56,6 +56,7 @@ void PipSession::relayout(bool settle) {
     layoutArrows();
     relayoutStreamPicker();
     attachStatsOverlay();
+    refreshShelf();
 }
 
 bool PipSession::rescueOffScreen() {

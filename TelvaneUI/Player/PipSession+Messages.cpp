@@ -4,6 +4,7 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneCore/Model/DailyUpload.h"
+#include "TelvaneCore/Plugins/ClockContributor.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Web/WebView.h"
@@ -19,6 +20,9 @@ void PipSession::receive(const WebMessage& message) {
     PipReportFacts facts;
     facts.now = scheduler_->now();
     facts.closing = closing_.fading();
+    // The sleep timer's fade and the sound it brings back are not the user's volume.
+    facts.sleepFading = clockContributor() && clockContributor()->isFading();
+    facts.sleepRestorePending = plugins_.sleepFadeRestore.pending();
     facts.ramping = opening_.ramping();
     facts.revealed = opening_.revealed();
     facts.isLocal = state_.local().has_value();
@@ -70,7 +74,7 @@ void PipSession::carryOut(const PipReportEffect& effect) {
         case K::showMuteBadge: return osd_.showMuteBadge(flag());
         case K::schedulePrefsSave: return schedulePrefsSave();
         case K::feedStats:
-            lastStatsReading_ = statsSmoother_.accept(std::get<PipStats>(effect.value));
+            updateStats(statsSmoother_.accept(std::get<PipStats>(effect.value)));
             emit statsChanged();
             return;
         case K::showFailure: return showFailure(std::get<PlaybackFailure>(effect.value));

@@ -42,8 +42,11 @@ void PipSession::buildStreamPicker() {
     if (!children_) return;
     QPointer<PipSession> self(this);
     children_->sessionPanels = [self]() -> std::vector<ChildPanel*> {
-        if (!self || !self->streamPicker_) return {};
-        return {self->streamPicker_.get()};
+        std::vector<ChildPanel*> panels;
+        if (!self) return panels;
+        if (self->streamPicker_) panels.push_back(self->streamPicker_.get());
+        if (self->plugins_.shelf) panels.push_back(self->plugins_.shelf.get());
+        return panels;
     };
     children_->chromeShownChanged = [self](bool) {
         if (self) self->refreshStreamPicker();

@@ -19,6 +19,8 @@ void PipSession::reloadPage() {
     load(report_.videoId);
 }
 
-void PipSession::updateStatsWatch() { bridge_.run(PipPageCall::watchStats(state_.showsStats())); }
+void PipSession::updateStatsWatch() {
+    bridge_.run(PipPageCall::watchStats(state_.showsStats() || plugins_.needsStats()));
+}
 
 }  // namespace telvane

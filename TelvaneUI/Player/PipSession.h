@@ -9,10 +9,13 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "TelvaneCore/Alerts/ShareItems.h"
+#include "TelvaneCore/Chat/ChatPluginNeeds.h"
+#include "TelvaneCore/Chat/ChatTap.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/NotificationScreen.h"
@@ -50,7 +53,9 @@
 #include "TelvaneUI/Player/PlayerShared.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ProcessUsageSampler.h"
+#include "TelvaneUI/Plugins/PipPluginState.h"
 
+class QAction;
 class QKeyEvent;
 
 namespace telvane {
@@ -61,6 +66,7 @@ class PipBufferingOverlay;
 class FirstMouseWebView;
 class PipOverlayButton;
 class PlayerChildWindows;
+class ClockContributor;
 class PlayerChrome;
 class PlayerWindowWatch;
 class PipStreamPickerOverlay;
@@ -662,6 +668,56 @@ private:
 
     ShortsPreloadSlot preload_;
     std::unique_ptr<MemoryPressureWatch> preloadPressure_;
+
+    // +Plugins and +SleepTimer: one contributor per active plugin, the shelf
+    // under the window (or the band in full screen) and the clock's sleep timer.
+public:
+    enum class SleepItemState { off, on, mixed };
+    // The context menu's sleep-timer items carry it as their object name.
+    static constexpr const char* sleepTimerIdentifier = "tel.sleepTimer";
+    // The state of a sleep-timer submenu item, as a SleepItemState.
+    static constexpr const char* sleepStateProperty = "sleepState";
+    // Unchanged, nothing happens; otherwise contributors stop, stay or come.
+    void applyPlugins(const std::set<PluginID>& active, const PluginSettings& settings);
+    void refreshShelf();
+    // A smoothed statistics reading, kept while a plugin or the overlay wants it.
+    void updateStats(const PipStatsSmoother::Reading& reading);
+    PipShelf::FullScreenSplit fullScreenSplit(const Rect& area) const;
+    PipShelfContext shelfContext() const;
+    Rect shelfFrame(const Rect& panelFrame) const;
+    PipPluginState& plugins() { return plugins_; }
+    const PipPluginState& plugins() const { return plugins_; }
+    std::string pluginList() const;
+    ClockContributor* clockContributor() const;
+    // Before the context menu opens: the start item and the submenu, none while fading.
+    void addSleepTimerItems(QMenu& menu);
+    QMenu* sleepTimerSubmenu(const ClockContributor& clock, QWidget* parent);
+    std::string sleepTimerTitle(const ClockContributor& clock) const;
+    // The item's data is its minutes, 0 for "Off".
+    void sleepTimerFromMenu(const QAction& item);
+    void clockPillClicked();
+
+private:
+    Date pluginNow() const;
+    void wireContributor(PipPluginContributor& contributor);
+    void syncChatPluginOptions();
+    // What the chat plugin asks of this window's chat, and its contributor's view of the chat.
+    ChatPluginNeeds chatPluginNeeds() const;
+    void syncChatContributor();
+    void chatMessagesArrived(const std::vector<ChatTap::Message>& batch);
+    void syncPluginTicker();
+    void pluginTick();
+    bool shelfCoversVideo(const Rect& frame) const;
+    void layoutVideoForBand();
+    void videoEaseFinished(const Rect& target);
+    void closeShelf(std::unique_ptr<PipPluginShelf> shelf);
+    void shelfFadedOut(PipPluginShelf* shelf);
+    void setShelfShown(bool shown);
+    void scheduleSoundRestore(double seconds);
+    void restoreSoundAfterFade();
+    void stopPlugins();
+
+    PipPluginState plugins_;
 };
 
 }  // namespace telvane

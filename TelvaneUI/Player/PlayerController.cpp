@@ -165,6 +165,7 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
         if (self && self->onFailureChanged) self->onFailureChanged(failure);
     };
     wireSwitching(made);
+    made.applyPlugins(plugins_.active, plugins_.settings);
     connect(&made, &PipSession::tornDown, this, [this, id] {
         const auto it = windows_.find(id);
         if (it == windows_.end()) return;
@@ -349,6 +350,13 @@ void PlayerController::closeAllAtQuit() {
     if (spare_) spare_->drop();
     FileWriteQueue::shared().flush();
     if (onFailureChanged) onFailureChanged(std::nullopt);
+}
+
+void PlayerController::setPlugins(const std::set<PluginID>& active, const PluginSettings& settings) {
+    const PipPluginConfig next{active, settings};
+    if (next == plugins_) return;
+    plugins_ = next;
+    for (PipSession* session : openSessions()) session->applyPlugins(active, settings);
 }
 
 }  // namespace telvane

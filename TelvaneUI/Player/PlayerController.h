@@ -27,6 +27,7 @@
 #include "TelvaneCore/Player/PipOpenTrace.h"
 #include "TelvaneCore/Player/PipPrefsMemory.h"
 #include "TelvaneCore/Player/PlayerSessions.h"
+#include "TelvaneCore/Plugins/PipPluginContributor.h"
 #include "TelvaneCore/Tray/ShowsQueue.h"
 #include "TelvaneUI/Player/PlayerShared.h"
 
@@ -72,8 +73,6 @@ public:
     // chat: set from the settings.
     static inline bool hardwareDecodeOnly = true;
     static inline LiveRejoinMode liveRejoin = LiveRejoinMode::after10s;
-    // The plugins every window shows.
-    std::set<PluginID> enabledPlugins;
 
     std::function<void(const std::optional<PlaybackFailure>&)> onFailureChanged;
     std::function<void(const ChannelStatus&)> onNothingToPlay;
@@ -181,6 +180,15 @@ private:
     std::vector<ShowsQueue::Entry> showsQueue_;
     int showsQueueUpdates_ = 0;
     std::unique_ptr<PipSpareWeb> spare_;
+
+    // The plugins every window shows, handed to each new window before it starts.
+public:
+    const PipPluginConfig& plugins() const { return plugins_; }
+    // Unchanged, nothing happens; otherwise every open window gets them.
+    void setPlugins(const std::set<PluginID>& active, const PluginSettings& settings);
+
+private:
+    PipPluginConfig plugins_ = PipPluginConfig::empty();
 };
 
 }  // namespace telvane

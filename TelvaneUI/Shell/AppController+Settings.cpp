@@ -48,20 +48,6 @@ void AppController::applyRuntimeSettings() {
     syncedState.appliedSettings = settings;
 }
 
-void AppController::applyPlugins() {
-    std::set<PluginID> enabled;
-    std::string names;
-    for (const auto& id : model.settings().plugins.enabledIDs) {
-        const auto plugin = enumFromText<PluginID>(id);
-        if (!plugin || !enabled.insert(*plugin).second) continue;
-        names += (names.empty() ? "" : ", ") + id;
-    }
-    if (enabled != player.enabledPlugins) {
-        TelLog::plugins().notice("plugins: enabled [{}]", names);
-        player.enabledPlugins = std::move(enabled);
-    }
-}
-
 std::string AppController::downloadsFolder() const {
     if (const auto& chosen = model.settings().downloadsPath) {
         std::error_code error;

@@ -16,6 +16,15 @@ ChildWindowPanel::ChildWindowPanel(QWidget* player, bool ignoresMouse)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void ChildWindowPanel::setIgnoresMouse(bool ignores) {
+    if (ignoresMouse() == ignores) return;
+    setAttribute(Qt::WA_TransparentForMouseEvents, ignores);
+    // A change of flags hides the window: it shows again as it was.
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowTransparentForInput, ignores);
+    if (shown) show();
+}
+
 void ChildWindowPanel::setContent(QWidget* content) {
     if (content_ == content) return;
     if (content_) {

@@ -17,6 +17,9 @@ public:
     // The one widget it shows, filling it.
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
+    // Whether clicks fall through; a shown window changes at once.
+    void setIgnoresMouse(bool ignores);
+    bool ignoresMouse() const { return testAttribute(Qt::WA_TransparentForMouseEvents); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
