@@ -260,8 +260,6 @@ void AppController::openExternal(const std::string& url, const URLSanitizer& san
 
 // ---- Windows of neighbours not in this build ----
 
-void AppController::trashWatchedSaves() {}
-
 void AppController::showSetupWindow(bool) { TelLog::app().notice("setup: the setup window is not part of this build"); }
 
 void AppController::showSetupOnFirstRun(bool firstRun) {

@@ -50,6 +50,14 @@ constexpr std::array symbolFiles{
     SymbolFile{"exclamationmark.triangle.fill", "dialog-warning"},
     SymbolFile{"eye", "view-reveal"},
     SymbolFile{"person.2.fill", "system-users"},
+    // Saved videos: the save button's states and the rows' actions.
+    SymbolFile{"arrow.down.circle", "document-save"},
+    SymbolFile{"arrow.down.circle.fill", "emblem-ok"},
+    SymbolFile{"circle.dotted", "content-loading"},
+    SymbolFile{"exclamationmark.circle", "dialog-error"},
+    SymbolFile{"play.fill", "media-playback-start"},
+    SymbolFile{"magnifyingglass", "system-search"},
+    SymbolFile{"trash", "user-trash"},
 };
 
 constexpr auto symbolNames = [] {

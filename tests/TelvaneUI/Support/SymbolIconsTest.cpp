@@ -11,6 +11,7 @@
 
 #include "TelvaneCore/Player/PipLikeControl.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
+#include "TelvaneCore/Saves/SaveChip.h"
 #include "TelvaneCore/Support/EnumText.h"
 #include "TelvaneUI/Support/Pictures.h"
 
@@ -22,13 +23,17 @@ const std::vector<std::string> playerSymbols{
     "chevron.left", "chevron.right", "speaker.slash.fill", "square.and.arrow.up", "speaker.wave.2",
     "speaker.wave.2.fill", "line.3.horizontal", "square.grid.2x2", "square.grid.2x2.fill", "checkmark",
     "waveform.path.ecg.rectangle", "waveform.path.ecg.rectangle.fill", "text.bubble", "text.bubble.fill",
-    "bubble.left", "bubble.left.fill", "pin", "pin.fill", "xmark", "eye", "person.2.fill"};
+    "bubble.left", "bubble.left.fill", "pin", "pin.fill", "xmark", "eye", "person.2.fill",
+    // The saved-videos rows.
+    "play.fill", "magnifyingglass", "trash"};
 
 std::vector<std::string> coreSymbols() {
     std::vector<std::string> out{std::string(symbol(PipLikeDisplay::filled)),
                                  std::string(symbol(PipLikeDisplay::outlined))};
     for (const auto& [failure, name] : EnumText<PlaybackFailure>::names)
         out.push_back(PlaybackFailureClassifier::copy(failure).symbol);
+    for (const auto glyph : {SaveChip::idleGlyph, SaveChip::runningGlyph, SaveChip::savedGlyph, SaveChip::failedGlyph})
+        out.emplace_back(glyph);
     return out;
 }
 
