@@ -1,5 +1,8 @@
 #include "TelvaneCore/Model/SavedFileName.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Support/Text.h"
 
@@ -37,6 +40,29 @@ std::string title(std::string_view path) {
     std::string_view name = stem(lastComponent(path));
     if (videoId(path)) name = name.substr(0, name.rfind('['));
     return text::trimmedBlanks(name);
+}
+
+namespace {
+
+std::string standardizedFolder(std::string_view path) {
+    std::string p(path);
+    if (p == "~" || p.starts_with("~/")) {
+        if (const char* home = std::getenv("HOME")) p = std::string(home) + p.substr(1);
+    }
+    std::string out = std::filesystem::path(p).lexically_normal().string();
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+std::string uploader(std::string_view path, std::string_view root) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {};
+    const std::string parent = slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
+    if (parent == "/") return {};
+    if (!root.empty() && standardizedFolder(parent) == standardizedFolder(root)) return {};
+    return std::string(lastComponent(parent));
 }
 
 }  // namespace telvane::SavedFileName

@@ -23,6 +23,10 @@ std::string_view extension(std::string_view name);
 // The name without its extension and, when it carries an id, without the
 // bracketed id; trimmed of blanks.
 std::string title(std::string_view path);
+// The name of the folder holding the file; empty when that folder is the
+// root of the disk or `root` itself (both standardized: "~" expanded, "."
+// and ".." steps and a trailing "/" dropped). An empty root is no folder.
+std::string uploader(std::string_view path, std::string_view root);
 
 }  // namespace SavedFileName
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
 #include <fmt/format.h>
 
@@ -12,8 +10,6 @@
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,16 +21,6 @@ bool isFormatExtension(std::string_view ext) {
         if (!text::isNumber(text::nextCodePoint(ext, pos))) return false;
     }
     return true;
-}
-
-std::string standardizedFolder(std::string_view path) {
-    std::string p(path);
-    if (p == "~" || p.starts_with("~/")) {
-        if (const char* home = std::getenv("HOME")) p = std::string(home) + p.substr(1);
-    }
-    std::string out = fs::path(p).lexically_normal().string();
-    while (out.size() > 1 && out.back() == '/') out.pop_back();
-    return out;
 }
 
 std::string trimmedOnePlace(double value) {
@@ -50,12 +36,7 @@ std::optional<std::string> SavedFiles::videoId(std::string_view path) { return S
 std::string SavedFiles::title(std::string_view path) { return SavedFileName::title(path); }
 
 std::string SavedFiles::uploader(std::string_view path, std::string_view root) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string_view::npos) return {};
-    const std::string parent = slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
-    if (parent == "/") return {};
-    if (!root.empty() && standardizedFolder(parent) == standardizedFolder(root)) return {};
-    return std::string(SavedFileName::lastComponent(parent));
+    return SavedFileName::uploader(path, root);
 }
 
 std::vector<SavedFiles::Row> SavedFiles::rows(const std::vector<FileFacts>& files,

@@ -62,11 +62,21 @@ public:
     virtual void composeTweet(const ChannelStatus& row) = 0;
 };
 
-// Saved videos.
+// Saved videos: the files in the downloads folder.
 class SaveActions {
 public:
     virtual ~SaveActions() = default;
+    virtual void showSavedVideos() = 0;
+    // Reads the folder again into the model's rows.
+    virtual void refreshSaves() = 0;
     virtual void trashWatchedSaves() = 0;
+    // Moves one file to the Trash and offers to put it back.
+    virtual void trashSavedFile(const std::string& path) = 0;
+    virtual void undoLastTrash() = 0;
+    virtual void revealSavedFile(const std::string& path) = 0;
+    virtual void revealDownloadsFolder() = 0;
+    // Opens a player on the file itself.
+    virtual void playSavedFile(const std::string& path) = 0;
 };
 
 // The application's windows, settings, diagnostics and updates.

@@ -258,8 +258,6 @@ void AppController::openExternal(const std::string& url, const URLSanitizer& san
 
 // ---- Windows of neighbours not in this build ----
 
-void AppController::trashWatchedSaves() {}
-
 
 void AppController::showSubscriptionImport() { openSubscriptionImport(); }
 

@@ -1,9 +1,6 @@
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
 
-#include <filesystem>
-
-#include <QStandardPaths>
 #include <QTimer>
 
 #include "TelvaneCore/Shell/SettingsApplication.h"
@@ -46,15 +43,6 @@ void AppController::applyRuntimeSettings() {
         SettingsApplication::trayScreenHeight(settings.notificationScreen, Screens::currentScreens(),
                                               Screens::pointerLocation(), Screens::mainVisibleFrame()));
     syncedState.appliedSettings = settings;
-}
-
-std::string AppController::downloadsFolder() const {
-    if (const auto& chosen = model.settings().downloadsPath) {
-        std::error_code error;
-        const std::filesystem::path path(*chosen);
-        if (path.is_absolute() && std::filesystem::is_directory(path, error)) return *chosen;
-    }
-    return toStdString(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
 }
 
 void AppController::settingsChanged() {

@@ -65,6 +65,7 @@ void AppController::shutDown() {
     toast.clearAll();
     hideTray();
     if (settingsWindow) settingsWindow->close();
+    stopSaves();
     if (savedVideosWindow) savedVideosWindow->close();
     // Every deferred state write reaches the disk before the purge begins.
     FileWriteQueue::shared().flush();

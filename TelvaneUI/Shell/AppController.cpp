@@ -102,6 +102,7 @@ AppController::~AppController() {
     panelHost.reset();
     delete tray.data();
     delete settingsWindow.data();
+    delete savedVideosWindow.data();
 }
 
 std::shared_ptr<CatalogClient> AppController::makeCatalog(const std::optional<std::string>& apiKey) const {
@@ -187,6 +188,8 @@ void AppController::start() {
 
     step("runtime settings");
     applyRuntimeSettings();
+    // Saved copies are found from the first scan on, with the settings' folder.
+    startSaves();
 
     // 17. Callbacks; each finds nothing to do once the controller is gone.
     toast.onPlay = [weak](const ChannelStatus& status) {

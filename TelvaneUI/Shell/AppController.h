@@ -25,8 +25,10 @@
 #include "TelvaneCore/Catalog/CatalogClient.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
 #include "TelvaneCore/Onboarding/SetupProbe.h"
+#include "TelvaneCore/Player/LocalCopies.h"
 #include "TelvaneCore/Player/OpenPipRestore.h"
 #include "TelvaneCore/Roster/ChannelPick.h"
+#include "TelvaneCore/Saves/Downloader.h"
 #include "TelvaneCore/Shell/PollLoop.h"
 #include "TelvaneCore/Shell/SyncedFiles.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
@@ -40,10 +42,12 @@
 #include "TelvaneUI/AppModel/AppActions.h"
 #include "TelvaneUI/Player/DecodeSignalsSource.h"
 #include "TelvaneUI/Player/PlayerShared.h"
+#include "TelvaneUI/Saves/SaveTrashing.h"
 #include "TelvaneUI/Shell/NetworkPathMonitor.h"
 #include "TelvaneUI/Shell/Updater.h"
 #include "TelvaneUI/Shell/WebsiteData.h"
 
+class QFileSystemWatcher;
 class QMenu;
 class QMenuBar;
 class QSystemTrayIcon;
@@ -72,7 +76,7 @@ class YouTubeSignInWindow;
 //
 // Split over files by duty: AppController.cpp (construction, start-up),
 // +Shutdown, +Windows, +PollLoop, +Menu, +Network, +Restore, +SyncedState,
-// +Settings, +Tray, +Menus, +Updates, +Key, +Edits and +Setup.
+// +Settings, +Tray, +Menus, +Updates, +Key, +Edits, +Setup and +Saves.
 class AppController : public QObject,
                       public AppActions,
                       public SetupProbe,
@@ -289,7 +293,6 @@ public:
     void flushSettings(bool synchronously);
     void chatViewChanged(ChatView view);
     void applyPlugins();
-    std::string downloadsFolder() const;
 
     // ---- Status item and panel (+Tray) ----
     void installStatusItem();
@@ -396,7 +399,6 @@ public:
     void setGroupMode(const std::string& groupId, GroupMode mode) override;
     void openPlayer(const ChannelStatus& row, PipOpenTrace::Source source) override;
     void composeTweet(const ChannelStatus& row) override;
-    void trashWatchedSaves() override;
     void showSetupWindow(bool firstRun) override;
     void showSetupOnFirstRun(bool firstRun);
     void registerLoginItem();
@@ -421,6 +423,49 @@ public:
     YouTubeSignInWindow& signInWindow();
     void signOut() override;
     QPointer<YouTubeSignInWindow> signInObject;  // a child of the controller
+    // ---- Saved videos: the downloads folder, its scans, the Trash (+Saves) ----
+    // Made at start-up and cancelled at quit; with the save feature off
+    // nothing starts a save.
+    std::unique_ptr<Downloader> downloader;
+    // The latest scan's index, and the number of the latest scan asked for.
+    LocalCopies localCopies;
+    std::uint64_t localCopiesGeneration = 0;
+    SaveTrashing saveTrashing = SaveTrashing::desktop();
+    std::optional<TrashedSave> lastTrashedSave;
+    QTimer* saveSweepTimer = nullptr;
+    // The folder whose changes on disk ask for a new scan, once they settle.
+    QFileSystemWatcher* savesFolderWatch = nullptr;
+    QTimer* savesFolderSettle = nullptr;
+    std::string watchedSavesFolder;
+    // The desktop's file manager; none at start-up: the desktop's own.
+    std::function<void(const std::string&)> showInFileManager;
+    std::function<void(const std::string&)> openInFileManager;
+    // The setting's folder when it is vetted, else "Telvane" in the user's downloads folder.
+    std::string downloadsFolder() const;
+    void startSaves();
+    void stopSaves();
+    void showSavedVideos() override;
+    // The window's refresh: the rows and the index read again.
+    void refreshSaves() override;
+    void readSaveRows();
+    void refreshLocalCopies();
+    void adoptLocalCopies(LocalCopies index, std::uint64_t generation);
+    void recordRecentSaves(const LocalCopies& index);
+    [[nodiscard]] std::optional<TrashedSave> trashSave(const std::string& path, std::string_view reason);
+    void trashSavedFile(const std::string& path) override;
+    void undoLastTrash() override;
+    void trashWatchedSaves() override;
+    void revealSavedFile(const std::string& path) override;
+    void revealDownloadsFolder() override;
+    void playSavedFile(const std::string& path) override;
+    // The retention sweep: watched saves past their days and abandoned leftovers go to the Trash.
+    void sweepSaves();
+    // After the files changed: the rows and the index are read again.
+    void refreshAfterSavesChange();
+    void watchSavesFolder();
+    // A scan's index was adopted; the rows were read again.
+    Q_SIGNAL void localCopiesAdopted();
+    Q_SIGNAL void savesRefreshed();
 
 public slots:
     // The system is about to sleep (logind's PrepareForSleep).

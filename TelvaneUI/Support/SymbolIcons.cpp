@@ -54,11 +54,18 @@ constexpr std::array symbolFiles{
     SymbolFile{"person.crop.circle", "avatar-default"},
     SymbolFile{"bell.badge", "preferences-system-notifications"},
     SymbolFile{"pip", "video-display"},
-    SymbolFile{"arrow.down.circle", "folder-download"},
     SymbolFile{"paintpalette", "preferences-color"},
     SymbolFile{"puzzlepiece.extension", "application-x-addon"},
     SymbolFile{"gearshape.2", "preferences-other"},
     SymbolFile{"info.circle", "help-about"},
+    // Saved videos: the save button's states and the rows' actions.
+    SymbolFile{"arrow.down.circle", "document-save"},
+    SymbolFile{"arrow.down.circle.fill", "emblem-ok"},
+    SymbolFile{"circle.dotted", "content-loading"},
+    SymbolFile{"exclamationmark.circle", "dialog-error"},
+    SymbolFile{"play.fill", "media-playback-start"},
+    SymbolFile{"magnifyingglass", "system-search"},
+    SymbolFile{"trash", "user-trash"},
 };
 
 constexpr auto symbolNames = [] {

@@ -68,7 +68,14 @@ public:
     void openPlayer(const ChannelStatus&, PipOpenTrace::Source) override { calls.push_back("openPlayer"); }
     void composeTweet(const ChannelStatus&) override { calls.push_back("composeTweet"); }
 
+    void showSavedVideos() override { calls.push_back("showSavedVideos"); }
+    void refreshSaves() override { calls.push_back("refreshSaves"); }
     void trashWatchedSaves() override { calls.push_back("trashWatchedSaves"); }
+    void trashSavedFile(const std::string& path) override { calls.push_back("trashSavedFile " + path); }
+    void undoLastTrash() override { calls.push_back("undoLastTrash"); }
+    void revealSavedFile(const std::string& path) override { calls.push_back("revealSavedFile " + path); }
+    void revealDownloadsFolder() override { calls.push_back("revealDownloadsFolder"); }
+    void playSavedFile(const std::string& path) override { calls.push_back("playSavedFile " + path); }
 
     void showSetupWindow(bool) override { calls.push_back("showSetupWindow"); }
     void clearAlerts() override { calls.push_back("clearAlerts"); }

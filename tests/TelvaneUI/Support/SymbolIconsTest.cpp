@@ -12,6 +12,7 @@
 #include "TelvaneCore/Player/PipLikeControl.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 #include "TelvaneCore/Settings/SettingsPane.h"
+#include "TelvaneCore/Saves/SaveChip.h"
 #include "TelvaneCore/Support/EnumText.h"
 #include "TelvaneUI/Support/Pictures.h"
 
@@ -19,27 +20,13 @@ namespace telvane {
 namespace {
 
 // The symbols the player's views ask for by name, besides those the core hands out.
-const std::vector<std::string> playerSymbols{"chevron.left",
-                                             "chevron.right",
-                                             "speaker.slash.fill",
-                                             "square.and.arrow.up",
-                                             "speaker.wave.2",
-                                             "speaker.wave.2.fill",
-                                             "line.3.horizontal",
-                                             "square.grid.2x2",
-                                             "square.grid.2x2.fill",
-                                             "checkmark",
-                                             "waveform.path.ecg.rectangle",
-                                             "waveform.path.ecg.rectangle.fill",
-                                             "text.bubble",
-                                             "text.bubble.fill",
-                                             "bubble.left",
-                                             "bubble.left.fill",
-                                             "pin",
-                                             "pin.fill",
-                                             "xmark",
-                                             "eye",
-                                             "person.2.fill"};
+const std::vector<std::string> playerSymbols{
+    "chevron.left", "chevron.right", "speaker.slash.fill", "square.and.arrow.up", "speaker.wave.2",
+    "speaker.wave.2.fill", "line.3.horizontal", "square.grid.2x2", "square.grid.2x2.fill", "checkmark",
+    "waveform.path.ecg.rectangle", "waveform.path.ecg.rectangle.fill", "text.bubble", "text.bubble.fill",
+    "bubble.left", "bubble.left.fill", "pin", "pin.fill", "xmark", "eye", "person.2.fill",
+    // The saved-videos rows.
+    "play.fill", "magnifyingglass", "trash"};
 
 std::vector<std::string> coreSymbols() {
     std::vector<std::string> out{std::string(symbol(PipLikeDisplay::filled)),
@@ -47,6 +34,8 @@ std::vector<std::string> coreSymbols() {
     for (const auto& [failure, name] : EnumText<PlaybackFailure>::names)
         out.push_back(PlaybackFailureClassifier::copy(failure).symbol);
     for (const SettingsPane pane : allCases<SettingsPane>()) out.push_back(std::string(pane.symbol()));
+    for (const auto glyph : {SaveChip::idleGlyph, SaveChip::runningGlyph, SaveChip::savedGlyph, SaveChip::failedGlyph})
+        out.emplace_back(glyph);
     return out;
 }
 
