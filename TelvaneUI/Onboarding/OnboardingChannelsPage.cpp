@@ -314,6 +314,10 @@ void OnboardingChannelsPage::refresh() {
     footer_->setVisible(state_.footerVisible);
 }
 
+void OnboardingChannelsPage::reveal(QWidget* widget) {
+    if (widget != nullptr && listBody_->isAncestorOf(widget)) scroll_->ensureWidgetVisible(widget, 0, 0);
+}
+
 QList<QWidget*> OnboardingChannelsPage::focusChain() const {
     QList<QWidget*> chain{field_, clear_, selectAll_, import_};
     for (const auto& widget : shown_) {
