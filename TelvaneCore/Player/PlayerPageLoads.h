@@ -25,6 +25,8 @@ public:
     // loaded (the view exists and started nothing since). Sets the consent
     // flag either way.
     bool consentCompleted(View view, bool viewExists, std::int64_t number);
+    // A sign-out may have deleted them: the next page load sets them again.
+    void forgetConsent() { consentSet_ = false; }
 
 private:
     std::map<View, std::int64_t> loads_;

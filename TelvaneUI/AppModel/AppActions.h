@@ -24,6 +24,8 @@ public:
     virtual void checkAPIKey(std::function<void()> done) = 0;
     virtual void signIn() = 0;
     virtual void showSubscriptionImport() = 0;
+    // Deletes the site's session from the shared web profile.
+    virtual void signOut() = 0;
 };
 
 // The followed channels.

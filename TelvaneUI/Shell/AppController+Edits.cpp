@@ -262,14 +262,7 @@ void AppController::trashWatchedSaves() {}
 
 void AppController::runDiagnostics(const std::optional<FollowedChannel>&) { model.setDiagnosticsRunning(false); }
 
-void AppController::signIn() { TelLog::app().notice("sign-in: the sign-in window is not part of this build"); }
-
 void AppController::showSubscriptionImport() { openSubscriptionImport(); }
-
-void AppController::openSubscriptionImport() {
-    // The window would follow picks through importPick and sign in through showSignIn.
-    TelLog::app().notice("import: the subscription import is not part of this build");
-}
 
 void AppController::afterTrayDismissed(std::function<void()> action) {
     hideTray();

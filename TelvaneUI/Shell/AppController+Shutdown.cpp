@@ -13,6 +13,7 @@
 #include "TelvaneCore/Store/Persist.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/Onboarding/YouTubeSignInWindow.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
@@ -58,6 +59,8 @@ void AppController::shutDown() {
     }
     for (const auto& connection : bag) disconnect(connection);
     bag.clear();
+    // An open sign-in window closes at quit.
+    if (signInObject) signInObject->tearDown();
     player.closeAllAtQuit();
     toast.clearAll();
     hideTray();

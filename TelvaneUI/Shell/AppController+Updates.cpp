@@ -3,6 +3,7 @@
 
 #include "TelvaneCore/Shell/QuietMoment.h"
 #include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/Onboarding/YouTubeSignInWindow.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Shell/UpdaterParts.h"
@@ -24,7 +25,8 @@ void AppController::startUpdater() {
 bool AppController::isQuietForUpdate() const {
     if (didShutDown || !updates_) return false;
     const bool setupOpen = setupWindow && setupWindow->isVisible();
-    const bool otherWindowsOpen = settingsWindow || savedVideosWindow || QApplication::activeModalWidget() != nullptr;
+    const bool otherWindowsOpen = settingsWindow || savedVideosWindow || QApplication::activeModalWidget() != nullptr ||
+                                  (signInObject && signInObject->isVisible());
     return QuietMoment::isQuiet(updates_->openPips(), model.trayVisible(), setupOpen, otherWindowsOpen) &&
            !updates_->askingToInstall();
 }

@@ -61,6 +61,7 @@ class ToastController;
 class TrayPanel;
 class TrayThumbCache;
 class UpdaterParts;
+class YouTubeSignInWindow;
 
 // The one object that owns the running tray application: the application
 // model every view reads, the watcher, the quota, the stores, every window,
@@ -413,6 +414,12 @@ public:
 
     Date now() const { return clock_(); }
     const Environment& environment() const { return environment_; }
+
+    // ---- Site sign-in, sign-out and the subscription import (+SignIn) ----
+    // The one sign-in object, made on first use; it reports into the model.
+    YouTubeSignInWindow& signInWindow();
+    void signOut() override;
+    QPointer<YouTubeSignInWindow> signInObject;  // a child of the controller
 
 public slots:
     // The system is about to sleep (logind's PrepareForSleep).

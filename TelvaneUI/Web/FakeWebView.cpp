@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QTimer>
+
 namespace telvane {
 
 void FakeWebView::addMessageHandler(const QString& name, MessageHandler handler) {
@@ -35,6 +37,21 @@ QStringList FakeWebView::scriptsRun() const { return scriptsRun_; }
 void FakeWebView::setCookie(const QNetworkCookie& cookie, const QUrl& origin, CookieCompletion completion) {
     cookies_.push_back({cookie, origin});
     cookieCompletions_.push_back(std::move(completion));
+}
+
+void FakeWebView::readCookies(std::function<void(QList<QNetworkCookie>)> done) {
+    QTimer::singleShot(0, this, [jar = jar, done = std::move(done)] { done(*jar); });
+}
+
+void FakeWebView::deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done) {
+    QTimer::singleShot(0, this, [jar = jar, cookies, done = std::move(done)] {
+        jar->removeIf([&](const QNetworkCookie& held) {
+            return std::any_of(cookies.begin(), cookies.end(), [&](const QNetworkCookie& gone) {
+                return held.name() == gone.name() && held.domain() == gone.domain() && held.path() == gone.path();
+            });
+        });
+        done();
+    });
 }
 
 void FakeWebView::loadFile(const QUrl& file, const QString& readAccessFolder) {

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "TelvaneUI/Web/WebView.h"
@@ -46,6 +47,13 @@ public:
     void loadFile(const QUrl& file, const QString& readAccessFolder) override;
     void stop() override { ++stops_; }
     QUrl url() const override { return url_; }
+    // Both answer on a later turn of the event loop, from and to `jar`.
+    void readCookies(std::function<void(QList<QNetworkCookie>)> done) override;
+    void deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done) override;
+
+    // The shared profile's cookie store as the cookie calls see it; views a
+    // test makes may share one.
+    std::shared_ptr<QList<QNetworkCookie>> jar = std::make_shared<QList<QNetworkCookie>>();
 
     // What the view was asked.
     const QList<QUrl>& loads() const { return loads_; }

@@ -18,10 +18,12 @@ namespace telvane {
 // When a user script runs: as the document is created, or once it is parsed.
 enum class WebScriptTime { documentStart, documentEnd };
 
-// A script the view injects into every main-frame document it loads.
+// A script the view injects into every main-frame document it loads, and
+// into every frame's document too when `allFrames` is set.
 struct WebUserScript {
     QString source;
     WebScriptTime time = WebScriptTime::documentStart;
+    bool allFrames = false;
     bool operator==(const WebUserScript&) const = default;
 };
 
@@ -121,6 +123,14 @@ public:
     virtual void loadFile(const QUrl& file, const QString& readAccessFolder) = 0;
     virtual void stop() = 0;
     virtual QUrl url() const = 0;
+
+    // ---- The shared profile's cookie store (sign-in, sign-out) ----
+    // Every cookie of the views' shared profile; answered on a later turn of
+    // the event loop.
+    virtual void readCookies(std::function<void(QList<QNetworkCookie>)> done) = 0;
+    // Deletes the cookies from the shared profile; `done` runs once the store
+    // has dropped each of them, or has stopped answering.
+    virtual void deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done) = 0;
 
 signals:
     // A main-frame load began.

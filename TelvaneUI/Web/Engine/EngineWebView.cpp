@@ -86,13 +86,14 @@ QWebEngineScript::InjectionPoint injectionPoint(WebScriptTime time) {
     return time == WebScriptTime::documentStart ? QWebEngineScript::DocumentCreation : QWebEngineScript::DocumentReady;
 }
 
-QWebEngineScript mainFrameScript(const QString& name, const QString& source, WebScriptTime time) {
+QWebEngineScript mainFrameScript(const QString& name, const QString& source, WebScriptTime time,
+                                 bool allFrames = false) {
     QWebEngineScript script;
     script.setName(name);
     script.setSourceCode(source);
     script.setInjectionPoint(injectionPoint(time));
     script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
+    script.setRunsOnSubFrames(allFrames);
     return script;
 }
 
@@ -212,7 +213,8 @@ QWebEnginePage* EngineWebView::page() const { return page_.data(); }
 void EngineWebView::addUserScript(const WebUserScript& script) {
     scripts_.append(script);
     scriptNames_.append(QStringLiteral("telvane-user-%1").arg(++nextScriptName_));
-    if (page_) page_->scripts().insert(mainFrameScript(scriptNames_.last(), script.source, script.time));
+    if (page_)
+        page_->scripts().insert(mainFrameScript(scriptNames_.last(), script.source, script.time, script.allFrames));
 }
 
 void EngineWebView::removeAllUserScripts() {
@@ -315,6 +317,14 @@ void EngineWebView::stop() {
 }
 
 QUrl EngineWebView::url() const { return page_ ? page_->url() : QUrl(); }
+
+void EngineWebView::readCookies(std::function<void(QList<QNetworkCookie>)> done) {
+    WebProfile::shared().readCookies(std::move(done));
+}
+
+void EngineWebView::deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done) {
+    WebProfile::shared().deleteCookies(cookies, std::move(done));
+}
 
 bool EngineWebView::decide(const WebNavigationRequest& request) const { return !policy_ || policy_(request); }
 

@@ -59,6 +59,8 @@ public:
     void loadFile(const QUrl& file, const QString& readAccessFolder) override;
     void stop() override;
     QUrl url() const override;
+    void readCookies(std::function<void(QList<QNetworkCookie>)> done) override;
+    void deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done) override;
 
     // The origin of a page address as the message shim writes it.
     static QString originText(const QUrl& url);

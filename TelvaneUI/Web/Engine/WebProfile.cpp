@@ -102,6 +102,34 @@ void WebProfile::storeCookie(PendingCookie pending) {
     profile_->cookieStore()->setCookie(cookie, pending.origin);
 }
 
+void WebProfile::readCookies(std::function<void(QList<QNetworkCookie>)> done) {
+    QTimer::singleShot(0, this, [this, done = std::move(done)] { done(cookies_); });
+}
+
+void WebProfile::deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done) {
+    struct Wait {
+        QList<QNetworkCookie> left;
+        std::function<void()> done;
+        QMetaObject::Connection removed;
+    };
+    auto wait = std::make_shared<Wait>(Wait{cookies, std::move(done), {}});
+    auto finish = [this, wait] {
+        if (!wait->done) return;
+        disconnect(wait->removed);
+        std::exchange(wait->done, nullptr)();
+    };
+    if (cookies.isEmpty()) {
+        QTimer::singleShot(0, this, finish);
+        return;
+    }
+    wait->removed = connect(this, &WebProfile::cookieRemoved, this, [wait, finish](const QNetworkCookie& gone) {
+        wait->left.removeIf([&](const QNetworkCookie& c) { return sameCookie(c, gone); });
+        if (wait->left.isEmpty()) finish();
+    });
+    QTimer::singleShot(cookieDeadlineMilliseconds, this, finish);
+    for (const QNetworkCookie& cookie : cookies) profile_->cookieStore()->deleteCookie(cookie);
+}
+
 void WebProfile::purge() {
     profile_->clearHttpCache();
     QWebEngineCookieStore* store = profile_->cookieStore();

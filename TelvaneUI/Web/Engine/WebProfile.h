@@ -35,6 +35,12 @@ public:
     // store took it (false for one it refused or never confirmed).
     void setCookie(const QNetworkCookie& cookie, const QUrl& origin, std::function<void(bool stored)> completion);
 
+    // Every cookie the store holds, on a later turn of the event loop.
+    void readCookies(std::function<void(QList<QNetworkCookie>)> done);
+    // Deletes the cookies, then runs `done` once the store has announced
+    // each removal, or after `cookieDeadlineMilliseconds` at the latest.
+    void deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done);
+
     // At quit: empties the HTTP cache and deletes every cookie but the
     // site's own domain's, so the user stays signed in.
     void purge();

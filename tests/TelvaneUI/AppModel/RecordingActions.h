@@ -26,6 +26,7 @@ public:
         done();
     }
     void signIn() override { calls.push_back("signIn"); }
+    void signOut() override { calls.push_back("signOut"); }
     void showSubscriptionImport() override { calls.push_back("showSubscriptionImport"); }
 
     void addChannel(const std::string& text, const std::string& groupId) override {
