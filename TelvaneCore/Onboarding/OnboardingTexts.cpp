@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "TelvaneCore/Model/ChannelGroup.h"
 #include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Support/Text.h"
@@ -24,12 +23,6 @@ int stepPosition(const std::vector<OnboardingStep>& steps, OnboardingStep step) 
 
 std::string stepsLabel(const std::vector<OnboardingStep>& steps, OnboardingStep step) {
     return "Step " + std::to_string(stepPosition(steps, step)) + " of " + std::to_string(steps.size());
-}
-
-std::string importButtonHelp() {
-    return "Pick channels you already subscribe to on YouTube. Nothing is followed until you tick it; ticked "
-           "channels go into a quiet " +
-           std::string(ChannelGroup::importedLabel) + " group.";
 }
 
 std::string counter(int selected, int total) {

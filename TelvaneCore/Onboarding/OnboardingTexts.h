@@ -32,8 +32,6 @@ inline constexpr std::string_view clearSearch = "Clear search";
 inline constexpr std::string_view selectAll = "Select All";
 inline constexpr std::string_view addedSection = "Added";
 inline constexpr std::string_view channelsFooter = "You can add channels any time from the menu bar.";
-inline constexpr std::string_view importButton = "Import from YouTube…";
-std::string importButtonHelp();
 std::string counter(int selected, int total);
 // A section's heading as shown: upper-cased.
 std::string sectionHeading(std::string_view label);

@@ -37,13 +37,12 @@ ChannelSearchModel::ChannelSearchModel(QObject* parent, std::chrono::millisecond
 ChannelSearchModel::~ChannelSearchModel() { pending_.request_stop(); }
 
 ChannelSearchModel::Search ChannelSearchModel::defaultSearch(SiteOrigins origins, std::shared_ptr<URLSession> session) {
-    return
-        [origins = std::move(origins), session = std::move(session)](const std::string& query, std::stop_token stop) {
-            YouTubeCatalog catalog(std::nullopt, session, /*pageDiscover=*/true,
-                                   std::make_shared<DataAPIQuota>(searchQuotaInterval, std::nullopt), nullptr, origins);
-            catalog.setStopToken(std::move(stop));
-            return catalog.searchChannels(query);
-        };
+    return [origins = std::move(origins), session = std::move(session)](const std::string& query, std::stop_token stop) {
+        YouTubeCatalog catalog(std::nullopt, session, /*pageDiscover=*/true,
+                               std::make_shared<DataAPIQuota>(searchQuotaInterval, std::nullopt), nullptr, origins);
+        catalog.setStopToken(std::move(stop));
+        return catalog.searchChannels(query);
+    };
 }
 
 void ChannelSearchModel::setFollowedKeys(std::set<std::string> keys) {
@@ -178,8 +177,9 @@ QVariant ChannelSearchModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ChannelSearchModel::roleNames() const {
-    return {{ChannelIdRole, "channelId"}, {TitleRole, "title"},       {DetailRole, "detail"},  {InitialRole, "initial"},
-            {AvatarRole, "avatar"},       {FollowedRole, "followed"}, {TooltipRole, "tooltip"}};
+    return {{ChannelIdRole, "channelId"}, {TitleRole, "title"},   {DetailRole, "detail"},
+            {InitialRole, "initial"},     {AvatarRole, "avatar"}, {FollowedRole, "followed"},
+            {TooltipRole, "tooltip"}};
 }
 
 }  // namespace telvane

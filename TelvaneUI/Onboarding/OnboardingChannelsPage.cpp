@@ -15,6 +15,7 @@
 #include "TelvaneUI/AppModel/ChannelSearchModel.h"
 #include "TelvaneUI/Onboarding/ChannelChoiceRow.h"
 #include "TelvaneUI/Onboarding/OnboardingStyle.h"
+#include "TelvaneUI/Onboarding/SubscriptionImportButton.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
 
@@ -96,12 +97,12 @@ OnboardingChannelsPage::OnboardingChannelsPage(SetupModel& model, ChannelSearchM
     counter_->setFont(onboardingFont(12));
     counterRow->addWidget(counter_);
     counterRow->addStretch(1);
-    import_ = new QPushButton(toQString(OnboardingTexts::importButton), this);
+    import_ = new SubscriptionImportButton(
+        [this] {
+            if (auto probe = model_.probe()) probe->openSubscriptionImport();
+        },
+        this);
     import_->setObjectName(QStringLiteral("setup.import"));
-    import_->setFlat(true);
-    import_->setFont(onboardingFont(11, QFont::Medium));
-    import_->setToolTip(toQString(OnboardingTexts::importButtonHelp()));
-    import_->setCursor(Qt::PointingHandCursor);
     counterRow->addWidget(import_);
     layout->addLayout(counterRow);
 
@@ -154,9 +155,6 @@ OnboardingChannelsPage::OnboardingChannelsPage(SetupModel& model, ChannelSearchM
     connect(selectAll_, &QCheckBox::clicked, this, [this] {
         const bool target = state_.selectAllTarget;
         model_.editSelection([target](OnboardingSelection& selection) { selection.setAll(target); });
-    });
-    connect(import_, &QPushButton::clicked, this, [this] {
-        if (auto probe = model_.probe()) probe->openSubscriptionImport();
     });
     connect(&search_, &ChannelSearchModel::phaseChanged, this, &OnboardingChannelsPage::refresh);
     applyPalette(ThemePalette::ember);
@@ -314,6 +312,10 @@ void OnboardingChannelsPage::refresh() {
     footer_->setVisible(state_.footerVisible);
 }
 
+void OnboardingChannelsPage::reveal(QWidget* widget) {
+    if (widget != nullptr && listBody_->isAncestorOf(widget)) scroll_->ensureWidgetVisible(widget, 0, 0);
+}
+
 QList<QWidget*> OnboardingChannelsPage::focusChain() const {
     QList<QWidget*> chain{field_, clear_, selectAll_, import_};
     for (const auto& widget : shown_) {
@@ -361,7 +363,7 @@ void OnboardingChannelsPage::applyPalette(const ThemePalette& palette) {
     paintLabel(footer_, palette.textDim);
     paintLabel(status_, palette.textSecondary);
     QPalette link = import_->palette();
-    link.setColor(QPalette::ButtonText, qcolor(palette.accent));
+    link.setColor(QPalette::Link, qcolor(palette.accent));
     import_->setPalette(link);
     add_->applyPalette(palette);
     for (auto& [key, row] : rows_) {

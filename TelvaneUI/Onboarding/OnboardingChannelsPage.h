@@ -46,6 +46,8 @@ public:
     bool searchHasFocus() const;
     // The page's controls in keyboard order, for the frame's tab chain.
     QList<QWidget*> focusChain() const;
+    // Scrolls the list so a row that takes the focus shows.
+    void reveal(QWidget* widget);
 
     QLineEdit* field() const { return field_; }
     QToolButton* clearButton() const { return clear_; }
@@ -59,10 +61,6 @@ public:
     QList<ChannelChoiceRow*> rows() const;
     QList<QLabel*> headings() const;
     const ChannelsPageState& state() const { return state_; }
-
-signals:
-    // The list was rebuilt: the frame sets the keyboard order again.
-    void rowsChanged();
 
 private:
     void queryChanged(const QString& text);

@@ -82,7 +82,6 @@ OnboardingView::OnboardingView(SetupModel& model, ChannelSearchModel& search, Me
     layout->addWidget(footer_);
 
     connect(back_, &QPushButton::clicked, this, &OnboardingView::goBack);
-    connect(channels_, &OnboardingChannelsPage::rowsChanged, this, &OnboardingView::applyTabOrder);
     connect(primary_, &QPushButton::clicked, this, [this] { model_.advance(); });
     shown_ = model_.step();
     refresh();
@@ -109,21 +108,38 @@ void OnboardingView::refresh() {
     if (step != shown_ || pages_->currentWidget() == nullptr) showStep(step, animated_);
     channels_->refresh();
     alerts_->refresh();
-    applyTabOrder();
 }
 
-void OnboardingView::applyTabOrder() {
-    // Tab runs in a circle: the page's controls, Back, the primary button.
-    const OnboardingStep step = model_.step();
+QList<QWidget*> OnboardingView::focusChain() const {
     QList<QWidget*> chain;
+    const OnboardingStep step = model_.step();
     if (step == OnboardingStep::channels) {
         chain = channels_->focusChain();
     } else if (step == OnboardingStep::alerts) {
         chain = {alerts_->loginSwitch(), alerts_->alertsSwitch(), alerts_->openSettingsButton()};
     }
     chain << back_ << primary_;
-    for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
-    setTabOrder(primary_, chain.front());
+    QList<QWidget*> reachable;
+    for (QWidget* widget : chain) {
+        if (widget->isVisibleTo(this) && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus)) {
+            reachable << widget;
+        }
+    }
+    return reachable;
+}
+
+// Tab runs in a circle through the page's controls in the order they show,
+// then Back and the primary button; rows made later keep their place in it.
+bool OnboardingView::focusNextPrevChild(bool next) {
+    const QList<QWidget*> chain = focusChain();
+    if (chain.isEmpty()) return QWidget::focusNextPrevChild(next);
+    const qsizetype at = chain.indexOf(focusWidget());
+    const qsizetype count = chain.size();
+    const qsizetype to = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    QWidget* target = chain[to];
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    channels_->reveal(target);
+    return true;
 }
 
 void OnboardingView::showStep(OnboardingStep step, bool animate) {

@@ -47,12 +47,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void goBack();
-    void applyTabOrder();
+    // The controls Tab reaches now, in order.
+    QList<QWidget*> focusChain() const;
     void showStep(OnboardingStep step, bool animate);
 
     SetupModel& model_;

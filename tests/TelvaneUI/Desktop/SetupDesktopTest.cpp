@@ -15,8 +15,9 @@
 namespace telvane::test {
 namespace {
 
-// The program as an installed copy: a link to it in a "bin" folder of the
-// test's home, so its first launch on a fresh state folder is a first run.
+// The program as an installed copy: a link to it (and to its page scripts)
+// in a "bin" folder of the test's home, so its first launch on a fresh state
+// folder is a first run.
 class FirstLaunch {
 public:
     FirstLaunch(DesktopSession& desktop, const std::string& siteOrigin) {
@@ -26,6 +27,9 @@ public:
         std::error_code error;
         fs::create_hard_link(TELVANE_APP_PATH, program, error);
         if (error) fs::copy_file(TELVANE_APP_PATH, program);
+        // The page scripts the program looks for beside itself.
+        const fs::path bundle = fs::path(TELVANE_APP_PATH).parent_path() / "Telvane_TelvaneCore.bundle";
+        fs::create_directory_symlink(bundle, bin / bundle.filename());
         log_ = home_ / "telvane.log";
         QProcessEnvironment environment = desktop.environment(home_.path());
         environment.insert("TELVANE_LOG_TO_STDERR", "1");

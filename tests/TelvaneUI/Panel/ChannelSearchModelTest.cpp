@@ -158,8 +158,7 @@ struct HeldSearch {
             std::unique_lock lock(mutex);
             opened.wait(lock, stop, [this] { return open; });
             if (stop.stop_requested()) stopped.push_back(query);
-            return std::vector{
-                ChannelPick("UCabcdefghijklmnopqrstuv", query, std::nullopt, std::nullopt, std::nullopt)};
+            return std::vector{ChannelPick("UCabcdefghijklmnopqrstuv", query, std::nullopt, std::nullopt, std::nullopt)};
         };
     }
     void release() {

@@ -303,9 +303,8 @@ TEST_F(ControllerMenus, TheStatusMenuItemsReachTheirActions) {
     EXPECT_TRUE(controller->settingsWindow);
     controller->closeSettingsWindow();
 
-    // The setup window itself is not in this build; the request is logged.
     item(menu, QStringLiteral("Run Setup\u2026"))->trigger();
-    EXPECT_TRUE(log.contains("setup: the setup window is not part of this build"));
+    EXPECT_TRUE(controller->setupWindow);
 
     item(menu, QStringLiteral("Quit Telvane"))->trigger();
     EXPECT_TRUE(controller->didShutDown);

@@ -44,6 +44,25 @@ struct ControllerSetup : ControllerFixture {
 
     SetupWindow* setupWindow() const { return qobject_cast<SetupWindow*>(controller->setupWindow.data()); }
 
+    // Starts a controller of its own and waits for its first tick, so no
+    // tick is left running on the pool when the test moves on.
+    void launch(bool installed, bool substituted) {
+        make([&](AppController::Environment& e) { e.installedApp = installed; });
+        controller->stateDirectoryWasSubstituted = substituted;
+        int polls = 0;
+        const auto counting =
+            QObject::connect(controller.get(), &AppController::tickFinished, controller.get(), [&] { ++polls; });
+        controller->start();
+        EXPECT_TRUE(spinUntil([&] { return polls >= 1; }));
+        QObject::disconnect(counting);
+        drainEvents();
+    }
+    void quit() {
+        controller->shutDown();
+        controller.reset();
+        FileWriteQueue::shared().flush();
+    }
+
     void writeGroups(const std::vector<ChannelGroup>& groups) const {
         ASSERT_TRUE(GroupStore(state()).save(groups).has_value());
     }
@@ -79,18 +98,13 @@ TEST_F(ControllerSetup, OnlyAFreshStateFolderOfAnInstalledCopyOpensTheSetup) {
                          Case{true, false, false, false}}) {
         fs::remove(dir / "channels.json");
         if (!c.fresh) writeRoster({channel("someone")});
-        make([&](AppController::Environment& e) { e.installedApp = c.installed; });
-        controller->stateDirectoryWasSubstituted = c.substituted;
-        controller->start();
-        drainEvents();
+        launch(c.installed, c.substituted);
         EXPECT_EQ(setupWindow() != nullptr, c.opens) << c.installed << c.substituted << c.fresh;
         if (setupWindow() != nullptr) {
             EXPECT_TRUE(setupWindow()->model().firstRun());
             EXPECT_TRUE(setupWindow()->isOpen());
         }
-        controller->shutDown();
-        controller.reset();
-        FileWriteQueue::shared().flush();
+        quit();
     }
 }
 
@@ -113,15 +127,10 @@ TEST_F(ControllerSetup, AFinishedSetupIsRememberedAndTheNextLaunchOpensNothing) 
     for (const auto& channel : starterSection("vibecoders").channels) {
         EXPECT_FALSE(groupOf(channel.handle).empty()) << channel.handle;
     }
-    controller->shutDown();
-    controller.reset();
-    FileWriteQueue::shared().flush();
+    quit();
     EXPECT_TRUE(hasState("channels.json"));
 
-    make([](AppController::Environment& e) { e.installedApp = true; });
-    controller->stateDirectoryWasSubstituted = false;
-    controller->start();
-    drainEvents();
+    launch(/*installed=*/true, /*substituted=*/false);
     EXPECT_EQ(setupWindow(), nullptr);
 }
 
