@@ -95,7 +95,7 @@ Rect PipChatDrawerController::handleBarFrame(const std::optional<Rect>& chat) co
 }
 
 bool PipChatDrawerController::shouldPark(const PipChatDrawerChat& chat) const {
-    return host_ && host_->chatPluginOptions().wanted && chat.mode() == PipChatDock::Mode::liveChat &&
+    return host_ && host_->chatPluginOptions().keepLoaded && chat.mode() == PipChatDock::Mode::liveChat &&
            !host_->chatState().commentsMode();
 }
 
@@ -123,7 +123,7 @@ std::unique_ptr<PipChatDrawerChat> PipChatDrawerController::makeChatWindow() {
                 if (self && *self && (*self)->onChatMessages) (*self)->onChatMessages(batch);
             },
     };
-    chat->wire(std::move(callbacks), host_ && host_->chatPluginOptions().ticker);
+    chat->wire(std::move(callbacks), host_ && host_->chatPluginOptions().tap);
     return chat;
 }
 
@@ -296,7 +296,7 @@ void PipChatDrawerController::releaseParked(const std::string& reason) {
 
 void PipChatDrawerController::parkForPlugin() {
     if (!host_ || chat_ || parkedChat_ || draggingChat_ || host_->chatAspect() == PipAspect::vertical ||
-        host_->chatState().commentsMode() || !host_->chatPluginOptions().wanted || !host_->playerWindow())
+        host_->chatState().commentsMode() || !host_->chatPluginOptions().keepLoaded || !host_->playerWindow())
         return;
     chatSide_ = dockSide();
     std::unique_ptr<PipChatDrawerChat> c = makeChatWindow();

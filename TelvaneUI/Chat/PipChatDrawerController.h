@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "TelvaneCore/Chat/ChatPluginNeeds.h"
 #include "TelvaneCore/Chat/ChatTap.h"
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Model/PipAspect.h"
 #include "TelvaneCore/Model/PipChatDock.h"
-#include "TelvaneCore/Model/PipChatPluginOptions.h"
 #include "TelvaneCore/Model/PipChatSlide.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
 
@@ -40,7 +40,7 @@ public:
     // The window's opening waits for its reveal to open the chat.
     virtual bool chatAwaitsReveal() const = 0;
     virtual Rect visibleScreenFrame() const = 0;
-    virtual PipChatPluginOptions chatPluginOptions() const = 0;
+    virtual ChatPluginNeeds chatPluginOptions() const = 0;
     // The resize bar slides with the drawer; `chat` the drawer's frame, none when shut.
     virtual void moveResizeBar(const std::optional<Rect>& chat, PipChatDock::Side side,
                                PipChatSlide::Direction direction) = 0;

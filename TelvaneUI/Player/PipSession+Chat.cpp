@@ -98,24 +98,25 @@ void PipSession::setChatPlugin(std::optional<ChatPluginSettings> settings) {
     applyChatPlugin();
 }
 
-PipChatPluginOptions PipSession::chatPluginOptions() const {
-    return PipChatPluginOptions::of(chatPlugin_.has_value(), chatPlugin_ && chatPlugin_->ticker,
-                                    chatPlugin_ && chatPlugin_->column, state_.commentsMode(),
-                                    setup_.aspect == PipAspect::vertical, state_.local().has_value());
+ChatPluginNeeds PipSession::chatPluginOptions() const {
+    // Comments, a vertical window and a saved copy have no live chat to show.
+    const bool hasLiveChat = !state_.commentsMode() && setup_.aspect != PipAspect::vertical && !state_.local();
+    return ChatPluginNeeds::decide(chatPlugin_.has_value(), chatPlugin_ && chatPlugin_->ticker,
+                                   chatPlugin_ && chatPlugin_->column, hasLiveChat);
 }
 
 void PipSession::applyChatPlugin() {
     if (torn()) return;
-    const PipChatPluginOptions options = chatPluginOptions();
-    if (options.wanted) {
+    const ChatPluginNeeds options = chatPluginOptions();
+    if (options.keepLoaded) {
         if (!opening_.chatAwaitsReveal) drawer_.parkForPlugin();
         if (PipChatDrawerChat* parked = drawer_.parkedChat(); parked && parked->showing() != report_.videoId) {
             parked->reload(report_.videoId, std::nullopt);
         }
     }
     syncChatColumn(options.column);
-    if (!options.wanted) drawer_.releaseParked("the chat plugin no longer needs it");
-    if (PipChatDrawerChat* chat = shownChat()) chat->setTapWanted(options.ticker);
+    if (!options.keepLoaded) drawer_.releaseParked("the chat plugin no longer needs it");
+    if (PipChatDrawerChat* chat = shownChat()) chat->setTapWanted(options.tap);
     showChatPanels();
 }
 

@@ -20,7 +20,6 @@
 #include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Model/NotificationScreen.h"
 #include "TelvaneCore/Model/PipAspect.h"
-#include "TelvaneCore/Model/PipChatPluginOptions.h"
 #include "TelvaneCore/Model/ScreenCorner.h"
 #include "TelvaneCore/Player/MemoryPressureWatch.h"
 #include "TelvaneCore/Player/PipAudienceWork.h"
@@ -517,7 +516,7 @@ public:
         bool column = false;
     };
     void setChatPlugin(std::optional<ChatPluginSettings> settings);
-    PipChatPluginOptions chatPluginOptions() const;
+    ChatPluginNeeds chatPluginOptions() const;
     // Carries out the chat plugin's wishes: the parked chat, its tap, the column.
     void applyChatPlugin();
     // The full-screen column while it is wanted and the window fills the screen.
@@ -544,7 +543,7 @@ private:
         bool resizeDragUnderway() const override;
         bool chatAwaitsReveal() const override { return session.opening_.chatAwaitsReveal; }
         Rect visibleScreenFrame() const override;
-        PipChatPluginOptions chatPluginOptions() const override { return session.chatPluginOptions(); }
+        ChatPluginNeeds chatPluginOptions() const override { return session.chatPluginOptions(); }
         void moveResizeBar(const std::optional<Rect>& chat, PipChatDock::Side side,
                            PipChatSlide::Direction direction) override;
         void placeResizeBar(const Rect& chat, PipChatDock::Side side) override;

@@ -162,7 +162,7 @@ struct BenchHost final : PipChatDrawerHost {
     bool resizeDragUnderway() const override { return false; }
     bool chatAwaitsReveal() const override { return false; }
     Rect visibleScreenFrame() const override { return {0, 0, 2000, 1200}; }
-    PipChatPluginOptions chatPluginOptions() const override { return {}; }
+    ChatPluginNeeds chatPluginOptions() const override { return {}; }
     void moveResizeBar(const std::optional<Rect>&, PipChatDock::Side, PipChatSlide::Direction) override {}
     void placeResizeBar(const Rect&, PipChatDock::Side) override {}
     void applyWindowPolicy() override {}

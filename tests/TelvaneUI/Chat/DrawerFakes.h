@@ -29,7 +29,7 @@ struct FakeDrawerHost final : PipChatDrawerHost {
     bool liveResize = false;
     bool resizeDrag = false;
     bool awaitsReveal = false;
-    PipChatPluginOptions options;
+    ChatPluginNeeds options;
     int snapshots = 0;
     int saves = 0;
     int policies = 0;
@@ -46,7 +46,7 @@ struct FakeDrawerHost final : PipChatDrawerHost {
     bool resizeDragUnderway() const override { return resizeDrag; }
     bool chatAwaitsReveal() const override { return awaitsReveal; }
     Rect visibleScreenFrame() const override { return screen; }
-    PipChatPluginOptions chatPluginOptions() const override { return options; }
+    ChatPluginNeeds chatPluginOptions() const override { return options; }
     void moveResizeBar(const std::optional<Rect>& chat, PipChatDock::Side, PipChatSlide::Direction) override {
         resizeBarMoves.push_back(chat);
     }

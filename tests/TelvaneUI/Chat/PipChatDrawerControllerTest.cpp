@@ -159,7 +159,7 @@ TEST(PipChatDrawerSync, WaitsForResizesUnlessForced) {
 TEST(PipChatDrawerPark, PluginKeepsAShutChatLoaded) {
     DrawerRig rig;
     LogCapture log;
-    rig.host.options = {.wanted = true, .ticker = true, .column = false};
+    rig.host.options = {.keepLoaded = true, .tap = true, .column = false};
     rig.drawer.toggle();
     ASSERT_EQ(rig.chats.size(), 1u);
     EXPECT_TRUE(rig.last().tapWanted);
@@ -178,7 +178,7 @@ TEST(PipChatDrawerPark, PluginKeepsAShutChatLoaded) {
 
     // In comments mode the chat is torn down instead.
     DrawerRig comments;
-    comments.host.options = {.wanted = true, .ticker = true, .column = false};
+    comments.host.options = {.keepLoaded = true, .tap = true, .column = false};
     comments.host.state.setBroadcastEnded(true);
     comments.drawer.toggle();
     comments.drawer.toggle();
@@ -196,12 +196,12 @@ TEST(PipChatDrawerPark, ForPluginOnlyWhereTheChatIsLive) {
         {"wanted", [](FakeDrawerHost&) {}, true},
         {"vertical", [](FakeDrawerHost& h) { h.aspect = PipAspect::vertical; }, false},
         {"comments", [](FakeDrawerHost& h) { h.state.setBroadcastEnded(true); }, false},
-        {"not wanted", [](FakeDrawerHost& h) { h.options.wanted = false; }, false},
+        {"not wanted", [](FakeDrawerHost& h) { h.options.keepLoaded = false; }, false},
         {"no window", [](FakeDrawerHost& h) { h.hasWindow = false; }, false},
     };
     for (const Case& c : cases) {
         DrawerRig rig;
-        rig.host.options = {.wanted = true, .ticker = false, .column = true};
+        rig.host.options = {.keepLoaded = true, .tap = false, .column = true};
         c.arrange(rig.host);
         rig.drawer.parkForPlugin();
         EXPECT_EQ(rig.drawer.parkedChat() != nullptr, c.parks) << c.name;
@@ -216,7 +216,7 @@ TEST(PipChatDrawerPark, ForPluginOnlyWhereTheChatIsLive) {
 TEST(PipChatDrawerPark, ReleasedWhenTheWindowCloses) {
     DrawerRig rig;
     LogCapture log;
-    rig.host.options = {.wanted = true, .ticker = true, .column = false};
+    rig.host.options = {.keepLoaded = true, .tap = true, .column = false};
     rig.drawer.parkForPlugin();
     rig.drawer.tearDown();
     EXPECT_TRUE(rig.last().torn);
@@ -323,12 +323,12 @@ TEST(PipChatDrawerFollow, HeldStaysTuckedOutFollowsTheDock) {
 TEST(PipChatDrawerBroadcast, EndsOnceAndTurnsTheChatIntoComments) {
     DrawerRig rig;
     LogCapture log;
-    rig.host.options = {.wanted = true, .ticker = true, .column = false};
+    rig.host.options = {.keepLoaded = true, .tap = true, .column = false};
     rig.drawer.toggle();
     rig.drawer.placeHandleBar();
     rig.host.options = {};
     DrawerRig parked;
-    parked.host.options = {.wanted = true, .ticker = true, .column = false};
+    parked.host.options = {.keepLoaded = true, .tap = true, .column = false};
     parked.drawer.parkForPlugin();
 
     rig.drawer.broadcastEnded("the poll says the broadcast is over");
@@ -361,7 +361,7 @@ TEST(PipChatDrawerWidth, ReportsAreClampedAndSaved) {
 
 TEST(PipChatDrawerColumn, LeavesTheColumnForItsDrawerOrParking) {
     DrawerRig rig;
-    rig.host.options = {.wanted = true, .ticker = false, .column = true};
+    rig.host.options = {.keepLoaded = true, .tap = false, .column = true};
     rig.drawer.parkForPlugin();
     rig.last().column = true;
     rig.drawer.leaveColumn();

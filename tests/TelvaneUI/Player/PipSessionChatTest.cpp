@@ -67,7 +67,7 @@ TEST(PipSessionChat, ThePluginGetsNothingFromCommentsOrASavedCopy) {
         ChatSessionRig rig;
         arrange(rig.session());
         rig.session().setChatPlugin(PipSession::ChatPluginSettings{.ticker = true, .column = true});
-        EXPECT_EQ(rig.session().chatPluginOptions(), PipChatPluginOptions{}) << name;
+        EXPECT_EQ(rig.session().chatPluginOptions(), ChatPluginNeeds{}) << name;
         EXPECT_EQ(rig.session().drawer().parkedChat(), nullptr) << name;
     }
 }
