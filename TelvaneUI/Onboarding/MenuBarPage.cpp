@@ -77,28 +77,6 @@ private:
     ThemePalette palette_;
 };
 
-// A hint's symbol, 18 wide, on the first line of its text.
-class HintSymbol : public QWidget {
-public:
-    HintSymbol(std::string_view name, QWidget* parent) : QWidget(parent), name_(name), colour_(Qt::white) {
-        setFixedSize(18, 18);
-    }
-    void setColour(const QColor& colour) {
-        colour_ = colour;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        OnboardingGlyphs::paint(painter, name_, QRectF(2, 2, 14, 14), colour_);
-    }
-
-private:
-    std::string_view name_;
-    QColor colour_;
-};
-
 QString hintText(std::string_view line, const ThemePalette& palette) {
     const auto parts = OnboardingTexts::splitHint(line);
     QString html = QStringLiteral("<span style=\"font-weight:600; color:%1\">%2</span>")
@@ -134,7 +112,8 @@ MenuBarPage::MenuBarPage(StatusIconImage statusIcon, QWidget* parent) : QWidget(
     for (const auto& hint : OnboardingTexts::hints) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        auto* symbol = new HintSymbol(hint.symbol, card_);
+        // A hint's symbol, 18 wide, on the first line of its text.
+        auto* symbol = new OnboardingGlyph(hint.symbol, 18, 2, Qt::white, card_);
         hintSymbols_ << symbol;
         row->addWidget(symbol, 0, Qt::AlignTop);
         auto* text = new QLabel(card_);
@@ -160,7 +139,7 @@ void MenuBarPage::applyPalette(const ThemePalette& palette) {
         paintLabel(hint, palette.textSecondary);
         hint->setText(hintText(toStdString(hint->property("hintLine").toString()), palette));
     }
-    for (QWidget* symbol : hintSymbols_) static_cast<HintSymbol*>(symbol)->setColour(qcolor(palette.accent));
+    for (OnboardingGlyph* symbol : hintSymbols_) symbol->setColour(qcolor(palette.accent));
 }
 
 }  // namespace telvane

@@ -12,6 +12,7 @@ class QLabel;
 namespace telvane {
 
 class OnboardingCard;
+class OnboardingGlyph;
 class OnboardingHeader;
 
 // The page that shows where the program lives once setup closes: a drawn
@@ -36,7 +37,7 @@ private:
     OnboardingCard* card_ = nullptr;
     QLabel* heading_ = nullptr;
     QList<QLabel*> hints_;
-    QList<QWidget*> hintSymbols_;
+    QList<OnboardingGlyph*> hintSymbols_;
 };
 
 }  // namespace telvane

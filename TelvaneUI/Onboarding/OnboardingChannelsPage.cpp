@@ -23,25 +23,6 @@ namespace telvane {
 
 namespace {
 
-// The search bar's magnifier.
-class SearchGlyph : public QWidget {
-public:
-    explicit SearchGlyph(QWidget* parent) : QWidget(parent), colour_(Qt::gray) { setFixedSize(14, 14); }
-    void setColour(const QColor& colour) {
-        colour_ = colour;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        OnboardingGlyphs::paint(painter, "magnifyingglass", QRectF(rect()), colour_);
-    }
-
-private:
-    QColor colour_;
-};
-
 QIcon glyphIcon(std::string_view name, const QColor& colour) {
     QPixmap picture(32, 32);
     picture.fill(Qt::transparent);
@@ -67,7 +48,7 @@ OnboardingChannelsPage::OnboardingChannelsPage(SetupModel& model, ChannelSearchM
     auto* bar = new QHBoxLayout(searchBar_);
     bar->setContentsMargins(10, 0, 10, 0);
     bar->setSpacing(7);
-    searchGlyph_ = new SearchGlyph(searchBar_);
+    searchGlyph_ = new OnboardingGlyph("magnifyingglass", 14, 0, Qt::gray, searchBar_);  // the search bar's magnifier
     bar->addWidget(searchGlyph_);
     field_ = new QLineEdit(searchBar_);
     field_->setObjectName(QStringLiteral("setup.search"));
@@ -351,7 +332,7 @@ void OnboardingChannelsPage::applyPalette(const ThemePalette& palette) {
     header_->applyPalette(palette);
     searchBar_->applyPalette(palette);
     listFrame_->applyPalette(palette);
-    static_cast<SearchGlyph*>(searchGlyph_)->setColour(qcolor(palette.textDim));
+    searchGlyph_->setColour(qcolor(palette.textDim));
     QPalette fieldPalette = field_->palette();
     fieldPalette.setColor(QPalette::Base, Qt::transparent);
     fieldPalette.setColor(QPalette::Text, qcolor(palette.textPrimary));

@@ -25,6 +25,7 @@ class ChannelChoiceRow;
 class ChannelSearchModel;
 class OnboardingButton;
 class OnboardingCard;
+class OnboardingGlyph;
 class OnboardingHeader;
 
 // The "Pick your channels" page: the starter sections with their ticks, a
@@ -74,7 +75,7 @@ private:
     ChannelsPageState state_;
     OnboardingHeader* header_ = nullptr;
     OnboardingCard* searchBar_ = nullptr;
-    QWidget* searchGlyph_ = nullptr;
+    OnboardingGlyph* searchGlyph_ = nullptr;
     QLineEdit* field_ = nullptr;
     QToolButton* clear_ = nullptr;
     QCheckBox* selectAll_ = nullptr;

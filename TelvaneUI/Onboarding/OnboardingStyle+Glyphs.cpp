@@ -183,3 +183,22 @@ void paint(QPainter& painter, std::string_view name, const QRectF& box, const QC
 }
 
 }  // namespace telvane::OnboardingGlyphs
+
+namespace telvane {
+
+OnboardingGlyph::OnboardingGlyph(std::string_view name, int side, int inset, const QColor& colour, QWidget* parent)
+    : QWidget(parent), name_(name), inset_(inset), colour_(colour) {
+    setFixedSize(side, side);
+}
+
+void OnboardingGlyph::setColour(const QColor& colour) {
+    colour_ = colour;
+    update();
+}
+
+void OnboardingGlyph::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    OnboardingGlyphs::paint(painter, name_, QRectF(rect()).adjusted(inset_, inset_, -inset_, -inset_), colour_);
+}
+
+}  // namespace telvane

@@ -112,6 +112,23 @@ namespace OnboardingGlyphs {
 void paint(QPainter& painter, std::string_view name, const QRectF& box, const QColor& colour);
 }
 
+// One of those symbols as a widget of `side` points, drawn `inset` points in from its edges.
+class OnboardingGlyph : public QWidget {
+    Q_OBJECT
+
+public:
+    OnboardingGlyph(std::string_view name, int side, int inset, const QColor& colour, QWidget* parent = nullptr);
+    void setColour(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::string name_;
+    int inset_;
+    QColor colour_;
+};
+
 // Adds the widget centred across the layout's width, so a widget of wrapping
 // text gets the height its width needs.
 void addCentred(QBoxLayout* layout, QWidget* widget);
