@@ -291,4 +291,24 @@ void AppModel::closeSettingsWindow() {
     if (auto target = actions_.lock()) target->closeSettingsWindow();
 }
 
+// ---- Channels pane edits ----
+
+void AppModel::setGroup(std::string handle, std::string groupId) {
+    forward([handle = std::move(handle), groupId = std::move(groupId)](AppActions& a) { a.setGroup(handle, groupId); });
+}
+
+void AppModel::setEpisodesGroup(std::string handle, std::optional<std::string> groupId) {
+    forward([handle = std::move(handle), groupId = std::move(groupId)](AppActions& a) {
+        a.setEpisodesGroup(handle, groupId);
+    });
+}
+
+void AppModel::setGroupAlerts(std::string groupId, bool enabled) {
+    forward([groupId = std::move(groupId), enabled](AppActions& a) { a.setGroupAlerts(groupId, enabled); });
+}
+
+void AppModel::setGroupMode(std::string groupId, GroupMode mode) {
+    forward([groupId = std::move(groupId), mode](AppActions& a) { a.setGroupMode(groupId, mode); });
+}
+
 }  // namespace telvane

@@ -193,6 +193,13 @@ public:
     // At once, not on a later turn.
     void closeSettingsWindow();
 
+    // ---- Channels pane edits: on a later turn too, like the ones above ----
+    void setGroup(std::string handle, std::string groupId);
+    void setEpisodesGroup(std::string handle, std::optional<std::string> groupId);
+    void setGroupAlerts(std::string groupId, bool enabled);
+    void setGroupMode(std::string groupId, GroupMode mode);
+    // ---- end Channels pane edits ----
+
 signals:
     void menuChanged();
     void settingsChanged();

@@ -32,6 +32,12 @@ public:
     void setFooter(SettingsFooter* footer);
     SettingsFooter* footer() const { return footer_; }
 
+    // ---- Header controls (SettingsSection+Header.cpp) ----
+    // Puts `items` at the header's trailing edge, after a flexible space,
+    // `spacing` apart (-1: the style's); the header text stays at the leading edge.
+    void setHeaderTrailing(const QList<QWidget*>& items, int spacing = -1);
+    // ---- end header controls ----
+
 private:
     QWidget* insert(QWidget* row, int at);
     void restripe();

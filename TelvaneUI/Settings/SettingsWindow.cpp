@@ -18,6 +18,7 @@
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/AboutPane.h"
 #include "TelvaneUI/Settings/AdvancedPane.h"
+#include "TelvaneUI/Settings/ChannelsPane.h"
 #include "TelvaneUI/Settings/SettingsSection.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -160,6 +161,7 @@ SettingsPaneView* SettingsWindow::makePane(SettingsPane pane) {
     switch (pane) {
         case SettingsPane::advanced: return new AdvancedPane(model_, stack_);
         case SettingsPane::about: return new AboutPane(model_, stack_);
+        case SettingsPane::channels: return new ChannelsPane(model_, std::nullopt, stack_);
         default: return new NotYetPane(model_, pane, stack_);
     }
 }

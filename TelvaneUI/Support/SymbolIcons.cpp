@@ -66,6 +66,11 @@ constexpr std::array symbolFiles{
     SymbolFile{"play.fill", "media-playback-start"},
     SymbolFile{"magnifyingglass", "system-search"},
     SymbolFile{"trash", "user-trash"},
+    // The Channels pane: its group buttons, the alerts bell and a channel's menu.
+    SymbolFile{"plus", "list-add"},
+    SymbolFile{"minus", "list-remove"},
+    SymbolFile{"bell", "preferences-system-notifications"},
+    SymbolFile{"ellipsis.circle", "view-more-horizontal"},
 };
 
 constexpr auto symbolNames = [] {

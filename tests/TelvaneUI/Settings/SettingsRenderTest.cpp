@@ -40,7 +40,6 @@ TEST(SettingsRender, PanesInBothLooks) {
     } shots[] = {
         {"empty", SettingsPane::advanced, false},  {"typical", SettingsPane::advanced, true},
         {"empty", SettingsPane::about, false},     {"typical", SettingsPane::about, true},
-        {"notyet", SettingsPane::channels, false},
     };
     for (const auto& look : test::settingsLooks) {
         for (const auto& shot : shots) {

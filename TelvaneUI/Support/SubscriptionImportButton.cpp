@@ -1,4 +1,4 @@
-#include "TelvaneUI/Onboarding/SubscriptionImportButton.h"
+#include "TelvaneUI/Support/SubscriptionImportButton.h"
 
 #include <utility>
 
