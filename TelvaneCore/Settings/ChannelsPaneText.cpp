@@ -94,7 +94,8 @@ bool ChannelsPaneText::canDelete(const ChannelGroup& group) { return ChannelGrou
 std::string ChannelsPaneText::deleteHelp(const ChannelGroup& group) {
     if (canDelete(group)) return "Delete this group";
     // Live stays because a deleted group's channels go there.
-    if (group.id == ChannelGroup::liveId) return group.label + " can\u2019t be deleted; other groups\u2019 channels move here";
+    if (group.id == ChannelGroup::liveId)
+        return group.label + " can\u2019t be deleted; other groups\u2019 channels move here";
     return "Idle can\u2019t be deleted";
 }
 

@@ -15,9 +15,9 @@
 #include "TelvaneUI/AppModel/ChannelSearchModel.h"
 #include "TelvaneUI/Onboarding/ChannelChoiceRow.h"
 #include "TelvaneUI/Onboarding/OnboardingStyle.h"
-#include "TelvaneUI/Support/SubscriptionImportButton.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Support/SubscriptionImportButton.h"
 
 namespace telvane {
 

@@ -6,10 +6,10 @@
 #include <QVBoxLayout>
 
 #include "TelvaneCore/Settings/ChannelsPaneText.h"
+#include "TelvaneCore/Support/Text.h"
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/ChannelsPane.h"
 #include "TelvaneUI/Settings/GroupPopover.h"
-#include "TelvaneCore/Support/Text.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {
@@ -72,8 +72,7 @@ void ChannelsPane::openDeleteConfirmation() {
     delete deleteConfirmation_;
     deleteConfirmation_ = new GroupPopover(this);
     deleteConfirmation_->setObjectName(QStringLiteral("channels.deleteConfirmation"));
-    auto* message =
-        new QLabel(toQString(ChannelsPaneText::deleteMessage(*group, model_.groups(), model_.roster())));
+    auto* message = new QLabel(toQString(ChannelsPaneText::deleteMessage(*group, model_.groups(), model_.roster())));
     message->setObjectName(QStringLiteral("channels.deleteMessage"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);

@@ -53,6 +53,8 @@ void ChannelsPane::buildGroupSection() {
     groupPicker_->setObjectName(QStringLiteral("channels.group"));
     groupPicker_->setToolTip(QStringLiteral("A bell marks a group with alerts on"));
     groupPicker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A long label is cut in the button; the open menu shows it whole.
+    groupPicker_->setMaximumWidth(340);
     connect(groupPicker_, &QComboBox::activated, this, [this](int index) {
         const std::string id = toStdString(groupPicker_->itemData(index).toString());
         if (const auto group = ChannelsPaneText::selectedGroup(ChannelsPaneText::listedGroups(model_.groups()), id);

@@ -20,7 +20,8 @@ GroupPopover::GroupPopover(QWidget* parent) : QFrame(parent, Qt::Popup | Qt::Fra
 
 void GroupPopover::showBelow(const QWidget* anchor) {
     adjustSize();
-    QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
+    // The buttons sit at the trailing edge: the panel opens towards the window's middle.
+    QPoint at = anchor->mapToGlobal(QPoint(anchor->width() - width(), anchor->height() + 4));
     if (const QScreen* screen = anchor->screen()) {
         const QRect room = screen->availableGeometry();
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));

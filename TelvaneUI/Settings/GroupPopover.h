@@ -19,7 +19,7 @@ public:
     explicit GroupPopover(QWidget* parent);
 
     QVBoxLayout* column() const { return column_; }
-    // Opens under `anchor`, its leading edge at the anchor's, kept on the anchor's screen.
+    // Opens under `anchor`, its trailing edge at the anchor's, kept on the anchor's screen.
     void showBelow(const QWidget* anchor);
 
     std::function<void()> onReturn;

@@ -16,11 +16,8 @@ ChannelGroup paneGroup(const char* id, const char* label, GroupMode mode = Group
 
 // The history bucket first, as the model may list it; Idle last.
 std::vector<ChannelGroup> fiveGroups() {
-    return {ChannelGroup::today(),
-            paneGroup("live", "Live", GroupMode::liveStreams, true),
-            paneGroup("webcams", "Webcams"),
-            paneGroup("episodes", "Episodes", GroupMode::shows),
-            ChannelGroup::idle()};
+    return {ChannelGroup::today(), paneGroup("live", "Live", GroupMode::liveStreams, true),
+            paneGroup("webcams", "Webcams"), paneGroup("episodes", "Episodes", GroupMode::shows), ChannelGroup::idle()};
 }
 
 FollowedChannel channelIn(const char* handle, const char* groupId) {
@@ -39,7 +36,8 @@ TEST(ChannelsPaneText, ListsEveryGroupButTheHistoryBucketAndFallsBackToTheFirst)
     const struct {
         std::optional<std::string> asked;
         std::optional<std::string> shown;
-    } cases[] = {{"webcams", "webcams"}, {"idle", "idle"}, {std::nullopt, "live"}, {"gone", "live"}, {"_today", "live"}};
+    } cases[] = {
+        {"webcams", "webcams"}, {"idle", "idle"}, {std::nullopt, "live"}, {"gone", "live"}, {"_today", "live"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked.value_or("none"));
         const auto selected = Text::selectedGroup(listed, c.asked);
@@ -57,11 +55,9 @@ TEST(ChannelsPaneText, WhereAChannelIsShown) {
         const char* shown;
         const char* shownWithoutLive;
     } cases[] = {
-        {"webcams", "webcams", "webcams"},
-        {"live", "live", "idle"},
-        {"idle", "idle", "idle"},   // the group it names
-        {"gone", "idle", "idle"},   // a group that no longer exists
-        {"_today", "idle", "idle"}, // never the history bucket
+        {"webcams", "webcams", "webcams"}, {"live", "live", "idle"}, {"idle", "idle", "idle"},  // the group it names
+        {"gone", "idle", "idle"},    // a group that no longer exists
+        {"_today", "idle", "idle"},  // never the history bucket
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.groupId);
@@ -116,12 +112,8 @@ TEST(ChannelsPaneText, WhatTheNameFieldSaves) {
         const char* draft;
         std::optional<std::string> saved;
     } cases[] = {
-        {"Cams", "Cams"},
-        {"  Cams \n", "  Cams \n"},  // as typed: the controller trims
-        {"", std::nullopt},
-        {" \t\n", std::nullopt},
-        {"Webcams", std::nullopt},
-        {"  Webcams  ", std::nullopt},
+        {"Cams", "Cams"},       {"  Cams \n", "  Cams \n"},  // as typed: the controller trims
+        {"", std::nullopt},     {" \t\n", std::nullopt},    {"Webcams", std::nullopt}, {"  Webcams  ", std::nullopt},
         {"webcams", "webcams"},
     };
     for (const auto& c : cases) {
@@ -216,10 +208,9 @@ TEST(ChannelsPaneText, NextSelectionAfterADelete) {
 }
 
 TEST(ChannelsPaneText, WhatARowsMenusOffer) {
-    const std::vector<ChannelGroup> groups = {ChannelGroup::today(), paneGroup("live", "Live"),
-                                              paneGroup("daily", "Daily", GroupMode::dailyUploads),
-                                              paneGroup("episodes", "Episodes", GroupMode::shows),
-                                              ChannelGroup::idle()};
+    const std::vector<ChannelGroup> groups = {
+        ChannelGroup::today(), paneGroup("live", "Live"), paneGroup("daily", "Daily", GroupMode::dailyUploads),
+        paneGroup("episodes", "Episodes", GroupMode::shows), ChannelGroup::idle()};
     const struct {
         const char* groupId;
         std::vector<std::string> move;

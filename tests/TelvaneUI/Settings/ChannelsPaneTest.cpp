@@ -46,9 +46,11 @@ TEST(ChannelsPane, EachControlHandsItsEditToTheController) {
              ChannelsFixture::choose(f.find<QComboBox>("channels.group"), QStringLiteral("live"));
          },
          {"renameGroup webcams Cams"}},
-        {"mode", [](ChannelsFixture& f) { ChannelsFixture::choose(f.find<QComboBox>("channels.mode"), 3); },
+        {"mode",
+         [](ChannelsFixture& f) { ChannelsFixture::choose(f.find<QComboBox>("channels.mode"), 3); },
          {"setGroupMode webcams shorts"}},
-        {"alerts", [](ChannelsFixture& f) { f.find<QCheckBox>("channels.alerts")->click(); },
+        {"alerts",
+         [](ChannelsFixture& f) { f.find<QCheckBox>("channels.alerts")->click(); },
          {"setGroupAlerts webcams true"}},
         {"delete, confirmed",
          [](ChannelsFixture& f) {
@@ -84,7 +86,8 @@ TEST(ChannelsPane, EachControlHandsItsEditToTheController) {
              test::pressKey(field, Qt::Key_Return);
          },
          {"addGroup News"}},
-        {"move a channel", [](ChannelsFixture& f) { f.rowItem("skycam", "channels.moveTo.live")->trigger(); },
+        {"move a channel",
+         [](ChannelsFixture& f) { f.rowItem("skycam", "channels.moveTo.live")->trigger(); },
          {"setGroup skycam live"}},
         {"file its episodes",
          [](ChannelsFixture& f) { f.rowItem("skycam", "channels.episodesIn.episodes")->trigger(); },
@@ -92,9 +95,11 @@ TEST(ChannelsPane, EachControlHandsItsEditToTheController) {
         {"file them nowhere",
          [](ChannelsFixture& f) { f.rowItem("skycam", "channels.episodesIn.nowhere")->trigger(); },
          {"setEpisodesGroup skycam -"}},
-        {"hide", [](ChannelsFixture& f) { f.rowItem("skycam", "channels.hiddenToggle")->trigger(); },
+        {"hide",
+         [](ChannelsFixture& f) { f.rowItem("skycam", "channels.hiddenToggle")->trigger(); },
          {"setHidden skycam true"}},
-        {"import", [](ChannelsFixture& f) { f.find<QPushButton>("channels.import")->click(); },
+        {"import",
+         [](ChannelsFixture& f) { f.find<QPushButton>("channels.import")->click(); },
          {"showSubscriptionImport"}},
     };
     for (const auto& c : cases) {
@@ -120,10 +125,9 @@ TEST(ChannelsPane, OpensOnTheFirstListedGroupWithCountsAndBells) {
     ChannelsFixture f;
     EXPECT_EQ(f.shownId(), "live");
     auto* picker = f.find<QComboBox>("channels.group");
-    EXPECT_EQ(pickerItems(picker), (QStringList{QStringLiteral("Live \u2014 1 channel"),
-                                                QStringLiteral("Webcams \u2014 2 channels"),
-                                                QStringLiteral("Episodes \u2014 0 channels"),
-                                                QStringLiteral("Idle \u2014 1 channel")}));
+    EXPECT_EQ(pickerItems(picker),
+              (QStringList{QStringLiteral("Live \u2014 1 channel"), QStringLiteral("Webcams \u2014 2 channels"),
+                           QStringLiteral("Episodes \u2014 0 channels"), QStringLiteral("Idle \u2014 1 channel")}));
     EXPECT_FALSE(picker->itemIcon(0).isNull());  // alerts on
     EXPECT_TRUE(picker->itemIcon(1).isNull());
     EXPECT_EQ(f.find<QLineEdit>("channels.name")->text(), QStringLiteral("Live"));
@@ -295,8 +299,8 @@ TEST(ChannelsPane, ARowsTextsAndMenus) {
               (std::vector<std::string>{"Live", "Webcams", "Episodes", "*Idle"}));
 
     // Every other group watches live streams: no filing menu.
-    ChannelsFixture allLive("live", {test::fixtureGroup("live", "Live"), test::fixtureGroup("news", "News"),
-                                     ChannelGroup::idle()});
+    ChannelsFixture allLive(
+        "live", {test::fixtureGroup("live", "Live"), test::fixtureGroup("news", "News"), ChannelGroup::idle()});
     EXPECT_EQ(allLive.row("nasa")->menuButton()->menu()->findChild<QMenu*>(QStringLiteral("channels.episodesIn")),
               nullptr);
 }
@@ -304,7 +308,7 @@ TEST(ChannelsPane, ARowsTextsAndMenus) {
 TEST(ChannelsPane, RowsFollowTheRepublishedRoster) {
     ChannelsFixture f("webcams");
     auto roster = test::fixtureRoster();
-    roster[2].hidden = true;   // skycam
+    roster[2].hidden = true;     // skycam
     roster[1].groupId = "live";  // harbourcam moved away
     f.model.setRoster(roster);
     EXPECT_EQ(f.row("harbourcam"), nullptr);

@@ -38,8 +38,10 @@ TEST(SettingsRender, PanesInBothLooks) {
         SettingsPane pane;
         bool filled;
     } shots[] = {
-        {"empty", SettingsPane::advanced, false},  {"typical", SettingsPane::advanced, true},
-        {"empty", SettingsPane::about, false},     {"typical", SettingsPane::about, true},
+        {"empty", SettingsPane::advanced, false},
+        {"typical", SettingsPane::advanced, true},
+        {"empty", SettingsPane::about, false},
+        {"typical", SettingsPane::about, true},
     };
     for (const auto& look : test::settingsLooks) {
         for (const auto& shot : shots) {
