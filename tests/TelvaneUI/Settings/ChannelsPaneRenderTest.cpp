@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QToolButton>
 
@@ -34,9 +35,9 @@ TEST(ChannelsPaneRender, StatesInBothLooks) {
     const struct {
         const char* state;
         std::function<void(AppModel&)> fill;
-        bool confirmDelete;
+        const char* opens;  // the minus or plus button pressed, or none
     } shots[] = {
-        {"empty", [](AppModel& m) { m.setGroups(ChannelGroup::defaults()); }, false},
+        {"empty", [](AppModel& m) { m.setGroups(ChannelGroup::defaults()); }, nullptr},
         {"typical",
          [](AppModel& m) {
              m.setGroups(test::fixtureGroups());
@@ -44,14 +45,15 @@ TEST(ChannelsPaneRender, StatesInBothLooks) {
              roster.push_back(fixtureChannel("lakecam", "webcams", "Lake Cam", std::nullopt, true));
              m.setRoster(roster);
          },
-         false},
-        {"long", longNames, false},
+         nullptr},
+        {"long", longNames, nullptr},
         {"delete",
          [](AppModel& m) {
              m.setGroups(test::fixtureGroups());
              m.setRoster(test::fixtureRoster());
          },
-         true},
+         "channels.deleteGroup"},
+        {"add", [](AppModel& m) { m.setGroups(test::fixtureGroups()); }, "channels.addGroup"},
     };
     for (const auto& look : test::settingsLooks) {
         for (const auto& shot : shots) {
@@ -66,11 +68,16 @@ TEST(ChannelsPaneRender, StatesInBothLooks) {
             if (std::string(shot.state) != "empty") {
                 test::ChannelsFixture::choose(rig.find<QComboBox>("channels.group"), QStringLiteral("webcams"));
             }
-            if (shot.confirmDelete) rig.find<QToolButton>("channels.deleteGroup")->click();
+            if (shot.opens != nullptr) rig.find<QToolButton>(shot.opens)->click();
+            if (pane->addPanel() != nullptr) {
+                test::typeText(pane->addPanel()->findChild<QLineEdit*>(QStringLiteral("channels.newGroupName")),
+                               QStringLiteral("Late night"));
+            }
             QApplication::processEvents();
             QImage picture = window.grab().toImage();
-            // The confirmation is a window of its own: drawn where it stands over the settings window.
-            if (GroupPopover* popover = pane->deleteConfirmation(); popover != nullptr && popover->isVisible()) {
+            // A popover is a window of its own: drawn where it stands over the settings window.
+            for (GroupPopover* popover : {pane->deleteConfirmation(), pane->addPanel()}) {
+                if (popover == nullptr || !popover->isVisible()) continue;
                 QPainter painter(&picture);
                 painter.drawImage(window.mapFromGlobal(popover->pos()), popover->grab().toImage());
             }
