@@ -18,6 +18,9 @@
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/AboutPane.h"
 #include "TelvaneUI/Settings/AdvancedPane.h"
+#include "TelvaneUI/Settings/AppearancePane.h"
+#include "TelvaneUI/Settings/PluginsPane.h"
+#include "TelvaneUI/Settings/SavesPane.h"
 #include "TelvaneUI/Settings/SettingsSection.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -160,6 +163,9 @@ SettingsPaneView* SettingsWindow::makePane(SettingsPane pane) {
     switch (pane) {
         case SettingsPane::advanced: return new AdvancedPane(model_, stack_);
         case SettingsPane::about: return new AboutPane(model_, stack_);
+        case SettingsPane::appearance: return new AppearancePane(model_, stack_);
+        case SettingsPane::plugins: return new PluginsPane(model_, stack_);
+        case SettingsPane::saves: return new SavesPane(model_, stack_);
         default: return new NotYetPane(model_, pane, stack_);
     }
 }
