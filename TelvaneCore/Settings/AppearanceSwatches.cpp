@@ -63,8 +63,8 @@ double thinRow(std::vector<Shape>& out, double x, double y) {
 // `count` button dots from `x`, centred on `middle`.
 void dots(std::vector<Shape>& out, int count, double x, double middle) {
     for (int i = 0; i < count; ++i) {
-        out.push_back(pill(x + i * (buttonDot + dotSpacing), middle - buttonDot / 2, buttonDot, buttonDot,
-                           Ink::buttonDot));
+        out.push_back(
+            pill(x + i * (buttonDot + dotSpacing), middle - buttonDot / 2, buttonDot, buttonDot, Ink::buttonDot));
     }
 }
 

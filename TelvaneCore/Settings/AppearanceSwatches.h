@@ -71,8 +71,8 @@ struct TrayRows {
     int count;
     double spacing;
     double margin;
-    bool rule;         // the card row's rule at its leading edge
-    bool livePill;     // the card row's pill in live red, else cream
+    bool rule;          // the card row's rule at its leading edge
+    bool livePill;      // the card row's pill in live red, else cream
     bool roundedThumb;  // the card row's picture with a 3 pt corner
 };
 TrayRows rows(TrayLayout layout);

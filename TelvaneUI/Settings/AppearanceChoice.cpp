@@ -25,6 +25,8 @@ QLabel* choiceLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Under a button a label would take the button's text role, which the secondary style leaves alone.
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
@@ -42,10 +44,10 @@ AppearanceChoice::AppearanceChoice(Look look, const QString& title, std::vector<
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    swatch_ = new SwatchView(std::move(swatch),
-                             static_cast<int>(look == Look::card ? AppearanceSwatches::choiceHeight
-                                                                 : AppearanceSwatches::themeHeight),
-                             this);
+    swatch_ = new SwatchView(
+        std::move(swatch),
+        static_cast<int>(look == Look::card ? AppearanceSwatches::choiceHeight : AppearanceSwatches::themeHeight),
+        this);
     column->addWidget(swatch_);
 
     title_ = choiceLabel(title, this);
@@ -58,6 +60,11 @@ AppearanceChoice::AppearanceChoice(Look look, const QString& title, std::vector<
     QFont medium = font();
     medium.setWeight(QFont::Medium);
     title_->setFont(medium);
+    // Dimmed once, by the card's opacity, not again by the disabled colours.
+    QPalette titleColours = title_->palette();
+    titleColours.setColor(QPalette::Disabled, QPalette::WindowText,
+                          titleColours.color(QPalette::Active, QPalette::WindowText));
+    title_->setPalette(titleColours);
     soon_ = choiceLabel(toQString(AppearancePaneText::comingSoon), this);
     soon_->setFont(captionFont(font()));
     followSecondaryText(soon_);

@@ -45,9 +45,8 @@ void showCards(const std::vector<AppearanceChoice*>& views, const std::vector<Ca
 std::vector<SwatchView::Shapes> themeSwatch(const std::vector<ColorTheme>& palettes) {
     std::vector<SwatchView::Shapes> parts;
     for (const ColorTheme theme : palettes) {
-        parts.push_back([theme](double w, double h) {
-            return AppearanceSwatches::theme(ThemePalette::palette(theme), w, h);
-        });
+        parts.push_back(
+            [theme](double w, double h) { return AppearanceSwatches::theme(ThemePalette::palette(theme), w, h); });
     }
     return parts;
 }
@@ -76,15 +75,13 @@ void AppearancePane::buildTrayLayouts() {
     auto* section = new SettingsSection(toQString(AppearancePaneText::trayHeader));
     for (const Card& card : AppearancePaneText::trayCards(model_.settings().trayLayout)) {
         const TrayLayout layout = *enumFromText<TrayLayout>(card.id);
-        auto* view = new AppearanceChoice(AppearanceChoice::Look::card, toQString(card.title),
-                                          {[layout](double w, double h) {
-                                              return AppearanceSwatches::trayLayout(layout, w, h);
-                                          }});
+        auto* view = new AppearanceChoice(
+            AppearanceChoice::Look::card, toQString(card.title),
+            {[layout](double w, double h) { return AppearanceSwatches::trayLayout(layout, w, h); }});
         view->setObjectName(QStringLiteral("appearance.tray.") + toQString(card.id));
         view->setBlurb(toQString(card.blurb));
-        connect(view, &QAbstractButton::clicked, this, [this, layout] {
-            edit([layout](AppSettings& s) { s.trayLayout = layout; });
-        });
+        connect(view, &QAbstractButton::clicked, this,
+                [this, layout] { edit([layout](AppSettings& s) { s.trayLayout = layout; }); });
         trayCards_.push_back(view);
     }
     section->addWidget(cardGrid(trayCards_));
@@ -102,8 +99,8 @@ void AppearancePane::buildThemes() {
     chips->setSpacing(8);
     const auto& settings = model_.settings();
     for (const auto& chip : AppearancePaneText::themeChips(settings.colorTheme, settings.darkTheme)) {
-        auto* view = new AppearanceChoice(AppearanceChoice::Look::chip, toQString(chip.title),
-                                          themeSwatch(chip.palettes));
+        auto* view =
+            new AppearanceChoice(AppearanceChoice::Look::chip, toQString(chip.title), themeSwatch(chip.palettes));
         view->setObjectName(QStringLiteral("appearance.theme.") + toQString(textOf(chip.theme)));
         view->setToolTip(toQString(chip.tooltip));
         const ColorTheme theme = chip.theme;
@@ -138,10 +135,9 @@ void AppearancePane::buildBars() {
     auto* section = new SettingsSection(toQString(AppearancePaneText::barHeader));
     for (const Card& card : AppearancePaneText::barCards(model_.settings().pipBar)) {
         const PipBarStyle style = *enumFromText<PipBarStyle>(card.id);
-        auto* view = new AppearanceChoice(AppearanceChoice::Look::card, toQString(card.title),
-                                          {[style](double w, double h) {
-                                              return AppearanceSwatches::pipBar(style, w, h);
-                                          }});
+        auto* view =
+            new AppearanceChoice(AppearanceChoice::Look::card, toQString(card.title),
+                                 {[style](double w, double h) { return AppearanceSwatches::pipBar(style, w, h); }});
         view->setObjectName(QStringLiteral("appearance.bar.") + toQString(card.id));
         view->setBlurb(toQString(card.blurb));
         connect(view, &QAbstractButton::clicked, this, [this, style] {

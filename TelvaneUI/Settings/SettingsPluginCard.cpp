@@ -48,8 +48,7 @@ QLabel* cardText(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-SettingsPluginCard::SettingsPluginCard(const PluginsPaneText::Card& card, const ThemePalette& palette,
-                                       QWidget* parent)
+SettingsPluginCard::SettingsPluginCard(const PluginsPaneText::Card& card, const ThemePalette& palette, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("plugins.card.") + toQString(card.id));
     setAccessibleName(toQString(card.name));

@@ -50,6 +50,23 @@ private:
     SettingsPane pane_;
 };
 
+// The sidebar. Taking the focus with no current row, a list makes its first
+// row current, which would replace a pane that has no row (Saves) by Channels.
+class SettingsSidebar final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        if (currentItem() != nullptr) {
+            QListWidget::focusInEvent(event);
+            return;
+        }
+        QWidget::focusInEvent(event);
+        viewport()->update();
+    }
+};
+
 bool isEditingText(const QWidget* focus) {
     return qobject_cast<const QLineEdit*>(focus) != nullptr || qobject_cast<const QTextEdit*>(focus) != nullptr ||
            qobject_cast<const QPlainTextEdit*>(focus) != nullptr ||
@@ -90,7 +107,7 @@ SettingsWindow::SettingsWindow(AppModel& model, UserDefaults* defaults, QMenuBar
 }
 
 void SettingsWindow::buildSidebar() {
-    sidebar_ = new QListWidget(this);
+    sidebar_ = new SettingsSidebar(this);
     sidebar_->setObjectName(QStringLiteral("settings.sidebar"));
     sidebar_->setFixedWidth(sidebarWidth);
     sidebar_->setFrameShape(QFrame::NoFrame);

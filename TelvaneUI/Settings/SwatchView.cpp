@@ -84,8 +84,7 @@ void SwatchView::paintEvent(QPaintEvent*) {
     hairline.setAlphaF(0.22f);
     const QColor colour = selected_ ? qcolor(AppearanceSwatches::Ink::selectionAmber) : hairline;
     QPainterPath edge;
-    edge.addRoundedRect(whole.adjusted(line / 2, line / 2, -line / 2, -line / 2), radius - line / 2,
-                        radius - line / 2);
+    edge.addRoundedRect(whole.adjusted(line / 2, line / 2, -line / 2, -line / 2), radius - line / 2, radius - line / 2);
     painter.strokePath(edge, QPen(colour, line));
 }
 

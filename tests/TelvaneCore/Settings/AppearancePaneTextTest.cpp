@@ -35,8 +35,8 @@ TEST(AppearancePaneText, TheCleanBarIsShownButNotBuilt) {
         const char* classicValue;
         const char* cleanValue;
     };
-    for (const Case c : {Case{PipBarStyle::classic, "Selected", "Coming soon"},
-                         Case{PipBarStyle::clean, "", "Selected"}}) {
+    for (const Case c :
+         {Case{PipBarStyle::classic, "Selected", "Coming soon"}, Case{PipBarStyle::clean, "", "Selected"}}) {
         const auto cards = AppearancePaneText::barCards(c.current);
         ASSERT_EQ(cards.size(), 2u);
         EXPECT_EQ(cards[0].accessibleValue(), c.classicValue);

@@ -42,9 +42,13 @@ TEST(PluginsPaneText, OptionRowsShowTheStoredChoiceOrTheDefault) {
     const Case cases[] = {
         {"fresh stats", {}, PluginID::stats, {{"dropped", "Shown"}}},
         {"fresh clock", {}, PluginID::clock, {{"format", "System"}, {"date", "Shown"}, {"length", "45 min"}}},
-        {"a length that is no choice", {{"clock.length", "50"}}, PluginID::clock,
+        {"a length that is no choice",
+         {{"clock.length", "50"}},
+         PluginID::clock,
          {{"format", "System"}, {"date", "Shown"}, {"length", "45 min"}}},
-        {"stored choices", {{"clock.length", "30"}, {"clock.format", "24h"}}, PluginID::clock,
+        {"stored choices",
+         {{"clock.length", "30"}, {"clock.format", "24h"}},
+         PluginID::clock,
          {{"format", "24-hour"}, {"date", "Shown"}, {"length", "30 min"}}},
         {"chat", {{"chat.ticker", "off"}}, PluginID::chat, {{"ticker", "Off"}, {"column", "On"}}},
     };

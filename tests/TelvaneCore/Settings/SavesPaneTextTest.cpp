@@ -17,8 +17,12 @@ TEST(SavesPaneText, RetentionText) {
 
 TEST(SavesPaneText, CookieRowsStartWithNone) {
     const std::vector<SavesPaneText::CookieRow> expected = {
-        {std::nullopt, "None"},          {std::string("brave"), "Brave"}, {std::string("chrome"), "Chrome"},
-        {std::string("safari"), "Safari"}, {std::string("firefox"), "Firefox"}, {std::string("edge"), "Edge"},
+        {std::nullopt, "None"},
+        {std::string("brave"), "Brave"},
+        {std::string("chrome"), "Chrome"},
+        {std::string("safari"), "Safari"},
+        {std::string("firefox"), "Firefox"},
+        {std::string("edge"), "Edge"},
     };
     EXPECT_EQ(SavesPaneText::cookieRows(), expected);
 }

@@ -64,8 +64,11 @@ TEST(PluginsPane, EachControlWritesItsField) {
         {"clock on", {}, flip("clock"), {"clock"}, {}},
         {"dropped frames hidden", {}, pick(PluginID::stats, "dropped", "Hidden"), {}, {{"stats.dropped", "off"}}},
         {"ticker off", {}, pick(PluginID::chat, "ticker", "Off"), {}, {{"chat.ticker", "off"}}},
-        {"a length over one that is no choice", {{"clock.length", "50"}}, pick(PluginID::clock, "length", "30 min"),
-         {}, {{"clock.length", "30"}}},
+        {"a length over one that is no choice",
+         {{"clock.length", "50"}},
+         pick(PluginID::clock, "length", "30 min"),
+         {},
+         {{"clock.length", "30"}}},
         {"the default stored too", {}, pick(PluginID::clock, "format", "System"), {}, {{"clock.format", "system"}}},
     };
     for (const Case& c : cases) {
@@ -113,9 +116,9 @@ TEST(PluginsPane, AClickedCardShowsItsOptions) {
     clickCard(clockCard);
     EXPECT_TRUE(clockCard->isSelected());
     EXPECT_FALSE(statsCard->isSelected());
-    EXPECT_EQ(optionNames(rig), (QStringList{QStringLiteral("plugins.option.clock.format"),
-                                             QStringLiteral("plugins.option.clock.date"),
-                                             QStringLiteral("plugins.option.clock.length")}));
+    EXPECT_EQ(optionNames(rig),
+              (QStringList{QStringLiteral("plugins.option.clock.format"), QStringLiteral("plugins.option.clock.date"),
+                           QStringLiteral("plugins.option.clock.length")}));
     EXPECT_EQ(rig.find<QComboBox>("plugins.option.clock.length")->currentText(), QStringLiteral("45 min"));
     EXPECT_FALSE(clockCard->toggle()->isChecked());
     EXPECT_TRUE(rig.actions->calls.empty()) << "choosing a card is no edit";

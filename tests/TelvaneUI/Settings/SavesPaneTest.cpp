@@ -105,7 +105,8 @@ TEST(SavesPane, SaveOnlyPartsShowOnlyWhileSavingIsOn) {
         const bool mentionsSaving = std::ranges::any_of(
             labels, [](const QLabel* label) { return label->text().startsWith(QStringLiteral("Save on a card")); });
         EXPECT_EQ(mentionsSaving, saving);
-        for (const char* name : {"saves.folder", "saves.prefers", "saves.retention", "saves.showSaved", "saves.reveal"}) {
+        for (const char* name :
+             {"saves.folder", "saves.prefers", "saves.retention", "saves.showSaved", "saves.reveal"}) {
             EXPECT_NE(rig.pane->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
         }
     }
@@ -136,7 +137,10 @@ TEST(SavesPane, FreshInstallAndTheButtons) {
 // The settings window opens the pane as the build has it: saving off.
 TEST(SavesPane, TheWindowShowsThePaneWithSavingOff) {
     SettingsRig rig;
-    rig.open(SettingsPane::saves);
+    auto& window = rig.open(SettingsPane::saves);
+    window.activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(window.shownPane(), SettingsPane::saves) << "the sidebar taking the focus picks no row";
     EXPECT_NE(rig.find<QCheckBox>("saves.prefers"), nullptr);
     EXPECT_EQ(rig.find<QComboBox>("saves.cookies"), nullptr);
     EXPECT_EQ(rig.find<QLabel>("saves.status"), nullptr);

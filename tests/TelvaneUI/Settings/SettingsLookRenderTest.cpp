@@ -35,14 +35,16 @@ TEST(SettingsLookRender, AppearancePluginsAndSavesInBothLooks) {
         std::function<void(SettingsWindow&)> after;
     } shots[] = {
         {"classic", SettingsPane::appearance, [](AppSettings&) {}, {}},
-        {"tidy-paper", SettingsPane::appearance,
+        {"tidy-paper",
+         SettingsPane::appearance,
          [](AppSettings& s) {
              s.trayLayout = TrayLayout::tidy;
              s.colorTheme = ColorTheme::paper;
              s.nameStyle = NameStyle::titleCase;
          },
          {}},
-        {"quiet-midnight-clean", SettingsPane::appearance,
+        {"quiet-midnight-clean",
+         SettingsPane::appearance,
          [](AppSettings& s) {
              s.trayLayout = TrayLayout::quiet;
              s.colorTheme = ColorTheme::midnight;
@@ -50,7 +52,8 @@ TEST(SettingsLookRender, AppearancePluginsAndSavesInBothLooks) {
              s.showsPromoBanner = false;
          },
          {}},
-        {"dense-automatic", SettingsPane::appearance,
+        {"dense-automatic",
+         SettingsPane::appearance,
          [](AppSettings& s) {
              s.trayLayout = TrayLayout::dense;
              s.colorTheme = ColorTheme::automatic;
@@ -64,8 +67,11 @@ TEST(SettingsLookRender, AppearancePluginsAndSavesInBothLooks) {
              s.plugins.setEnabled(PluginID::clock, true);
              s.plugins.setOption(PluginID::clock, "format", "24h");
          },
-         [](SettingsWindow& w) { dynamic_cast<PluginsPane*>(w.paneView(SettingsPane::plugins))->select(PluginID::clock); }},
-        {"off", SettingsPane::saves,
+         [](SettingsWindow& w) {
+             dynamic_cast<PluginsPane*>(w.paneView(SettingsPane::plugins))->select(PluginID::clock);
+         }},
+        {"off",
+         SettingsPane::saves,
          [](AppSettings& s) {
              s.downloadsPath = "/home/user/Videos/Telvane saves";
              s.saveRetentionDays = 1;

@@ -344,8 +344,9 @@ TEST_F(ControllerSettings, PreferDownloadedCopiesDecidesWhatThePlayerOpens) {
         player.localCopies.byVideoId[c.videoId] = (downloads / (std::string("Saved [") + c.videoId + "].mp4")).string();
         LiveSnapshot snapshot;
         snapshot.videoId = c.videoId;
-        controller->openPlayer(ChannelStatus(FollowedChannel("someone"), snapshot, StreamPhase::ended, 60, std::nullopt),
-                               PipOpenTrace::Source::tray);
+        controller->openPlayer(
+            ChannelStatus(FollowedChannel("someone"), snapshot, StreamPhase::ended, 60, std::nullopt),
+            PipOpenTrace::Source::tray);
         ASSERT_NE(player.session(c.videoId), nullptr);
         EXPECT_EQ(player.session(c.videoId)->isLocal(), c.prefers);
     }
