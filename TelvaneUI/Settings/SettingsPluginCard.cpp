@@ -121,7 +121,11 @@ void SettingsPluginCard::paintEvent(QPaintEvent*) {
     QPainterPath shape;
     const QRectF inside = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
     shape.addRoundedRect(inside, 10 - line / 2, 10 - line / 2);
-    painter.fillPath(shape, palette().color(QPalette::Base));
+    // A control's ground: the base colour in the light look; in the dark one a step above the
+    // section's card, so the switch's own base-coloured box stays visible.
+    const QColor window = palette().color(QPalette::Window);
+    const bool dark = window.lightness() < 128;
+    painter.fillPath(shape, dark ? window.lighter(150) : palette().color(QPalette::Base));
     painter.strokePath(shape, QPen(selected_ ? qcolor(accent_) : separator, line));
 }
 
