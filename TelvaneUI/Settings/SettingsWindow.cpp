@@ -18,7 +18,10 @@
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/AboutPane.h"
 #include "TelvaneUI/Settings/AdvancedPane.h"
+#include "TelvaneUI/Settings/AppearancePane.h"
 #include "TelvaneUI/Settings/ChannelsPane.h"
+#include "TelvaneUI/Settings/PluginsPane.h"
+#include "TelvaneUI/Settings/SavesPane.h"
 #include "TelvaneUI/Settings/SettingsSection.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -46,6 +49,23 @@ public:
 
 private:
     SettingsPane pane_;
+};
+
+// The sidebar. Taking the focus with no current row, a list makes its first
+// row current, which would replace a pane that has no row (Saves) by Channels.
+class SettingsSidebar final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        if (currentItem() != nullptr) {
+            QListWidget::focusInEvent(event);
+            return;
+        }
+        QWidget::focusInEvent(event);
+        viewport()->update();
+    }
 };
 
 bool isEditingText(const QWidget* focus) {
@@ -88,7 +108,7 @@ SettingsWindow::SettingsWindow(AppModel& model, UserDefaults* defaults, QMenuBar
 }
 
 void SettingsWindow::buildSidebar() {
-    sidebar_ = new QListWidget(this);
+    sidebar_ = new SettingsSidebar(this);
     sidebar_->setObjectName(QStringLiteral("settings.sidebar"));
     sidebar_->setFixedWidth(sidebarWidth);
     sidebar_->setFrameShape(QFrame::NoFrame);
@@ -162,6 +182,9 @@ SettingsPaneView* SettingsWindow::makePane(SettingsPane pane) {
         case SettingsPane::advanced: return new AdvancedPane(model_, stack_);
         case SettingsPane::about: return new AboutPane(model_, stack_);
         case SettingsPane::channels: return new ChannelsPane(model_, std::nullopt, stack_);
+        case SettingsPane::appearance: return new AppearancePane(model_, stack_);
+        case SettingsPane::plugins: return new PluginsPane(model_, stack_);
+        case SettingsPane::saves: return new SavesPane(model_, stack_);
         default: return new NotYetPane(model_, pane, stack_);
     }
 }

@@ -25,7 +25,8 @@ void AppController::applyRuntimeSettings() {
     player.closesWhenStreamEnds = settings.closesPipWhenStreamEnds;
     player.setShowsBufferingIndicator(settings.showBufferingIndicator);
     player.showsPlaybackStats = settings.showPlaybackStats;
-    player.prefersLocalCopies = false;
+    // Copies saved earlier stay in the folder with saving switched off; the setting alone decides.
+    player.prefersLocalCopies = settings.prefersDownloadedCopies;
 
     notify.setRevealFolder(downloadsFolder());
 

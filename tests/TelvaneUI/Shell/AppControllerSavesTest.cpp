@@ -244,7 +244,7 @@ TEST_F(ControllerSaves, PlayOpensAPlayerOnTheFile) {
     ASSERT_NE(session, nullptr);
     ASSERT_TRUE(session->state().local().has_value());
     EXPECT_EQ(session->state().local()->path, downloads.at("Chan/Older Talk [Kq4-Zt8_wRm].mp4"));
-    EXPECT_FALSE(controller->player.prefersLocalCopies);
+    EXPECT_EQ(controller->player.prefersLocalCopies, controller->model.settings().prefersDownloadedCopies);
     EXPECT_EQ(controller->player.localCopies, controller->localCopies);
     controller->playSavedFile(downloads.at("Chan/clip [Mk1-Zt8_wRm].mkv"));
     EXPECT_EQ(controller->player.session("Mk1-Zt8_wRm"), nullptr);

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "TelvaneCore/Saves/SaveFeature.h"
 #include "TelvaneCore/Settings/SettingsStore.h"
 #include "TelvaneCore/Store/JSONStateStore.h"
 #include "TelvaneCore/Store/Persist.h"
@@ -320,6 +321,35 @@ TEST_F(ControllerSettings, ASavedCopyPlaysFromTheFolderTheSettingNamesAtItsOpen)
     ASSERT_NE(player.session("savedSecond"), nullptr);
     EXPECT_EQ(player.session("savedFirst1")->state().local()->downloadsFolder, first.string());
     EXPECT_EQ(player.session("savedSecond")->state().local()->downloadsFolder, second.string());
+}
+
+// Saving is switched off in this build, yet copies saved earlier lie in the
+// folder: "Prefer downloaded copies" alone decides whether one plays instead
+// of the stream while online.
+TEST_F(ControllerSettings, PreferDownloadedCopiesDecidesWhatThePlayerOpens) {
+    static_assert(!SaveFeature::isEnabled, "this is the case of saving switched off");
+    started();
+    const test::TempDir downloads;
+    PlayerController& player = controller->player;
+    ASSERT_TRUE(player.isOnline);
+    EXPECT_TRUE(player.prefersLocalCopies) << "on by default";
+    const struct {
+        bool prefers;
+        const char* videoId;
+    } cases[] = {{false, "preferOff01"}, {true, "preferOn001"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.videoId);
+        edit([&](AppSettings& s) { s.prefersDownloadedCopies = c.prefers; });
+        EXPECT_EQ(player.prefersLocalCopies, c.prefers);
+        player.localCopies.byVideoId[c.videoId] = (downloads / (std::string("Saved [") + c.videoId + "].mp4")).string();
+        LiveSnapshot snapshot;
+        snapshot.videoId = c.videoId;
+        controller->openPlayer(
+            ChannelStatus(FollowedChannel("someone"), snapshot, StreamPhase::ended, 60, std::nullopt),
+            PipOpenTrace::Source::tray);
+        ASSERT_NE(player.session(c.videoId), nullptr);
+        EXPECT_EQ(player.session(c.videoId)->isLocal(), c.prefers);
+    }
 }
 
 }  // namespace
