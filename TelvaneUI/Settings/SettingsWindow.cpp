@@ -17,7 +17,10 @@
 #include "TelvaneCore/Support/UserDefaults.h"
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/AboutPane.h"
+#include "TelvaneUI/Settings/AccountPane.h"
 #include "TelvaneUI/Settings/AdvancedPane.h"
+#include "TelvaneUI/Settings/AlertsPane.h"
+#include "TelvaneUI/Settings/PlayerPane.h"
 #include "TelvaneUI/Settings/SettingsSection.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -160,6 +163,9 @@ SettingsPaneView* SettingsWindow::makePane(SettingsPane pane) {
     switch (pane) {
         case SettingsPane::advanced: return new AdvancedPane(model_, stack_);
         case SettingsPane::about: return new AboutPane(model_, stack_);
+        case SettingsPane::account: return new AccountPane(model_, stack_);
+        case SettingsPane::alerts: return new AlertsPane(model_, stack_);
+        case SettingsPane::player: return new PlayerPane(model_, stack_);
         default: return new NotYetPane(model_, pane, stack_);
     }
 }

@@ -15,10 +15,28 @@ TEST_F(ControllerStart, RunsItsStepsInOrderAndShowsStartingUntilTheLaunchTask) {
     QStringList steps;
     QObject::connect(controller.get(), &AppController::startupStep, [&](const QString& step) { steps << step; });
     controller->start();
-    EXPECT_EQ(steps, QStringList({"first-run test", "pixel font", "player scripts", "notifications", "player stores",
-                                  "load state", "quota", "key lookup", "watcher", "runtime settings", "actions",
-                                  "sign-in state", "updater", "main menu", "status item", "panel", "appearance",
-                                  "panel pin", "first menu", "network watch", "sleep watch", "state folder watch",
+    EXPECT_EQ(steps, QStringList({"first-run test",
+                                  "pixel font",
+                                  "player scripts",
+                                  "notifications",
+                                  "player stores",
+                                  "load state",
+                                  "quota",
+                                  "key lookup",
+                                  "watcher",
+                                  "runtime settings",
+                                  "actions",
+                                  "sign-in state",
+                                  "updater",
+                                  "main menu",
+                                  "status item",
+                                  "panel",
+                                  "appearance",
+                                  "panel pin",
+                                  "first menu",
+                                  "network watch",
+                                  "sleep watch",
+                                  "state folder watch",
                                   "launch task queued"}));
     // Until the event loop runs the launch task, the menu is the starting one.
     EXPECT_EQ(controller->model.menu().headline, startingHeadline);
@@ -83,7 +101,9 @@ TEST_F(ControllerStart, AnInstalledCopyStartsWithTheSessionOnlyOnAFirstRun) {
 
 TEST_F(ControllerStart, TheLaunchKeyLookupGivesTheWatcherAKeyBearingCatalog) {
     make();
-    controller->keyResolver = [] { return ResolvedAPIKey{"  AIzaSyExampleExampleExampleExample1234 ", APIKeyLocation::keyFile}; };
+    controller->keyResolver = [] {
+        return ResolvedAPIKey{"  AIzaSyExampleExampleExampleExample1234 ", APIKeyLocation::keyFile};
+    };
     controller->start();
     // Published at once: no key yet, and the keyless catalog is the watcher's.
     EXPECT_FALSE(controller->model.keyStatus().hasKey());
@@ -112,7 +132,8 @@ TEST_F(ControllerStart, ATestBuiltControllerNeverWalksTheRealKeyring) {
     EXPECT_FALSE(controller->model.keyStatus().hasKey());
     EXPECT_TRUE(log.contains("key: refused the real keyring walk for a test-built controller"));
     std::optional<APIKeySaveOutcome> outcome;
-    controller->saveAPIKey("AIzaSyExampleExampleExampleExample1234", [&] { outcome = controller->lastSaveOutcome; });
+    controller->saveAPIKey("AIzaSyExampleExampleExampleExample1234",
+                           [&](const APIKeySaveOutcome& answer) { outcome = answer; });
     ASSERT_TRUE(spinUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(*outcome, APIKeySaveOutcome::failed("a test-built controller may not write to the keyring"));
 }
