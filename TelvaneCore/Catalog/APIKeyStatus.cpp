@@ -53,7 +53,7 @@ std::string line(const APIKeyStatus& status) {
     if (!status.present) return std::string(noKeyLine);
     std::string phrase;
     switch (status.present->location) {
-        case APIKeyLocation::keychain: phrase = "in the Keychain"; break;
+        case APIKeyLocation::keychain: phrase = "in the keyring"; break;
         case APIKeyLocation::keyFile: phrase = "in the key file"; break;
         case APIKeyLocation::environment: phrase = "from the environment"; break;
         // Two files are read: name the one the key came from.

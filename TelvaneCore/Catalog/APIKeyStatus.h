@@ -108,7 +108,7 @@ namespace APIKeyStatusFormat {
 inline constexpr std::string_view noKeyLine =
     "No key set — polling is free; multi-stream discovery falls back to the free path.";
 
-// "Key ••••wxyz in the Keychain"; a secrets file is named as it was found.
+// "Key ••••wxyz in the keyring"; a secrets file is named as it was found.
 std::string line(const APIKeyStatus& status);
 
 // "Working (checked 3 hr ago)", "Quota exceeded until Pacific midnight (in 5h 12m)", …

@@ -1,5 +1,7 @@
 #include "TelvaneUI/Settings/APIKeySection.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +63,11 @@ APIKeySection::APIKeySection(AppModel& model, QWidget* parent)
 }
 
 void APIKeySection::buildRows() {
+    // One row of its own: the status line takes the width the chip leaves, and both wrap.
+    auto* keyRow = new QWidget;
+    auto* line = new QHBoxLayout(keyRow);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
     auto* twoLines = new QWidget;
     auto* lines = new QVBoxLayout(twoLines);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -70,9 +77,13 @@ void APIKeySection::buildRows() {
     statusLine_->setWordWrap(true);
     followSecondaryText(statusLine_);
     lines->addWidget(statusLine_);
-    twoLines->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    twoLines->setMinimumWidth(180);
+    line->addWidget(twoLines, 1, Qt::AlignVCenter);
 
     chip_ = keyLabel(QString(), "account.keyChip");
+    chip_->setWordWrap(true);
+    chip_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    chip_->setMaximumWidth(240);
     testing_ = new QProgressBar;
     testing_->setObjectName(QStringLiteral("account.keyTesting"));
     testing_->setRange(0, 0);  // busy, no amount
@@ -85,7 +96,8 @@ void APIKeySection::buildRows() {
     });
     test_ = test;
     checkBox_ = keyButtons({chip_, testing_, test}, 8);
-    addRow(twoLines, checkBox_);
+    line->addWidget(checkBox_, 0, Qt::AlignVCenter | Qt::AlignTrailing);
+    addWidget(keyRow);
 
     today_ = keyLabel(QString(), "account.today");
     today_->setWordWrap(true);
@@ -137,6 +149,8 @@ void APIKeySection::refresh() {
 
     const APIKeyCheck& check = model_.keyCheck();
     chip_->setText(toQString(APIKeyStatusFormat::chip(check, now())));
+    // A wrapping label asks for little width: give it what its text needs, up to its cap.
+    chip_->setMinimumWidth(std::min(chip_->maximumWidth(), chip_->fontMetrics().horizontalAdvance(chip_->text()) + 2));
     QPalette colours = chip_->palette();
     const auto colour = AccountPaneText::chipColor(check.kind);
     colours.setColor(QPalette::WindowText, colour ? qcolor(*colour) : palette().color(QPalette::PlaceholderText));

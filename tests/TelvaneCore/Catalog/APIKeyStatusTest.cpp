@@ -46,8 +46,8 @@ TEST(APIKeyStatus, StatusLine) {
     };
     const Case cases[] = {
         {APIKeyStatus::none(), "No key set — polling is free; multi-stream discovery falls back to the free path."},
-        {APIKeyStatus::of("abcd", APIKeyLocation::keychain), "Key •••• in the Keychain"},
-        {keyWxyz, "Key ••••wxyz in the Keychain"},
+        {APIKeyStatus::of("abcd", APIKeyLocation::keychain), "Key •••• in the keyring"},
+        {keyWxyz, "Key ••••wxyz in the keyring"},
         {APIKeyStatus::withKey("wxyz", APIKeyLocation::keyFile), "Key ••••wxyz in the key file"},
         {APIKeyStatus::withKey("wxyz", APIKeyLocation::environment), "Key ••••wxyz from the environment"},
         {APIKeyStatus::withKey("wxyz", APIKeyLocation::secretsFile), "Key ••••wxyz in ~/.secrets"},

@@ -47,10 +47,10 @@ TEST(APIKeySaveFlow, ASaveFromTypingToTheTestedNote) {
         {"saved in the keyring and tested working",
          [](APIKeySaveFlow& f) {
              f.saved(APIKeySaveOutcome::saved(APIKeyLocation::keychain), inKeyring);
-             expectSheet(f, {"", "Saved ✓ — Key ••••wxyz in the Keychain — testing…", true, "Saving…", "Close", false});
+             expectSheet(f, {"", "Saved ✓ — Key ••••wxyz in the keyring — testing…", true, "Saving…", "Close", false});
              f.tested(APIKeyCheck::working(flowNow - 5), flowNow);
          },
-         {"", "Saved ✓ — Key ••••wxyz in the Keychain — Working (checked just now)", false, "Save", "Close", false},
+         {"", "Saved ✓ — Key ••••wxyz in the keyring — Working (checked just now)", false, "Save", "Close", false},
          APIKeyLocation::keychain},
         {"no keyring answers: saved in the key file, tested invalid",
          [](APIKeySaveFlow& f) {
@@ -69,7 +69,7 @@ TEST(APIKeySaveFlow, ASaveFromTypingToTheTestedNote) {
              // The running test's verdict is dropped by the controller; the check stays as the save published it.
              f.tested(APIKeyCheck::untested(), flowNow);
          },
-         {"", "Saved ✓ — Key ••••wxyz in the Keychain — Untested", false, "Save", "Close", false},
+         {"", "Saved ✓ — Key ••••wxyz in the keyring — Untested", false, "Save", "Close", false},
          APIKeyLocation::keychain},
         {"the controller is gone",
          [](APIKeySaveFlow& f) { f.noController(); },
@@ -113,7 +113,7 @@ TEST(APIKeySaveFlow, NothingToSaveAndReopeningDuringASave) {
     // The first save's answers land in the reopened sheet.
     flow.saved(APIKeySaveOutcome::saved(APIKeyLocation::keychain), inKeyring);
     flow.tested(APIKeyCheck::offline(), flowNow);
-    EXPECT_EQ(flow.note(), "Saved ✓ — Key ••••wxyz in the Keychain — Offline");
+    EXPECT_EQ(flow.note(), "Saved ✓ — Key ••••wxyz in the keyring — Offline");
     EXPECT_FALSE(flow.saving());
 }
 

@@ -24,8 +24,8 @@ namespace {
 
 const std::string savedKey = "AIzaSyDesktopDesktopDesktopDesktop12345";
 
-// Telvane with a home of its own, the desktop's state fixture, the Account
-// pane as the last one shown, and the keyring's bus as its session bus.
+// Telvane with a home of its own, the desktop's state fixture, and the
+// keyring's bus as its session bus.
 class KeyringRun {
 public:
     KeyringRun(DesktopSession& desktop, const std::string& busAddress, const std::string& siteOrigin) {
@@ -34,7 +34,6 @@ public:
         for (const auto& entry : fs::directory_iterator(fixture("state/desktop"))) {
             fs::copy_file(entry.path(), state / entry.path().filename());
         }
-        writeFile(home_ / "config" / "Telvane" / "Telvane.conf", "[General]\nSettingsWindow.lastPane=account\n");
         log_ = home_ / "telvane.log";
         QProcessEnvironment environment = desktop.environment(home_.path());
         environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(busAddress));
@@ -87,9 +86,9 @@ TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
 
     std::optional<DesktopSession::Window> icon;
     ASSERT_TRUE(eventually([&] { return (icon = trayIcon(desktop)).has_value(); })) << app.log();
-    // The tray's menu: its second item is "Settings…".
-    const auto settingsWindow = [&] {
-        return desktop.viewable("Account", [](const DesktopSession::Window& w) { return w.frame.width() >= 680; });
+    // The tray's menu: its second item is "Settings…". A first opening shows Channels.
+    const auto settingsWindow = [&](const char* pane = "Channels") {
+        return desktop.viewable(pane, [](const DesktopSession::Window& w) { return w.frame.width() >= 680; });
     };
     std::optional<DesktopSession::Window> window;
     ASSERT_TRUE(eventually([&] {
@@ -102,6 +101,11 @@ TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
         desktop.key("Return");
         return eventually([&] { return (window = settingsWindow()).has_value(); }, 2000);
     })) << app.log();
+
+    // A click on the sidebar's first row, under the window's menu bar, gives it the keyboard; the next row is Account.
+    ASSERT_TRUE(desktop.click(window->frame.topLeft() + QPoint(60, 60)));
+    ASSERT_TRUE(desktop.key("Down"));
+    ASSERT_TRUE(eventually([&] { return (window = settingsWindow("Account")).has_value(); })) << app.log();
     ASSERT_TRUE(
         desktop.screenshotWhenDrawn(fs::path(TELVANE_TEST_OUTPUT) / "desktop-settings-account.png", window->frame));
 

@@ -125,7 +125,7 @@ TEST(AccountPane, KeyRowsByStatusAndCheck) {
 
     a.rig.model.setQuotaSummary("YouTube API today: 12 / 10,000 units · 0 / 100 searches · resets in 5h 3m");
     a.rig.model.setKeyStatus(APIKeyStatus::withKey("wxyz", APIKeyLocation::keychain));
-    EXPECT_EQ(a.text("account.keyStatus"), QStringLiteral("Key ••••wxyz in the Keychain"));
+    EXPECT_EQ(a.text("account.keyStatus"), QStringLiteral("Key ••••wxyz in the keyring"));
     EXPECT_TRUE(a.shown("account.testKey"));
     EXPECT_EQ(a.text("account.today"),
               QStringLiteral("YouTube API today: 12 / 10,000 units · 0 / 100 searches · resets in 5h 3m"));
@@ -178,7 +178,7 @@ TEST(AccountPane, TheKeySheetSavesAndTests) {
     } cases[] = {
         {"saved to the keyring and working", false, false, APIKeySaveOutcome::saved(APIKeyLocation::keychain),
          "login keyring", APIKeyCheck::working(accountNow),
-         "Saved ✓ — Key ••••5678 in the Keychain — Working (checked just now)", QString()},
+         "Saved ✓ — Key ••••5678 in the keyring — Working (checked just now)", QString()},
         {"the keyring refuses", false, false, APIKeySaveOutcome::failed("Keyring error 2: the collection is locked"),
          "login keyring", APIKeyCheck::untested(), "Keyring error 2: the collection is locked",
          QStringLiteral(" ") + typedKey},
@@ -186,7 +186,7 @@ TEST(AccountPane, TheKeySheetSavesAndTests) {
          "kept in the key file", APIKeyCheck::invalid(), "Saved ✓ — Key ••••5678 in the key file — Invalid key",
          QString()},
         {"a save while a test runs", false, true, APIKeySaveOutcome::saved(APIKeyLocation::keychain), "login keyring",
-         APIKeyCheck::working(accountNow), "Saved ✓ — Key ••••5678 in the Keychain — Untested", QString()},
+         APIKeyCheck::working(accountNow), "Saved ✓ — Key ••••5678 in the keyring — Untested", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,7 +269,7 @@ TEST(AccountPane, ClosingTheSheetDuringASaveKeepsItGoing) {
     a.held->pendingSave(APIKeySaveOutcome::saved(APIKeyLocation::keychain));
     a.rig.model.setKeyCheck(APIKeyCheck::offline());
     a.held->pendingCheck();
-    EXPECT_EQ(a.text("account.saveNote"), QStringLiteral("Saved ✓ — Key ••••5678 in the Keychain — Offline"));
+    EXPECT_EQ(a.text("account.saveNote"), QStringLiteral("Saved ✓ — Key ••••5678 in the keyring — Offline"));
     EXPECT_EQ(a.text("account.keySave"), QStringLiteral("Save"));
 
     // Without a controller a save says so.
