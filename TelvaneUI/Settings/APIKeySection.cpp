@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -52,10 +54,20 @@ QWidget* keyButtons(std::initializer_list<QWidget*> items, int spacing) {
 }  // namespace
 
 APIKeySection::APIKeySection(AppModel& model, QWidget* parent)
-    : SettingsSection(QStringLiteral("YouTube API key"), parent),
-      keyFileIsTheKeyHome([] { return APIKeyStore::keyFileIsTheKeyHome(); }),
-      model_(model) {
+    : SettingsSection(QStringLiteral("YouTube API key"), parent), model_(model) {
     buildRows();
+    QThreadPool::globalInstance()->start([self = QPointer(this)] {
+        const bool home = APIKeyStore::keyFileIsTheKeyHome();
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, home] {
+                if (!self) return;
+                self->probedKeyFileHome_ = home;
+                self->refresh();
+                self->refreshSheet();
+            },
+            Qt::QueuedConnection);
+    });
     for (auto signal : {&AppModel::keyStatusChanged, &AppModel::keyCheckChanged, &AppModel::keyTestingChanged,
                         &AppModel::quotaSummaryChanged}) {
         connect(&model_, signal, this, [this] { refresh(); });
@@ -161,9 +173,15 @@ void APIKeySection::refresh() {
     test_->setEnabled(!testing);
     today_->setText(toQString(model_.quotaSummary()));
 
-    const bool fileIsHome = keyFileIsTheKeyHome && keyFileIsTheKeyHome();
+    const bool fileIsHome = keyFileIsHome();
     openKeyFile_->setVisible(fileIsHome);
     setKey_->setToolTip(toQString(AccountPaneText::setKeyHelp(AccountPaneText::keyHome(fileIsHome, flow_.savedTo()))));
+}
+
+// Until the probe answers, the keyring is taken to answer.
+bool APIKeySection::keyFileIsHome() const {
+    if (keyFileIsTheKeyHome) return keyFileIsTheKeyHome();
+    return probedKeyFileHome_.value_or(false);
 }
 
 void APIKeySection::appeared() {
@@ -227,7 +245,7 @@ void APIKeySection::afterTest() {
 
 void APIKeySection::refreshSheet() {
     if (!sheet_ || !flow_.entering) return;
-    const bool fileIsHome = keyFileIsTheKeyHome && keyFileIsTheKeyHome();
+    const bool fileIsHome = keyFileIsHome();
     sheet_->present(flow_,
                     toQString(AccountPaneText::storageNote(AccountPaneText::keyHome(fileIsHome, flow_.savedTo()))));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QPointer>
 
@@ -35,7 +36,8 @@ public:
 
     // What the chip's "checked … ago" counts from; the clock by default.
     std::function<Date()> now = [] { return Date::now(); };
-    // Whether no keyring answers, so the key file holds the key.
+    // Whether no keyring answers, so the key file holds the key; none: the
+    // key store's own probe, asked off the GUI thread (it may wait on the bus).
     std::function<bool()> keyFileIsTheKeyHome;
 
 private:
@@ -45,10 +47,12 @@ private:
     void afterSave(const APIKeySaveOutcome& outcome);
     void afterTest();
     void refreshSheet();
+    bool keyFileIsHome() const;
 
     AppModel& model_;
     APIKeySaveFlow flow_;
     QPointer<APIKeySheet> sheet_;
+    std::optional<bool> probedKeyFileHome_;
     QLabel* statusLine_ = nullptr;
     QWidget* checkBox_ = nullptr;
     QLabel* chip_ = nullptr;
