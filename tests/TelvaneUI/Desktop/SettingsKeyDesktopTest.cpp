@@ -95,7 +95,13 @@ TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
         if ((window = settingsWindow()).has_value()) return true;
         const QPoint at = icon->frame.center();
         desktop.run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
-        QThread::msleep(300);  // a deadline for the menu to map, not a measurement
+        const auto menu = [&] {
+            return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
+                return w.frame.top() >= DesktopSession::topTrayHeight - 2 && w.frame.width() > 100 &&
+                       w.frame.width() < 400 && w.frame.height() > 60 && w.frame.height() < 300;
+            });
+        };
+        if (!eventually([&] { return menu().has_value(); }, 3000)) return false;
         desktop.key("Down");
         desktop.key("Down");
         desktop.key("Return");
