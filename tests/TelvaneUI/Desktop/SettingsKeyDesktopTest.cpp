@@ -67,7 +67,7 @@ private:
     QProcess process_;
 };
 
-std::optional<DesktopSession::Window> trayIcon(const DesktopSession& desktop) {
+std::optional<DesktopSession::Window> keyringTrayIcon(const DesktopSession& desktop) {
     return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
         return w.frame.width() <= 32 && w.frame.height() <= 32 && w.frame.width() > 1 &&
                w.frame.bottom() < DesktopSession::topTrayHeight;
@@ -85,7 +85,7 @@ TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
     KeyringRun app(desktop, keyring.address(), site.site.origin());
 
     std::optional<DesktopSession::Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = trayIcon(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE(eventually([&] { return (icon = keyringTrayIcon(desktop)).has_value(); })) << app.log();
     // The tray's menu: its second item is "Settings…". A first opening shows Channels.
     const auto settingsWindow = [&](const char* pane = "Channels") {
         return desktop.viewable(pane, [](const DesktopSession::Window& w) { return w.frame.width() >= 680; });
