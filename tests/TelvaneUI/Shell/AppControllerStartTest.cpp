@@ -15,28 +15,10 @@ TEST_F(ControllerStart, RunsItsStepsInOrderAndShowsStartingUntilTheLaunchTask) {
     QStringList steps;
     QObject::connect(controller.get(), &AppController::startupStep, [&](const QString& step) { steps << step; });
     controller->start();
-    EXPECT_EQ(steps, QStringList({"first-run test",
-                                  "pixel font",
-                                  "player scripts",
-                                  "notifications",
-                                  "player stores",
-                                  "load state",
-                                  "quota",
-                                  "key lookup",
-                                  "watcher",
-                                  "runtime settings",
-                                  "actions",
-                                  "sign-in state",
-                                  "updater",
-                                  "main menu",
-                                  "status item",
-                                  "panel",
-                                  "appearance",
-                                  "panel pin",
-                                  "first menu",
-                                  "network watch",
-                                  "sleep watch",
-                                  "state folder watch",
+    EXPECT_EQ(steps, QStringList({"first-run test", "pixel font", "player scripts", "notifications", "player stores",
+                                  "load state", "quota", "key lookup", "watcher", "runtime settings", "actions",
+                                  "sign-in state", "updater", "main menu", "status item", "panel", "appearance",
+                                  "panel pin", "first menu", "network watch", "sleep watch", "state folder watch",
                                   "launch task queued"}));
     // Until the event loop runs the launch task, the menu is the starting one.
     EXPECT_EQ(controller->model.menu().headline, startingHeadline);
@@ -101,9 +83,7 @@ TEST_F(ControllerStart, AnInstalledCopyStartsWithTheSessionOnlyOnAFirstRun) {
 
 TEST_F(ControllerStart, TheLaunchKeyLookupGivesTheWatcherAKeyBearingCatalog) {
     make();
-    controller->keyResolver = [] {
-        return ResolvedAPIKey{"  AIzaSyExampleExampleExampleExample1234 ", APIKeyLocation::keyFile};
-    };
+    controller->keyResolver = [] { return ResolvedAPIKey{"  AIzaSyExampleExampleExampleExample1234 ", APIKeyLocation::keyFile}; };
     controller->start();
     // Published at once: no key yet, and the keyless catalog is the watcher's.
     EXPECT_FALSE(controller->model.keyStatus().hasKey());
