@@ -30,10 +30,10 @@ std::string lastFour(std::string_view key) {
 
 }  // namespace
 
-APIKeyStatus APIKeyStatus::of(const std::optional<std::string>& key, APIKeyLocation location) {
+APIKeyStatus APIKeyStatus::of(const std::optional<std::string>& key, APIKeyLocation location, std::string source) {
     const std::string trimmed = text::trimmed(key.value_or(""));
     if (trimmed.empty()) return none();
-    return withKey(lastFour(trimmed), location);
+    return withKey(lastFour(trimmed), location, location == APIKeyLocation::secretsFile ? std::move(source) : "");
 }
 
 APIKeyCheck APIKeyCheck::of(const APIKeyVerdict& verdict, Date now, Date resetsAt) {
@@ -51,14 +51,17 @@ namespace APIKeyStatusFormat {
 
 std::string line(const APIKeyStatus& status) {
     if (!status.present) return std::string(noKeyLine);
-    std::string_view phrase;
+    std::string phrase;
     switch (status.present->location) {
-        case APIKeyLocation::keychain: phrase = "in the Keychain"; break;
+        case APIKeyLocation::keychain: phrase = "in the keyring"; break;
         case APIKeyLocation::keyFile: phrase = "in the key file"; break;
         case APIKeyLocation::environment: phrase = "from the environment"; break;
-        case APIKeyLocation::secretsFile: phrase = "in ~/.secrets"; break;
+        // Two files are read: name the one the key came from.
+        case APIKeyLocation::secretsFile:
+            phrase = "in " + (status.present->source.empty() ? std::string("~/.secrets") : status.present->source);
+            break;
     }
-    return "Key \u2022\u2022\u2022\u2022" + status.present->last4 + " " + std::string(phrase);
+    return "Key \u2022\u2022\u2022\u2022" + status.present->last4 + " " + phrase;
 }
 
 std::string chip(const APIKeyCheck& check, Date now) {

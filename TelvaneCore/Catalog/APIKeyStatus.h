@@ -46,18 +46,19 @@ struct APIKeyStatus {
     struct Present {
         std::string last4;  // empty for a key of four characters or fewer
         APIKeyLocation location = APIKeyLocation::keychain;
+        std::string source;  // a secrets file: the file as the user would name it ("~/.secrets")
         bool operator==(const Present&) const = default;
     };
 
     std::optional<Present> present;  // none: no key
 
     static APIKeyStatus none() { return {}; }
-    static APIKeyStatus withKey(std::string last4, APIKeyLocation location) {
-        return APIKeyStatus{Present{std::move(last4), location}};
+    static APIKeyStatus withKey(std::string last4, APIKeyLocation location, std::string source = {}) {
+        return APIKeyStatus{Present{std::move(last4), location, std::move(source)}};
     }
 
     // The key is trimmed of white space and line breaks; an absent or blank key is none.
-    static APIKeyStatus of(const std::optional<std::string>& key, APIKeyLocation location);
+    static APIKeyStatus of(const std::optional<std::string>& key, APIKeyLocation location, std::string source = {});
 
     bool hasKey() const { return present.has_value(); }
 
@@ -107,7 +108,7 @@ namespace APIKeyStatusFormat {
 inline constexpr std::string_view noKeyLine =
     "No key set — polling is free; multi-stream discovery falls back to the free path.";
 
-// "Key ••••wxyz in the Keychain".
+// "Key ••••wxyz in the keyring"; a secrets file is named as it was found.
 std::string line(const APIKeyStatus& status);
 
 // "Working (checked 3 hr ago)", "Quota exceeded until Pacific midnight (in 5h 12m)", …

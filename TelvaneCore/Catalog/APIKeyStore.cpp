@@ -195,11 +195,33 @@ std::optional<std::string> keyInFile(const fs::path& url, bool tighten) {
     return firstKey(*contents);
 }
 
-std::optional<std::string> fromSecretsFiles() {
+// `found` learns which file the key came from.
+std::optional<std::string> fromSecretsFiles(std::string* found = nullptr) {
     for (const auto& url : secretsFileURLs()) {
-        if (auto key = readSecretsFile(url)) return key;
+        if (auto key = readSecretsFile(url)) {
+            if (found != nullptr) *found = shownSecretsFile(url);
+            return key;
+        }
     }
     return std::nullopt;
+}
+
+// Replaces the key file in one step: a new file of the user's alone, renamed over the old.
+Result<void> replaceKeyFile(std::string_view key) {
+    const auto url = defaultKeyFileURL();
+    if (!url) return std::unexpected(url.error());
+    fs::path staged = *url;
+    staged += ".new";
+    ::unlink(staged.c_str());  // a leftover of an interrupted save
+    if (auto written = writeTemplate(keyFileTemplate() + std::string(key) + "\n", staged); !written) {
+        return std::unexpected(written.error());
+    }
+    if (::rename(staged.c_str(), url->c_str()) != 0) {
+        const int err = errno;
+        ::unlink(staged.c_str());
+        return std::unexpected(Error::system("could not write the key file", err));
+    }
+    return {};
 }
 
 }  // namespace
@@ -231,12 +253,15 @@ ResolvedAPIKey resolveWithLocationImpl(const Sources& sources) {
 }
 
 ResolvedAPIKey resolveWithLocation() {
-    return resolveWithLocationImpl(Sources{
+    std::string secretsFile;
+    ResolvedAPIKey answer = resolveWithLocationImpl(Sources{
         .environment = [] { return fromEnvironment(); },
         .keychain = [] { return readKeychain(); },
         .keyFileMove = [] { return migrateKeyFileToKeychain(); },
-        .secretsFiles = [] { return fromSecretsFiles(); },
+        .secretsFiles = [&secretsFile] { return fromSecretsFiles(&secretsFile); },
     });
+    if (answer.location == APIKeyLocation::secretsFile) answer.source = secretsFile;
+    return answer;
 }
 
 std::optional<std::string> resolve() { return resolveWithLocation().key; }
@@ -310,6 +335,15 @@ std::vector<fs::path> secretsFileURLs() {
     return {base / ".secrets", base / ".config" / "secrets" / "secrets.env"};
 }
 
+std::string shownSecretsFile(const fs::path& url) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') {
+        const fs::path relative = url.lexically_relative(fs::path(home));
+        if (!relative.empty() && *relative.begin() != "..") return "~/" + relative.generic_string();
+    }
+    return url.string();
+}
+
 std::optional<std::string> readSecretsFile(const fs::path& url) {
     auto file = openRegularFile(url, true);
     if (!file) return std::nullopt;
@@ -362,6 +396,12 @@ bool looksLikeAPIKey(std::string_view text) {
 APIKeySaveOutcome save(std::string_view key) {
     const std::string trimmed = text::trimmed(key);
     if (trimmed.empty()) return APIKeySaveOutcome::failed("That is an empty key.");
+    if (keyFileIsTheKeyHome()) {
+        if (auto written = replaceKeyFile(trimmed); !written) {
+            return APIKeySaveOutcome::failed("The key file could not be written: " + written.error().description);
+        }
+        return APIKeySaveOutcome::saved(APIKeyLocation::keyFile);
+    }
     if (auto stored = Keychain::storeGenericPassword(keychainService, keychainAccount, keychainLabel, trimmed);
         !stored) {
         return APIKeySaveOutcome::failed(keychainErrorText(stored.error()));

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 struct ResolvedAPIKey {
     std::optional<std::string> key;
     APIKeyLocation location = APIKeyLocation::keychain;
+    std::string source;  // a secrets file's key: that file, as "~/.secrets" names it
 
     bool operator==(const ResolvedAPIKey&) const = default;
 };
@@ -70,6 +71,8 @@ ResolvedAPIKey resolveWithLocation();
 
 // $HOME/.secrets and $HOME/.config/secrets/secrets.env; none without HOME.
 std::vector<fs::path> secretsFileURLs();
+// A secrets file as the user names it: under the home folder, from "~/".
+std::string shownSecretsFile(const fs::path& url);
 // The first assignment to YOUTUBE_API_KEY or TELVANE_YOUTUBE_API_KEY.
 [[nodiscard]] std::optional<std::string> readSecretsFile(const fs::path& url);
 
@@ -85,7 +88,8 @@ bool isSafeKeyFile(const fs::path& url);
 // Text shaped like a Data API key: "AIza" and 35 letters, digits, "-" or "_".
 bool looksLikeAPIKey(std::string_view text);
 
-// Writes the trimmed key into the keyring.
+// Writes the trimmed key into the keyring; where no keyring answers (the key
+// file is the key's home), into the key file, readable by the user alone.
 APIKeySaveOutcome save(std::string_view key);
 bool storeInKeychain(std::string_view key);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "TelvaneCore/Catalog/APIKeyStatus.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Model/GroupMode.h"
@@ -20,7 +21,7 @@ public:
     virtual void refreshKeyStatus() = 0;
     virtual void revealKeyFile() = 0;
     // Both finish later; `done` runs on the main thread when they have.
-    virtual void saveAPIKey(std::string key, std::function<void()> done) = 0;
+    virtual void saveAPIKey(std::string key, std::function<void(const APIKeySaveOutcome&)> done) = 0;
     virtual void checkAPIKey(std::function<void()> done) = 0;
     virtual void signIn() = 0;
     virtual void showSubscriptionImport() = 0;

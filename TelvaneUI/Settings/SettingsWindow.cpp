@@ -17,9 +17,12 @@
 #include "TelvaneCore/Support/UserDefaults.h"
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/AboutPane.h"
+#include "TelvaneUI/Settings/AccountPane.h"
 #include "TelvaneUI/Settings/AdvancedPane.h"
+#include "TelvaneUI/Settings/AlertsPane.h"
 #include "TelvaneUI/Settings/AppearancePane.h"
 #include "TelvaneUI/Settings/ChannelsPane.h"
+#include "TelvaneUI/Settings/PlayerPane.h"
 #include "TelvaneUI/Settings/PluginsPane.h"
 #include "TelvaneUI/Settings/SavesPane.h"
 #include "TelvaneUI/Settings/SettingsSection.h"
@@ -31,25 +34,6 @@ namespace telvane {
 namespace {
 
 constexpr int paneRole = Qt::UserRole + 1;
-
-// A pane whose controls come in a later version: it says where its settings live meanwhile.
-class NotYetPane final : public SettingsPaneView {
-public:
-    NotYetPane(AppModel& model, SettingsPane pane, QWidget* parent) : SettingsPaneView(model, parent), pane_(pane) {
-        auto* section = new SettingsSection(toQString(pane.title()));
-        auto* note =
-            new QLabel(QStringLiteral("These settings are not part of this build yet. Telvane keeps them in "
-                                      "\"settings.json\" in its state folder."));
-        note->setWordWrap(true);
-        section->addWidget(note);
-        addSection(section);
-    }
-    SettingsPane pane() const override { return pane_; }
-    void refresh() override {}
-
-private:
-    SettingsPane pane_;
-};
 
 // The sidebar. Taking the focus with no current row, a list makes its first
 // row current, which would replace a pane that has no row (Saves) by Channels.
@@ -178,15 +162,18 @@ SettingsPaneView* SettingsWindow::paneView(SettingsPane pane) const {
 }
 
 SettingsPaneView* SettingsWindow::makePane(SettingsPane pane) {
-    switch (pane) {
-        case SettingsPane::advanced: return new AdvancedPane(model_, stack_);
-        case SettingsPane::about: return new AboutPane(model_, stack_);
+    switch (static_cast<SettingsPane::Value>(pane)) {
         case SettingsPane::channels: return new ChannelsPane(model_, std::nullopt, stack_);
+        case SettingsPane::account: return new AccountPane(model_, stack_);
+        case SettingsPane::alerts: return new AlertsPane(model_, stack_);
+        case SettingsPane::player: return new PlayerPane(model_, stack_);
+        case SettingsPane::saves: return new SavesPane(model_, stack_);
         case SettingsPane::appearance: return new AppearancePane(model_, stack_);
         case SettingsPane::plugins: return new PluginsPane(model_, stack_);
-        case SettingsPane::saves: return new SavesPane(model_, stack_);
-        default: return new NotYetPane(model_, pane, stack_);
+        case SettingsPane::advanced: return new AdvancedPane(model_, stack_);
+        case SettingsPane::about: return new AboutPane(model_, stack_);
     }
+    return new AboutPane(model_, stack_);
 }
 
 // A request is shown and consumed.

@@ -45,7 +45,7 @@ std::function<APIKeySaveOutcome(const std::string&)> AppController::usableKeySav
 }
 
 void AppController::publishKeyStatus(const ResolvedAPIKey& answer) {
-    const APIKeyStatus status = APIKeyStatus::of(answer.key, answer.location);
+    const APIKeyStatus status = APIKeyStatus::of(answer.key, answer.location, answer.source);
     hasAPIKey = status.hasKey();
     model.setKeyStatus(status);
     refreshQuotaSummary();
@@ -100,7 +100,7 @@ void AppController::refreshKeyStatus() {
         [](AppController& self, ResolvedAPIKey answer) { self.publishKeyStatus(answer); });
 }
 
-void AppController::saveAPIKey(std::string key, std::function<void()> done) {
+void AppController::saveAPIKey(std::string key, std::function<void(const APIKeySaveOutcome&)> done) {
     auto saver = usableKeySaver();
     auto resolver = usableKeyResolver();
     runOffMain(
@@ -108,7 +108,7 @@ void AppController::saveAPIKey(std::string key, std::function<void()> done) {
         [resolver, done = std::move(done)](AppController& self, APIKeySaveOutcome outcome) mutable {
             if (outcome.kind == APIKeySaveOutcome::Kind::failed) {
                 self.lastSaveOutcome = outcome;
-                if (done) done();
+                if (done) done(outcome);
                 return;
             }
             ++self.keySaves;
@@ -117,11 +117,12 @@ void AppController::saveAPIKey(std::string key, std::function<void()> done) {
                 self.weak_from_this(), [resolver] { return resolver(); },
                 [outcome, done = std::move(done)](AppController& controller, ResolvedAPIKey answer) {
                     controller.publishKeyStatus(answer);
-                    if (controller.watcher) controller.watcher->setCatalog(controller.makeCatalog(usableKey(answer.key)));
+                    if (controller.watcher)
+                        controller.watcher->setCatalog(controller.makeCatalog(usableKey(answer.key)));
                     controller.model.setKeyCheck(APIKeyCheck::untested());
                     controller.recordKeyCheck(controller.now());
                     controller.lastSaveOutcome = outcome;
-                    if (done) done();
+                    if (done) done(outcome);
                 });
         });
 }
@@ -151,7 +152,7 @@ void AppController::checkAPIKey(std::function<void()> done) {
                 self.weak_from_this(),
                 [verifier = self.keyVerifier, key = *key, meter = self.quota] { return verifier(key, meter); },
                 [answer, before, savesBefore, done = std::move(done)](AppController& controller,
-                                                                     APIKeyVerdict verdict) mutable {
+                                                                      APIKeyVerdict verdict) mutable {
                     controller.finishCheck(answer, before, savesBefore, verdict, std::move(done));
                 });
         });

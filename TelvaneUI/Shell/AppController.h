@@ -344,7 +344,7 @@ public:
     void recordKeyCheck(Date now);
     void resolveKeyAtLaunch();
     void refreshKeyStatus() override;
-    void saveAPIKey(std::string key, std::function<void()> done) override;
+    void saveAPIKey(std::string key, std::function<void(const APIKeySaveOutcome&)> done) override;
     // The outcome of the last save, for the window that asked.
     std::optional<APIKeySaveOutcome> lastSaveOutcome;
     void checkAPIKey(std::function<void()> done) override;

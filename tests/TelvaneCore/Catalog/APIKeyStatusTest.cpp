@@ -46,11 +46,16 @@ TEST(APIKeyStatus, StatusLine) {
     };
     const Case cases[] = {
         {APIKeyStatus::none(), "No key set — polling is free; multi-stream discovery falls back to the free path."},
-        {APIKeyStatus::of("abcd", APIKeyLocation::keychain), "Key •••• in the Keychain"},
-        {keyWxyz, "Key ••••wxyz in the Keychain"},
+        {APIKeyStatus::of("abcd", APIKeyLocation::keychain), "Key •••• in the keyring"},
+        {keyWxyz, "Key ••••wxyz in the keyring"},
         {APIKeyStatus::withKey("wxyz", APIKeyLocation::keyFile), "Key ••••wxyz in the key file"},
         {APIKeyStatus::withKey("wxyz", APIKeyLocation::environment), "Key ••••wxyz from the environment"},
         {APIKeyStatus::withKey("wxyz", APIKeyLocation::secretsFile), "Key ••••wxyz in ~/.secrets"},
+        // The file the key came from, whichever of the two it was.
+        {APIKeyStatus::of(" abcdwxyz\n", APIKeyLocation::secretsFile, "~/.config/secrets/secrets.env"),
+         "Key ••••wxyz in ~/.config/secrets/secrets.env"},
+        // Only a secrets file is named.
+        {APIKeyStatus::of("abcdwxyz", APIKeyLocation::keyFile, "~/.secrets"), "Key ••••wxyz in the key file"},
     };
     for (const auto& c : cases) EXPECT_EQ(APIKeyStatusFormat::line(c.status), c.line);
 }

@@ -279,20 +279,34 @@ TEST_F(KeyStoreWithoutKeyring, KeyFileIsTheHome) {
     EXPECT_FALSE(log.contains(keyA));
 }
 
-TEST_F(KeyStoreWithoutKeyring, SavingFailsWithTheKeyringError) {
+// With no keyring to hold it, a saved key goes to the key file, which stays its home.
+TEST_F(KeyStoreWithoutKeyring, SavingWritesTheKeyFile) {
+    const std::string keyB = "AIzaSyB0123456789abcdefghijklmnopqrstuv";
     EXPECT_EQ(APIKeyStore::save(" \t\r\n"), APIKeySaveOutcome::failed("That is an empty key."));
-    const auto outcome = APIKeyStore::save(keyA);
-    ASSERT_EQ(outcome.kind, APIKeySaveOutcome::Kind::failed);
-    EXPECT_TRUE(outcome.message.starts_with("Keyring error ")) << outcome.message;
-    EXPECT_EQ(outcome.message.find(keyA), std::string::npos);
-    EXPECT_FALSE(APIKeyStore::storeInKeychain(keyA));
+    EXPECT_FALSE(fs::exists(keyFile()));
+
+    writeKeyFile("old-key-line\n");
+    EXPECT_EQ(APIKeyStore::save("  " + keyA + "\n"), APIKeySaveOutcome::saved(APIKeyLocation::keyFile));
+    EXPECT_EQ(permissionsOf(keyFile()), 0600U);
+    EXPECT_EQ(APIKeyStore::resolveWithLocation(), (ResolvedAPIKey{keyA, APIKeyLocation::keyFile}));
+    EXPECT_FALSE(fs::exists(fs::path(keyFile()) += ".new"));
+
+    // A link at the staging path is replaced, never written through.
+    const fs::path elsewhere = root / "elsewhere";
+    writeFile(elsewhere, "untouched");
+    fs::create_symlink(elsewhere, fs::path(keyFile()) += ".new");
+    EXPECT_EQ(APIKeyStore::save(keyB), APIKeySaveOutcome::saved(APIKeyLocation::keyFile));
+    EXPECT_EQ(readFile(elsewhere), "untouched");
+    EXPECT_EQ(APIKeyStore::resolve(), keyB);
 }
 
 TEST_F(KeyStoreWithoutKeyring, SecretsFilesComeLast) {
     writeFile(root / "home" / ".config" / "secrets" / "secrets.env", "TELVANE_YOUTUBE_API_KEY=from-env-file\n");
-    EXPECT_EQ(APIKeyStore::resolveWithLocation(), (ResolvedAPIKey{"from-env-file", APIKeyLocation::secretsFile}));
+    EXPECT_EQ(APIKeyStore::resolveWithLocation(),
+              (ResolvedAPIKey{"from-env-file", APIKeyLocation::secretsFile, "~/.config/secrets/secrets.env"}));
     writeFile(secretsFile(), "export YOUTUBE_API_KEY=from-dot-secrets\n");
-    EXPECT_EQ(APIKeyStore::resolveWithLocation(), (ResolvedAPIKey{"from-dot-secrets", APIKeyLocation::secretsFile}));
+    EXPECT_EQ(APIKeyStore::resolveWithLocation(),
+              (ResolvedAPIKey{"from-dot-secrets", APIKeyLocation::secretsFile, "~/.secrets"}));
     // A key-file line wins over both.
     writeKeyFile("file-key");
     EXPECT_EQ(APIKeyStore::resolveWithLocation(), (ResolvedAPIKey{"file-key", APIKeyLocation::keyFile}));

@@ -275,7 +275,8 @@ TEST_F(KeyStoreWithKeyring, EnvironmentKeyTouchesNothing) {
 
 TEST_F(KeyStoreWithKeyring, SecretsFilesOnlyWithoutAKeyringKey) {
     writeFile(root / "home" / ".secrets", "YOUTUBE_API_KEY=from-secrets\n");
-    EXPECT_EQ(APIKeyStore::resolveWithLocation(), (ResolvedAPIKey{"from-secrets", APIKeyLocation::secretsFile}));
+    EXPECT_EQ(APIKeyStore::resolveWithLocation(),
+              (ResolvedAPIKey{"from-secrets", APIKeyLocation::secretsFile, "~/.secrets"}));
     EXPECT_EQ(itemData(), std::nullopt);  // only read, never moved
     setItemData(keyA);
     EXPECT_EQ(APIKeyStore::resolveWithLocation(), (ResolvedAPIKey{keyA, APIKeyLocation::keychain}));

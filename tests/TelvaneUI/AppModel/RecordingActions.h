@@ -17,9 +17,11 @@ public:
 
     void refreshKeyStatus() override { calls.push_back("refreshKeyStatus"); }
     void revealKeyFile() override { calls.push_back("revealKeyFile"); }
-    void saveAPIKey(std::string key, std::function<void()> done) override {
+    // What a save answers; the tests of the key sheet set it.
+    APIKeySaveOutcome saveOutcome = APIKeySaveOutcome::saved(APIKeyLocation::keychain);
+    void saveAPIKey(std::string key, std::function<void(const APIKeySaveOutcome&)> done) override {
         calls.push_back("saveAPIKey " + key);
-        done();
+        done(saveOutcome);
     }
     void checkAPIKey(std::function<void()> done) override {
         calls.push_back("checkAPIKey");

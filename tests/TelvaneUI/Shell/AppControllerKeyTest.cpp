@@ -258,7 +258,7 @@ TEST_F(ControllerKey, AKeyChangeWhileTheCheckWaitsDropsTheVerdict) {
         {"a key saved",
          [](ControllerKey& t) {
              bool saved = false;
-             t.controller->saveAPIKey(kKey, [&] { saved = true; });
+             t.controller->saveAPIKey(kKey, [&](const APIKeySaveOutcome&) { saved = true; });
              ASSERT_TRUE(spinUntil([&] { return saved; }));
              ASSERT_EQ(t.controller->keySaves, 1);
          },
@@ -270,7 +270,7 @@ TEST_F(ControllerKey, AKeyChangeWhileTheCheckWaitsDropsTheVerdict) {
                  t.world->savesFail = true;
              }
              bool answered = false;
-             t.controller->saveAPIKey(kOtherKey, [&] { answered = true; });
+             t.controller->saveAPIKey(kOtherKey, [&](const APIKeySaveOutcome&) { answered = true; });
              ASSERT_TRUE(spinUntil([&] { return answered; }));
              ASSERT_EQ(t.controller->keySaves, 0);
          },
@@ -365,11 +365,12 @@ TEST_F(ControllerKey, ASaveUsesWhateverKeyTheLookupThenFinds) {
             world->environment = kOtherKey;
         }
 
-        bool done = false;
-        controller->saveAPIKey("AIzaSyTypedTypedTypedTypedTypedTyped5678", [&] { done = true; });
-        ASSERT_TRUE(spinUntil([&] { return done; }));
-        ASSERT_TRUE(controller->lastSaveOutcome.has_value());
-        EXPECT_EQ(*controller->lastSaveOutcome, c.outcome);
+        std::optional<APIKeySaveOutcome> answered;
+        controller->saveAPIKey("AIzaSyTypedTypedTypedTypedTypedTyped5678",
+                               [&](const APIKeySaveOutcome& outcome) { answered = outcome; });
+        ASSERT_TRUE(spinUntil([&] { return answered.has_value(); }));
+        EXPECT_EQ(*answered, c.outcome);
+        EXPECT_EQ(controller->lastSaveOutcome, c.outcome);
         EXPECT_EQ(controller->keySaves, c.fails ? 0 : 1);
         EXPECT_EQ(controller->model.keyStatus(), c.status);
         EXPECT_EQ(controller->model.keyCheck(), c.check);

@@ -112,7 +112,8 @@ TEST_F(ControllerStart, ATestBuiltControllerNeverWalksTheRealKeyring) {
     EXPECT_FALSE(controller->model.keyStatus().hasKey());
     EXPECT_TRUE(log.contains("key: refused the real keyring walk for a test-built controller"));
     std::optional<APIKeySaveOutcome> outcome;
-    controller->saveAPIKey("AIzaSyExampleExampleExampleExample1234", [&] { outcome = controller->lastSaveOutcome; });
+    controller->saveAPIKey("AIzaSyExampleExampleExampleExample1234",
+                           [&](const APIKeySaveOutcome& answer) { outcome = answer; });
     ASSERT_TRUE(spinUntil([&] { return outcome.has_value(); }));
     EXPECT_EQ(*outcome, APIKeySaveOutcome::failed("a test-built controller may not write to the keyring"));
 }

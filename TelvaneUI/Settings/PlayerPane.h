@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TelvaneUI/Settings/SettingsPaneView.h"
+
+class QAbstractButton;
+class QComboBox;
+
+namespace telvane {
+
+// The Player pane: the five settings of the player windows. Each control
+// writes its one field; the controller hands the values to the players.
+class PlayerPane final : public SettingsPaneView {
+    Q_OBJECT
+
+public:
+    explicit PlayerPane(AppModel& model, QWidget* parent = nullptr);
+    SettingsPane pane() const override { return SettingsPane::player; }
+    void refresh() override;
+
+private:
+    QAbstractButton* toggle(const char* name, const QString& help, bool AppSettings::*field);
+
+    QAbstractButton* closesPip_ = nullptr;
+    QComboBox* rejoin_ = nullptr;
+    QAbstractButton* buffering_ = nullptr;
+    QAbstractButton* stats_ = nullptr;
+    QAbstractButton* hardwareDecode_ = nullptr;
+};
+
+}  // namespace telvane

@@ -1,0 +1,142 @@
+// The Account pane of the real program on a desktop whose session bus has a
+// keyring: the settings open from the tray's menu, a key typed into the key
+// sheet is saved with Return, and the keyring then holds it.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <unistd.h>
+
+#include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
+// GLib names a member `signals`, which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include "../../TelvaneCore/CatalogSecretService/PrivateSecretService.h"
+#pragma pop_macro("signals")
+#include "DesktopSession.h"
+#include "TelvaneCore/Catalog/APIKeyStore.h"
+#include "TelvaneCore/Catalog/Keychain.h"
+#include "TelvaneCore/Shell/TrayHosting.h"
+
+namespace telvane::test {
+namespace {
+
+const std::string savedKey = "AIzaSyDesktopDesktopDesktopDesktop12345";
+
+// Telvane with a home of its own, the desktop's state fixture, and the
+// keyring's bus as its session bus.
+class KeyringRun {
+public:
+    KeyringRun(DesktopSession& desktop, const std::string& busAddress, const std::string& siteOrigin) {
+        const fs::path state = home_ / "data" / "Telvane";
+        fs::create_directories(state);
+        for (const auto& entry : fs::directory_iterator(fixture("state/desktop"))) {
+            fs::copy_file(entry.path(), state / entry.path().filename());
+        }
+        log_ = home_ / "telvane.log";
+        QProcessEnvironment environment = desktop.environment(home_.path());
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(busAddress));
+        environment.insert("TELVANE_LOG_TO_STDERR", "1");
+        if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
+        process_.setProcessEnvironment(environment);
+        process_.setStandardOutputFile(QString::fromStdString(log_.string()));
+        process_.setStandardErrorFile(QString::fromStdString(log_.string()), QIODevice::Append);
+        process_.start(QString::fromUtf8(TELVANE_APP_PATH), {});
+        process_.waitForStarted(10000);
+    }
+    ~KeyringRun() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+    KeyringRun(const KeyringRun&) = delete;
+    KeyringRun& operator=(const KeyringRun&) = delete;
+
+    std::string log() const { return readFile(log_); }
+    bool quits() {
+        process_.terminate();
+        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
+    }
+
+private:
+    TempDir home_;
+    fs::path log_;
+    QProcess process_;
+};
+
+std::optional<DesktopSession::Window> keyringTrayIcon(const DesktopSession& desktop) {
+    return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
+        return w.frame.width() <= 32 && w.frame.height() <= 32 && w.frame.width() > 1 &&
+               w.frame.bottom() < DesktopSession::topTrayHeight;
+    });
+}
+
+}  // namespace
+
+TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
+    DesktopSession desktop({.windowManager = true, .tray = DesktopSession::Tray::trayerTop});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    PrivateSecretService keyring;
+    if (!keyring.ready()) GTEST_SKIP() << keyring.reason();
+    CatalogSite site;
+    KeyringRun app(desktop, keyring.address(), site.site.origin());
+
+    std::optional<DesktopSession::Window> icon;
+    ASSERT_TRUE(eventually([&] { return (icon = keyringTrayIcon(desktop)).has_value(); })) << app.log();
+    // The tray's menu: its second item is "Settings…". A first opening shows Channels.
+    const auto settingsWindow = [&](const char* pane = "Channels") {
+        return desktop.viewable(pane, [](const DesktopSession::Window& w) { return w.frame.width() >= 680; });
+    };
+    std::optional<DesktopSession::Window> window;
+    ASSERT_TRUE(eventually([&] {
+        if ((window = settingsWindow()).has_value()) return true;
+        const QPoint at = icon->frame.center();
+        desktop.run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
+        const auto menu = [&] {
+            return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
+                return w.frame.top() >= DesktopSession::topTrayHeight - 2 && w.frame.width() > 100 &&
+                       w.frame.width() < 400 && w.frame.height() > 60 && w.frame.height() < 300;
+            });
+        };
+        if (!eventually([&] { return menu().has_value(); }, 3000)) return false;
+        desktop.key("Down");
+        desktop.key("Down");
+        desktop.key("Return");
+        return eventually([&] { return (window = settingsWindow()).has_value(); }, 2000);
+    })) << app.log();
+
+    // A click on the sidebar's first row, under the window's menu bar, gives it the keyboard; the next row is Account.
+    ASSERT_TRUE(desktop.click(window->frame.topLeft() + QPoint(60, 60)));
+    ASSERT_TRUE(desktop.key("Down"));
+    ASSERT_TRUE(eventually([&] { return (window = settingsWindow("Account")).has_value(); })) << app.log();
+    ASSERT_TRUE(
+        desktop.screenshotWhenDrawn(fs::path(TELVANE_TEST_OUTPUT) / "desktop-settings-account.png", window->frame));
+
+    // From the sidebar: the pane, the account's button, the console's two links, then "Set API Key…".
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(desktop.key("Tab"));
+    ASSERT_TRUE(desktop.key("space"));
+    const auto sheet = [&] {
+        return desktop.viewable("YouTube Data API v3 key",
+                                [](const DesktopSession::Window& w) { return w.frame.width() >= 300; });
+    };
+    ASSERT_TRUE(eventually([&] { return sheet().has_value(); })) << app.log();
+    ASSERT_TRUE(desktop.type(QString::fromStdString(savedKey)));
+    ASSERT_TRUE(desktop.key("Return"));
+
+    // The keyring of the program's bus holds the key.
+    ASSERT_EQ(::setenv("DBUS_SESSION_BUS_ADDRESS", keyring.address().c_str(), 1), 0);
+    std::optional<std::string> stored;
+    EXPECT_TRUE(eventually([&] {
+        const auto read = Keychain::readGenericPassword(APIKeyStore::keychainService, APIKeyStore::keychainAccount);
+        if (read) stored = *read;
+        return stored == savedKey;
+    })) << app.log();
+    ASSERT_TRUE(desktop.screenshotWhenDrawn(fs::path(TELVANE_TEST_OUTPUT) / "desktop-settings-key-saved.png",
+                                            sheet() ? sheet()->frame : window->frame));
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+}  // namespace telvane::test
