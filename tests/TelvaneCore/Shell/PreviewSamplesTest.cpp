@@ -105,7 +105,9 @@ TEST(PreviewSamples, OnlyTheNerdShelfExpandsAndOnlyTheFadingOneFades) {
         const auto items = PS::shelfItems(kind.size, kind.nerds, kind.fading);
         EXPECT_EQ(has(items, "stats.nerd.buffer"), kind.nerds);
         // The detailed items stand in for the plain quality.
-        if (kind.nerds) EXPECT_FALSE(has(items, "stats.quality"));
+        if (kind.nerds) {
+            EXPECT_FALSE(has(items, "stats.quality"));
+        }
         EXPECT_TRUE(has(items, "clock.time"));
         const auto sleep = std::ranges::find(items, std::string("clock.sleep"), &PipShelfItem::id);
         ASSERT_NE(sleep, items.end());
