@@ -42,8 +42,9 @@ namespace PS = PreviewSamples;
 // failure shows as lines without files).
 fs::path outputFolder() {
     const char* chosen = std::getenv("TELVANE_PREVIEW_DIR");
-    fs::path folder = chosen != nullptr ? fs::path(chosen) : fs::current_path();
     std::error_code ignored;
+    // A relative value is taken from the working folder, and the lines name it in full.
+    const fs::path folder = chosen != nullptr ? fs::absolute(fs::path(chosen), ignored) : fs::current_path(ignored);
     fs::create_directories(folder, ignored);
     return folder;
 }

@@ -122,12 +122,38 @@ TEST(PreviewCapture, EachModeWritesItsPicturesAndLeavesTheStateAlone) {
     }
 }
 
-TEST(PreviewCapture, WritesIntoTheWorkingFolderWhenNoneIsNamed) {
+// No folder named: the working folder; a relative one: below it, named in full.
+TEST(PreviewCapture, WritesBelowTheWorkingFolderUnlessAFullPathIsNamed) {
+    const struct {
+        const char* named;
+        const char* below;
+    } cases[] = {{"", ""}, {"rel/shots", "rel/shots"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        PreviewRun run;
+        const fs::path working = run.home / "work";
+        fs::create_directories(working);
+        run.run(QStringLiteral("--preview-chrome"), c.named, working);
+        const fs::path folder = std::string(c.below).empty() ? working : working / c.below;
+        std::string lines;
+        for (const auto& file : PS::chromeFiles) {
+            EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+            lines += "wrote " + (folder / file).string() + "\n";
+        }
+        EXPECT_EQ(run.output.toStdString(), lines);
+    }
+}
+
+// Below a plain file no folder can be made: every line still comes, no file does.
+TEST(PreviewCapture, AnOutputFolderThatCannotBeMadeStillEndsNormally) {
     PreviewRun run;
-    const fs::path folder = run.home / "work";
-    fs::create_directories(folder);
-    run.run(QStringLiteral("--preview-chrome"), {}, folder);
-    for (const auto& file : PS::chromeFiles) EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+    telvane::test::writeFile(run.home / "plain", "x");
+    const fs::path folder = run.home / "plain" / "shots";
+    run.run(QStringLiteral("--preview-chrome"), folder, run.home.path());
+    std::string lines;
+    for (const auto& file : PS::chromeFiles) lines += "wrote " + (folder / file).string() + "\n";
+    EXPECT_EQ(run.output.toStdString(), lines);
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 }  // namespace
