@@ -11,11 +11,14 @@
 
 #include "TelvaneCore/Shell/LaunchMode.h"
 #include "TelvaneCore/Shell/OneShotPoll.h"
+#include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Shell/PreviewCapture.h"
 #include "TelvaneUI/Shell/SingleInstance.h"
-#include "TelvaneUI/Support/TelvaneApplication.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
+#include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Support/TelvaneApplication.h"
 #include "TelvaneUI/Web/WebEngineSetup.h"
 
 extern char** environ;
@@ -52,17 +55,23 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
     QApplication::setApplicationName(QStringLiteral("Telvane"));
     QApplication::setOrganizationName(QStringLiteral("Telvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/telvane.png")));
+    // Wayland compositors match the window to the installed desktop entry by this name.
+    QGuiApplication::setDesktopFileName(toQString(AppIdentity::desktopEntryName));
     QApplication::setQuitOnLastWindowClosed(false);
 
     AppController::Environment setup;
     setup.origins = siteOrigins(environment);
     // An installed copy lives in a "bin" folder; a build folder is not one.
-    setup.installedApp = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).filename() == "bin";
+    setup.installedApp =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).filename() == "bin";
     auto controller = AppController::make(std::move(setup));
     std::weak_ptr<AppController> weak = controller;
-    if (!SingleInstance::claim(QDBusConnection::sessionBus(), [weak] {
-            if (auto running = weak.lock()) running->applicationShouldHandleReopen();
-        }, &app)) {
+    if (!SingleInstance::claim(
+            QDBusConnection::sessionBus(),
+            [weak] {
+                if (auto running = weak.lock()) running->applicationShouldHandleReopen();
+            },
+            &app)) {
         return 0;
     }
     controller->start();
@@ -91,10 +100,7 @@ int main(int argc, char** argv) {
         case LaunchMode::previewIcons:
         case LaunchMode::previewChrome:
         case LaunchMode::previewSettings:
-        case LaunchMode::previewPlugins:
-            std::printf("%s: preview capture is not available in this build\n",
-                        std::string(*AppLaunch::previewFlag(mode)).c_str());
-            return 0;
+        case LaunchMode::previewPlugins: return PreviewCapture::run(mode, argc, argv);
         case LaunchMode::menuBar: break;
     }
     return runTrayApplication(argc, argv, environment);

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane::SetupFacts {
@@ -9,7 +10,7 @@ namespace telvane::SetupFacts {
 std::string autostartEntryPath(std::string_view configHome, std::string_view home) {
     // The base-directory rules ignore a relative value.
     const std::string base = configHome.starts_with('/') ? std::string(configHome) : std::string(home) + "/.config";
-    return base + "/autostart/telvane.desktop";
+    return base + "/autostart/" + std::string(AppIdentity::desktopEntryName) + ".desktop";
 }
 
 std::string autostartEntry(std::string_view executable) {

@@ -1,13 +1,14 @@
 #include "TelvaneCore/Player/PlayerPageScript.h"
 
 #include "TelvaneCore/Player/DecodePolicy.h"
+#include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneCore/Support/TelLog.h"
 
 namespace telvane::PlayerPageScript {
 
 std::vector<fs::path> bundleCandidates(const fs::path& executableFolder) {
-    return {executableFolder / "Resources", executableFolder};
+    return {executableFolder / "Resources", executableFolder, AppIdentity::installedDataFolder(executableFolder)};
 }
 
 std::optional<fs::path> findBundle(const std::vector<fs::path>& candidates) {

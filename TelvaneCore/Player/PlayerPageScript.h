@@ -60,7 +60,7 @@ const std::string& liveChatFollowNudgeScript();
 std::string liveChatViewScript(ChatView wanted);
 
 // Where the bundle is looked for, in order: the executable's "Resources"
-// folder, then the executable's own folder.
+// folder, the executable's own folder, then the installed data folder.
 std::vector<fs::path> bundleCandidates(const fs::path& executableFolder);
 // The first candidate holding the bundle folder; nothing when none does.
 [[nodiscard]] std::optional<fs::path> findBundle(const std::vector<fs::path>& candidates);

@@ -25,7 +25,7 @@ namespace {
 
 constexpr std::string_view interfaceName = "org.freedesktop.Notifications";
 // The desktop file the service may take the program's name and icon from.
-constexpr std::string_view desktopEntry = "telvane";
+constexpr std::string_view desktopEntry = AppIdentity::desktopEntryName;
 // The program's icon: its name in the icon theme (where it is installed)
 // and, so that it shows wherever it runs from, its pixels from the resources.
 constexpr std::string_view iconName = "telvane";

@@ -3,6 +3,8 @@
 
 #include "TelvaneUI/Support/PixelText.h"
 
+#include "TelvaneCore/Support/AppIdentity.h"
+
 #include <QCoreApplication>
 #include <QFontDatabase>
 
@@ -12,7 +14,8 @@ namespace telvane::PixelText {
 
 std::optional<std::filesystem::path> fontURL() {
     const std::filesystem::path folder = toStdString(QCoreApplication::applicationDirPath());
-    for (const auto& candidate : {folder / "Resources" / fontFile, folder / fontFile}) {
+    for (const auto& candidate :
+         {folder / "Resources" / fontFile, folder / fontFile, AppIdentity::installedDataFolder(folder) / fontFile}) {
         std::error_code error;
         if (std::filesystem::is_regular_file(candidate, error)) return candidate;
     }

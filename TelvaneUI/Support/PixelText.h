@@ -17,7 +17,7 @@ inline constexpr const char* resourcePath = ":/Silkscreen-Regular.ttf";
 inline constexpr const char* family = "Silkscreen";
 
 // A copy beside the program overrides the one it carries: its "Resources"
-// folder, else beside it.
+// folder, else beside it, else the installed data folder.
 [[nodiscard]] std::optional<std::filesystem::path> fontURL();
 // Makes the font available to the process; a missing or broken file is
 // logged and changes nothing else. True when the font is registered.

@@ -49,6 +49,10 @@ TEST(PlayerPageScript, FindsTheBundleBesideTheExecutable) {
     TempDir other;
     writeFile(other.path() / std::string(PPS::bundleName), "x");
     EXPECT_EQ(PPS::findBundle(PPS::bundleCandidates(other.path())), std::nullopt);
+    // An installed program in "bin" finds it in the data folder beside "bin".
+    const fs::path installed = other.path() / "share" / "telvane" / std::string(PPS::bundleName);
+    fs::create_directories(installed);
+    EXPECT_EQ(PPS::findBundle(PPS::bundleCandidates(other.path() / "bin")), installed);
 }
 
 TEST(PlayerPageScript, JoinsThePartsInOrder) {
@@ -143,10 +147,12 @@ TEST(PlayerPageScript, NoBundleAtAll) {
 // puts the bundle folder beside the program.
 TEST(PlayerPageScript, MissingScriptsAlertNamesTheRealFix) {
     const std::string_view message = PPS::playerScriptsMissingMessage;
-    EXPECT_TRUE(message.starts_with("This copy of the app has no Telvane_TelvaneCore.bundle, so every "
-                                    "picture-in-picture window will show YouTube's own chrome, with no volume, no "
-                                    "resume and no stats.\n\n"));
-    EXPECT_TRUE(message.ends_with("Reinstall the Telvane package, or rebuild it, so that the folder "
-                                  "Telvane_TelvaneCore.bundle sits beside the Telvane program."));
+    EXPECT_TRUE(
+        message.starts_with("This copy of the app has no Telvane_TelvaneCore.bundle, so every "
+                            "picture-in-picture window will show YouTube's own chrome, with no volume, no "
+                            "resume and no stats.\n\n"));
+    EXPECT_TRUE(
+        message.ends_with("Reinstall the Telvane package, or rebuild it, so that the folder "
+                          "Telvane_TelvaneCore.bundle sits beside the Telvane program."));
     EXPECT_EQ(message.find("package-app"), std::string_view::npos);
 }

@@ -209,11 +209,5 @@ TEST_F(ExecutablesOnASite, RunsThatOnlyReadLeaveTheStateFolderAsItWas) {
     }
 }
 
-TEST_F(Executables, PreviewFlagsSayTheCaptureIsNotAvailable) {
-    auto outcome = run(TELVANE_APP_PATH, {"--preview-icons", "--once"});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out, "--preview-icons: preview capture is not available in this build\n");
-}
-
 }  // namespace
 }  // namespace telvane
