@@ -12,8 +12,8 @@ DenseHoverRow {
     property var card
     readonly property var theme: popover.style.palette
     readonly property color behind: showsBed ? style.cardBed : style.ground
-    readonly property color statusInk: card.denseStatusInk === "live" ? theme.live
-                                       : card.denseStatusInk === "accent" ? theme.accent : style.lastSeenInk
+    readonly property color statusInk: card.denseStatusInk === "live" ? theme.emberLive
+                                       : card.denseStatusInk === "accent" ? theme.emberAccent : style.lastSeenInk
 
     visible: !card.compact
     lifted: card.isDragging

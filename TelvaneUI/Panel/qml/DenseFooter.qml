@@ -11,13 +11,13 @@ RowLayout {
 
     TrayFooterButton {
         title: popover.adding ? "Cancel" : "Add channel"
-        ink: row.theme.textChrome
+        ink: row.theme.emberChrome
         Layout.minimumWidth: implicitWidth
         onClicked: popover.toggleAdding()
     }
     TrayFooterButton {
         title: "Settings"
-        ink: row.theme.textChrome
+        ink: row.theme.emberChrome
         Layout.minimumWidth: implicitWidth
         onClicked: popover.openSettings()
     }

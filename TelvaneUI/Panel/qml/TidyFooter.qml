@@ -11,19 +11,19 @@ RowLayout {
 
     TrayFooterButton {
         title: popover.adding ? "Cancel" : "Add channel"
-        ink: row.theme.textChrome
+        ink: row.theme.emberChrome
         Layout.minimumWidth: implicitWidth
         onClicked: popover.toggleAdding()
     }
     TrayFooterButton {
         title: "Clear"
-        ink: row.theme.textChrome
+        ink: row.theme.emberChrome
         Layout.minimumWidth: implicitWidth
         onClicked: popover.clearAlerts()
     }
     TrayFooterButton {
         title: "Settings"
-        ink: row.theme.textChrome
+        ink: row.theme.emberChrome
         Layout.minimumWidth: implicitWidth
         onClicked: popover.openSettings()
     }

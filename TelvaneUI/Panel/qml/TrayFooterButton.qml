@@ -2,7 +2,7 @@ import QtQuick
 
 // A text button of the tidy, quiet and dense footers: the title as written,
 // in the rounded system font, never truncated. `ink` is the theme's
-// counterpart already (the palette's field).
+// counterpart already (the palette's ember… inks).
 Item {
     id: button
     property alias title: label.text
