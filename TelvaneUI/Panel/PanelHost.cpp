@@ -15,6 +15,7 @@
 #include "TelvaneUI/Panel/MarqueeLine.h"
 #include "TelvaneUI/Panel/PanelShadow.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
+#include "TelvaneUI/Panel/SectionHeaderGesture.h"
 #include "TelvaneUI/Panel/ThumbImageProvider.h"
 #include "TelvaneUI/Support/RoundPicture.h"
 #include "TelvaneUI/Support/TrayThumbCache.h"
@@ -50,6 +51,7 @@ PanelHost::PanelHost(AppModel& model, std::function<Date()> clock, Pictures pict
     PanelShadow::registerType();
     MarqueeLine::registerType();
     RoundPicture::registerType();
+    SectionHeaderGesture::registerType();
     // A cache of the host's own is filled by the cards alone: it never warms.
     if (!thumbs_) thumbs_ = std::make_shared<TrayThumbCache>(nullptr, clock);
     load_ = std::move(pictures.load);

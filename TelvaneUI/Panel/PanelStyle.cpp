@@ -114,7 +114,12 @@ QVariantMap paletteMapOf(const ThemePalette& p) {
             {"hairlineDark", qcolor(InsetHairline::inks(p).dark)},
             {"hairlineShadow", qcolor(InsetHairline::inks(p).shadow)},
             {"hairlineLight", qcolor(InsetHairline::inks(p).light)},
-            {"fieldFill", qcolor(p.wash(0.03, 0.05))}};
+            {"fieldFill", qcolor(p.wash(0.03, 0.05))},
+            // The ember inks the tidy and dense pieces name, in this theme: the
+            // footer buttons' chrome text and the dense status's live and accent.
+            {"emberChrome", qcolor(p.ink(ThemePalette::ember.textChrome))},
+            {"emberLive", qcolor(p.ink(ThemePalette::ember.live))},
+            {"emberAccent", qcolor(p.ink(ThemePalette::ember.accent))}};
 }
 
 }  // namespace
