@@ -97,7 +97,9 @@ QHash<int, QByteArray> CardListModel::roleNames() const {
             {DragOffsetRole, "dragOffset"},
             {IsDraggingRole, "isDragging"},
             {AnimatesOffsetRole, "animatesOffset"},
-            {ListRole, "cards"}};
+            {ListRole, "cards"},
+            {QuietLookRole, "quietLook"},
+            {TidyLookRole, "tidyLook"}};
 }
 
 QVariant CardListModel::data(const QModelIndex& index, int role) const {
@@ -151,7 +153,7 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const {
             return chips;
         }
         case LiveRole: return s.focused.phase == StreamPhase::live;
-        default: return {};
+        default: return lookData(s, role);
     }
 }
 

@@ -66,6 +66,10 @@ public:
         IsDraggingRole,
         AnimatesOffsetRole,  // a change of the offset springs (the dragged card follows the pointer)
         ListRole,            // this model, for the card's presses
+        // ---- quiet and tidy layouts (CardListModel+Looks.cpp) ----
+        QuietLookRole,  // map: the quiet card's status word, count line, counter and inks
+        TidyLookRole,   // map: the tidy card's pills and "caught up"
+        // ---- end quiet and tidy layouts ----
     };
 
     // What every card of the section reads besides its row.
@@ -141,6 +145,9 @@ private:
     };
 
     ChannelCardState stateOf(const Item& item) const;
+    // ---- quiet and tidy layouts (CardListModel+Looks.cpp) ----
+    QVariant lookData(const ChannelCardState& state, int role) const;
+    // ---- end quiet and tidy layouts ----
     void refreshStates();
     void carryOut(const CardPress& press);
     // Shows `rows` in their order, moving kept cards.

@@ -13,6 +13,7 @@
 
 #include "TelvaneCore/Shell/TrayHosting.h"
 #include "TelvaneUI/Panel/MarqueeLine.h"
+#include "TelvaneUI/Panel/MutedPicture.h"
 #include "TelvaneUI/Panel/PanelShadow.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Panel/ThumbImageProvider.h"
@@ -48,6 +49,7 @@ PanelHost::PanelHost(AppModel& model, std::function<Date()> clock, Pictures pict
     : thumbs_(std::move(pictures.cache)) {
     useSoftwareRenderer();
     PanelShadow::registerType();
+    MutedPicture::registerType();
     MarqueeLine::registerType();
     RoundPicture::registerType();
     // A cache of the host's own is filled by the cards alone: it never warms.
