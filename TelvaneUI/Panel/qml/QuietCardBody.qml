@@ -19,18 +19,14 @@ Item {
 
     HoverHandler { onHoveredChanged: body.card.hoveringMedia = hovered }
 
-    // Only a window on screen can be grabbed.
-    function mute() {
-        if (body.look.unconfirmed && thumb.pictured && Window.window && Window.window.visible)
+    // One grab for the changes of one turn of the event loop.
+    function mute() { Qt.callLater(body.grabThumb) }
+    function grabThumb() {
+        if (body.look.unconfirmed && thumb.pictured && !body.card.compact && Window.window)
             thumb.grabToImage((result) => { muted.source = result.image })
     }
     readonly property bool mutes: look.unconfirmed && thumb.pictured && !card.compact
     onMutesChanged: mute()
-    Connections {
-        target: body.Window.window
-        ignoreUnknownSignals: true
-        function onVisibleChanged() { body.mute() }
-    }
 
     // ---- Compact: an offline row ----
     Item {
