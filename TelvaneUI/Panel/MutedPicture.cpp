@@ -33,6 +33,19 @@ QImage MutedPicture::mutedOf(const QImage& picture) {
     return out;
 }
 
+void MutedPicture::grab(QQuickItem* item) {
+    if (item == nullptr) return;
+    pending_ = item->grabToImage();
+    if (!pending_) return;
+    const QQuickItemGrabResult* asked = pending_.data();
+    connect(asked, &QQuickItemGrabResult::ready, this, [this, asked] {
+        // Only the latest grab counts.
+        if (pending_.data() != asked) return;
+        setSource(QVariant::fromValue(pending_->image()));
+        pending_.reset();
+    });
+}
+
 void MutedPicture::setSource(const QVariant& source) {
     source_ = source;
     picture_ = mutedOf(source.value<QImage>());

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QQuickItemGrabResult>
 #include <QQuickPaintedItem>
+#include <QSharedPointer>
 #include <QVariant>
 
 namespace telvane {
@@ -25,6 +27,10 @@ public:
     void setSource(const QVariant& source);
     const QImage& picture() const { return picture_; }
 
+    // Takes a picture of `item` at its next frame and shows it muted. A
+    // grab made here, not from QML, is freed with this item.
+    Q_INVOKABLE void grab(QQuickItem* item);
+
     static QImage mutedOf(const QImage& picture);
 
     void paint(QPainter* painter) override;
@@ -35,6 +41,7 @@ signals:
 private:
     QVariant source_;
     QImage picture_;
+    QSharedPointer<QQuickItemGrabResult> pending_;
 };
 
 }  // namespace telvane

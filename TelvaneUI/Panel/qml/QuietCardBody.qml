@@ -23,7 +23,7 @@ Item {
     function mute() { Qt.callLater(body.grabThumb) }
     function grabThumb() {
         if (body.look.unconfirmed && thumb.pictured && !body.card.compact && Window.window)
-            thumb.grabToImage((result) => { muted.source = result.image })
+            muted.grab(thumb)
     }
     readonly property bool mutes: look.unconfirmed && thumb.pictured && !card.compact
     onMutesChanged: mute()

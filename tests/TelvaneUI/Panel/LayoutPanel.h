@@ -13,6 +13,7 @@
 
 #include "CardFixture.h"
 #include "PanelRig.h"
+#include "TelvaneUI/Panel/MutedPicture.h"
 #include "TelvaneUI/Support/PixelText.h"
 
 namespace telvane::test {
@@ -52,6 +53,16 @@ struct LayoutPanel : PanelInput {
         // Every picture asked for has come (the stand-in answers at once).
         telvane::test::settle([&] { return !loadingImages(view->rootObject()); });
         settle();
+        // A muted picture is grabbed a frame later; a grab the window never
+        // rendered would outlive it.
+        telvane::test::settle([&] { return !waitingForMutedPicture(view->rootObject()); });
+    }
+
+    static bool waitingForMutedPicture(QQuickItem* from) {
+        if (from == nullptr || !from->isVisible()) return false;
+        if (auto* muted = qobject_cast<MutedPicture*>(from); muted != nullptr && muted->picture().isNull()) return true;
+        const auto children = from->childItems();
+        return std::any_of(children.begin(), children.end(), [](QQuickItem* c) { return waitingForMutedPicture(c); });
     }
 
     static bool loadingImages(QObject* root) {

@@ -91,6 +91,10 @@ TEST(QuietLayout, UnconfirmedLiveShowsAMutedPictureAndASoftTitle) {
     EXPECT_NEAR(after.greenF(), expected.green, 1.0 / 255);
     EXPECT_NEAR(after.blueF(), expected.blue, 1.0 / 255);
     EXPECT_LT(after.hsvSaturationF(), before.hsvSaturationF());
+    // And it is what the panel shows.
+    const QImage shown = panel.view->grabFramebuffer();
+    const QPointF corner = LayoutPanel::frame(muted).topLeft();
+    EXPECT_EQ(shown.pixel(corner.toPoint() + at), muted->picture().pixel(at));
 
     EXPECT_EQ(panel.item("title")->property("color").value<QColor>().rgb(), qcolor(QuietCardLook::soft).rgb());
 }
