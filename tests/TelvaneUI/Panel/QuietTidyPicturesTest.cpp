@@ -18,10 +18,9 @@ using telvane::testing::upload;
 
 namespace {
 
-ChannelStatus picturesTitled(ChannelStatus row, const std::string& title, const std::string& name = {}) {
+ChannelStatus picturesTitled(ChannelStatus row, const std::string& title) {
     row.snapshot.title = title;
     row.streams = {row.snapshot};
-    if (!name.empty()) row.channel.title = name;
     return row;
 }
 
@@ -68,11 +67,13 @@ std::vector<PicturesScene> picturesScenes() {
         {"long-titles",
          {{ChannelGroup("long", "a group whose name goes on well past the width of the panel", true, 1,
                         GroupMode::liveStreams),
-           {picturesTitled(cardRow("hotel", StreamPhase::live, live("hotel", "hotelVid01", kT0 - 60), {}, true, "long"),
-                           "A very long title that goes on and on past the end of the card's copy column and further",
-                           "The Channel With A Remarkably Long Name Indeed"),
-            picturesTitled(cardRow("india", StreamPhase::offline, offline("india"), {}, true, "long"), "",
-                           "Another Channel Whose Name Will Not Fit In One Line")}}}},
+           {picturesTitled(cardRow("theChannelWithARemarkablyLongHandleIndeed", StreamPhase::live,
+                                   live("hotel", "hotelVid01", kT0 - 60), {}, true, "long"),
+                           "A very long title that goes on and on past the end of the card's copy column and further"),
+            cardRow("anotherChannelWhoseHandleWillNotFitOnOneLineOfTheCard", StreamPhase::offline, offline("india"), {},
+                    true, "long"),
+            cardRow("yetAnotherLongHandleOfAChannelThatPostsDailyUploads", StreamPhase::offline, offline("juliet"), {},
+                    true, "uploads")}}}},
         {"several-streams",
          {{ChannelGroup::live(), {cardRow("golf", StreamPhase::live, three[0], three)}},
           {telvane::testing::group("shorts", GroupMode::shorts), {unseen}}}},
