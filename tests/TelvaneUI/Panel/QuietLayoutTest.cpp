@@ -153,3 +153,53 @@ TEST(QuietLayout, OfflineRowsSayCaughtUpOutsideLiveGroups) {
         EXPECT_EQ(panel.actions->calls.back(), "afterTrayDismissed") << c.groupId;
     }
 }
+
+TEST(QuietLayout, SectionHeadersShowCountAlertsAndChevron) {
+    struct Case {
+        QString section;
+        QString title;
+        QString count;
+        bool noAlerts;
+        QString chevron;
+    };
+    LayoutPanel panel(threeSections().sections, TrayLayout::quiet);
+    const Case cases[] = {
+        {"live", "Live", "2", false, "chevron.down"},
+        {"music", "Music night", "3", false, "chevron.down"},
+        {"ambient", "Ambient", "1", true, "chevron.down"},
+    };
+    for (const auto& c : cases) {
+        const QString within = "section:" + c.section;
+        EXPECT_EQ(panel.item("sectionTitle", within)->property("text").toString(), c.title) << c.section.toStdString();
+        EXPECT_EQ(panel.item("sectionCount", within)->property("text").toString(), c.count) << c.section.toStdString();
+        EXPECT_EQ(panel.item("noAlerts", within) != nullptr, c.noAlerts) << c.section.toStdString();
+        EXPECT_EQ(panel.item("sectionChevron", within)->property("name").toString(), c.chevron)
+            << c.section.toStdString();
+    }
+    // A click on the header closes the section; the chevron turns.
+    panel.clickAt(LayoutPanel::frame(panel.item("sectionTitle", "section:live")).center());
+    EXPECT_TRUE(panel.popover().collapsed().contains("live"));
+    EXPECT_EQ(panel.item("sectionChevron", "section:live")->property("name").toString(), "chevron.right");
+}
+
+TEST(QuietLayout, FooterBarButtons) {
+    LayoutPanel panel(threeSections().sections, TrayLayout::quiet);
+    ASSERT_NE(panel.item("quietFooterBar"), nullptr);
+    const auto clickText = [&](const QString& text) {
+        QQuickItem* button = panel.withText(text, panel.item("quietFooterBar"));
+        ASSERT_NE(button, nullptr) << text.toStdString();
+        panel.clickAt(LayoutPanel::frame(button).center());
+    };
+    clickText("Add channel");
+    EXPECT_TRUE(panel.popover().adding());
+    clickText("Cancel");
+    EXPECT_FALSE(panel.popover().adding());
+    clickText("Settings");
+    clickText("Quit");
+    EXPECT_EQ(panel.actions->calls, (std::vector<std::string>{"openSettingsWindow", "quitApp"}));
+    // Without the controller they do nothing.
+    panel.model.setActions({});
+    clickText("Settings");
+    clickText("Quit");
+    EXPECT_EQ(panel.actions->calls.size(), 2U);
+}
