@@ -19,9 +19,10 @@ std::string cased(NameStyle style, std::string_view text, std::optional<std::str
 HeaderKind headerKind(TrayLayout layout) {
     switch (layout) {
         case TrayLayout::classic: return HeaderKind::classic;
-        case TrayLayout::tidy: return HeaderKind::tidy;
-        case TrayLayout::quiet:
-        case TrayLayout::dense: return HeaderKind::quiet;
+        // The dense layout shows the tidy header.
+        case TrayLayout::tidy:
+        case TrayLayout::dense: return HeaderKind::tidy;
+        case TrayLayout::quiet: return HeaderKind::quiet;
     }
     return HeaderKind::classic;
 }

@@ -31,7 +31,7 @@ inline constexpr double sideBox = 24;
 // less is rounding.
 inline constexpr double scrollTolerance = 1;
 
-// Tidy has its own header; quiet and dense share one.
+// Tidy and dense share the tidy header; quiet has its own.
 enum class HeaderKind { classic, tidy, quiet };
 HeaderKind headerKind(TrayLayout layout);
 

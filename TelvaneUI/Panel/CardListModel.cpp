@@ -7,6 +7,8 @@
 #include "TelvaneCore/Roster/ChannelAvatars.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneCore/Tray/DenseAction.h"
+#include "TelvaneCore/Tray/DenseStatus.h"
 #include "TelvaneCore/Tray/KeyedListBuilder.h"
 #include "TelvaneCore/Tray/TrayViewport.h"
 #include "TelvaneUI/AppModel/AppModel.h"
@@ -36,6 +38,15 @@ QString toneName(CardStatusWord::Tone tone) {
     return QStringLiteral("quiet");
 }
 
+QString denseInkName(DenseStatus::Ink ink) {
+    switch (ink) {
+        case DenseStatus::Ink::live: return QStringLiteral("live");
+        case DenseStatus::Ink::accent: return QStringLiteral("accent");
+        case DenseStatus::Ink::lastSeen: break;
+    }
+    return QStringLiteral("lastSeen");
+}
+
 std::optional<CardChip> chipNamed(const QString& name) {
     static const std::map<QString, CardChip> chips{{"channel", CardChip::channel}, {"watch", CardChip::watch},
                                                    {"pip", CardChip::pip},         {"tweet", CardChip::tweet},
@@ -54,6 +65,21 @@ QString providerURL(const std::optional<std::string>& url, const ChannelCardStat
 }
 
 }  // namespace
+
+QVariantList CardListModel::denseActions() {
+    static const std::map<CardChip, QString> names{
+        {CardChip::watch, "watch"}, {CardChip::pip, "pip"}, {CardChip::tweet, "tweet"}};
+    QVariantList out;
+    for (const DenseAction action : DenseActions::all) {
+        const auto face = DenseActions::face(action);
+        out.push_back(QVariantMap{{"chip", names.at(face.chip)},
+                                  {"symbol", toQString(face.symbol)},
+                                  {"label", toQString(face.label)},
+                                  {"help", toQString(face.help)},
+                                  {"accent", face.accent}});
+    }
+    return out;
+}
 
 CardListModel::CardListModel(AppModel& model, QObject* parent) : QAbstractListModel(parent), model_(model) {
     openURL = [](const std::string& url) { QDesktopServices::openUrl(QUrl(toQString(url))); };
@@ -98,6 +124,10 @@ QHash<int, QByteArray> CardListModel::roleNames() const {
             {IsDraggingRole, "isDragging"},
             {AnimatesOffsetRole, "animatesOffset"},
             {ListRole, "cards"},
+            {DenseStatusTextRole, "denseStatusText"},
+            {DenseStatusInkRole, "denseStatusInk"},
+            {ThumbWashedRole, "thumbWashed"},
+            {PagerNameRole, "pagerName"},
             {QuietLookRole, "quietLook"},
             {TidyLookRole, "tidyLook"}};
 }
@@ -130,7 +160,8 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const {
         }
         case OnlineRole: return context_.online;
         case AvatarRole: {
-            const auto file = s.shownStream.channelId && avatarFile ? avatarFile(*s.shownStream.channelId) : std::nullopt;
+            const auto file =
+                s.shownStream.channelId && avatarFile ? avatarFile(*s.shownStream.channelId) : std::nullopt;
             return file ? QUrl::fromLocalFile(toQString(file->string())).toString() : QString();
         }
         case StatusWordRole: return toQString(s.pill.status.word);
@@ -138,6 +169,10 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const {
         case IsDraggingRole: return drag_.isDragging(item.key);
         case AnimatesOffsetRole: return drag_.drag().springs(item.key);
         case ListRole: return QVariant::fromValue(static_cast<QObject*>(const_cast<CardListModel*>(this)));
+        case DenseStatusTextRole: return toQString(DenseStatus::of(s.pill).text);
+        case DenseStatusInkRole: return denseInkName(DenseStatus::of(s.pill).ink);
+        case ThumbWashedRole: return DenseStatus::thumbTint(s.pill) != DenseStatus::ThumbTint{};
+        case PagerNameRole: return toQString(DenseStatus::pagerAccessibleName(s.shownIndex, s.streams.size()));
         case PlaceholderInitialRole: return toQString(s.placeholderInitial);
         case PlaceholderNameRole: return toQString(s.placeholderName);
         case ShowsMarkSeenRole: return s.showsMarkSeen;
@@ -160,10 +195,9 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const {
 ChannelCardState CardListModel::stateOf(const Item& item) const {
     static const MenuModel emptyMenu(StreamPhase::offline, {}, "", {}, Date{});
     static const WatchHistory emptyHistory;
-    return ChannelCardState(ChannelCardState::Inputs{item.row, item.pickedId, context_.mode, context_.now,
-                                                     context_.menu ? *context_.menu : emptyMenu,
-                                                     context_.history ? *context_.history : emptyHistory,
-                                                     context_.nameStyle, context_.trayVisible, true});
+    return ChannelCardState(ChannelCardState::Inputs{
+        item.row, item.pickedId, context_.mode, context_.now, context_.menu ? *context_.menu : emptyMenu,
+        context_.history ? *context_.history : emptyHistory, context_.nameStyle, context_.trayVisible, true});
 }
 
 Date CardListModel::clockNow() const { return context_.clock ? context_.clock() : context_.now; }
@@ -277,8 +311,8 @@ void CardListModel::step(int row, int by) {
 void CardListModel::dragChanged(int row, double translation) {
     if (row < 0 || static_cast<std::size_t>(row) >= items_.size()) return;
     const bool wasActive = drag_.drag().isActive();
-    const auto redraw = drag_.changed(MenuSection{context_.group, latestRows_}, items_[static_cast<std::size_t>(row)].key,
-                                      translation, context_.geometry);
+    const auto redraw = drag_.changed(MenuSection{context_.group, latestRows_},
+                                      items_[static_cast<std::size_t>(row)].key, translation, context_.geometry);
     publishDrag(redraw, wasActive);
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 #include <QTimer>
+#include <QVariantList>
 
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Model/GroupMode.h"
@@ -32,6 +33,7 @@ class CardListModel : public QAbstractListModel {
     // False while a change must be drawn at once (a settle) or the system
     // asks for reduced motion: offsets then jump instead of springing.
     Q_PROPERTY(bool animates READ animates NOTIFY animatesChanged)
+    Q_PROPERTY(QVariantList denseActions READ denseActions CONSTANT)
 
 public:
     enum Role {
@@ -66,6 +68,11 @@ public:
         IsDraggingRole,
         AnimatesOffsetRole,  // a change of the offset springs (the dragged card follows the pointer)
         ListRole,            // this model, for the card's presses
+        // The dense card's.
+        DenseStatusTextRole,
+        DenseStatusInkRole,  // "live", "accent", "lastSeen"
+        ThumbWashedRole,     // a stream last seen live: the picture is washed out
+        PagerNameRole,       // the counter pill's accessible name
         // ---- quiet and tidy layouts (CardListModel+Looks.cpp) ----
         QuietLookRole,  // map: the quiet card's status word, count line, counter and inks
         TidyLookRole,   // map: the tidy card's pills and "caught up"
@@ -91,6 +98,9 @@ public:
     };
 
     explicit CardListModel(AppModel& model, QObject* parent = nullptr);
+
+    // The dense card's square buttons in order: {chip, symbol, label, help, accent}.
+    static QVariantList denseActions();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

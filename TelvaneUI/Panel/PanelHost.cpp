@@ -16,6 +16,7 @@
 #include "TelvaneUI/Panel/MutedPicture.h"
 #include "TelvaneUI/Panel/PanelShadow.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
+#include "TelvaneUI/Panel/SectionHeaderGesture.h"
 #include "TelvaneUI/Panel/ThumbImageProvider.h"
 #include "TelvaneUI/Support/RoundPicture.h"
 #include "TelvaneUI/Support/TrayThumbCache.h"
@@ -52,6 +53,7 @@ PanelHost::PanelHost(AppModel& model, std::function<Date()> clock, Pictures pict
     MutedPicture::registerType();
     MarqueeLine::registerType();
     RoundPicture::registerType();
+    SectionHeaderGesture::registerType();
     // A cache of the host's own is filled by the cards alone: it never warms.
     if (!thumbs_) thumbs_ = std::make_shared<TrayThumbCache>(nullptr, clock);
     load_ = std::move(pictures.load);

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 
 // The add-group control at the end of the section list: a button whose face
-// turns into a name field with "Add group" and "Cancel".
+// is the layout's add-group row and turns into a name field with "Add group"
+// and "Cancel".
 Item {
     id: control
     readonly property var style: popover.style.style
@@ -14,28 +15,17 @@ Item {
         visible: !popover.addingCategory
         width: parent.width
         height: control.style.geometry.addGroupRow
-        Row {
-            anchors.verticalCenter: parent.verticalCenter
-            Item {
-                width: 24; height: face.height
-                Symbol {
-                    anchors.centerIn: parent
-                    name: "folder.badge.plus"
-                    pixelSize: 11
-                    weight: 1.9
-                    color: control.theme.textLabel
-                }
-            }
-            Item { width: 16; height: 1 }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "ADD GROUP"
-                color: control.theme.textLabel
-                font.pixelSize: 11
-                font.weight: Font.ExtraBold
-                font.letterSpacing: 0.8
-            }
+        // The row by layout: one slot per layout, in the order classic, tidy, quiet, dense.
+        Loader {
+            objectName: "addGroupRow"
+            width: parent.width
+            height: parent.height
+            sourceComponent: [classicRow, tidyRow, quietRow, tidyRow][control.style.layout]
         }
+        Component { id: classicRow; ClassicAddGroupRow {} }
+        Component { id: tidyRow; TidyAddGroupRow {} }
+        // The quiet row's slot: the classic row until the quiet one is drawn.
+        Component { id: quietRow; ClassicAddGroupRow {} }
         MouseArea {
             objectName: "addGroupButton"
             anchors.fill: parent

@@ -36,6 +36,10 @@ Item {
     required property real dragOffset
     required property bool isDragging
     required property bool animatesOffset
+    required property string denseStatusText
+    required property string denseStatusInk
+    required property bool thumbWashed
+    required property string pagerName
     // The scrolled part of the area, in the area's content coordinates.
     property real viewTop: 0
     property real viewHeight: 0
@@ -80,6 +84,10 @@ Item {
             dragOffset: slot.dragOffset
             isDragging: slot.isDragging
             animatesOffset: slot.animatesOffset
+            denseStatusText: slot.denseStatusText
+            denseStatusInk: slot.denseStatusInk
+            thumbWashed: slot.thumbWashed
+            pagerName: slot.pagerName
         }
     }
 }

@@ -41,6 +41,11 @@ Item {
     required property real dragOffset
     required property bool isDragging
     required property bool animatesOffset
+    // The dense body's.
+    required property string denseStatusText
+    required property string denseStatusInk
+    required property bool thumbWashed
+    required property string pagerName
 
     readonly property var style: popover.style.style
     readonly property var theme: popover.style.palette
@@ -48,6 +53,8 @@ Item {
     readonly property int layout: style.layout  // classic, tidy, quiet, dense
     // The pointer is over the media (classic, tidy) or the card (quiet, dense).
     property bool hoveringMedia: false
+
+    objectName: "card:" + handle
 
     function press(chip) { cards.press(index, chip) }
     function step(by) { cards.step(index, by) }
@@ -92,17 +99,33 @@ Item {
             silhouette.grabToImage((result) => { shadow.source = result.image })
     }
 
-    Rectangle {
-        id: bed
-        objectName: "cardBed"
+    // The card's body by layout: one slot per layout, in the order classic,
+    // tidy, quiet, dense. Each body draws its own bed.
+    Loader {
+        id: layoutBody
+        objectName: "layoutBody"
         anchors.fill: parent
-        color: cardView.style.cardBed
-        radius: cardView.style.cardRadius
         visible: cardView.height > 0
+        sourceComponent: [classicBody, tidyBody, quietBody, denseBody][cardView.layout]
+    }
+    // The tidy body's slot: the classic body until the tidy one is drawn.
+    Component { id: tidyBody; ClassicCardBody {} }
+    // The quiet body's slot: the classic body until the quiet one is drawn.
+    Component { id: quietBody; ClassicCardBody {} }
+    Component { id: denseBody; DenseCardBody { card: cardView } }
+
+    // ---- Classic: the bed, the grip column, then the words and the media,
+    // or one line for an offline row. ----
+    component ClassicCardBody: Item {
+        Rectangle {
+            objectName: "cardBed"
+            anchors.fill: parent
+            color: cardView.style.cardBed
+            radius: cardView.style.cardRadius
+        }
         Loader {
             anchors.fill: parent
-            sourceComponent: cardView.layout === 1 ? tidyBody : cardView.layout === 2 ? quietBody
-                                                : cardView.layout === 3 ? denseBody : classicBody
+            sourceComponent: classicRow
         }
         // The card's rounded corners over square content, and its edge; a
         // card whose bed is the ground (or none) has no corners to round.
@@ -121,10 +144,10 @@ Item {
             border.color: cardView.style.cardEdge !== undefined ? cardView.style.cardEdge : "transparent"
         }
     }
+    Component { id: classicBody; ClassicCardBody {} }
 
-    // ---- Classic ----
     Component {
-        id: classicBody
+        id: classicRow
         RowLayout {
             spacing: 0
             Item {
@@ -197,197 +220,6 @@ Item {
                 Layout.fillHeight: true
                 radius: 12
                 behind: cardView.style.cardBed
-            }
-        }
-    }
-
-    // ---- Tidy: the classic arrangement without the grip column, in the
-    // style's paddings; the text column carries the drag. ----
-    Component {
-        id: tidyBody
-        Loader { sourceComponent: cardView.compact ? tidyCompact : tidyExpanded }
-    }
-    Component {
-        id: tidyCompact
-        Item {
-            DragArea {
-                anchors.fill: parent
-                onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
-                onDropped: cardView.cards.dragEnded()
-            }
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: cardView.style.copyPadding.leading
-                anchors.rightMargin: cardView.style.copyPadding.trailing
-                spacing: cardView.style.buttonGap
-                CardNameButton { card: cardView; Layout.maximumWidth: implicitWidth; Layout.fillWidth: true }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
-                CardButton { text: qsTr("Channel"); onClicked: cardView.press("channel") }
-                CardActionRow { card: cardView }
-            }
-        }
-    }
-    Component {
-        id: tidyExpanded
-        RowLayout {
-            spacing: 0
-            CardCopy {
-                card: cardView
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                padding: cardView.style.copyPadding
-                spacing: cardView.style.copySpacing
-                buttonGap: cardView.style.buttonGap
-                draggable: true
-            }
-            CardMedia {
-                card: cardView
-                Layout.preferredWidth: cardView.style.thumbWidth
-                Layout.fillHeight: true
-                radius: cardView.style.thumbRadius
-                behind: cardView.style.cardBed
-            }
-        }
-    }
-
-    // ---- Quiet: a 16:9 picture on the left, the words beside it; the
-    // buttons show while the pointer is over the cardView. ----
-    Component {
-        id: quietBody
-        Item {
-            HoverHandler { onHoveredChanged: cardView.hoveringMedia = hovered }
-            DragArea {
-                anchors.fill: parent
-                onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
-                onDropped: cardView.cards.dragEnded()
-            }
-            RowLayout {
-                visible: cardView.compact
-                anchors.fill: parent
-                anchors.leftMargin: cardView.style.copyPadding.leading
-                anchors.rightMargin: cardView.style.copyPadding.leading
-                spacing: 10
-                CardNameButton { card: cardView; Layout.maximumWidth: implicitWidth; Layout.fillWidth: true }
-                Item { Layout.fillWidth: true; Layout.minimumWidth: 8 }
-                Row {
-                    spacing: cardView.style.buttonGap
-                    opacity: cardView.hoveringMedia ? 1 : 0
-                    enabled: cardView.hoveringMedia
-                    Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
-                    CardButton { text: qsTr("Channel"); onClicked: cardView.press("channel") }
-                    CardActionRow { card: cardView; anchors.verticalCenter: parent.verticalCenter }
-                }
-            }
-            RowLayout {
-                visible: !cardView.compact
-                anchors.fill: parent
-                spacing: 0
-                CardMedia {
-                    card: cardView
-                    Layout.preferredWidth: cardView.style.thumbWidth
-                    Layout.fillHeight: true
-                    radius: cardView.style.thumbRadius
-                    behind: cardView.style.cardBed
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    Layout.topMargin: cardView.style.copyPadding.top + 4
-                    Layout.leftMargin: cardView.style.copyPadding.leading
-                    Layout.bottomMargin: 4
-                    spacing: cardView.style.copySpacing
-                    RowLayout {
-                        spacing: 6
-                        CardNameButton { card: cardView; Layout.maximumWidth: implicitWidth; Layout.fillWidth: true }
-                        Item { Layout.fillWidth: true }
-                        CardActionRow {
-                            card: cardView
-                            opacity: cardView.hoveringMedia ? 1 : 0
-                            enabled: cardView.hoveringMedia
-                        }
-                    }
-                    Text {
-                        objectName: "title"
-                        Layout.fillWidth: true
-                        text: cardView.title
-                        opacity: cardView.contentOpacity
-                        font: cardView.style.title
-                        color: cardView.theme.textPrimary
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                    }
-                    Item { Layout.fillHeight: true }
-                    CardActionButtons {
-                        card: cardView
-                        opacity: cardView.hoveringMedia ? 1 : 0
-                        enabled: cardView.hoveringMedia
-                        Behavior on opacity { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
-                    }
-                }
-            }
-        }
-    }
-
-    // ---- Dense: one row, a small picture, the status word, the name and
-    // the title; the buttons show while the pointer is over the row. An
-    // offline row takes no room. ----
-    Component {
-        id: denseBody
-        Item {
-            visible: !cardView.compact
-            HoverHandler { onHoveredChanged: cardView.hoveringMedia = hovered }
-            RowLayout {
-                anchors.fill: parent
-                anchors.leftMargin: cardView.style.copyPadding.leading
-                anchors.rightMargin: cardView.style.copyPadding.trailing
-                spacing: 12
-                Item {
-                    Layout.preferredWidth: cardView.style.thumbWidth
-                    Layout.preferredHeight: 54
-                    CardMedia {
-                        anchors.fill: parent
-                        card: cardView
-                        radius: cardView.style.thumbRadius
-                        behind: cardView.style.cardBed
-                        showsPill: false
-                    }
-                }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: cardView.style.copySpacing
-                    RowLayout {
-                        spacing: 6
-                        Text {
-                            objectName: "denseStatus"
-                            text: cardView.pillKind === "lastSeen" ? qsTr("LAST SEEN")
-                                  : cardView.pillKind === "status" ? cardView.statusWord : cardView.badge.toLowerCase()
-                            font: cardView.style.pill
-                            color: cardView.pillKind === "lastSeen" ? cardView.style.lastSeenInk
-                                   : cardView.pillKind !== "status" || cardView.pillTone === "accent" ? cardView.theme.accent
-                                   : cardView.pillTone === "live" ? cardView.theme.live : cardView.style.lastSeenInk
-                        }
-                        CardNameButton { card: cardView; Layout.maximumWidth: implicitWidth; Layout.fillWidth: true }
-                        Item { Layout.fillWidth: true }
-                    }
-                    MarqueeText {
-                        Layout.fillWidth: true
-                        text: cardView.title
-                        opacity: cardView.contentOpacity
-                    }
-                }
-                Row {
-                    visible: cardView.hoveringMedia
-                    spacing: 6
-                    CardActionRow { card: cardView; anchors.verticalCenter: parent.verticalCenter }
-                    CardActionButtons { card: cardView }
-                }
-            }
-            DragArea {
-                z: -1
-                anchors.fill: parent
-                onMoved: (translation) => cardView.cards.dragChanged(cardView.index, translation)
-                onDropped: cardView.cards.dragEnded()
             }
         }
     }

@@ -1,10 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 
-// The footer: add or cancel the add bar, clear alerts, settings, the
-// version and quit, in a row padded by the layout's gutter (12 pt in the
-// classic layout) and as tall as its geometry's footer. Behind it lies the
-// grab strip: every point not on a button takes hold of the panel.
+// The footer slot: the layout's footer row, as tall as its geometry's
+// footer. Behind it lies the grab strip: every point not on a button takes
+// hold of the panel.
 Item {
     id: footer
     objectName: "footer"
@@ -22,40 +21,40 @@ Item {
         onReleased: popover.grabReleased()
     }
 
-    RowLayout {
+    // The footer by layout: one slot per layout, in the order classic, tidy, quiet, dense.
+    Loader {
+        objectName: "footerRow"
         anchors.fill: parent
-        anchors.leftMargin: footer.style.gutter
-        anchors.rightMargin: footer.style.gutter
-        spacing: 8
-        NativeTextButton {
-            text: popover.adding ? "Cancel" : "Add channel"
-            tint: footer.theme.textChromeNS
-            onClicked: popover.toggleAdding()
+        sourceComponent: [classicFooter, tidyFooter, quietFooter, denseFooter][footer.style.layout]
+    }
+    // Each slot pads its row as the layout asks.
+    Component {
+        id: classicFooter
+        Item { ClassicFooter { anchors.fill: parent; anchors.leftMargin: 12; anchors.rightMargin: 12 } }
+    }
+    Component {
+        id: tidyFooter
+        Item {
+            TidyFooter {
+                anchors.fill: parent
+                anchors.leftMargin: footer.style.gutter
+                anchors.rightMargin: footer.style.gutter
+            }
         }
-        NativeTextButton {
-            text: "Clear"
-            tint: footer.theme.textChromeNS
-            onClicked: popover.clearAlerts()
-        }
-        NativeTextButton {
-            text: "Settings"
-            tint: footer.theme.textChromeNS
-            onClicked: popover.openSettings()
-        }
-        Text {
-            objectName: "versionLabel"
-            text: popover.versionLabel
-            color: footer.theme.textDim
-            font.pixelSize: 10
-            font.weight: Font.Medium
-            maximumLineCount: 1
-            Layout.minimumWidth: implicitWidth
-        }
-        Item { Layout.fillWidth: true }
-        NativeTextButton {
-            text: "Quit"
-            tint: footer.theme.dangerNS
-            onClicked: popover.quit()
+    }
+    // The quiet footer bar's slot: the classic footer until the bar is drawn.
+    Component {
+        id: quietFooter
+        Item { ClassicFooter { anchors.fill: parent; anchors.leftMargin: 12; anchors.rightMargin: 12 } }
+    }
+    Component {
+        id: denseFooter
+        Item {
+            DenseFooter {
+                anchors.fill: parent
+                anchors.leftMargin: footer.style.gutter + footer.style.copyPadding.leading
+                anchors.rightMargin: footer.style.gutter + footer.style.copyPadding.leading
+            }
         }
     }
 }

@@ -5,7 +5,8 @@ import QtQuick.Shapes
 // `pixelSize`; paths are written on a grid of 16 units to the font size.
 // Names: "chevron.right", "chevron.down", "checkmark", "line.3.horizontal",
 // "folder.badge.plus", "wifi.slash", "exclamationmark.triangle.fill",
-// "chevron.left", "minus.circle", "checkmark.circle", "play.fill".
+// "chevron.left", "minus.circle", "checkmark.circle", "play.fill", "pip",
+// "arrow.up.right".
 Item {
     id: symbol
     property string name
@@ -32,7 +33,10 @@ Item {
             d: "M 1.25 8 A 6.75 6.75 0 1 1 14.75 8 A 6.75 6.75 0 1 1 1.25 8 M 4.75 8 H 11.25" },
         "checkmark.circle": { w: 16, h: 16, fill: false,
             d: "M 1.25 8 A 6.75 6.75 0 1 1 14.75 8 A 6.75 6.75 0 1 1 1.25 8 M 4.9 8.2 L 7.1 10.4 L 11.2 5.9" },
-        "play.fill": { w: 12, h: 14, fill: true, d: "M 1 0.8 L 11.5 7 L 1 13.2 Z" }
+        "play.fill": { w: 12, h: 14, fill: true, d: "M 1 0.8 L 11.5 7 L 1 13.2 Z" },
+        // The dense card's square buttons.
+        "pip": { w: 18, h: 14, fill: false, d: "M 1.5 1.5 H 16.5 V 12.5 H 1.5 Z M 9 7 H 13.5 V 10 H 9 Z" },
+        "arrow.up.right": { w: 14, h: 14, fill: false, d: "M 2.5 11.5 L 11.5 2.5 M 4.5 2.5 H 11.5 V 9.5" }
     })
     readonly property var shape: shapes[name] || { w: 16, h: 16, fill: false, d: "" }
 

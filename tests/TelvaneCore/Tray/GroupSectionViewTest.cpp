@@ -48,7 +48,11 @@ TEST(GroupSectionView, HeaderTitle) {
         {"izmir gece", S::asWritten, L::quiet, "tr_TR", "\u0130zmir gece"},
         {"IRMAK", S::asWritten, L::tidy, "tr_TR", "\u0131rmak"},
         {"e\u0301clair", S::asWritten, L::quiet, "en_US", "E\u0301clair"},
-        {"\xff" "abc", S::asWritten, L::quiet, "en_US", "\uFFFD" "abc"},
+        {"\xff"
+         "abc",
+         S::asWritten, L::quiet, "en_US",
+         "\uFFFD"
+         "abc"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(G::headerTitle(c.label, c.style, c.layout, c.locale), c.title) << c.label << " " << c.locale;
@@ -59,7 +63,7 @@ TEST(GroupSectionView, Header) {
     EXPECT_EQ(G::headerKind(TrayLayout::classic), G::HeaderKind::classic);
     EXPECT_EQ(G::headerKind(TrayLayout::tidy), G::HeaderKind::tidy);
     EXPECT_EQ(G::headerKind(TrayLayout::quiet), G::HeaderKind::quiet);
-    EXPECT_EQ(G::headerKind(TrayLayout::dense), G::HeaderKind::quiet);
+    EXPECT_EQ(G::headerKind(TrayLayout::dense), G::HeaderKind::tidy);
     EXPECT_EQ(G::classicHeaderHeight(TrayGeometry::classic), 20);
 
     struct Case {
@@ -72,11 +76,16 @@ TEST(GroupSectionView, Header) {
         const char* what;
     };
     const Case cases[] = {
-        {groupSectionViewSection("live", "Live", true, {groupSectionViewLive, off}), false, true, 2, false, true, "open"},
-        {groupSectionViewSection("live", "Live", true, {groupSectionViewLive, off}), true, false, 2, false, true, "closed by the user"},
-        {groupSectionViewSection("ambient", "Ambient", false, {}), false, false, 0, true, true, "empty: closed, count 0"},
-        {groupSectionViewSection("idle", "Idle", true, {off}), false, true, 1, false, false, "the idle bucket stays put"},
-        {groupSectionViewSection("_today", "Last 24h", true, {off}), false, true, 1, false, false, "so does the history"},
+        {groupSectionViewSection("live", "Live", true, {groupSectionViewLive, off}), false, true, 2, false, true,
+         "open"},
+        {groupSectionViewSection("live", "Live", true, {groupSectionViewLive, off}), true, false, 2, false, true,
+         "closed by the user"},
+        {groupSectionViewSection("ambient", "Ambient", false, {}), false, false, 0, true, true,
+         "empty: closed, count 0"},
+        {groupSectionViewSection("idle", "Idle", true, {off}), false, true, 1, false, false,
+         "the idle bucket stays put"},
+        {groupSectionViewSection("_today", "Last 24h", true, {off}), false, true, 1, false, false,
+         "so does the history"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(G::isOpen(c.section, c.collapsed), c.open) << c.what;

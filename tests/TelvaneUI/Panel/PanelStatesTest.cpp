@@ -83,13 +83,10 @@ void collect(QQuickItem* from, const std::function<bool(QQuickItem*)>& wanted, s
 
 // The cards of a section in their model's order: the delegates around each bed.
 std::vector<QQuickItem*> cardsOf(QQuickItem* section) {
-    std::vector<QQuickItem*> beds;
-    collect(
-        section, [](QQuickItem* i) { return i->objectName() == QLatin1String("cardBed"); }, beds);
     std::vector<QQuickItem*> cards;
-    for (QQuickItem* bed : beds) {
-        if (bed->parentItem() != nullptr && bed->parentItem()->isVisible()) cards.push_back(bed->parentItem());
-    }
+    collect(
+        section, [](QQuickItem* i) { return i->isVisible() && i->objectName().startsWith(QLatin1String("card:")); },
+        cards);
     // Not by position: a dense offline card takes no room and shares its top with the next.
     std::ranges::sort(cards, {}, [](QQuickItem* c) { return c->property("index").toInt(); });
     return cards;
@@ -208,11 +205,23 @@ struct PanelStates : ControllerFixture {
         const MenuModel& menu = controller->model.menu();
         const double room = menu.sectionsAreEmpty() ? widget().height() - popover().fittedHeight() : 0;
         EXPECT_NEAR(footerRect.bottom(), popover().fittedHeight() + room, slack);
+        // The footer's buttons and version lie inside it, apart.
+        const QStringList footerParts{"button:Add channel", "button:Cancel", "button:Clear",
+                                      "button:Settings",    "versionLabel",  "button:Quit"};
+        for (const QString& part : footerParts) {
+            if (QQuickItem* item = PanelRig::find(footer, part)) {
+                EXPECT_TRUE(inside(rectOf(item), footerRect))
+                    << part.toStdString() << " " << describe(rectOf(item)) << " outside " << describe(footerRect);
+            }
+        }
+        EXPECT_NE(PanelRig::find(footer, "button:Quit"), nullptr);
+        expectApart(footer, footerParts);
 
         QQuickItem* empty = PanelRig::find(top, "emptyState");
         EXPECT_EQ(empty != nullptr, menu.sectionsAreEmpty());
         if (empty != nullptr) {
-            EXPECT_EQ(rectOf(empty), QRectF(0, y, 420, TrayViewport::emptyListHeight + room)) << describe(rectOf(empty));
+            EXPECT_EQ(rectOf(empty), QRectF(0, y, 420, TrayViewport::emptyListHeight + room))
+                << describe(rectOf(empty));
             EXPECT_EQ(PanelRig::find(top, "sectionList"), nullptr);
             return;
         }
@@ -237,14 +246,16 @@ struct PanelStates : ControllerFixture {
             EXPECT_NEAR(headerRect.top(), sectionRect.top() + (i > 0 ? g.hairlineBlock : 0), slack);
             EXPECT_EQ(headerRect.height(), g.groupHeader - g.cardGap);
             EXPECT_TRUE(inside(headerRect, panel)) << describe(headerRect);
-            // The header's row keeps to the header: its title, its count and the group's handle.
+            // The header's row keeps to the header: its title, its count and
+            // what takes the click (and, in the classic header, the group's handle).
             for (const QString& part :
-                 {QStringLiteral("sectionTitle"), QStringLiteral("sectionCount"), "dragHandle:" + id}) {
+                 {QStringLiteral("sectionTitle"), QStringLiteral("sectionCount"), "sectionToggle:" + id}) {
                 QQuickItem* item = PanelRig::find(header, part);
                 ASSERT_NE(item, nullptr) << part.toStdString();
                 EXPECT_TRUE(inside(rectOf(item), headerRect))
                     << part.toStdString() << " " << describe(rectOf(item)) << " outside " << describe(headerRect);
             }
+            expectApart(header, {"sectionTitle", "sectionCount", "noAlerts", "sectionChevron", "dragHandle:" + id});
 
             const bool open = !section.rows.empty() && !popover().collapsed().contains(section.id());
             const std::vector<QQuickItem*> cards = cardsOf(sectionItem);
@@ -278,6 +289,23 @@ struct PanelStates : ControllerFixture {
         }
     }
 
+    // The named items of `within` that show do not cross one another.
+    static void expectApart(QQuickItem* within, const QStringList& names) {
+        std::vector<QQuickItem*> shown;
+        for (const QString& name : names) {
+            if (QQuickItem* item = PanelRig::find(within, name)) shown.push_back(item);
+        }
+        for (std::size_t a = 0; a < shown.size(); ++a) {
+            for (std::size_t b = a + 1; b < shown.size(); ++b) {
+                const QRectF r = rectOf(shown[a]).adjusted(slack, slack, -slack, -slack);
+                const QRectF s = rectOf(shown[b]).adjusted(slack, slack, -slack, -slack);
+                EXPECT_TRUE((r & s).isEmpty())
+                    << shown[a]->objectName().toStdString() << " " << describe(r) << " crosses "
+                    << shown[b]->objectName().toStdString() << " " << describe(s);
+            }
+        }
+    }
+
     // Every text of a card lies inside it, and no two of them cross.
     static void expectTextsInside(QQuickItem* card, const QRectF& cardRect) {
         std::vector<QQuickItem*> texts;
@@ -298,11 +326,12 @@ struct PanelStates : ControllerFixture {
     }
 
     // The stream title and the channel name read against the card's bed laid
-    // on the panel's ground.
+    // on the panel's ground, or on the ground itself where the bed shows only
+    // under the pointer (dense).
     static void expectReadable(QQuickItem* card, const QColor& ground) {
         QQuickItem* bed = PanelRig::find(card, "cardBed");
-        ASSERT_NE(bed, nullptr);
-        const QColor behind = over(bed->property("color").value<QColor>(), bed->opacity(), ground);
+        const QColor behind =
+            bed == nullptr ? ground : over(bed->property("color").value<QColor>(), bed->opacity(), ground);
         for (const QString& name : {QStringLiteral("title"), QStringLiteral("name")}) {
             QQuickItem* text = PanelRig::find(card, name);
             if (text == nullptr) continue;
@@ -332,8 +361,8 @@ struct PanelStates : ControllerFixture {
                           6)
                     << seen.name().toStdString() << " for " << ground.name().toStdString();
             }
-            const std::string file = std::string(TELVANE_TEST_OUTPUT) + "/states-" + state + "-" + look.layoutName + "-" +
-                                     look.themeName + ".png";
+            const std::string file = std::string(TELVANE_TEST_OUTPUT) + "/states-" + state + "-" + look.layoutName +
+                                     "-" + look.themeName + ".png";
             EXPECT_TRUE(shot.save(QString::fromStdString(file))) << file;
         }
     }
