@@ -19,6 +19,13 @@ Item {
 
     HoverHandler { onHoveredChanged: body.card.hoveringMedia = hovered }
 
+    Rectangle {
+        objectName: "cardBed"
+        anchors.fill: parent
+        color: body.style.cardBed
+        radius: body.style.cardRadius
+    }
+
     // One grab for the changes of one turn of the event loop.
     function mute() { Qt.callLater(body.grabThumb) }
     function grabThumb() {
@@ -249,4 +256,6 @@ Item {
             }
         }
     }
+
+    CardEdge { anchors.fill: parent }
 }

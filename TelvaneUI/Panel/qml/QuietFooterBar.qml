@@ -10,7 +10,6 @@ Item {
     readonly property var style: popover.style.style
     readonly property var theme: popover.style.palette
     implicitHeight: style.geometry.footer
-    height: style.geometry.footer
 
     RowLayout {
         anchors.fill: parent

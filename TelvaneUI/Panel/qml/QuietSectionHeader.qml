@@ -5,20 +5,14 @@ import QtQuick.Layouts
 // type, the number of channels, "no alerts" when the group's alerts are
 // off, and the chevron at the trailing edge; a click opens or closes the
 // section and a drag moves the group (the shared header shell decides).
-// `section` is the section's row of popover.sections.
 DraggableSectionHeader {
     id: header
-    required property var section
+    property string label
+    property int count: 0
+    property bool alertsOff: false
     readonly property var style: popover.style.style
     readonly property var theme: popover.style.palette
 
-    collapsed: section.collapsed
-    isMovable: section.movable
-    onToggle: popover.toggleSection(section.sectionId)
-    onDragChanged: (translation) => popover.groupDragChanged(section.sectionId, translation)
-    onDragEnded: popover.groupDragEnded()
-
-    width: parent ? parent.width : implicitWidth
     height: style.geometry.groupHeader - style.geometry.cardGap
 
     RowLayout {
@@ -30,7 +24,7 @@ DraggableSectionHeader {
             Layout.fillHeight: true
             Layout.preferredWidth: implicitWidth
             Layout.maximumWidth: header.width - 140
-            text: header.section.title
+            text: header.label
             font: header.style.sectionLabel
             pixelScale: header.style.sectionLabelPixelScale
             ink: header.style.sectionLabelInk
@@ -40,13 +34,13 @@ DraggableSectionHeader {
             objectName: "sectionCount"
             Layout.fillHeight: true
             Layout.preferredWidth: implicitWidth
-            text: String(header.section.count)
+            text: String(header.count)
             font: header.style.sectionLabel
             pixelScale: header.style.sectionLabelPixelScale
             ink: header.theme.textDim
         }
         Item {
-            visible: header.section.alertsOff
+            visible: header.alertsOff
             Layout.fillHeight: true
             Layout.preferredWidth: noAlerts.implicitWidth
             // On the title's baseline.
@@ -65,7 +59,7 @@ DraggableSectionHeader {
         Symbol {
             objectName: "sectionChevron"
             Layout.alignment: Qt.AlignVCenter
-            name: header.section.collapsed ? "chevron.right" : "chevron.down"
+            name: header.collapsed ? "chevron.right" : "chevron.down"
             pixelSize: 10
             weight: 2.6
             color: header.theme.textDim

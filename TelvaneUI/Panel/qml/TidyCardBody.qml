@@ -15,6 +15,13 @@ Item {
     readonly property var theme: popover.style.palette
     readonly property var look: card.tidyLook
 
+    Rectangle {
+        objectName: "cardBed"
+        anchors.fill: parent
+        color: body.style.cardBed
+        radius: body.style.cardRadius
+    }
+
     // ---- Compact: an offline row ----
     Item {
         objectName: "tidyCompact"
@@ -134,4 +141,6 @@ Item {
             CornerMask { anchors.fill: parent; radius: body.style.thumbRadius; color: body.style.cardBed }
         }
     }
+
+    CardEdge { anchors.fill: parent }
 }

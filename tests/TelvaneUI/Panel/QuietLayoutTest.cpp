@@ -165,8 +165,9 @@ TEST(QuietLayout, SectionHeadersShowCountAlertsAndChevron) {
     LayoutPanel panel(threeSections().sections, TrayLayout::quiet);
     const Case cases[] = {
         {"live", "Live", "2", false, "chevron.down"},
-        {"music", "Music night", "3", false, "chevron.down"},
-        {"ambient", "Ambient", "1", true, "chevron.down"},
+        // Sections of offline channels start closed.
+        {"music", "Music night", "3", false, "chevron.right"},
+        {"ambient", "Ambient", "1", true, "chevron.right"},
     };
     for (const auto& c : cases) {
         const QString within = "section:" + c.section;
@@ -186,6 +187,8 @@ TEST(QuietLayout, FooterBarButtons) {
     LayoutPanel panel(threeSections().sections, TrayLayout::quiet);
     ASSERT_NE(panel.item("quietFooterBar"), nullptr);
     const auto clickText = [&](const QString& text) {
+        // The add bar grows the panel: the window takes its new height first.
+        panel.show();
         QQuickItem* button = panel.withText(text, panel.item("quietFooterBar"));
         ASSERT_NE(button, nullptr) << text.toStdString();
         panel.clickAt(LayoutPanel::frame(button).center());
