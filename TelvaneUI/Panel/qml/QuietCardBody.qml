@@ -188,7 +188,7 @@ Item {
                         color: body.look.statusInk
                     }
                     Text {
-                        objectName: "quietStatusWord"
+                        objectName: "statusWord"
                         text: body.look.statusWord
                         color: body.look.statusInk
                         font.pointSize: 11.5 * 0.75

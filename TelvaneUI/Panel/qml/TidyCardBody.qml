@@ -108,6 +108,7 @@ Item {
             TidyPill {
                 id: status
                 objectName: "tidyStatusPill"
+                textName: "statusWord"
                 pill: body.look.status
                 x: media.width - width - body.style.pillInset
                 y: body.style.pillInset

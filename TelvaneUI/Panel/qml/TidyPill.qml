@@ -8,6 +8,8 @@ import QtQuick.Controls
 Pill {
     id: tidyPill
     property var pill: ({})
+    // The text's object name.
+    property string textName: "tidyPillText"
     readonly property var style: popover.style.style
     readonly property color ink: pill.ink !== undefined ? pill.ink : "white"
 
@@ -46,7 +48,7 @@ Pill {
     }
     Text {
         id: word
-        objectName: "tidyPillText"
+        objectName: tidyPill.textName
         anchors.verticalCenter: parent.verticalCenter
         text: tidyPill.pill.text !== undefined ? tidyPill.pill.text : ""
         color: tidyPill.ink

@@ -62,11 +62,13 @@ TEST(QuietLayout, StatusLineCountLineAndCounter) {
     };
     for (const auto& c : cases) {
         LayoutPanel panel(quietOne(c.row), TrayLayout::quiet);
-        EXPECT_EQ(panel.text("quietStatusWord"), c.word) << c.what;
+        EXPECT_EQ(panel.text("statusWord"), c.word) << c.what;
         EXPECT_EQ(panel.item("quietLiveDot") != nullptr, c.dot) << c.what;
+        // The muted copy shows once the picture has come.
+        if (c.muted) settle([&] { return panel.item("mutedThumbnail") != nullptr; });
         auto* muted = qobject_cast<MutedPicture*>(panel.item("mutedThumbnail"));
         EXPECT_EQ(muted != nullptr, c.muted) << c.what;
-        // The muted copy comes a frame later.
+        // Its picture comes a frame later.
         if (muted != nullptr) {
             EXPECT_TRUE(settle([&] { return !muted->picture().isNull(); })) << c.what;
         }
@@ -78,6 +80,7 @@ TEST(QuietLayout, StatusLineCountLineAndCounter) {
 TEST(QuietLayout, UnconfirmedLiveShowsAMutedPictureAndASoftTitle) {
     LayoutPanel panel(quietOne(cardRow("bravo", StreamPhase::live, live("bravo", "bravoVid01", kT0 - 600), {}, false)),
                       TrayLayout::quiet);
+    ASSERT_TRUE(settle([&] { return panel.item("mutedThumbnail") != nullptr; }));
     auto* muted = qobject_cast<MutedPicture*>(panel.item("mutedThumbnail"));
     ASSERT_NE(muted, nullptr);
     ASSERT_TRUE(settle([&] { return !muted->picture().isNull(); }));

@@ -27,6 +27,7 @@ ChannelStatus picturesTitled(ChannelStatus row, const std::string& title) {
 struct PicturesScene {
     const char* name;
     std::vector<MenuSection> sections;
+    std::vector<QString> opened = {};  // sections the user has opened
 };
 
 std::vector<PicturesScene> picturesScenes() {
@@ -76,13 +77,14 @@ std::vector<PicturesScene> picturesScenes() {
                     true, "uploads")}}}},
         {"several-streams",
          {{ChannelGroup::live(), {cardRow("golf", StreamPhase::live, three[0], three)}},
-          {telvane::testing::group("shorts", GroupMode::shorts), {unseen}}}},
+          {telvane::testing::group("shorts", GroupMode::shorts), {unseen}}},
+         {"shorts"}},
     };
 }
 
 // The items a reader looks for: none may leave the panel or cover another.
 const char* const picturesKeyItems[] = {
-    "name",           "title",          "quietStatusWord",  "quietCounter", "quietCountLine", "caughtUp",
+    "name",           "title",          "statusWord",       "quietCounter", "quietCountLine", "caughtUp",
     "tidyStatusPill", "tidyShortsPill", "tidyCountPill",    "sectionTitle", "sectionCount",   "noAlerts",
     "sectionChevron", "versionLabel",   "quietAddGroupRow", "emptyState",
 };
@@ -112,6 +114,8 @@ TEST(QuietTidyPictures, EveryLayoutThemeAndMenu) {
         for (const auto& scene : picturesScenes()) {
             const std::string name = std::string("layout-") + look.name + "-" + scene.name;
             LayoutPanel panel(scene.sections, look.layout, look.theme, groups);
+            for (const QString& id : scene.opened) panel.popover().toggleSection(id);
+            panel.show();
             const QImage picture = panel.view->grabFramebuffer();
             EXPECT_TRUE(savePicture(name, picture)) << name;
             const QRectF bounds(0, 0, picture.width(), picture.height());

@@ -15,7 +15,9 @@ using telvane::testing::upcoming;
 namespace {
 
 QString tidyPillText(QQuickItem* pill) {
-    QQuickItem* text = pill ? PanelInput::find(pill, "tidyPillText") : nullptr;
+    if (pill == nullptr) return {};
+    QQuickItem* text = PanelInput::find(pill, "tidyPillText");
+    if (text == nullptr) text = PanelInput::find(pill, "statusWord");
     return text ? text->property("text").toString() : QString();
 }
 
