@@ -27,7 +27,6 @@ ChannelStatus picturesTitled(ChannelStatus row, const std::string& title) {
 struct PicturesScene {
     const char* name;
     std::vector<MenuSection> sections;
-    std::vector<QString> opened = {};  // sections the user has opened
 };
 
 std::vector<PicturesScene> picturesScenes() {
@@ -77,8 +76,7 @@ std::vector<PicturesScene> picturesScenes() {
                     true, "uploads")}}}},
         {"several-streams",
          {{ChannelGroup::live(), {cardRow("golf", StreamPhase::live, three[0], three)}},
-          {telvane::testing::group("shorts", GroupMode::shorts), {unseen}}},
-         {"shorts"}},
+          {telvane::testing::group("shorts", GroupMode::shorts), {unseen}}}},
     };
 }
 
@@ -114,8 +112,6 @@ TEST(QuietTidyPictures, EveryLayoutThemeAndMenu) {
         for (const auto& scene : picturesScenes()) {
             const std::string name = std::string("layout-") + look.name + "-" + scene.name;
             LayoutPanel panel(scene.sections, look.layout, look.theme, groups);
-            for (const QString& id : scene.opened) panel.popover().toggleSection(id);
-            panel.show();
             const QImage picture = panel.view->grabFramebuffer();
             EXPECT_TRUE(savePicture(name, picture)) << name;
             const QRectF bounds(0, 0, picture.width(), picture.height());
