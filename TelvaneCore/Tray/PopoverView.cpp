@@ -1,5 +1,7 @@
 #include "TelvaneCore/Tray/PopoverView.h"
 
+#include <algorithm>
+
 #include "TelvaneCore/Model/BadgeCadence.h"
 #include "TelvaneCore/Model/DailyUpload.h"
 #include "TelvaneCore/Tray/GroupAccordion.h"
@@ -58,10 +60,17 @@ double bodyBudget(const std::map<std::string, double>& budgets, const std::strin
 
 double fittedPanelHeight(const MenuModel& menu, const Inputs& in) {
     const double promo = promoHeight(menu, in);
-    if (menu.sectionsAreEmpty()) {
-        return TrayViewport::emptyTrayHeight(in.viewport.adding, in.viewport.warning, geometryOf(in)) + promo;
-    }
-    return TrayViewport::fittedHeight(menu.sections, lowered(in, promo), geometryOf(in)) + promo;
+    const TrayGeometry& g = geometryOf(in);
+    const double fitted = menu.sectionsAreEmpty()
+                              ? TrayViewport::emptyTrayHeight(in.viewport.adding, in.viewport.warning, g) + promo
+                              : TrayViewport::fittedHeight(menu.sections, lowered(in, promo), g) + promo;
+    if (!in.viewport.adding || in.searchResults <= 0) return fitted;
+    // The search box floats over what stands above the add bar; a panel too
+    // short to hold it there grows, so it covers neither the bar nor the top.
+    const double shown = std::max(fitted, in.leastHeight);
+    const double above = shown - promo - (g.addBar + g.chromeRules + g.footer);
+    const double missing = in.searchResults + searchResultsGap - above;
+    return missing > 0 ? shown + missing : fitted;
 }
 
 double separatorPad(const TrayGeometry& geometry) { return (geometry.hairlineBlock - 1) / 2; }

@@ -31,7 +31,14 @@ struct Inputs {
     bool hasPromoSlides = false;
     bool promoCollapsed = false;  // the user folded the banner
     bool promoRevealed = false;   // the user unfolded a strip folded for want of room
+    // The channel search's box floating above the open add bar (0 while it
+    // shows nothing), and the window's least height, which the panel fills.
+    double searchResults = 0;
+    double leastHeight = 0;
 };
+
+// The search box's distance from the add bar below it.
+inline constexpr double searchResultsGap = 4;
 
 // Whether the promotional area shows only its strip. An empty panel never
 // folds it on its own.
@@ -97,7 +104,7 @@ bool addsAsTyped(std::string_view text);
 
 // What "Paste" does with the clipboard's text: none when nothing but blanks.
 struct Paste {
-    std::string text;  // trimmed, into the field
+    std::string text;   // trimmed, into the field
     bool adds = false;  // names a channel: added at once
 };
 std::optional<Paste> paste(std::string_view clipboard);

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "TelvaneCore/Shell/TrayHosting.h"
 #include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Tray/Appearance.h"
 #include "TelvaneCore/Tray/DragLook.h"
@@ -100,7 +101,23 @@ PopoverView::Inputs PopoverModel::inputs() const {
     in.hasPromoSlides = false;
     in.promoCollapsed = model_.promoCollapsed();
     in.promoRevealed = promoRevealed_;
+    in.searchResults = searchResultsHeight_;
+    in.leastHeight = TrayHosting::minimumHeight;
     return in;
+}
+
+void PopoverModel::setSearchResultsHeight(double height) {
+    if (height == searchResultsHeight_) return;
+    searchResultsHeight_ = height;
+    emit searchResultsHeightChanged();
+    // After the view's binding has run: the new layout re-evaluates what it read.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refresh();
+            reportHeight();
+        },
+        Qt::QueuedConnection);
 }
 
 double PopoverModel::promoHeight() const { return PopoverView::promoHeight(menu_, inputs()); }

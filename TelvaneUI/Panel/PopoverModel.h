@@ -68,10 +68,14 @@ class PopoverModel : public QObject {
     Q_PROPERTY(bool animates READ animates NOTIFY dragChanged)
     Q_PROPERTY(double springSeconds READ springSeconds CONSTANT)
     Q_PROPERTY(bool grabShowsOpenHand READ grabShowsOpenHand NOTIFY pinChanged)
+    // The channel search's floating box, as tall as it shows (0 when hidden):
+    // a panel too short to hold it above the add bar grows.
+    Q_PROPERTY(double searchResultsHeight READ searchResultsHeight WRITE setSearchResultsHeight NOTIFY
+                   searchResultsHeightChanged)
 
 public:
-    explicit PopoverModel(AppModel& model, std::function<Date()> clock = [] { return Date::now(); },
-                          QObject* parent = nullptr);
+    explicit PopoverModel(
+        AppModel& model, std::function<Date()> clock = [] { return Date::now(); }, QObject* parent = nullptr);
 
     PanelStyle* style() { return &style_; }
     SectionListModel* sections() { return &sections_; }
@@ -116,6 +120,8 @@ public:
     bool animates() const { return animates_; }
     static double springSeconds();
     bool grabShowsOpenHand() const;
+    double searchResultsHeight() const { return searchResultsHeight_; }
+    void setSearchResultsHeight(double height);
 
     void setAdding(bool adding);
     void setAddingCategory(bool adding);
@@ -193,6 +199,7 @@ signals:
     void nowChanged();
     void dragChanged();
     void pinChanged();
+    void searchResultsHeightChanged();
 
 private:
     void menuChanged();
@@ -234,6 +241,7 @@ private:
     bool animates_ = true;
     TrayGrab grab_;
     ChannelSearchModel channelSearch_{this};
+    double searchResultsHeight_ = 0;
 };
 
 }  // namespace telvane

@@ -107,6 +107,16 @@ Rectangle {
             Item { width: 1; height: root.geometry.listBottom }
         }
 
+        // The window's least height is more than a short list needs: the
+        // rest stands above the add bar, so the footer stays at the bottom.
+        Item {
+            objectName: "listFill"
+            visible: !popover.empty
+            width: parent.width
+            height: Math.max(0, root.height - (warning.visible ? warning.height : 0) - sectionList.height
+                                - (addBar.visible ? addBar.height : 0) - root.geometry.chromeRules - footer.height)
+        }
+
         AddBar {
             id: addBar
             visible: popover.adding
@@ -122,11 +132,18 @@ Rectangle {
         Footer { id: footer; width: parent.width }
     }
 
-    // Over the sections, its bottom 4 pt above the add bar, kept inside the panel.
+    // Over the sections, its bottom 4 pt above the add bar, kept inside the
+    // panel, which grows to hold it there.
     SearchResults {
+        id: searchResults
         x: root.style.gutter
         width: parent.width - 2 * root.style.gutter
         y: Math.max(0, stack.y + addBar.y - height - 4)
+    }
+    Binding {
+        target: popover
+        property: "searchResultsHeight"
+        value: searchResults.visible ? searchResults.height : 0
     }
 
     RemovalConfirmation {

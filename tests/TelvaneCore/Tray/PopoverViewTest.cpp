@@ -87,6 +87,36 @@ TEST(PopoverView, HeightsAndThePromotionalFold) {
     }
 }
 
+TEST(PopoverView, APanelTooShortForTheSearchBoxGrowsToHoldItAboveTheAddBar) {
+    struct Case {
+        TrayLayout layout;
+        bool adding;
+        double results;
+        bool slides;
+        double fitted;
+        const char* what;
+    };
+    // Empty, with the bar open: classic 135 + 90, of which 84 stand above
+    // the bar; dense 84 + 1 + 36 + 80 = 201, shown in the least 220, 103 above.
+    const Case cases[] = {
+        {TrayLayout::classic, true, 0, false, 225, "no search box"},
+        {TrayLayout::classic, true, 80, false, 225, "80 + 4 fits the 84 above the bar"},
+        {TrayLayout::classic, true, 97, false, 225 + 17, "97 + 4 does not: the panel grows by the rest"},
+        {TrayLayout::classic, false, 97, false, 135, "a box left over from a closed bar is not shown"},
+        {TrayLayout::classic, true, 97, true, 225 + 100 + 17, "the banner above takes none of the room"},
+        {TrayLayout::dense, true, 97, false, 201, "the least height holds it"},
+        {TrayLayout::dense, true, 120, false, 220 + 21, "beyond the least height"},
+    };
+    for (const auto& c : cases) {
+        P::Inputs in = inputs(1000, c.slides);
+        in.layout = c.layout;
+        in.viewport.adding = c.adding;
+        in.searchResults = c.results;
+        in.leastHeight = 220;
+        EXPECT_EQ(P::fittedPanelHeight(noRows, in), c.fitted) << c.what;
+    }
+}
+
 TEST(PopoverView, SectionBudgets) {
     // The budgets see the screen less the promotional part actually shown.
     EXPECT_EQ(P::sectionBudgets(twoLive, inputs(400, true)), (std::map<std::string, double>{{"a", 200}}));

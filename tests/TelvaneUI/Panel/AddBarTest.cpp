@@ -12,6 +12,7 @@
 
 #include "../Shell/ControllerFixture.h"
 #include "PanelRig.h"
+#include "TelvaneCore/Tray/PopoverView.h"
 #include "TelvaneUI/Support/QtText.h"
 
 using namespace telvane;
@@ -211,10 +212,10 @@ QImage portrait(const std::string& url) {
     return image;
 }
 
-const MenuModel cards = panelMenu({panelSection(
-    "live", "Live",
-    {panelRow("alpha", StreamPhase::live), panelRow("bravo", StreamPhase::upcoming),
-     panelRow("charlie", StreamPhase::offline)})});
+const MenuModel cards =
+    panelMenu({panelSection("live", "Live",
+                            {panelRow("alpha", StreamPhase::live), panelRow("bravo", StreamPhase::upcoming),
+                             panelRow("charlie", StreamPhase::offline)})});
 
 // The panel with the bar open on a search for "test", one pick in the
 // roster and one just ticked, some avatars failing; or, with `answer`, the
@@ -229,14 +230,18 @@ QImage picture(const MenuModel& menu, TrayLayout layout, ColorTheme theme,
     bar.rig.model.setRoster({FollowedChannel("tutorialismic")});
     bar.open();
     bar.rig.type("test");
-    EXPECT_TRUE(spinUntil([&] { return bar.search().phaseName() != "idle" && bar.search().phaseName() != "searching"; }));
+    EXPECT_TRUE(
+        spinUntil([&] { return bar.search().phaseName() != "idle" && bar.search().phaseName() != "searching"; }));
     if (!answer) bar.popover().followPick(2);
+    // Laid out once, the box tells the panel its height; the panel may grow for it.
+    bar.rig.show();
     return bar.rig.picture();
 }
 
 void save(const QImage& picture, const char* name) {
     EXPECT_EQ(picture.width(), 420) << name;
-    EXPECT_TRUE(picture.save(QStringLiteral("%1/addbar-%2.png").arg(QString::fromUtf8(TELVANE_TEST_OUTPUT)).arg(QString::fromLatin1(name))));
+    EXPECT_TRUE(picture.save(
+        QStringLiteral("%1/addbar-%2.png").arg(QString::fromUtf8(TELVANE_TEST_OUTPUT)).arg(QString::fromLatin1(name))));
 }
 
 }  // namespace
@@ -257,6 +262,33 @@ TEST(AddBarPictures, OpenBarWithResults) {
     // Two rows at most over an empty panel.
     save(picture(panelMenu({}), TrayLayout::classic, ColorTheme::ember), "empty-panel");
     save(picture(cards, TrayLayout::classic, ColorTheme::paper, SiteAnswer{200, R"({"contents":{}})"}), "no-match");
+}
+
+TEST(AddBarPictures, OverAnEmptyPanelTheResultsStandBetweenTheTopAndTheBar) {
+    for (const TrayLayout layout : {TrayLayout::classic, TrayLayout::dense}) {
+        SCOPED_TRACE(static_cast<int>(layout));
+        AddBarRig bar(panelMenu({}), layout);
+        bar.open();
+        bar.rig.type("test");
+        ASSERT_TRUE(spinUntil([&] { return bar.search().count() > 0; }));
+        // The panel asks for its new height once the box has its own.
+        ASSERT_TRUE(spinUntil([&] { return bar.popover().searchResultsHeight() > 0; }));
+        // The first lets the panel take the box's height in, the second lays it out at its new height.
+        bar.rig.show();
+        bar.rig.show();
+        EXPECT_EQ(bar.rig.actions->heights.back(), bar.popover().fittedHeight());
+        const auto frame = [&](const char* name) {
+            QQuickItem* item = bar.rig.item(QString::fromLatin1(name));
+            EXPECT_NE(item, nullptr) << name;
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+        };
+        const QRectF results = frame("searchResults");
+        const QRectF addBar = frame("addBar");
+        EXPECT_GE(results.top(), 0);
+        EXPECT_LE(results.bottom(), addBar.top());
+        EXPECT_GT(results.height(), TrayViewport::emptyListHeight - PopoverView::searchResultsGap);
+        EXPECT_EQ(frame("footer").bottom(), bar.rig.widget().height());
+    }
 }
 
 TEST(AddBarPictures, GroupMenu) {

@@ -64,13 +64,15 @@ ChannelStatus titled(ChannelStatus row, const std::string& title) {
 }
 
 std::vector<MenuSection> everyState() {
-    const auto two = std::vector<LiveSnapshot>{live("golf", "golfVid001", kT0 - 900), live("golf", "golfVid002", kT0 - 60)};
+    const auto two =
+        std::vector<LiveSnapshot>{live("golf", "golfVid001", kT0 - 900), live("golf", "golfVid002", kT0 - 60)};
     const ChannelGroup shorts = telvane::testing::group("shorts", GroupMode::shorts);
     const ChannelGroup uploads = telvane::testing::group("uploads", GroupMode::dailyUploads);
     const auto newShorts =
         std::vector<LiveSnapshot>{upload("lima", "limaShort1", kT0 - 7200), upload("lima", "limaShort2", kT0 - 9000)};
-    ChannelStatus unseen(FollowedChannel("lima", telvane::testing::channelIdOf("lima"), "Lima Shorts", 0, "shorts"), newShorts[0],
-                         StreamPhase::upcoming, 60, YouTubeURL::watchURL("limaShort1"), newShorts, true, 2);
+    ChannelStatus unseen(FollowedChannel("lima", telvane::testing::channelIdOf("lima"), "Lima Shorts", 0, "shorts"),
+                         newShorts[0], StreamPhase::upcoming, 60, YouTubeURL::watchURL("limaShort1"), newShorts, true,
+                         2);
     return {
         {ChannelGroup::live(),
          {
@@ -106,6 +108,56 @@ bool anyImageLoading(QObject* root) {
     });
 }
 
+QRectF cardRenderFrame(const QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+void cardRenderCollect(QQuickItem* from, const QString& prefix, std::vector<QQuickItem*>& out) {
+    if (from == nullptr || !from->isVisible()) return;
+    if (from->objectName().startsWith(prefix)) out.push_back(from);
+    for (QQuickItem* child : from->childItems()) cardRenderCollect(child, prefix, out);
+}
+
+// What a card shows stays inside it: its words and, in the dense layout,
+// the thumbnail and the text column side by side, the counter pill inside
+// the thumbnail; the words never cross one another.
+void expectCardKeptTogether(QQuickItem* card) {
+    const QRectF bounds = cardRenderFrame(card).adjusted(-0.5, -0.5, 0.5, 0.5);
+    std::vector<QRectF> words;
+    for (const char* name : {"title", "name", "statusWord", "denseStatus", "denseThumb", "denseCopy", "densePager"}) {
+        std::vector<QQuickItem*> found;
+        cardRenderCollect(card, QString::fromLatin1(name), found);
+        for (QQuickItem* item : found) {
+            if (item->objectName() != QLatin1String(name)) continue;
+            const QRectF r = cardRenderFrame(item);
+            EXPECT_TRUE(bounds.contains(r)) << name << " outside its card";
+            if (std::string_view(name) == "title" || std::string_view(name) == "name" ||
+                std::string_view(name) == "denseStatus") {
+                words.push_back(r.adjusted(0.5, 0.5, -0.5, -0.5));
+            }
+        }
+    }
+    for (std::size_t a = 0; a < words.size(); ++a) {
+        for (std::size_t b = a + 1; b < words.size(); ++b) EXPECT_TRUE((words[a] & words[b]).isEmpty());
+    }
+    std::vector<QQuickItem*> thumb;
+    std::vector<QQuickItem*> copy;
+    std::vector<QQuickItem*> pager;
+    cardRenderCollect(card, QStringLiteral("denseThumb"), thumb);
+    cardRenderCollect(card, QStringLiteral("denseCopy"), copy);
+    cardRenderCollect(card, QStringLiteral("densePager"), pager);
+    if (thumb.empty()) return;
+    EXPECT_EQ(cardRenderFrame(thumb[0]).size(), QSizeF(96, 54));
+    if (!copy.empty()) {
+        EXPECT_LE(cardRenderFrame(thumb[0]).right(), cardRenderFrame(copy[0]).left());
+    }
+    for (QQuickItem* p : pager) {
+        if (p->objectName() == QLatin1String("densePager")) {
+            EXPECT_TRUE(cardRenderFrame(thumb[0]).contains(cardRenderFrame(p)));
+        }
+    }
+}
+
 }  // namespace
 
 TEST(ChannelCardRender, EveryStateInEveryLayoutAndPalette) {
@@ -117,10 +169,14 @@ TEST(ChannelCardRender, EveryStateInEveryLayoutAndPalette) {
         file.write(harness);
     }
     const Look looks[] = {
-        {TrayLayout::classic, ColorTheme::ember, "classic-ember"}, {TrayLayout::classic, ColorTheme::paper, "classic-paper"},
-        {TrayLayout::tidy, ColorTheme::ember, "tidy-ember"},       {TrayLayout::tidy, ColorTheme::paper, "tidy-paper"},
-        {TrayLayout::quiet, ColorTheme::ember, "quiet-ember"},     {TrayLayout::quiet, ColorTheme::paper, "quiet-paper"},
-        {TrayLayout::dense, ColorTheme::ember, "dense-ember"},     {TrayLayout::dense, ColorTheme::paper, "dense-paper"},
+        {TrayLayout::classic, ColorTheme::ember, "classic-ember"},
+        {TrayLayout::classic, ColorTheme::paper, "classic-paper"},
+        {TrayLayout::tidy, ColorTheme::ember, "tidy-ember"},
+        {TrayLayout::tidy, ColorTheme::paper, "tidy-paper"},
+        {TrayLayout::quiet, ColorTheme::ember, "quiet-ember"},
+        {TrayLayout::quiet, ColorTheme::paper, "quiet-paper"},
+        {TrayLayout::dense, ColorTheme::ember, "dense-ember"},
+        {TrayLayout::dense, ColorTheme::paper, "dense-paper"},
     };
     for (const auto& look : looks) {
         CardPanel panel(everyState());
@@ -150,13 +206,30 @@ TEST(ChannelCardRender, EveryStateInEveryLayoutAndPalette) {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
         const QImage picture = view->grabFramebuffer();
         ASSERT_FALSE(picture.isNull()) << look.name;
-        EXPECT_TRUE(picture.save(QStringLiteral("%1/card-%2.png").arg(QString::fromUtf8(TELVANE_TEST_OUTPUT)).arg(QLatin1String(look.name))));
+        EXPECT_TRUE(picture.save(QStringLiteral("%1/card-%2.png")
+                                     .arg(QString::fromUtf8(TELVANE_TEST_OUTPUT))
+                                     .arg(QLatin1String(look.name))));
         EXPECT_TRUE(warnings.isEmpty()) << look.name << ": " << warnings.join('\n').toStdString();
+        std::vector<QQuickItem*> cards;
+        cardRenderCollect(root, QStringLiteral("card:"), cards);
+        EXPECT_FALSE(cards.empty());
+        for (QQuickItem* card : cards) {
+            SCOPED_TRACE(std::string(look.name) + " " + card->objectName().toStdString());
+            if (card->height() > 0) expectCardKeptTogether(card);
+        }
+        if (look.layout == TrayLayout::dense) {
+            // Two concurrent streams: one counter in the thumbnail's corner; the unseen shorts show their badge.
+            std::vector<QQuickItem*> pagers;
+            cardRenderCollect(root, QStringLiteral("densePager"), pagers);
+            std::erase_if(pagers, [](QQuickItem* p) { return p->objectName() != QLatin1String("densePager"); });
+            EXPECT_EQ(pagers.size(), 2U);
+        }
 
         // The cards asked for their own pictures (Qt Quick keeps the ones it
         // got for the process); a failed one is asked for again.
         const auto asked = [&](const std::string& url) {
-            return std::find(panel.pictures.asked.begin(), panel.pictures.asked.end(), url) != panel.pictures.asked.end();
+            return std::find(panel.pictures.asked.begin(), panel.pictures.asked.end(), url) !=
+                   panel.pictures.asked.end();
         };
         if (&look == &looks[0]) {
             EXPECT_TRUE(asked("https://i.ytimg.com/vi/alphaVid01/hqdefault.jpg"));

@@ -203,7 +203,7 @@ struct PanelStates : ControllerFixture {
         EXPECT_EQ(footerRect.width(), 420);
         EXPECT_EQ(footerRect.height(), g.footer);
         const MenuModel& menu = controller->model.menu();
-        const double room = menu.sectionsAreEmpty() ? widget().height() - popover().fittedHeight() : 0;
+        const double room = widget().height() - popover().fittedHeight();
         EXPECT_NEAR(footerRect.bottom(), popover().fittedHeight() + room, slack);
         // The footer's buttons and version lie inside it, apart.
         const QStringList footerParts{"button:Add channel", "button:Cancel", "button:Clear",
