@@ -127,7 +127,9 @@ QHash<int, QByteArray> CardListModel::roleNames() const {
             {DenseStatusTextRole, "denseStatusText"},
             {DenseStatusInkRole, "denseStatusInk"},
             {ThumbWashedRole, "thumbWashed"},
-            {PagerNameRole, "pagerName"}};
+            {PagerNameRole, "pagerName"},
+            {QuietLookRole, "quietLook"},
+            {TidyLookRole, "tidyLook"}};
 }
 
 QVariant CardListModel::data(const QModelIndex& index, int role) const {
@@ -186,7 +188,7 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const {
             return chips;
         }
         case LiveRole: return s.focused.phase == StreamPhase::live;
-        default: return {};
+        default: return lookData(s, role);
     }
 }
 

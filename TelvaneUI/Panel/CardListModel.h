@@ -73,6 +73,10 @@ public:
         DenseStatusInkRole,  // "live", "accent", "lastSeen"
         ThumbWashedRole,     // a stream last seen live: the picture is washed out
         PagerNameRole,       // the counter pill's accessible name
+        // ---- quiet and tidy layouts (CardListModel+Looks.cpp) ----
+        QuietLookRole,  // map: the quiet card's status word, count line, counter and inks
+        TidyLookRole,   // map: the tidy card's pills and "caught up"
+        // ---- end quiet and tidy layouts ----
     };
 
     // What every card of the section reads besides its row.
@@ -151,6 +155,9 @@ private:
     };
 
     ChannelCardState stateOf(const Item& item) const;
+    // ---- quiet and tidy layouts (CardListModel+Looks.cpp) ----
+    QVariant lookData(const ChannelCardState& state, int role) const;
+    // ---- end quiet and tidy layouts ----
     void refreshStates();
     void carryOut(const CardPress& press);
     // Shows `rows` in their order, moving kept cards.

@@ -13,6 +13,7 @@
 
 #include "TelvaneCore/Shell/TrayHosting.h"
 #include "TelvaneUI/Panel/MarqueeLine.h"
+#include "TelvaneUI/Panel/MutedPicture.h"
 #include "TelvaneUI/Panel/PanelShadow.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Panel/SectionHeaderGesture.h"
@@ -49,6 +50,7 @@ PanelHost::PanelHost(AppModel& model, std::function<Date()> clock, Pictures pict
     : thumbs_(std::move(pictures.cache)) {
     useSoftwareRenderer();
     PanelShadow::registerType();
+    MutedPicture::registerType();
     MarqueeLine::registerType();
     RoundPicture::registerType();
     SectionHeaderGesture::registerType();

@@ -24,8 +24,7 @@ Item {
         }
         Component { id: classicRow; ClassicAddGroupRow {} }
         Component { id: tidyRow; TidyAddGroupRow {} }
-        // The quiet row's slot: the classic row until the quiet one is drawn.
-        Component { id: quietRow; ClassicAddGroupRow {} }
+        Component { id: quietRow; QuietAddGroupRow {} }
         MouseArea {
             objectName: "addGroupButton"
             anchors.fill: parent

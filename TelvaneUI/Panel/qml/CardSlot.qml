@@ -40,6 +40,8 @@ Item {
     required property string denseStatusInk
     required property bool thumbWashed
     required property string pagerName
+    required property var quietLook
+    required property var tidyLook
     // The scrolled part of the area, in the area's content coordinates.
     property real viewTop: 0
     property real viewHeight: 0
@@ -88,6 +90,8 @@ Item {
             denseStatusInk: slot.denseStatusInk
             thumbWashed: slot.thumbWashed
             pagerName: slot.pagerName
+            quietLook: slot.quietLook
+            tidyLook: slot.tidyLook
         }
     }
 }

@@ -46,6 +46,9 @@ Item {
     required property string denseStatusInk
     required property bool thumbWashed
     required property string pagerName
+    // The quiet and tidy bodies' (CardListModel+Looks.cpp).
+    required property var quietLook
+    required property var tidyLook
 
     readonly property var style: popover.style.style
     readonly property var theme: popover.style.palette
@@ -108,10 +111,8 @@ Item {
         visible: cardView.height > 0
         sourceComponent: [classicBody, tidyBody, quietBody, denseBody][cardView.layout]
     }
-    // The tidy body's slot: the classic body until the tidy one is drawn.
-    Component { id: tidyBody; ClassicCardBody {} }
-    // The quiet body's slot: the classic body until the quiet one is drawn.
-    Component { id: quietBody; ClassicCardBody {} }
+    Component { id: tidyBody; TidyCardBody { card: cardView } }
+    Component { id: quietBody; QuietCardBody { card: cardView } }
     Component { id: denseBody; DenseCardBody { card: cardView } }
 
     // ---- Classic: the bed, the grip column, then the words and the media,

@@ -42,10 +42,10 @@ Item {
             }
         }
     }
-    // The quiet footer bar's slot: the classic footer until the bar is drawn.
+    // The quiet bar pads itself by the gutter.
     Component {
         id: quietFooter
-        Item { ClassicFooter { anchors.fill: parent; anchors.leftMargin: 12; anchors.rightMargin: 12 } }
+        Item { QuietFooterBar { anchors.fill: parent } }
     }
     Component {
         id: denseFooter

@@ -41,10 +41,19 @@ Column {
             onDragEnded: popover.groupDragEnded()
         }
     }
-    // The quiet header's slot: the classic header until the quiet one is drawn.
     Component {
         id: quietHeader
-        ClassicSectionHeader { section: sectionView.section }
+        QuietSectionHeader {
+            areaName: "sectionToggle:" + sectionView.section.sectionId
+            label: sectionView.section.title
+            count: sectionView.section.count
+            alertsOff: sectionView.section.alertsOff
+            collapsed: sectionView.section.collapsed
+            isMovable: sectionView.section.movable
+            onToggle: popover.toggleSection(sectionView.section.sectionId)
+            onDragChanged: (translation) => popover.groupDragChanged(sectionView.section.sectionId, translation.y)
+            onDragEnded: popover.groupDragEnded()
+        }
     }
 
     Column {
