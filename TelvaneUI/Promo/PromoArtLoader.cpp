@@ -1,6 +1,7 @@
 #include "TelvaneUI/Promo/PromoArtLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QBuffer>
@@ -194,11 +195,13 @@ QImage PromoArtLoader::decode(const QByteArray& bytes) {
     if (image.isNull()) return {};
     const int side = std::max(image.width(), image.height());
     if (side <= thumbnailSide) return image.convertToFormat(QImage::Format_RGBA8888);
-    // The box of the thumbnail, its longer side 128; the downscale covers it.
+    // The thumbnail's longer side is 128, the other in proportion (at least 1).
     const double k = static_cast<double>(thumbnailSide) / side;
-    const RGBAImage source = rgbaOf(image);
-    const auto smaller = ImageDownscale::downscaledImage(source, image.width() * k, image.height() * k, 1);
-    return qimageOf(smaller ? *smaller : source);
+    const int width =
+        image.width() >= image.height() ? thumbnailSide : std::max(1, static_cast<int>(std::lround(image.width() * k)));
+    const int height =
+        image.height() > image.width() ? thumbnailSide : std::max(1, static_cast<int>(std::lround(image.height() * k)));
+    return qimageOf(ImageDownscale::resampled(rgbaOf(image), width, height));
 }
 
 }  // namespace telvane

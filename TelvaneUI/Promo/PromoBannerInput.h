@@ -20,6 +20,8 @@ namespace telvane {
 // a step to `onStep` and swallows what the banner takes. Vertical scrolling
 // and keys meant for a text field go on untouched.
 class PromoBannerInput : public QObject {
+    Q_OBJECT
+
 public:
     // `banner`: where the banner is in the view, empty while none shows.
     PromoBannerInput(QQuickWidget* view, std::function<QRect()> banner, QObject* parent = nullptr);

@@ -13,12 +13,19 @@
 
 namespace telvane {
 
+std::optional<std::string> AppController::promoStandIn() const {
+    if (environment_.promoOrigin) return environment_.promoOrigin;
+    // A program pointed at a stand-in site asks nothing of the internet.
+    if (environment_.origins != SiteOrigins::standard()) return environment_.origins.web;
+    return std::nullopt;
+}
+
 std::string AppController::promoOrigin() const {
-    return environment_.promoOrigin.value_or(std::string(PromoSiteOrigin::standard));
+    return promoStandIn().value_or(std::string(PromoSiteOrigin::standard));
 }
 
 void AppController::refreshPromos() {
-    // A substituted state folder (a test's) never asks the maker's site.
+    // A substituted state folder (a test's) asks only a stand-in it was given.
     if (stateDirectoryWasSubstituted && !environment_.promoOrigin) return;
     if (!model.settings().showsPromoBanner) return;
     // Offline an attempt can only fail; the next tick with a network tries.

@@ -122,8 +122,9 @@ public:
         std::function<PlayerWebView()> playerWebViews;
         // Where the decode, power and heat signals come from; none: the machine.
         std::optional<DecodeSignalsSource::Sources> decodeSignals;
-        // A stand-in for the maker's site (its feed and art); none: the site
-        // itself, which a substituted state folder never asks.
+        // A stand-in for the maker's site (its feed and art); none: the
+        // stand-in site of `origins` when there is one, else the maker's
+        // site itself, which a substituted state folder never asks.
         std::optional<std::string> promoOrigin;
     };
 
@@ -552,6 +553,9 @@ public:
     std::shared_ptr<PromoRefresher> promoRefresher;
 
 private:
+    // The stand-in for the maker's site: the environment's, else a stand-in
+    // site's web origin; none for the real site.
+    std::optional<std::string> promoStandIn() const;
     std::string promoOrigin() const;
     std::shared_ptr<PromoArtLoader> promoArt_;
 };

@@ -14,6 +14,9 @@ Item {
     signal priceOpened(int index)
 
     readonly property color ink: slide.ink || "white"
+    // The headline and initials are set narrow; Qt has no width axis for
+    // the system face, so the desktop's condensed family stands in.
+    readonly property string condensed: "DejaVu Sans Condensed"
 
     Accessible.role: Accessible.Button
     Accessible.name: slide.label || ""
@@ -57,9 +60,9 @@ Item {
                 anchors.centerIn: parent
                 text: slideView.slide.initials || ""
                 color: slideView.ink
+                font.family: slideView.condensed
                 font.pixelSize: 26
                 font.weight: Font.ExtraBold
-                font.stretch: Font.Condensed
             }
             PromoArtPicture {
                 objectName: "promoArt"
@@ -94,9 +97,9 @@ Item {
                 width: parent.width
                 text: slideView.slide.headline || ""
                 color: slideView.ink
+                font.family: slideView.condensed
                 font.pixelSize: 26
                 font.weight: Font.ExtraBold
-                font.stretch: Font.Condensed
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

@@ -107,6 +107,7 @@ Item {
 
     // The controls, top-trailing, shown and clickable only under the pointer.
     Row {
+        objectName: "promoControls"
         anchors.top: parent.top
         anchors.topMargin: 3
         anchors.right: parent.right
