@@ -58,7 +58,13 @@ PromoArtLoader::Fetch PromoArtLoader::sessionFetch(std::string origin) {
         URLRequest request;
         request.url = PromoSiteOrigin::address(key, origin);
         request.timeoutSeconds = requestTimeout;
-        auto response = URLSession::shared()->load(request, std::move(stop), PromoFeed::artByteCap);
+        // A redirect stays on the art hosts (or the stand-in the address went to).
+        const auto first = URLTarget::of(request.url);
+        const std::string standIn = first ? first->key() : std::string();
+        const RedirectRule redirects = RedirectRule::onlyTo([standIn](const URLTarget& to) {
+            return to.key() == standIn || (to.scheme == "https" && PromoFeed::artHosts().contains(to.host));
+        });
+        auto response = URLSession::shared()->load(request, std::move(stop), PromoFeed::artByteCap, redirects);
         if (!response || response->statusCode != 200) return std::nullopt;
         if (response->declaredOverLimit || response->receivedOverLimit) return std::nullopt;
         bool delivered = false;

@@ -51,6 +51,10 @@ void PromoBannerModel::setSlides(std::vector<PromoSlide> slides) {
     emit moved();
     if (!countChanged) return;
     restart();
+    warmArt();
+}
+
+void PromoBannerModel::warmArt() {
     // The art of every slide, in slide order, one after another.
     if (!art_) return;
     std::vector<std::string> urls;
@@ -80,6 +84,7 @@ void PromoBannerModel::setArt(std::shared_ptr<PromoArtLoader> art) {
     art_ = std::move(art);
     if (art_) artStored_ = connect(art_.get(), &PromoArtLoader::stored, this, &PromoBannerModel::rebuildSlides);
     rebuildSlides();
+    warmArt();
 }
 
 void PromoBannerModel::reset() {

@@ -100,6 +100,7 @@ signals:
 
 private:
     void rebuildSlides();
+    void warmArt();
     void restart();
     void fire();
     void changed(const PromoRotator& before);
