@@ -152,6 +152,15 @@ TEST(PromoPanel, ArrowKeysAndSideSwipesOverTheBannerPageIt) {
     pointer = rig.view->mapToGlobal(QPoint(200, 150));  // over the list
     rig.key(Qt::Key_Right);
     EXPECT_EQ(rig.banner().shown(), 0);
+    // While the add bar's field is being typed in, its arrows are its own.
+    pointer = rig.view->mapToGlobal(QPoint(200, 50));
+    rig.popover().toggleAdding();
+    rig.show();
+    ASSERT_TRUE(rig.item("addField")->hasActiveFocus());
+    rig.key(Qt::Key_Right);
+    EXPECT_EQ(rig.banner().shown(), 0);
+    rig.popover().toggleAdding();
+    rig.show();
 
     const auto wheel = [&](QPoint at, QPoint pixels, Qt::ScrollPhase phase) {
         QWheelEvent event(at, rig.view->mapToGlobal(at), pixels, pixels * 2, Qt::NoButton, Qt::NoModifier, phase, true);
@@ -164,6 +173,12 @@ TEST(PromoPanel, ArrowKeysAndSideSwipesOverTheBannerPageIt) {
     wheel({200, 50}, {0, 0}, Qt::ScrollEnd);
     EXPECT_EQ(rig.banner().shown(), 1);
     EXPECT_EQ(rig.banner().rotator().manualMoves, 3);
+    // A vertical scroll over the banner is left to the list.
+    const PromoInputRule::Event vertical =
+        rig.input().wheelEvent(QWheelEvent({200, 50}, rig.view->mapToGlobal(QPoint(200, 50)), {0, -12}, {0, -24},
+                                           Qt::NoButton, Qt::NoModifier, Qt::ScrollBegin, false));
+    PromoSwipe fresh;
+    EXPECT_EQ(PromoInputRule::decide(vertical, fresh), PromoInputRule::Decision{});
 }
 
 TEST(PromoPanel, PicturesOfTheBannerAndTheStrip) {
