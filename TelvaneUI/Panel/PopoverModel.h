@@ -73,8 +73,8 @@ class PopoverModel : public QObject {
     Q_PROPERTY(bool grabShowsOpenHand READ grabShowsOpenHand NOTIFY pinChanged)
 
 public:
-    explicit PopoverModel(
-        AppModel& model, std::function<Date()> clock = [] { return Date::now(); }, QObject* parent = nullptr);
+    explicit PopoverModel(AppModel& model, std::function<Date()> clock = [] { return Date::now(); },
+                          QObject* parent = nullptr);
 
     PanelStyle* style() { return &style_; }
     SectionListModel* sections() { return &sections_; }

@@ -124,7 +124,7 @@ public:
         std::optional<DecodeSignalsSource::Sources> decodeSignals;
         // A stand-in for the maker's site (its feed and art); none: the
         // stand-in site of `origins` when there is one, else the maker's
-        // site itself, which a substituted state folder never asks.
+        // site itself. A substituted state folder asks only a stand-in given here.
         std::optional<std::string> promoOrigin;
     };
 

@@ -340,7 +340,8 @@ protected:
                 "Late-night synthwave mix, all requests welcome", 3600),
             row("harbourcam", "Harbour Cam", StreamPhase::live, now, "webcam", "Harbour entrance, live 24/7", 86400),
             row("buildlog", "Build Log", StreamPhase::upcoming, now, "live",
-                "Writing a tiny database from scratch, part 12: the write-ahead log and what happens on a crash", 5400),
+                "Writing a tiny database from scratch, part 12: the write-ahead log and what happens on a crash",
+                5400),
             row("quietcorner", "Quiet Corner", StreamPhase::offline, now, "ambient"),
         };
         model.publishMenu(makeMenuModel(rows, ChannelGroup::defaults(), WatchHistory(), now));
