@@ -1,5 +1,6 @@
 #include "TelvaneCore/Promo/PromoFeed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <unordered_set>
@@ -197,8 +198,14 @@ bool isStale(std::optional<Date> fetchedAt, Date now) {
     return age >= refreshInterval || age < -3600;
 }
 
-bool isDue(std::optional<Date> fetchedAt, std::optional<Date> lastAttempt, Date now) {
-    return isStale(fetchedAt, now) && (!lastAttempt || now - *lastAttempt >= refreshInterval);
+double retryWait(int failedAttempts) {
+    double wait = retryBackoff;
+    for (int n = 1; n < failedAttempts && wait < refreshInterval; ++n) wait *= 2;
+    return std::min(wait, refreshInterval);
+}
+
+bool isDue(std::optional<Date> fetchedAt, std::optional<Date> lastAttempt, Date now, int failedAttempts) {
+    return isStale(fetchedAt, now) && (!lastAttempt || now - *lastAttempt >= retryWait(failedAttempts));
 }
 
 bool acceptsArt(std::int64_t byteCount) { return byteCount > 0 && byteCount <= artByteCap; }

@@ -77,7 +77,13 @@ bool wantsDarkInk(std::string_view hex);
 std::string initials(std::string_view name);
 
 bool isStale(std::optional<Date> fetchedAt, Date now);
-bool isDue(std::optional<Date> fetchedAt, std::optional<Date> lastAttempt, Date now);
+// How long after the last of `failedAttempts` failures in a row the next
+// attempt waits: five minutes, doubling each time, at most a day. A launch
+// without network must not hold the feed off for a day.
+inline constexpr double retryBackoff = 300;
+double retryWait(int failedAttempts);
+// A stale cache with no attempt yet, or the wait since the last attempt over.
+bool isDue(std::optional<Date> fetchedAt, std::optional<Date> lastAttempt, Date now, int failedAttempts = 1);
 
 bool acceptsArt(std::int64_t byteCount);
 bool acceptsArt(std::int64_t pixelWidth, std::int64_t pixelHeight);

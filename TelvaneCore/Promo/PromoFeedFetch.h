@@ -10,9 +10,9 @@
 
 namespace telvane {
 
-// The feed's HTTPS fetch as the refresher is handed it: a session of its own
-// (nothing shared with the site client), status 200 only, and a body capped
-// at 256 KiB.
+// The feed's HTTPS fetch as the refresher is handed it: status 200 only, and
+// a body capped at 256 KiB. The application passes the process's shared
+// session, so the feed reuses the site client's connections.
 namespace PromoFeedFetch {
 
 inline constexpr double requestTimeout = 15;

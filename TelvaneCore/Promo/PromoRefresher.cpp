@@ -19,13 +19,17 @@ std::optional<std::vector<PromoItem>> PromoRefresher::refreshIfDue() {
     {
         std::lock_guard guard(lock_);
         const std::optional<Date> fetchedAt = cache_ ? std::optional(cache_->fetchedAt) : std::nullopt;
-        if (!PromoFeed::isDue(fetchedAt, lastAttempt_, t)) return std::nullopt;
+        if (!PromoFeed::isDue(fetchedAt, lastAttempt_, t, failures_)) return std::nullopt;
         // Stamped before fetching, so a second call meanwhile finds nothing due.
         lastAttempt_ = t;
     }
     std::optional<std::vector<PromoItem>> items;
     if (auto bytes = fetch_(std::string(PromoFeed::url))) items = PromoFeed::decode(*bytes);
     if (!items) {
+        {
+            std::lock_guard guard(lock_);
+            ++failures_;
+        }
         TelLog::network().notice("promo feed: fetch failed or unreadable; keeping what we had");
         return std::nullopt;
     }
@@ -33,6 +37,7 @@ std::optional<std::vector<PromoItem>> PromoRefresher::refreshIfDue() {
     {
         std::lock_guard guard(lock_);
         cache_ = fresh;
+        failures_ = 0;
     }
     Persist::write(PromoStore::filename, [&] { return store_.save(fresh); });
     return items;

@@ -13,8 +13,9 @@
 
 namespace telvane {
 
-// Decides when the feed is fetched (at most once a day, and a failed attempt
-// also waits a day) and keeps the cache in memory. It never reaches the
+// Decides when the feed is fetched (at most once a day; a failed attempt is
+// retried after a back-off of minutes that grows with each failure in a row)
+// and keeps the cache in memory. It never reaches the
 // network itself: the application hands it the fetch. Safe from any thread;
 // at most one fetch is in flight.
 class PromoRefresher {
@@ -36,9 +37,10 @@ private:
     const PromoStore store_;
     const Clock now_;
     const Fetch fetch_;
-    mutable std::mutex lock_;  // guards cache_ and lastAttempt_
+    mutable std::mutex lock_;  // guards cache_, lastAttempt_ and failures_
     std::optional<PromoCache> cache_;
     std::optional<Date> lastAttempt_;
+    int failures_ = 0;  // failed attempts since the last success
 };
 
 }  // namespace telvane

@@ -10,6 +10,7 @@
 #include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Model/GroupMode.h"
 #include "TelvaneCore/Player/PipOpenTrace.h"
+#include "TelvaneCore/Promo/PromoTarget.h"
 #include "TelvaneCore/Support/UserDefaults.h"
 
 namespace telvane {
@@ -111,6 +112,9 @@ public:
     virtual void afterTrayDismissed(std::function<void()> action) = 0;
     // The user defaults that also hold the panel's pin state.
     virtual UserDefaults& panelDefaults() = 0;
+    // A promoted product's link, in the browser. Stand-ins that do not care
+    // keep this one.
+    virtual void openPromo(const PromoTarget& target) { (void)target; }
 };
 
 // Everything a view may ask of the application controller. The model holds

@@ -97,8 +97,7 @@ PopoverView::Inputs PopoverModel::inputs() const {
     in.viewport.addingGroup = addingCategory_;
     in.viewport.screenHeight = model_.trayScreenHeight();
     in.viewport.warning = warning_.has_value();
-    // The promotional banner is not part of this build: it takes no room.
-    in.hasPromoSlides = false;
+    in.hasPromoSlides = promoShown();
     in.promoCollapsed = model_.promoCollapsed();
     in.promoRevealed = promoRevealed_;
     in.searchResults = searchResultsHeight_;

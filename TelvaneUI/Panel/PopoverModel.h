@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,10 +24,12 @@
 #include "TelvaneUI/Panel/PanelStyle.h"
 #include "TelvaneUI/Panel/SectionListModel.h"
 #include "TelvaneUI/Panel/TrayClock.h"
+#include "TelvaneUI/Promo/PromoBannerModel.h"
 
 namespace telvane {
 
 class AppModel;
+class PromoArtLoader;
 
 // The panel root's view state and everything it derives, for the QML root
 // (PopoverView.qml): the warning, the sections or the empty state, the
@@ -242,6 +245,32 @@ private:
     TrayGrab grab_;
     ChannelSearchModel channelSearch_{this};
     double searchResultsHeight_ = 0;
+
+    // ---- The promotional banner and its strip (PopoverModel+Promo.cpp) ----
+    Q_PROPERTY(telvane::PromoBannerModel* promo READ promo CONSTANT)
+    Q_PROPERTY(bool promoShown READ promoShown NOTIFY layoutChanged)
+    Q_PROPERTY(bool promoFolded READ promoFolded NOTIFY layoutChanged)
+
+public:
+    PromoBannerModel* promo() const;
+    // There are slides: the banner is switched on and there are products.
+    bool promoShown() const;
+    // The strip shows instead of the banner.
+    bool promoFolded() const;
+    // Where the banner's art comes from; the controller's loader.
+    void setPromoArt(std::shared_ptr<PromoArtLoader> art);
+    // The strip's expand control and the banner's collapse control.
+    Q_INVOKABLE void expandPromo();
+    Q_INVOKABLE void collapsePromo();
+
+private:
+    struct PromoParts;
+    struct PromoPartsDeleter {
+        void operator()(PromoParts* parts) const;
+    };
+    std::unique_ptr<PromoParts, PromoPartsDeleter> makePromoParts();
+    void syncPromo();
+    std::unique_ptr<PromoParts, PromoPartsDeleter> promo_ = makePromoParts();
 };
 
 }  // namespace telvane

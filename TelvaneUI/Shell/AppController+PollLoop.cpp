@@ -66,7 +66,7 @@ void AppController::requestTick(bool forceDiscover, bool pageScrape, std::functi
         return;
     }
     poll.gate.ticking = true;
-    // The promotional banner has no feed in this build: nothing to refresh.
+    refreshPromos();
     if (auto reloaded = player.memoryReloadedIfChanged()) player.memory() = std::move(*reloaded);
     std::vector<PipResume::OpenWindow> open;
     for (const auto& [key, id] : player.openVideoIdsByChannel()) open.push_back({key, id});

@@ -110,6 +110,7 @@ void AppController::buildTrayPanel() {
         if (auto self = weak.lock()) self->loadImage(url, context, std::move(done));
     };
     panelHost = std::make_unique<PanelHost>(model, clock_, PanelHost::Pictures{load, thumbs});
+    panelHost->popover()->setPromoArt(promoArt());
     // The add bar's channel search asks the same site, and its avatars load like every other picture.
     ChannelSearchModel& channelSearch = *panelHost->popover()->channelSearch();
     channelSearch.setSearch(ChannelSearchModel::defaultSearch(environment_.origins));

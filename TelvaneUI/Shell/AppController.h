@@ -60,6 +60,8 @@ class AppModel;
 class NetworkPathWatch;
 class NotificationRouter;
 class PanelHost;
+class PromoArtLoader;
+class PromoRefresher;
 class PlayerController;
 class ToastController;
 class TrayPanel;
@@ -120,6 +122,10 @@ public:
         std::function<PlayerWebView()> playerWebViews;
         // Where the decode, power and heat signals come from; none: the machine.
         std::optional<DecodeSignalsSource::Sources> decodeSignals;
+        // A stand-in for the maker's site (its feed and art); none: the
+        // stand-in site of `origins` when there is one, else the maker's
+        // site itself. A substituted state folder asks only a stand-in given here.
+        std::optional<std::string> promoOrigin;
     };
 
     // The poll loop's state (besides the one-tick gate of PollLoop).
@@ -531,6 +537,27 @@ private:
     void commitOnboardingNow(const std::vector<StarterPick>& starters, const std::vector<ChannelPick>& extras,
                              const std::vector<std::string>& typed);
     void askNotificationCapabilities(std::function<void(std::optional<std::vector<std::string>>)> done);
+
+    // ---- The promotional feed and the banner's art (+Promo) ----
+public:
+    // Before each tick that runs: the cache read once, then a fetch when one
+    // is due; what changed is published to the model. Returns at once.
+    void refreshPromos();
+    // The feed's fetch, handed to the refresher: blocking, off the GUI thread;
+    // it holds nothing of the controller's.
+    static std::function<Result<std::string>(const std::string& url)> fetchPromoFeed(std::string origin,
+                                                                                     std::stop_token stop);
+    void openPromo(const PromoTarget& target) override;
+    // Made on first use; shared by every banner.
+    const std::shared_ptr<PromoArtLoader>& promoArt();
+    std::shared_ptr<PromoRefresher> promoRefresher;
+
+private:
+    // The stand-in for the maker's site: the environment's, else a stand-in
+    // site's web origin; none for the real site.
+    std::optional<std::string> promoStandIn() const;
+    std::string promoOrigin() const;
+    std::shared_ptr<PromoArtLoader> promoArt_;
 };
 
 }  // namespace telvane

@@ -21,6 +21,9 @@ Rectangle {
         width: parent.width
         spacing: 0
 
+        // The promotional banner or its strip, at the very top.
+        PromoArea { id: promoArea; width: parent.width }
+
         WarningLine {
             id: warning
             visible: popover.hasWarning
@@ -33,7 +36,7 @@ Rectangle {
             width: parent.width
             // The window's least height is more than an empty panel needs:
             // the empty state takes the rest, so the footer stays at the bottom.
-            height: Math.max(84, root.height - (warning.visible ? warning.height : 0)
+            height: Math.max(84, root.height - promoArea.height - (warning.visible ? warning.height : 0)
                                  - (addBar.visible ? addBar.height : 0) - root.geometry.chromeRules - footer.height)
         }
 

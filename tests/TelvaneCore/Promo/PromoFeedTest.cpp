@@ -192,9 +192,18 @@ TEST(PromoFeed, StalenessAndDue) {
         EXPECT_EQ(PromoFeed::isStale(fetchedAt, now), c.stale) << c.age.value_or(-1);
     }
     EXPECT_TRUE(PromoFeed::isDue(std::nullopt, std::nullopt, now));
-    EXPECT_FALSE(PromoFeed::isDue(std::nullopt, now - 86399, now));
-    EXPECT_TRUE(PromoFeed::isDue(now - 90000, now - 86400, now));
     EXPECT_FALSE(PromoFeed::isDue(now - 10, std::nullopt, now));
+    // After failures in a row the wait doubles from five minutes up to a day.
+    struct Backoff {
+        int failures;
+        double wait;
+    };
+    for (const Backoff c : {Backoff{1, 300}, Backoff{2, 600}, Backoff{3, 1200}, Backoff{9, 76800}, Backoff{10, 86400},
+                            Backoff{40, 86400}}) {
+        EXPECT_EQ(PromoFeed::retryWait(c.failures), c.wait) << c.failures;
+        EXPECT_FALSE(PromoFeed::isDue(std::nullopt, now - (c.wait - 1), now, c.failures)) << c.failures;
+        EXPECT_TRUE(PromoFeed::isDue(now - 90000, now - c.wait, now, c.failures)) << c.failures;
+    }
 }
 
 TEST(PromoFeed, ArtCaps) {

@@ -116,7 +116,7 @@ TEST(PromoRefresher, ACacheFromTheFutureIsDueAtOnce) {
     EXPECT_EQ(rig.asked.size(), 1u);
 }
 
-TEST(PromoRefresher, AFailedOrUnreadableFetchKeepsTheItemsAndWaitsADay) {
+TEST(PromoRefresher, AFailedOrUnreadableFetchKeepsTheItemsAndRetriesAfterABackOff) {
     const std::pair<const char*, Result<std::string>> answers[] = {
         {"fetch error", failure("timed out")},
         {"not a feed", std::string(R"({"version":2,"items":[]})")},
@@ -133,13 +133,31 @@ TEST(PromoRefresher, AFailedOrUnreadableFetchKeepsTheItemsAndWaitsADay) {
         EXPECT_EQ(refresher.current(), std::vector<PromoItem>{lamp}) << label;
         EXPECT_EQ(readFile(rig.dir / "promos.json"), before) << label;
 
-        rig.answer = feedOf({});
-        rig.now += 86399;
+        // Five minutes after the first failure, ten after the second.
+        rig.now += 299;
         EXPECT_EQ(refresher.refreshIfDue(), std::nullopt) << label;
         EXPECT_EQ(rig.asked.size(), 1u) << label;
         rig.now += 1;
-        EXPECT_EQ(refresher.refreshIfDue(), std::vector<PromoItem>{}) << label;
+        EXPECT_EQ(refresher.refreshIfDue(), std::nullopt) << label;
         EXPECT_EQ(rig.asked.size(), 2u) << label;
+        rig.answer = feedOf({});
+        rig.now += 599;
+        EXPECT_EQ(refresher.refreshIfDue(), std::nullopt) << label;
+        EXPECT_EQ(rig.asked.size(), 2u) << label;
+        rig.now += 1;
+        EXPECT_EQ(refresher.refreshIfDue(), std::vector<PromoItem>{}) << label;
+        EXPECT_EQ(rig.asked.size(), 3u) << label;
+        // A success puts the feed back on its daily round.
+        rig.now += 86399;
+        EXPECT_EQ(refresher.refreshIfDue(), std::nullopt) << label;
+        EXPECT_EQ(rig.asked.size(), 3u) << label;
+        // ...and the next failure waits five minutes again, not twenty.
+        rig.answer = answer;
+        rig.now += 1;
+        EXPECT_EQ(refresher.refreshIfDue(), std::nullopt) << label;
+        rig.now += 300;
+        EXPECT_EQ(refresher.refreshIfDue(), std::nullopt) << label;
+        EXPECT_EQ(rig.asked.size(), 5u) << label;
     }
 }
 

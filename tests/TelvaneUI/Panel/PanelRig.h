@@ -152,6 +152,8 @@ struct PanelRig : PanelInput {
         settings.colorTheme = theme;
         model.setSettings(settings);
         model.setMenu(menu);
+        // The promotional banner shows only in the tests that give it products.
+        model.setPromos({});
         host = std::make_unique<PanelHost>(model, [] { return telvane::testing::kT0; });
         EXPECT_TRUE(host->errors().isEmpty()) << host->errors().toStdString();
         view = host->widget();

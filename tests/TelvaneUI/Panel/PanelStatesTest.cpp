@@ -125,6 +125,8 @@ struct PanelStates : ControllerFixture {
         clock = kT0;
         holdDiscovery();
         make();
+        // These pictures and measures are of the list: no promotional banner.
+        controller->model.setPromos({});
         bool ticked = false;
         QObject::connect(controller.get(), &AppController::tickFinished, controller.get(),
                          [&ticked] { ticked = true; });

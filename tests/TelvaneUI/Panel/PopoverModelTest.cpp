@@ -29,6 +29,7 @@ struct Glue {
         settings.trayLayout = layout;
         model.setSettings(settings);
         model.setMenu(menu);
+        model.setPromos({});  // the heights here are the list's alone
         popover = std::make_unique<PopoverModel>(model, [this] { return now; });
         popover->setViewLoaded();
         popover->after = [this](double seconds, std::function<void()> step) {

@@ -345,6 +345,7 @@ protected:
             row("quietcorner", "Quiet Corner", StreamPhase::offline, now, "ambient"),
         };
         model.publishMenu(makeMenuModel(rows, ChannelGroup::defaults(), WatchHistory(), now));
+        model.setPromos({});  // the ground to the window's top edge, without the banner
         host = std::make_unique<PanelHost>(model, [this] { return now; });
         ASSERT_TRUE(host->errors().isEmpty()) << host->errors().toStdString();
         panel = std::make_unique<TrayPanel>(host->widget());
