@@ -2,6 +2,8 @@
 
 #include <libsecret/secret.h>
 
+#include <string_view>
+
 namespace telvane::Keychain {
 
 namespace {
@@ -43,6 +45,40 @@ void keepProcessAliveOnBusLoss() {
     }
     g_dbus_connection_set_exit_on_close(bus, FALSE);
     g_object_unref(bus);
+}
+
+// Whether the session bus has a Secret Service running, or one it can start.
+bool secretServiceOnBus() {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (bus == nullptr) {
+        if (error != nullptr) g_error_free(error);
+        return false;
+    }
+    const auto ask = [bus](const char* method, GVariant* parameters) -> GVariant* {
+        return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                           method, parameters, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    };
+    constexpr const char* name = "org.freedesktop.secrets";
+    bool found = false;
+    if (GVariant* owned = ask("NameHasOwner", g_variant_new("(s)", name)); owned != nullptr) {
+        gboolean has = FALSE;
+        g_variant_get(owned, "(b)", &has);
+        found = has != FALSE;
+        g_variant_unref(owned);
+    }
+    if (!found) {
+        if (GVariant* listed = ask("ListActivatableNames", nullptr); listed != nullptr) {
+            GVariantIter* names = nullptr;
+            g_variant_get(listed, "(as)", &names);
+            const gchar* each = nullptr;
+            while (!found && g_variant_iter_next(names, "&s", &each)) found = std::string_view(each) == name;
+            g_variant_iter_free(names);
+            g_variant_unref(listed);
+        }
+    }
+    g_object_unref(bus);
+    return found;
 }
 
 // The attribute table libsecret matches on; it borrows the two strings.
@@ -104,6 +140,9 @@ std::expected<void, Failure> storeGenericPassword(std::string_view service, std:
 
 bool isReachable() {
     keepProcessAliveOnBusLoss();
+    // Asked of a bus with no Secret Service, libsecret leaves its half-made
+    // proxy behind; the bus says first whether one runs or can be started.
+    if (!secretServiceOnBus()) return false;
     GError* error = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, nullptr, &error);
     if (error != nullptr) g_error_free(error);

@@ -46,7 +46,11 @@ PopoverModel::PopoverModel(AppModel& model, std::function<Date()> clock, QObject
         style_.update(TrayStyleKey::panel(settings.trayLayout, palette), palette);
         emit layoutChanged();
     };
-    connect(&model_, &AppModel::systemIsDarkChanged, this, restyled);
+    // The quiet and tidy cards carry their theme's inks; a switch of the desktop's look repaints them.
+    connect(&model_, &AppModel::systemIsDarkChanged, this, [this, restyled] {
+        restyled();
+        refresh();
+    });
     connect(&model_, &AppModel::settingsChanged, this, [this, restyled] {
         restyled();
         refresh();

@@ -26,6 +26,7 @@
 #include "TelvaneUI/Plugins/PipPluginShelfView.h"
 #include "TelvaneUI/Plugins/ShelfStripView.h"
 #include "TelvaneUI/Settings/SettingsWindow.h"
+#include "TelvaneUI/Support/LookPalette.h"
 #include "TelvaneUI/Support/PixelText.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -77,27 +78,6 @@ QImage samplePicture(QSize size) {
 
 void loadSamplePicture(const std::string&, QObject*, const std::function<void(QImage)>& done) {
     done(samplePicture(QSize(480, 360)));
-}
-
-QPalette lookPalette(bool dark) {
-    QPalette palette = QApplication::style()->standardPalette();
-    if (!dark) return palette;
-    const QColor window(0x2b, 0x2b, 0x2b), text(0xee, 0xee, 0xee), base(0x1f, 0x1f, 0x1f);
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, window);
-        palette.setColor(group, QPalette::WindowText, text);
-        palette.setColor(group, QPalette::Base, base);
-        palette.setColor(group, QPalette::AlternateBase, window);
-        palette.setColor(group, QPalette::Text, text);
-        palette.setColor(group, QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
-        palette.setColor(group, QPalette::ButtonText, text);
-        palette.setColor(group, QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0x9a));
-        palette.setColor(group, QPalette::Mid, QColor(0x55, 0x55, 0x55));
-        palette.setColor(group, QPalette::Light, QColor(0x50, 0x50, 0x50));
-        palette.setColor(group, QPalette::Dark, QColor(0x20, 0x20, 0x20));
-        palette.setColor(group, QPalette::Link, QColor(0x6c, 0xa8, 0xff));
-    }
-    return palette;
 }
 
 QImage widgetShot(QWidget& widget, QSize size) {

@@ -116,7 +116,7 @@ Rectangle {
             objectName: "listFill"
             visible: !popover.empty
             width: parent.width
-            height: Math.max(0, root.height - (warning.visible ? warning.height : 0) - sectionList.height
+            height: Math.max(0, root.height - promoArea.height - (warning.visible ? warning.height : 0) - sectionList.height
                                 - (addBar.visible ? addBar.height : 0) - root.geometry.chromeRules - footer.height)
         }
 

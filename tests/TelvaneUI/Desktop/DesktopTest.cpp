@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
-#include "DesktopSession.h"
+#include "DesktopAppRun.h"
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
@@ -91,80 +91,39 @@ struct StandInSite {
     }
 };
 
-// Telvane itself on the desktop, with a home folder of its own, a state
-// folder following one channel of the alerting "Live" group, and the
-// stand-in site; its log goes to a file.
-class TelvaneRun {
+// Telvane itself on the desktop, with a home folder of its own (or another
+// run's), a state folder following one channel of the alerting "Live" group,
+// and the stand-in site.
+class TelvaneRun : private OwnHome, public DesktopAppRun {
 public:
     // `prepare` adds to a new state folder before the program starts.
     TelvaneRun(DesktopSession& desktop, const std::string& siteOrigin, const TelvaneRun* sameHome = nullptr,
                const std::function<void(const fs::path& state)>& prepare = {})
-        : home_(sameHome != nullptr ? sameHome->home() : ownHome_.path()) {
-        const fs::path state = home_ / "data" / "Telvane";
-        if (!fs::exists(state)) {
-            fs::create_directories(state);
-            for (const auto& entry : fs::directory_iterator(fixture("state/desktop"))) {
-                fs::copy_file(entry.path(), state / entry.path().filename());
-            }
-            if (prepare) prepare(state);
-            // The browser is a script that writes down what it was asked to open.
-            const fs::path browser = home_ / "browser.sh";
-            writeFile(browser, "#!/bin/sh\necho \"$1\" >> \"" + (home_ / "opened.txt").string() + "\"\n");
-            fs::permissions(browser, fs::perms::owner_all);
-            writeFile(home_ / "data" / "applications" / "test-browser.desktop",
-                      "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" + browser.string() + " %u\n");
-            writeFile(home_ / "config" / "mimeapps.list",
-                      "[Default Applications]\nx-scheme-handler/https=test-browser.desktop\n"
-                      "x-scheme-handler/http=test-browser.desktop\n");
-        }
-        static int runs = 0;
-        logFile_ = home_ / ("telvane-" + std::to_string(++runs) + ".log");
-        QProcessEnvironment environment = desktop.environment(home_);
-        environment.insert("TELVANE_LOG_TO_STDERR", "1");
-        // The web engine's sandbox refuses to start as root (CI, containers).
-        if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
-        environment.insert("BROWSER", QString::fromStdString((home_ / "browser.sh").string()));
-        process_.setProcessEnvironment(environment);
-        process_.setStandardOutputFile(QString::fromStdString(logFile_.string()));
-        process_.setStandardErrorFile(QString::fromStdString(logFile_.string()), QIODevice::Append);
-        process_.start(QString::fromUtf8(TELVANE_APP_PATH), {});
-        process_.waitForStarted(10000);
-    }
-
-    ~TelvaneRun() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-
-    TelvaneRun(const TelvaneRun&) = delete;
-    TelvaneRun& operator=(const TelvaneRun&) = delete;
+        : DesktopAppRun(desktop, prepared(sameHome != nullptr ? sameHome->home() : ownHome.path(), prepare), siteOrigin,
+                        {{"BROWSER", browserOf(sameHome != nullptr ? sameHome->home() : ownHome.path())}}),
+          home_(sameHome != nullptr ? sameHome->home() : ownHome.path()) {}
 
     const fs::path& home() const { return home_; }
-    QProcess& process() { return process_; }
-    std::string log() const { return readFile(logFile_); }
-    bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
-    std::size_t times(const std::string& text) const {
-        const std::string all = log();
-        std::size_t n = 0;
-        for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) ++n;
-        return n;
-    }
     std::string opened() const { return readFile(home_ / "opened.txt"); }
 
-    // SIGTERM ends it in order and cleanly (the sanitizers report at exit).
-    bool quits() {
-        process_.terminate();
-        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
-               process_.exitCode() == 0;
+private:
+    static QString browserOf(const fs::path& home) { return QString::fromStdString((home / "browser.sh").string()); }
+    static fs::path prepared(const fs::path& home, const std::function<void(const fs::path& state)>& prepare) {
+        if (!seedDesktopState(home)) return home;
+        if (prepare) prepare(home / "data" / "Telvane");
+        // The browser is a script that writes down what it was asked to open.
+        const fs::path browser = home / "browser.sh";
+        writeFile(browser, "#!/bin/sh\necho \"$1\" >> \"" + (home / "opened.txt").string() + "\"\n");
+        fs::permissions(browser, fs::perms::owner_all);
+        writeFile(home / "data" / "applications" / "test-browser.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Test browser\nExec=" + browser.string() + " %u\n");
+        writeFile(home / "config" / "mimeapps.list",
+                  "[Default Applications]\nx-scheme-handler/https=test-browser.desktop\n"
+                  "x-scheme-handler/http=test-browser.desktop\n");
+        return home;
     }
 
-private:
-    TempDir ownHome_;
     fs::path home_;
-    fs::path logFile_;
-    QProcess process_;
 };
 
 bool isPanel(const Window& w) { return w.frame.width() == static_cast<int>(TrayHosting::panelWidth); }

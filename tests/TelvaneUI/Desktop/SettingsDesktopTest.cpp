@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
-#include "DesktopSession.h"
+#include "DesktopAppRun.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
 
 namespace telvane::test {
@@ -23,57 +23,17 @@ namespace {
 using SettingsWindowOnScreen = DesktopSession::Window;
 
 // The program with a home folder of its own and the desktop state folder (one followed channel).
-class SettingsDesktopRun {
+class SettingsDesktopRun : private OwnHome, public DesktopAppRun {
 public:
-    SettingsDesktopRun(DesktopSession& desktop, const std::string& siteOrigin) {
-        const fs::path state = home_ / "data" / "Telvane";
-        fs::create_directories(state);
-        for (const auto& entry : fs::directory_iterator(fixture("state/desktop"))) {
-            fs::copy_file(entry.path(), state / entry.path().filename());
-        }
-        log_ = home_ / "telvane.log";
-        QProcessEnvironment environment = desktop.environment(home_.path());
-        environment.insert("TELVANE_LOG_TO_STDERR", "1");
-        if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
-        process_.setProcessEnvironment(environment);
-        process_.setStandardOutputFile(QString::fromStdString(log_.string()));
-        process_.setStandardErrorFile(QString::fromStdString(log_.string()), QIODevice::Append);
-        process_.start(QString::fromUtf8(TELVANE_APP_PATH), {});
-        process_.waitForStarted(10000);
-    }
-    ~SettingsDesktopRun() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    SettingsDesktopRun(const SettingsDesktopRun&) = delete;
-    SettingsDesktopRun& operator=(const SettingsDesktopRun&) = delete;
+    SettingsDesktopRun(DesktopSession& desktop, const std::string& siteOrigin)
+        : DesktopAppRun(desktop, seeded(ownHome.path()), siteOrigin) {}
 
-    std::string log() const { return readFile(log_); }
-    std::string settingsFile() const { return readFile(home_ / "data" / "Telvane" / "settings.json"); }
+    std::string settingsFile() const { return readFile(ownHome / "data" / "Telvane" / "settings.json"); }
     std::string trayLayout() const {
         const auto settings = nlohmann::json::parse(settingsFile(), nullptr, false);
         return settings.is_object() ? settings.value("trayLayout", std::string()) : std::string();
     }
-    bool quits() {
-        process_.terminate();
-        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
-               process_.exitCode() == 0;
-    }
-
-private:
-    TempDir home_;
-    fs::path log_;
-    QProcess process_;
 };
-
-std::optional<SettingsWindowOnScreen> trayIcon(const DesktopSession& desktop) {
-    return desktop.viewable("Telvane", [](const SettingsWindowOnScreen& w) {
-        return w.frame.width() <= 32 && w.frame.height() <= 32 && w.frame.width() > 1 &&
-               w.frame.bottom() < DesktopSession::topTrayHeight;
-    });
-}
 
 std::optional<SettingsWindowOnScreen> trayPanel(const DesktopSession& desktop) {
     return desktop.viewable("Telvane", [](const SettingsWindowOnScreen& w) {
@@ -118,7 +78,7 @@ TEST(SettingsDesktop, TheTrayMenuOpensSettingsAndALayoutPickedThereRedrawsThePan
     const fs::path pictures(TELVANE_TEST_OUTPUT);
 
     std::optional<SettingsWindowOnScreen> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = trayIcon(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
     const QImage before = panelPicture(desktop, *icon, pictures / "desktop-settings-classic-panel.png");
     ASSERT_FALSE(before.isNull()) << app.log();
     ASSERT_TRUE(desktop.key("Escape"));

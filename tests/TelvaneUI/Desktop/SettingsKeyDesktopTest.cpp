@@ -14,7 +14,7 @@
 #undef signals
 #include "../../TelvaneCore/CatalogSecretService/PrivateSecretService.h"
 #pragma pop_macro("signals")
-#include "DesktopSession.h"
+#include "DesktopAppRun.h"
 #include "TelvaneCore/Catalog/APIKeyStore.h"
 #include "TelvaneCore/Catalog/Keychain.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
@@ -26,53 +26,12 @@ const std::string savedKey = "AIzaSyDesktopDesktopDesktopDesktop12345";
 
 // Telvane with a home of its own, the desktop's state fixture, and the
 // keyring's bus as its session bus.
-class KeyringRun {
+class KeyringRun : private OwnHome, public DesktopAppRun {
 public:
-    KeyringRun(DesktopSession& desktop, const std::string& busAddress, const std::string& siteOrigin) {
-        const fs::path state = home_ / "data" / "Telvane";
-        fs::create_directories(state);
-        for (const auto& entry : fs::directory_iterator(fixture("state/desktop"))) {
-            fs::copy_file(entry.path(), state / entry.path().filename());
-        }
-        log_ = home_ / "telvane.log";
-        QProcessEnvironment environment = desktop.environment(home_.path());
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(busAddress));
-        environment.insert("TELVANE_LOG_TO_STDERR", "1");
-        if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
-        process_.setProcessEnvironment(environment);
-        process_.setStandardOutputFile(QString::fromStdString(log_.string()));
-        process_.setStandardErrorFile(QString::fromStdString(log_.string()), QIODevice::Append);
-        process_.start(QString::fromUtf8(TELVANE_APP_PATH), {});
-        process_.waitForStarted(10000);
-    }
-    ~KeyringRun() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    KeyringRun(const KeyringRun&) = delete;
-    KeyringRun& operator=(const KeyringRun&) = delete;
-
-    std::string log() const { return readFile(log_); }
-    bool quits() {
-        process_.terminate();
-        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
-               process_.exitCode() == 0;
-    }
-
-private:
-    TempDir home_;
-    fs::path log_;
-    QProcess process_;
+    KeyringRun(DesktopSession& desktop, const std::string& busAddress, const std::string& siteOrigin)
+        : DesktopAppRun(desktop, seeded(ownHome.path()), siteOrigin,
+                        {{"DBUS_SESSION_BUS_ADDRESS", QString::fromStdString(busAddress)}}) {}
 };
-
-std::optional<DesktopSession::Window> keyringTrayIcon(const DesktopSession& desktop) {
-    return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
-        return w.frame.width() <= 32 && w.frame.height() <= 32 && w.frame.width() > 1 &&
-               w.frame.bottom() < DesktopSession::topTrayHeight;
-    });
-}
 
 }  // namespace
 
@@ -85,7 +44,7 @@ TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
     KeyringRun app(desktop, keyring.address(), site.site.origin());
 
     std::optional<DesktopSession::Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = keyringTrayIcon(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
     // The tray's menu: its second item is "Settings…". A first opening shows Channels.
     const auto settingsWindow = [&](const char* pane = "Channels") {
         return desktop.viewable(pane, [](const DesktopSession::Window& w) { return w.frame.width() >= 680; });

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
-#include "DesktopSession.h"
+#include "DesktopAppRun.h"
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane::test {
@@ -18,10 +18,16 @@ namespace {
 // The program as an installed copy: a link to it (and to its page scripts)
 // in a "bin" folder of the test's home, so its first launch on a fresh state
 // folder is a first run.
-class FirstLaunch {
+class FirstLaunch : private OwnHome, public DesktopAppRun {
 public:
-    FirstLaunch(DesktopSession& desktop, const std::string& siteOrigin) {
-        const fs::path bin = home_ / "bin";
+    FirstLaunch(DesktopSession& desktop, const std::string& siteOrigin)
+        : DesktopAppRun(desktop, ownHome.path(), siteOrigin, {}, installedCopy(ownHome.path())) {}
+
+    std::string roster() const { return readFile(ownHome / "data" / "Telvane" / "channels.json"); }
+
+private:
+    static fs::path installedCopy(const fs::path& home) {
+        const fs::path bin = home / "bin";
         fs::create_directories(bin);
         const fs::path program = bin / "Telvane";
         std::error_code error;
@@ -30,37 +36,8 @@ public:
         // The page scripts the program looks for beside itself.
         const fs::path bundle = fs::path(TELVANE_APP_PATH).parent_path() / "Telvane_TelvaneCore.bundle";
         fs::create_directory_symlink(bundle, bin / bundle.filename());
-        log_ = home_ / "telvane.log";
-        QProcessEnvironment environment = desktop.environment(home_.path());
-        environment.insert("TELVANE_LOG_TO_STDERR", "1");
-        if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
-        process_.setProcessEnvironment(environment);
-        process_.setStandardOutputFile(QString::fromStdString(log_.string()));
-        process_.setStandardErrorFile(QString::fromStdString(log_.string()), QIODevice::Append);
-        process_.start(QString::fromStdString(program.string()), {});
-        process_.waitForStarted(10000);
+        return program;
     }
-    ~FirstLaunch() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished(5000);
-    }
-    FirstLaunch(const FirstLaunch&) = delete;
-    FirstLaunch& operator=(const FirstLaunch&) = delete;
-
-    std::string log() const { return readFile(log_); }
-    std::string roster() const { return readFile(home_ / "data" / "Telvane" / "channels.json"); }
-    bool quits() {
-        process_.terminate();
-        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
-               process_.exitCode() == 0;
-    }
-
-private:
-    TempDir home_;
-    fs::path log_;
-    QProcess process_;
 };
 
 // Whether the site was asked anything that names the channel.

@@ -209,3 +209,25 @@ TEST(QuietLayout, FooterBarButtons) {
     clickText("Quit");
     EXPECT_EQ(panel.actions->calls.size(), 2U);
 }
+
+// Under the automatic theme a switch of the desktop's look repaints the cards
+// as a panel opened in that look draws them.
+TEST(QuietLayout, CardsTakeTheInksOfTheDesktopsNewLook) {
+    const auto row = cardRow("charlie", StreamPhase::upcoming, upcoming("charlie", "charlieV01", kT0 + 5400));
+    const auto inkIn = [&](bool dark) {
+        LayoutPanel fresh(quietOne(row), TrayLayout::quiet, ColorTheme::automatic);
+        fresh.model.setSystemIsDark(dark);
+        fresh.show();
+        return fresh.item("statusWord")->property("color").value<QColor>();
+    };
+    const QColor light = inkIn(false), dark = inkIn(true);
+    ASSERT_NE(light, dark);
+
+    LayoutPanel panel(quietOne(row), TrayLayout::quiet, ColorTheme::automatic);
+    panel.model.setSystemIsDark(false);
+    panel.show();
+    EXPECT_EQ(panel.item("statusWord")->property("color").value<QColor>(), light);
+    panel.model.setSystemIsDark(true);
+    panel.show();
+    EXPECT_EQ(panel.item("statusWord")->property("color").value<QColor>(), dark);
+}

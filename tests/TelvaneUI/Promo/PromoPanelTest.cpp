@@ -101,6 +101,11 @@ TEST(PromoPanel, TheAreaShowsNothingTheStripOrTheBanner) {
         EXPECT_EQ(rig.popover().promoHeight(), c.height) << c.label;
         EXPECT_EQ(rig.shows("TrayPromoStrip"), c.shown && std::string(c.shown) == "TrayPromoStrip") << c.label;
         EXPECT_EQ(rig.shows("TrayPromoBanner"), c.shown && std::string(c.shown) == "TrayPromoBanner") << c.label;
+        // Whatever the area holds, the footer keeps to the panel's bottom edge.
+        QQuickItem* footer = rig.item("footer");
+        ASSERT_NE(footer, nullptr) << c.label;
+        const QRectF frame = footer->mapRectToScene(QRectF(0, 0, footer->width(), footer->height()));
+        EXPECT_NEAR(frame.bottom(), rig.widget().height(), 0.5) << c.label;
     }
 }
 

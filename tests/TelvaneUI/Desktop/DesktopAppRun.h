@@ -1,0 +1,106 @@
+#pragma once
+
+// The tray program on a test desktop, in a home folder the test gives it:
+// its output in a log file of its own, a clean quit on SIGTERM, and a kill
+// if the test leaves it running.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DesktopSession.h"
+
+namespace telvane::test {
+
+// A new state folder in `home` following one channel of the alerting "Live"
+// group; false when the home has a state folder already.
+inline bool seedDesktopState(const fs::path& home) {
+    const fs::path state = home / "data" / "Telvane";
+    if (fs::exists(state)) return false;
+    fs::create_directories(state);
+    for (const auto& entry : fs::directory_iterator(fixture("state/desktop"))) {
+        fs::copy_file(entry.path(), state / entry.path().filename());
+    }
+    return true;
+}
+
+// A home folder of a run's own; a first base, so it is there before the program starts.
+struct OwnHome {
+    TempDir ownHome;
+};
+
+// `home` with a new desktop state folder in it.
+inline fs::path seeded(const fs::path& home) {
+    seedDesktopState(home);
+    return home;
+}
+
+// The status icon once the tray at the top of the screen shows it.
+inline std::optional<DesktopSession::Window> iconInTopTray(const DesktopSession& desktop) {
+    return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
+        return w.frame.width() <= 32 && w.frame.height() <= 32 && w.frame.width() > 1 &&
+               w.frame.bottom() < DesktopSession::topTrayHeight;
+    });
+}
+
+class DesktopAppRun {
+public:
+    using Variables = std::vector<std::pair<QString, QString>>;
+
+    DesktopAppRun(DesktopSession& desktop, const fs::path& home, const std::string& siteOrigin,
+                  const Variables& variables = {}, const fs::path& program = TELVANE_APP_PATH) {
+        static int runs = 0;
+        logFile_ = home / ("telvane-" + std::to_string(++runs) + ".log");
+        QProcessEnvironment environment = desktop.environment(home);
+        environment.insert("TELVANE_LOG_TO_STDERR", "1");
+        // The web engine's sandbox refuses to start as root (CI, containers).
+        if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
+        for (const auto& [name, value] : variables) environment.insert(name, value);
+        process_.setProcessEnvironment(environment);
+        process_.setStandardOutputFile(QString::fromStdString(logFile_.string()));
+        process_.setStandardErrorFile(QString::fromStdString(logFile_.string()), QIODevice::Append);
+        process_.start(QString::fromStdString(program.string()), {});
+        process_.waitForStarted(10000);
+    }
+
+    ~DesktopAppRun() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+
+    DesktopAppRun(const DesktopAppRun&) = delete;
+    DesktopAppRun& operator=(const DesktopAppRun&) = delete;
+
+    QProcess& process() { return process_; }
+    std::string log() const { return readFile(logFile_); }
+    bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
+    std::size_t times(const std::string& text) const {
+        const std::string all = log();
+        std::size_t n = 0;
+        for (auto at = all.find(text); at != std::string::npos; at = all.find(text, at + text.size())) ++n;
+        return n;
+    }
+
+    // SIGTERM ends it in order and cleanly (the sanitizers report at exit).
+    bool quits() {
+        process_.terminate();
+        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
+    }
+
+private:
+    fs::path logFile_;
+    QProcess process_;
+};
+
+}  // namespace telvane::test
