@@ -47,7 +47,11 @@ void FollowedChannel::normalize() {
 
 std::string FollowedChannel::id() const { return ChannelKey::normalize(handle); }
 
-std::string FollowedChannel::displayHandle() const { return handle.starts_with('@') ? handle : "@" + handle; }
+std::string FollowedChannel::displayHandle() const { return displayHandle(handle); }
+
+std::string FollowedChannel::displayHandle(std::string_view handle) {
+    return handle.starts_with('@') ? std::string(handle) : "@" + std::string(handle);
+}
 
 std::string FollowedChannel::canonicalHandle() const { return handle.starts_with('@') ? handle.substr(1) : handle; }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -40,6 +41,8 @@ struct FollowedChannel {
     // The channel key of the handle: the record's identity.
     std::string id() const;
     std::string displayHandle() const;
+    // A handle with "@" in front unless it has one.
+    static std::string displayHandle(std::string_view handle);
     std::string canonicalHandle() const;
     std::string displayName() const;
     bool handleIsChannelId() const;

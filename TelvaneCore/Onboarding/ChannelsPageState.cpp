@@ -1,5 +1,6 @@
 #include "TelvaneCore/Onboarding/ChannelsPageState.h"
 
+#include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Onboarding/OnboardingTexts.h"
 #include "TelvaneCore/Roster/ChannelSearch.h"
 #include "TelvaneCore/Roster/WatchList.h"
@@ -48,7 +49,7 @@ ChannelsPageState ChannelsPageState::make(const OnboardingSelection& selection, 
             row.kind = Kind::typed;
             row.key = "typed:" + typed;
             row.title = typed;
-            row.handle = isChannelIdShape(typed) ? "Channel id" : OnboardingTexts::atHandle(typed);
+            row.handle = isChannelIdShape(typed) ? "Channel id" : FollowedChannel::displayHandle(typed);
             row.initials = OnboardingTexts::initials(typed);
             row.ticked = selection.isTicked(std::string_view(typed));
             row.locked = selection.isLocked(std::string_view(typed));
@@ -64,7 +65,7 @@ ChannelsPageState ChannelsPageState::make(const OnboardingSelection& selection, 
             row.kind = Kind::starter;
             row.key = "starter:" + section.groupId + "/" + channel.handle;
             row.title = channel.title;
-            row.handle = OnboardingTexts::atHandle(channel.handle);
+            row.handle = FollowedChannel::displayHandle(channel.handle);
             row.initials = OnboardingTexts::initials(channel.title);
             row.ticked = selection.isTicked(channel);
             row.locked = selection.isLocked(channel);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "TelvaneCore/Model/FollowedChannel.h"
 #include "TelvaneCore/Site/IdShape.h"
 #include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneCore/Support/Text.h"
@@ -31,14 +32,9 @@ std::string counter(int selected, int total) {
 
 std::string sectionHeading(std::string_view label) { return text::uppercased(label); }
 
-std::string atHandle(std::string_view handle) {
-    if (handle.starts_with('@')) return std::string(handle);
-    return "@" + std::string(handle);
-}
-
 std::string addButton(std::string_view parsedHandle) {
     if (isChannelIdShape(parsedHandle)) return "Add by channel id";
-    return "Add " + atHandle(parsedHandle);
+    return "Add " + FollowedChannel::displayHandle(parsedHandle);
 }
 
 std::string loginTitle() { return "Open " + product() + " when you log in"; }

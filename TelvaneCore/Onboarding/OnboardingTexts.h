@@ -35,8 +35,6 @@ inline constexpr std::string_view channelsFooter = "You can add channels any tim
 std::string counter(int selected, int total);
 // A section's heading as shown: upper-cased.
 std::string sectionHeading(std::string_view label);
-// A handle with "@" in front unless it has one.
-std::string atHandle(std::string_view handle);
 // The search block's button for a pasted channel.
 std::string addButton(std::string_view parsedHandle);
 

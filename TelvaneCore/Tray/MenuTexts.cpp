@@ -98,8 +98,7 @@ std::string upcomingBannerTitle(const ChannelStatus& row, Date now) {
 }
 
 std::string statusLine(const ChannelStatus& row, Date now) {
-    const std::string& handle = row.channel.handle;
-    const std::string shownHandle = handle.starts_with('@') ? handle : "@" + handle;
+    const std::string shownHandle = row.channel.displayHandle();
     const std::string title = row.snapshot.title ? *row.snapshot.title : row.channel.displayName();
     const std::string url = row.watchURL.value_or("-");
     return fmt::format("{} | {} | {} | {} | {}", shownHandle, textOf(row.phase), title, url, detail(row, now));

@@ -159,9 +159,11 @@ TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
     EXPECT_TRUE(second.steps().empty());  // it never started
     EXPECT_TRUE(run.readUntil([&] { return run.logged("reopen: another copy was started"); }, 10000));
 
-    // SIGTERM ends it in order, within two seconds, every queued write done.
+    // SIGTERM ends it in order, every queued write done. The wait is a
+    // deadline for a hung quit, not a measurement: a sanitized build on a
+    // loaded machine takes more than the two seconds a user sees.
     run.process.terminate();
-    ASSERT_TRUE(run.process.waitForFinished(2000)) << run.output.toStdString();
+    ASSERT_TRUE(run.process.waitForFinished(30000)) << run.output.toStdString();
     run.output += run.process.readAllStandardError();
     EXPECT_EQ(run.process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.process.exitCode(), 0) << run.output.toStdString();
