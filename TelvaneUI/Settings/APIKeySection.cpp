@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -18,6 +17,7 @@
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/APIKeySheet.h"
 #include "TelvaneUI/Settings/SettingsFooter.h"
+#include "TelvaneUI/Support/OffMain.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/SecondaryText.h"
@@ -56,18 +56,14 @@ QWidget* keyButtons(std::initializer_list<QWidget*> items, int spacing) {
 APIKeySection::APIKeySection(AppModel& model, QWidget* parent)
     : SettingsSection(QStringLiteral("YouTube API key"), parent), model_(model) {
     buildRows();
-    QThreadPool::globalInstance()->start([self = QPointer(this)] {
-        const bool home = APIKeyStore::keyFileIsTheKeyHome();
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, home] {
-                if (!self) return;
-                self->probedKeyFileHome_ = home;
-                self->refresh();
-                self->refreshSheet();
-            },
-            Qt::QueuedConnection);
-    });
+    // Whether a keyring answers can wait on the session bus.
+    runOffMain(
+        this, [] { return APIKeyStore::keyFileIsTheKeyHome(); },
+        [](APIKeySection& self, bool home) {
+            self.probedKeyFileHome_ = home;
+            self.refresh();
+            self.refreshSheet();
+        });
     for (auto signal : {&AppModel::keyStatusChanged, &AppModel::keyCheckChanged, &AppModel::keyTestingChanged,
                         &AppModel::quotaSummaryChanged}) {
         connect(&model_, signal, this, [this] { refresh(); });

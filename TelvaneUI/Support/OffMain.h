@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QObject>
+#include <QPointer>
 #include <QThreadPool>
 
 namespace telvane {
@@ -36,6 +38,25 @@ void runOffMain(QThreadPool& pool, std::weak_ptr<Owner> owner, Work work, Then t
 template <class Owner, class Work, class Then>
 void runOffMain(std::weak_ptr<Owner> owner, Work work, Then then) {
     runOffMain(*QThreadPool::globalInstance(), std::move(owner), std::move(work), std::move(then));
+}
+
+// The same for a Qt object (a view): `then` runs only while it lives.
+template <class Object, class Work, class Then>
+requires std::is_base_of_v<QObject, Object>
+void runOffMain(Object* object, Work work, Then then) {
+    using Value = std::invoke_result_t<Work&>;
+    QThreadPool::globalInstance()->start(
+        [object = QPointer<Object>(object), work = std::move(work), then = std::move(then)]() mutable {
+            auto value = std::make_shared<Value>(work());
+            QCoreApplication* application = QCoreApplication::instance();
+            if (application == nullptr) return;
+            QMetaObject::invokeMethod(
+                application,
+                [object, then = std::move(then), value]() mutable {
+                    if (object) then(*object, std::move(*value));
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 }  // namespace telvane
