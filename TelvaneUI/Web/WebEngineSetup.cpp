@@ -27,6 +27,11 @@ bool gpuAnswers() {
 void prepareProcess() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (gpuAnswers()) return;
+    // Without a GPU the engine composites in software and the panel draws in
+    // software, so Qt's GLX would only load Mesa's software rasteriser: tens of
+    // megabytes for nothing, and memory that Mesa leaves behind when it is
+    // unloaded at exit. A choice the user made stands.
+    ::setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     constexpr const char* variable = "QTWEBENGINE_CHROMIUM_FLAGS";
     std::string flags = std::getenv(variable) != nullptr ? std::getenv(variable) : "";
     if (flags.find("--disable-gpu") != std::string::npos) return;

@@ -3,7 +3,8 @@
 namespace telvane::WebEngineSetup {
 
 // Before the application object is made: the engine shares its graphics
-// contexts with Qt, and it renders in software where no GPU answers. (As
+// contexts with Qt, and it renders in software where no GPU answers (then
+// Qt loads no OpenGL on X11 either). (As
 // root the engine also needs QTWEBENGINE_DISABLE_SANDBOX=1; the program never
 // sets it.)
 void prepareProcess();

@@ -92,6 +92,9 @@ public:
     }
 
     // SIGTERM ends it in order and cleanly (the sanitizers report at exit).
+    // No suppression covers the desktop: without a GPU the program loads no
+    // Mesa, whose memory would be lost for good when the library is unloaded
+    // at exit, so a leak reported here is one of ours.
     bool quits() {
         process_.terminate();
         return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&

@@ -25,6 +25,7 @@
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
+#include "TelvaneUI/Web/WebEngineSetup.h"
 
 namespace telvane::test {
 namespace {
@@ -369,6 +370,15 @@ TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
     ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
         << windowsOf(desktop) << site.asked() << app.log();
     ASSERT_TRUE(eventually([&] { return app.logged(std::string("open: REVEAL ") + liveVideo); }, 60000)) << app.log();
+    // With no GPU the program maps no Mesa: its software rasteriser would cost
+    // memory for nothing, and Mesa's memory, freed by no one when the library is
+    // unloaded at exit, would fail this run's leak check on some machines.
+    if (!WebEngineSetup::gpuAnswers()) {
+        const std::string maps = readFile("/proc/" + std::to_string(app.process().processId()) + "/maps");
+        for (const char* mesa : {"swrast_dri", "libGLX_mesa", "libLLVM"}) {
+            EXPECT_EQ(maps.find(mesa), std::string::npos) << mesa << " is mapped";
+        }
+    }
     const QRect windowed = player->frame;
     const QRect screen(0, 0, DesktopSession::width, DesktopSession::height);
     const auto playerAt = [&](const QRect& frame) {
