@@ -176,8 +176,9 @@ void AppController::start() {
     step("key lookup");
     resolveKeyAtLaunch();
 
-    // What the cache writes free (a large roster's encodings run to
-    // megabytes) goes back to the system once they are done, as the tick's does.
+    // What a tick and its cache writes free (parsing buffers; a large
+    // roster's encodings run to megabytes) goes back to the system once the
+    // writes the tick queued are done.
     FileWriteQueue::shared().setOnDrained(&ProcessMemory::releaseFreed);
 
     step("watcher");
