@@ -56,9 +56,8 @@ TEST(PromoFeedFetch, AcceptsOnlyAStatus200BodyWithinTheCap) {
 TEST(PromoFeedFetch, ARedirectLeavesNeitherTheHostNorThePort) {
     const std::string feed = R"({"version":1,"items":[]})";
     LoopbackSite elsewhere;
-    elsewhere.server().Get(".*", [&](const httplib::Request&, httplib::Response& res) {
-        res.set_content(feed, "application/json");
-    });
+    elsewhere.server().Get(
+        ".*", [&](const httplib::Request&, httplib::Response& res) { res.set_content(feed, "application/json"); });
     elsewhere.start();
     LoopbackSite site;
     const auto to = [](std::string location) {
