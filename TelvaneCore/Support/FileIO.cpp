@@ -147,7 +147,8 @@ Result<fs::path> writeTemporary(const fs::path& target, const std::function<int(
         ::unlink(tmp.c_str());
         return std::unexpected(Error::system(label, err));
     };
-    if (::fchmod(fd, mode) != 0) return fail(errno);
+    // Whatever the old file's mode, the program must be able to read back what it writes.
+    if (::fchmod(fd, mode | S_IRUSR | S_IWUSR) != 0) return fail(errno);
     if (const int err = fill(fd); err != 0) return fail(err);
     if (::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
