@@ -14,8 +14,8 @@
 
 #include "TelvaneCore/Model/DisplayPlacement.h"
 #include "TelvaneCore/Player/PipLayout.h"
-#include "TelvaneUI/Support/Screens.h"
 #include "TelvaneUI/Windows/FadeCover.h"
+#include "TelvaneUI/Support/Screens.h"
 
 namespace telvane {
 
