@@ -57,4 +57,9 @@ namespace fs = std::filesystem;
 // Creates a folder and its parents; an existing folder is no error.
 [[nodiscard]] Result<void> createFolder(const fs::path& path);
 
+// The path with its symbolic links and ".." resolved (as far as it exists)
+// when that lies inside `folder`, an existing folder whose links are
+// resolved too; nothing otherwise, also for the folder itself.
+[[nodiscard]] std::optional<fs::path> resolvedInside(const fs::path& path, const fs::path& folder);
+
 }  // namespace telvane

@@ -92,7 +92,7 @@ void PipSession::showFailure(PlaybackFailure failure) {
     state_.setFailure(failure);
     if (failureCard_) {
         const bool hasWatchURL = state_.status() && state_.status()->watchURL;
-        failureCard_->setFailure(failure, hasWatchURL);
+        failureCard_->setFailure(failure, hasWatchURL, isLocal());
         failureCard_->show();
     }
     // The video goes out of sight behind the card.

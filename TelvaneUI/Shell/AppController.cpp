@@ -234,6 +234,11 @@ void AppController::start() {
     player.shared().openURL = [weak](const std::string& url) {
         if (auto self = weak.lock()) self->notify.openURL(url);
     };
+    // A player opened from a toast does not open under it.
+    player.shared().keepClear = [weak] {
+        if (auto self = weak.lock()) return self->toast.shownFrames();
+        return std::vector<Rect>{};
+    };
     // Read at each saved-copy playback: a copy in a newly chosen folder is staged where it lies.
     player.downloadsFolder = [weak] {
         if (auto self = weak.lock()) return self->downloadsFolder();
