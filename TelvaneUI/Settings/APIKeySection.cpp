@@ -85,7 +85,7 @@ void APIKeySection::buildRows() {
     statusLine_->setWordWrap(true);
     followSecondaryText(statusLine_);
     lines->addWidget(statusLine_);
-    twoLines->setMinimumWidth(180);
+    twoLines->setMinimumWidth(120);
     line->addWidget(twoLines, 1, Qt::AlignVCenter);
 
     chip_ = keyLabel(QString(), "account.keyChip");
@@ -110,7 +110,9 @@ void APIKeySection::buildRows() {
     today_ = keyLabel(QString(), "account.today");
     today_->setWordWrap(true);
     today_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    today_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wide.setHeightForWidth(true);  // as tall as its wrapped lines
+    today_->setSizePolicy(wide);
     followSecondaryText(today_);
     todayRow_ = addRow(QStringLiteral("Today"), today_);
     todayRow_->setToolTip(toQString(DataAPIQuotaFormat::explanation));
@@ -157,8 +159,10 @@ void APIKeySection::refresh() {
 
     const APIKeyCheck& check = model_.keyCheck();
     chip_->setText(toQString(APIKeyStatusFormat::chip(check, now())));
-    // A wrapping label asks for little width: give it what its text needs, up to its cap.
-    chip_->setMinimumWidth(std::min(chip_->maximumWidth(), chip_->fontMetrics().horizontalAdvance(chip_->text()) + 2));
+    // A wrapping label asks for little width: give it what its text needs, up to a width that leaves the
+    // status line room at the window's smallest size (a longer chip wraps).
+    constexpr int chipRoom = 150;
+    chip_->setMinimumWidth(std::min(chipRoom, chip_->fontMetrics().horizontalAdvance(chip_->text()) + 2));
     QPalette colours = chip_->palette();
     const auto colour = AccountPaneText::chipColor(check.kind);
     colours.setColor(QPalette::WindowText, colour ? qcolor(*colour) : palette().color(QPalette::PlaceholderText));
@@ -169,9 +173,11 @@ void APIKeySection::refresh() {
     test_->setEnabled(!testing);
     today_->setText(toQString(model_.quotaSummary()));
 
-    const bool fileIsHome = keyFileIsHome();
-    openKeyFile_->setVisible(fileIsHome);
-    setKey_->setToolTip(toQString(AccountPaneText::setKeyHelp(AccountPaneText::keyHome(fileIsHome, flow_.savedTo()))));
+    const APIKeyLocation home = AccountPaneText::keyHome(keyFileIsHome(), flow_.savedTo());
+    // The key file shows wherever it holds the key: no keyring answers, or the keyring refused it.
+    openKeyFile_->setVisible(home == APIKeyLocation::keyFile ||
+                             (status.present && status.present->location == APIKeyLocation::keyFile));
+    setKey_->setToolTip(toQString(AccountPaneText::setKeyHelp(home)));
 }
 
 // Until the probe answers, the keyring is taken to answer.

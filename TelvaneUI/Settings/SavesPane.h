@@ -22,6 +22,7 @@ class SavesPane final : public SettingsPaneView {
 
 public:
     explicit SavesPane(AppModel& model, QWidget* parent = nullptr, bool savingEnabled = SaveFeature::isEnabled);
+    ~SavesPane() override;
     SettingsPane pane() const override { return SettingsPane::saves; }
     void refresh() override;
 
