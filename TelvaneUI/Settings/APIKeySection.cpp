@@ -17,6 +17,7 @@
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/APIKeySheet.h"
 #include "TelvaneUI/Settings/SettingsFooter.h"
+#include "TelvaneUI/Settings/SettingsLink.h"
 #include "TelvaneUI/Support/OffMain.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -30,16 +31,6 @@ QLabel* keyLabel(const QString& text, const char* name = nullptr) {
     label->setTextFormat(Qt::PlainText);
     if (name != nullptr) label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-// A button drawn as a link, in the palette's link colour.
-QPushButton* consoleLink(const QString& title, const char* name) {
-    auto* button = new QPushButton(title);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; padding: 2px 0; }"));
-    return button;
 }
 
 QWidget* keyButtons(std::initializer_list<QWidget*> items, int spacing) {
@@ -117,8 +108,8 @@ void APIKeySection::buildRows() {
     todayRow_ = addRow(QStringLiteral("Today"), today_);
     todayRow_->setToolTip(toQString(DataAPIQuotaFormat::explanation));
 
-    auto* enable = consoleLink(QStringLiteral("Enable YouTube Data API v3"), "account.enableAPI");
-    auto* create = consoleLink(QStringLiteral("Create API Key"), "account.createKey");
+    auto* enable = settingsLink(QStringLiteral("Enable YouTube Data API v3"), "account.enableAPI");
+    auto* create = settingsLink(QStringLiteral("Create API Key"), "account.createKey");
     for (auto [button, address] :
          {std::pair{enable, APIKeyStore::dataAPILibraryURL}, std::pair{create, APIKeyStore::credentialsURL}}) {
         const QUrl url(toQString(address));

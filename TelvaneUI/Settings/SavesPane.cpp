@@ -153,9 +153,10 @@ void SavesPane::buildSavedFiles() {
     });
     section->addRow(QStringLiteral("Play, find or bin a save"), show);
     section->alignLabels();
-    auto* footer = new SettingsFooter(toQString(SavesPaneText::savedFilesFooter));
-    footer->setToolTip(toQString(SavesPaneText::savedFilesHelp));
-    section->setFooter(footer);
+    sweep_ = new SettingsFooter(QString());
+    sweep_->setObjectName(QStringLiteral("saves.sweep"));
+    sweep_->setToolTip(toQString(SavesPaneText::savedFilesHelp));
+    section->setFooter(sweep_);
     addSection(section);
 }
 
@@ -184,6 +185,7 @@ void SavesPane::refresh() {
         const QString browser = settings.ytDlpCookiesBrowser ? toQString(*settings.ytDlpCookiesBrowser) : QString();
         cookies_->setCurrentIndex(std::max(0, cookies_->findData(browser)));
     }
+    sweep_->setText(toQString(SavesPaneText::savedFilesFooter(settings.saveRetentionDays)));
     const QSignalBlocker quiet(retention_);
     retention_->setValue(static_cast<int>(settings.saveRetentionDays));
 }

@@ -12,6 +12,8 @@ class QSpinBox;
 
 namespace telvane {
 
+class SettingsFooter;
+
 // The Saves pane: where saved copies go, whether one plays instead of the
 // stream, how long watched ones stay, and the Saved Videos window. With
 // saving switched off the tool's status and the cookies choice, which only a
@@ -38,6 +40,7 @@ private:
     QCheckBox* prefers_ = nullptr;
     QComboBox* cookies_ = nullptr;
     QSpinBox* retention_ = nullptr;
+    SettingsFooter* sweep_ = nullptr;  // what the hourly sweep does at the days set
 };
 
 }  // namespace telvane

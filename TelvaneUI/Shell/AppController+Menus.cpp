@@ -101,6 +101,8 @@ QMenu* AppController::buildStatusMenu(QMenu* into) {
     };
     menu->addAction(QStringLiteral("Clear Alerts"), this, on(&AppController::clearAlerts));
     menu->addAction(QStringLiteral("Settings\u2026"), this, on(&AppController::openSettingsWindow));
+    // The saved copies' window, which no sidebar row leads to.
+    menu->addAction(QStringLiteral("Saved Videos\u2026"), this, on(&AppController::showSavedVideos));
     menu->addAction(QStringLiteral("Run Setup\u2026"), this, on(&AppController::runSetupFromMenu));
     if (updaterController) {
         QAction* update = menu->addAction(updateItemTitle(), this, on(&AppController::installUpdateFromMenu));

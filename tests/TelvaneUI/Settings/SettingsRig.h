@@ -4,7 +4,10 @@
 #include <string>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QStyle>
 
@@ -34,6 +37,29 @@ inline void pressKey(QWidget* target, int key, const QString& text = {}) {
 
 inline void typeText(QWidget* target, const QString& text) {
     for (const QChar c : text) pressKey(target, 0, QString(c));
+}
+
+// A left click where a user's would land: press and release at `at` in `target`.
+inline void leftClick(QWidget* target, QPoint at) {
+    QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+// A click on the middle of a button, as the pointer gives it.
+inline void clickButton(QAbstractButton* button) { leftClick(button, button->rect().center()); }
+
+// A click on the settings sidebar's row titled `title`; false when there is none.
+inline bool clickSidebarRow(QWidget& window, const QString& title) {
+    auto* sidebar = window.findChild<QListWidget*>(QStringLiteral("settings.sidebar"));
+    if (sidebar == nullptr) return false;
+    const auto rows = sidebar->findItems(title, Qt::MatchExactly);
+    if (rows.isEmpty()) return false;
+    leftClick(sidebar->viewport(), sidebar->visualItemRect(rows.front()).center());
+    return true;
 }
 
 // A settings window over a model whose controller records each call.

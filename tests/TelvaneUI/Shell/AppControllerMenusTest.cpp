@@ -1,7 +1,12 @@
 #include "ControllerFixture.h"
 
+#include "../Settings/SettingsRig.h"
+#include "TelvaneCore/Shell/UpdateCheckText.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -133,7 +138,8 @@ TEST_F(ControllerMenus, WithoutAnUpdaterNeitherMenuHasAnUpdateItem) {
     EXPECT_EQ(entries(applicationMenu()),
               (std::vector<std::string>{"Settings\u2026  Ctrl+,", "-", "Clear Alerts  Ctrl+K", "-", "Quit Telvane  Ctrl+Q"}));
     EXPECT_EQ(entries(openStatusMenu()),
-              (std::vector<std::string>{"Clear Alerts", "Settings\u2026", "Run Setup\u2026", "-", "Quit Telvane"}));
+              (std::vector<std::string>{"Clear Alerts", "Settings\u2026", "Saved Videos\u2026", "Run Setup\u2026", "-",
+                                        "Quit Telvane"}));
 }
 
 TEST_F(ControllerMenus, CheckForUpdatesAnswersThatTheDistributionUpdatesTheProgram) {
@@ -157,8 +163,9 @@ TEST_F(ControllerMenus, CheckForUpdatesAnswersThatTheDistributionUpdatesTheProgr
 
 TEST_F(ControllerMenus, TheStatusMenuIsBuiltAfreshEachTimeItOpens) {
     startWithUpdater();
-    const std::vector<std::string> expected{"Clear Alerts", "Settings\u2026", "Run Setup\u2026",
-                                            "Check for Updates\u2026", "-", "Quit Telvane"};
+    const std::vector<std::string> expected{"Clear Alerts",           "Settings\u2026", "Saved Videos\u2026",
+                                            "Run Setup\u2026",         "Check for Updates\u2026", "-",
+                                            "Quit Telvane"};
     EXPECT_EQ(entries(openStatusMenu()), expected);
     // Opened again: the same items, not twice over.
     EXPECT_EQ(entries(openStatusMenu()), expected);
@@ -303,6 +310,9 @@ TEST_F(ControllerMenus, TheStatusMenuItemsReachTheirActions) {
     EXPECT_TRUE(controller->settingsWindow);
     controller->closeSettingsWindow();
 
+    item(menu, QStringLiteral("Saved Videos\u2026"))->trigger();
+    EXPECT_TRUE(controller->savedVideosWindow);
+
     item(menu, QStringLiteral("Run Setup\u2026"))->trigger();
     EXPECT_TRUE(controller->setupWindow);
 
@@ -321,6 +331,43 @@ TEST_F(ControllerMenus, TheApplicationMenuItemsReachTheirActions) {
     EXPECT_TRUE(controller->didShutDown);
     EXPECT_FALSE(controller->settingsWindow);
     EXPECT_TRUE(spinUntil([&] { return terminations == 1; }, 3000));
+}
+
+// The distribution's packages update the program: the About pane, reached from the tray's menu and the
+// sidebar, offers no automatic install and says why; an updater that installs by itself keeps the switch.
+struct ControllerAboutPane : ControllerMenus {
+    void openFromTheMenu(bool distribution) {
+        make([distribution, this](AppController::Environment& e) {
+            e.showsWindows = true;
+            if (!distribution) e.updater = std::make_unique<CountingUpdater>(&updateChecks);
+        });
+        started();
+        item(openStatusMenu(), QStringLiteral("Settings\u2026"))->trigger();
+        ASSERT_TRUE(controller->settingsWindow);
+        ASSERT_TRUE(test::clickSidebarRow(*controller->settingsWindow, QStringLiteral("About")));
+        automatic = controller->settingsWindow->findChild<QCheckBox*>(QStringLiteral("about.automatic"));
+        why = controller->settingsWindow->findChild<QLabel*>(QStringLiteral("about.fromPackages"));
+        ASSERT_NE(automatic, nullptr);
+        ASSERT_NE(why, nullptr);
+        EXPECT_TRUE(automatic->isVisible());
+        EXPECT_EQ(why->text().toStdString(), UpdateCheckText::informative());
+    }
+    QCheckBox* automatic = nullptr;
+    QLabel* why = nullptr;
+};
+
+TEST_F(ControllerAboutPane, NoAutomaticInstallWhereTheDistributionsPackagesUpdate) {
+    openFromTheMenu(true);
+    EXPECT_FALSE(automatic->isEnabled());
+    EXPECT_TRUE(why->isVisible());
+    test::clickButton(automatic);
+    EXPECT_FALSE(automatic->isChecked());
+}
+
+TEST_F(ControllerAboutPane, AnUpdaterOfItsOwnKeepsTheSwitch) {
+    openFromTheMenu(false);
+    EXPECT_TRUE(automatic->isEnabled());
+    EXPECT_FALSE(why->isVisible());
 }
 
 TEST_F(ControllerMenusShown, EditItemsActOnTheFocusedField) {
