@@ -82,6 +82,7 @@ void AboutPane::buildUpdates() {
     connect(install, &QPushButton::clicked, this, [this] {
         if (auto actions = model_.actions()) actions->installWaitingUpdate();
     });
+    twoLines->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     installRow_ = section->addRow(twoLines, install);
 
     auto* automatic = new QCheckBox;

@@ -89,10 +89,16 @@ QWidget* SettingsSection::addRow(QWidget* label, QWidget* value, int at) {
     line->setContentsMargins(12, 6, 12, 6);
     line->setSpacing(12);
     label->setParent(row);
-    line->addWidget(label, 0, Qt::AlignVCenter | Qt::AlignLeading);
+    // A label that wants the width (lines that wrap) takes what the control leaves.
+    const bool labelWidens = (label->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) != 0;
+    if (labelWidens) {
+        line->addWidget(label, 1, Qt::AlignVCenter);  // no leading alignment: that would keep it at its hint
+    } else {
+        line->addWidget(label, 0, Qt::AlignVCenter | Qt::AlignLeading);
+    }
     // A control that wants the width (an editor, a long detail) takes what the label leaves.
     const bool widens = value != nullptr && (value->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
-    if (!widens) line->addStretch(1);
+    if (!widens && !labelWidens) line->addStretch(1);
     if (value != nullptr) {
         value->setParent(row);
         if (widens) {
