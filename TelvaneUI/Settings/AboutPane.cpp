@@ -35,9 +35,9 @@ AboutPane::AboutPane(AppModel& model, QWidget* parent) : SettingsPaneView(model,
     buildProduct();
     buildUpdates();
     buildLegal();
-    for (auto signal : {&AppModel::waitingUpdateChanged, &AppModel::automaticUpdatesChanged,
-                        &AppModel::updatesFromPackagesChanged,
-                        &AppModel::lastUpdateCheckChanged, &AppModel::updateCheckStartingChanged}) {
+    for (auto signal :
+         {&AppModel::waitingUpdateChanged, &AppModel::automaticUpdatesChanged, &AppModel::updatesFromPackagesChanged,
+          &AppModel::lastUpdateCheckChanged, &AppModel::updateCheckStartingChanged}) {
         connect(&model_, signal, this, [this] { refresh(); });
     }
     // "3 minutes ago" moves on while the pane is open.

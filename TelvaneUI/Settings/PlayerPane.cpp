@@ -66,8 +66,7 @@ void PlayerPane::buildSavedCopies() {
     prefers_ = toggle("player.prefers", toQString(SavesPaneText::preferHelp), &AppSettings::prefersDownloadedCopies);
     saved->addRow(toQString(SavesPaneText::preferLabel), prefers_)->setToolTip(prefers_->toolTip());
     auto* openSaves = settingsLink(toQString(PlayerSettingsText::savesLink), "player.openSaves");
-    connect(openSaves, &QPushButton::clicked, this,
-            [this] { model_.setRequestedSettingsPane(SettingsPane::saves); });
+    connect(openSaves, &QPushButton::clicked, this, [this] { model_.setRequestedSettingsPane(SettingsPane::saves); });
     saved->addRow(toQString(PlayerSettingsText::savesRow), openSaves);
     saved->alignLabels();
     sweep_ = new SettingsFooter(QString());

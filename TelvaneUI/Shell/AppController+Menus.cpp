@@ -82,10 +82,12 @@ QMenuBar* AppController::buildMainMenu() {
     }
 
     QMenu* window = bar->addMenu(QStringLiteral("Window"));
-    window->addAction(QStringLiteral("Close"), this, [this] {
-                // Only the settings window closes this way, and only when it is in front.
-                if (settingsWindow && settingsWindow->isActiveWindow()) closeSettingsWindow();
-            })
+    window
+        ->addAction(QStringLiteral("Close"), this,
+                    [this] {
+                        // Only the settings window closes this way, and only when it is in front.
+                        if (settingsWindow && settingsWindow->isActiveWindow()) closeSettingsWindow();
+                    })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     return bar;
 }

@@ -307,7 +307,8 @@ TEST_F(KeyStoreWithoutKeyring, AKeyTheKeyringRefusesGoesToTheKeyFile) {
         const char* name;
         Keychain::Failure failure;
     } refusals[] = {
-        {"no login keyring", {19, "Object does not exist at path \u201C/org/freedesktop/secrets/collection/login\u201D"}},
+        {"no login keyring",
+         {19, "Object does not exist at path \u201C/org/freedesktop/secrets/collection/login\u201D"}},
         {"locked", {2, "Cannot create an item in a locked collection"}},
         {"prompt dismissed", {19, "The operation was cancelled"}},
     };
@@ -325,13 +326,15 @@ TEST_F(KeyStoreWithoutKeyring, AKeyTheKeyringRefusesGoesToTheKeyFile) {
         EXPECT_EQ(outcome.location, APIKeyLocation::keyFile);
         EXPECT_EQ(outcome.message,
                   "The keyring did not take the key (it is locked, or there is no login keyring), so it is in the key "
-                  "file " + keyFile().string() + ", readable by you alone.");
+                  "file " +
+                      keyFile().string() + ", readable by you alone.");
         EXPECT_EQ(permissionsOf(keyFile()), 0600U);
         EXPECT_EQ(APIKeyStore::readKeyFile(keyFile()), keyA);
     }
     // A keyring that takes it: nothing is written to the key file.
     fs::remove(keyFile());
-    const auto kept = APIKeyStore::saveWith(keyA, true, [](std::string_view) { return std::expected<void, Keychain::Failure>(); });
+    const auto kept =
+        APIKeyStore::saveWith(keyA, true, [](std::string_view) { return std::expected<void, Keychain::Failure>(); });
     EXPECT_EQ(kept, APIKeySaveOutcome::saved(APIKeyLocation::keychain));
     EXPECT_FALSE(fs::exists(keyFile()));
 }

@@ -153,8 +153,8 @@ TEST(SettingsDesktop, EveryPaneTheSavesPaneAndSavedVideosAreReachedByClicks) {
             ASSERT_TRUE(desktop.click(window->frame.topLeft() + *row));
             ASSERT_TRUE(eventually([&] { return (window = settingsOnScreen(desktop, title)).has_value(); }))
                 << app.log();
-            ASSERT_TRUE(desktop.screenshotWhenDrawn(pictures / ("desktop-settings-pane-" + std::string(pane.id()) + ".png"),
-                                                    window->frame));
+            ASSERT_TRUE(desktop.screenshotWhenDrawn(
+                pictures / ("desktop-settings-pane-" + std::string(pane.id()) + ".png"), window->frame));
         }
     }
 

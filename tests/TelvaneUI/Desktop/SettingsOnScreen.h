@@ -25,9 +25,8 @@ namespace telvane::test {
 
 // The settings window titled by the pane it shows.
 inline std::optional<DesktopSession::Window> settingsOnScreen(const DesktopSession& desktop, const std::string& pane) {
-    return desktop.viewable(pane, [](const DesktopSession::Window& w) {
-        return w.frame.width() >= SettingsWindow::minimumWidth;
-    });
+    return desktop.viewable(
+        pane, [](const DesktopSession::Window& w) { return w.frame.width() >= SettingsWindow::minimumWidth; });
 }
 
 // The tray's menu while it is open under the icon at the top.
@@ -42,8 +41,8 @@ inline std::optional<DesktopSession::Window> trayMenuOnScreen(const DesktopSessi
 // item `at` (0 first) sits in the menu's window.
 inline QPoint trayMenuItem(int at) {
     QMenu menu;
-    for (const char* title : {"Clear Alerts", "Settings\u2026", "Saved Videos\u2026", "Run Setup\u2026",
-                              "Check for Updates\u2026"}) {
+    for (const char* title :
+         {"Clear Alerts", "Settings\u2026", "Saved Videos\u2026", "Run Setup\u2026", "Check for Updates\u2026"}) {
         menu.addAction(QString::fromUtf8(title));
     }
     menu.addSeparator();

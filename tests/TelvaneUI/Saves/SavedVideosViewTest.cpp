@@ -139,8 +139,9 @@ TEST(SavedVideosView, TheFooterSaysWhenWatchedSavesGoToTheTrash) {
     AppSettings settings = rig.model.settings();
     settings.saveRetentionDays = 0;
     rig.model.setSettings(settings);
-    EXPECT_EQ(rig.label("saves.footer"),
-              QStringLiteral("Watched saves stay until you move them to the Trash. Settings \u203A Saves sets the days."));
+    EXPECT_EQ(
+        rig.label("saves.footer"),
+        QStringLiteral("Watched saves stay until you move them to the Trash. Settings \u203A Saves sets the days."));
 }
 
 // Without the controller every button does nothing.

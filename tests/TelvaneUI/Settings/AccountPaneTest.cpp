@@ -259,8 +259,8 @@ TEST(AccountPane, TheKeySheetSavesAndTests) {
                 << a.text("account.keyStorage").toStdString();
         }
         // Wherever the key file holds the key, the pane offers to open it.
-        EXPECT_EQ(a.shown("account.openKeyFile"), c.outcome.kind == APIKeySaveOutcome::Kind::saved &&
-                                                       c.outcome.location == APIKeyLocation::keyFile);
+        EXPECT_EQ(a.shown("account.openKeyFile"),
+                  c.outcome.kind == APIKeySaveOutcome::Kind::saved && c.outcome.location == APIKeyLocation::keyFile);
         if (c.testRunning) {
             // The older test's verdict comes last, and the note keeps the save's chip.
             a.held->pendingCheck();

@@ -13,8 +13,8 @@
 #include "ChannelsFixture.h"
 #include "SettingsRig.h"
 #include "TelvaneUI/AppModel/PollStatus.h"
-#include "TelvaneUI/Settings/AboutPane.h"
 #include "TelvaneUI/Settings/APIKeySection.h"
+#include "TelvaneUI/Settings/AboutPane.h"
 #include "TelvaneUI/Settings/AccountPane.h"
 #include "TelvaneUI/Settings/SavesPane.h"
 

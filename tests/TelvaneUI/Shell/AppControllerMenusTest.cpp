@@ -122,9 +122,9 @@ TEST_F(ControllerMenus, TheMainMenuHasTheApplicationEditAndWindowMenus) {
     for (const QAction* top : controller->mainMenu->actions()) titles.push_back(top->text().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"Telvane", "Edit", "Window"}));
 
-    EXPECT_EQ(entries(applicationMenu()), (std::vector<std::string>{"Settings\u2026  Ctrl+,", "Check for Updates\u2026",
-                                                                    "-", "Clear Alerts  Ctrl+K", "-",
-                                                                    "Quit Telvane  Ctrl+Q"}));
+    EXPECT_EQ(entries(applicationMenu()),
+              (std::vector<std::string>{"Settings\u2026  Ctrl+,", "Check for Updates\u2026", "-",
+                                        "Clear Alerts  Ctrl+K", "-", "Quit Telvane  Ctrl+Q"}));
     EXPECT_EQ(entries(menuNamed(QStringLiteral("Edit"))),
               (std::vector<std::string>{"Undo  Ctrl+Z", "Redo  Ctrl+Shift+Z", "-", "Cut  Ctrl+X", "Copy  Ctrl+C",
                                         "Paste  Ctrl+V", "Select All  Ctrl+A"}));
@@ -135,8 +135,9 @@ TEST_F(ControllerMenus, WithoutAnUpdaterNeitherMenuHasAnUpdateItem) {
     make();
     controller->updaterController.reset();
     started();
-    EXPECT_EQ(entries(applicationMenu()),
-              (std::vector<std::string>{"Settings\u2026  Ctrl+,", "-", "Clear Alerts  Ctrl+K", "-", "Quit Telvane  Ctrl+Q"}));
+    EXPECT_EQ(
+        entries(applicationMenu()),
+        (std::vector<std::string>{"Settings\u2026  Ctrl+,", "-", "Clear Alerts  Ctrl+K", "-", "Quit Telvane  Ctrl+Q"}));
     EXPECT_EQ(entries(openStatusMenu()),
               (std::vector<std::string>{"Clear Alerts", "Settings\u2026", "Saved Videos\u2026", "Run Setup\u2026", "-",
                                         "Quit Telvane"}));
@@ -163,8 +164,8 @@ TEST_F(ControllerMenus, CheckForUpdatesAnswersThatTheDistributionUpdatesTheProgr
 
 TEST_F(ControllerMenus, TheStatusMenuIsBuiltAfreshEachTimeItOpens) {
     startWithUpdater();
-    const std::vector<std::string> expected{"Clear Alerts",           "Settings\u2026", "Saved Videos\u2026",
-                                            "Run Setup\u2026",         "Check for Updates\u2026", "-",
+    const std::vector<std::string> expected{"Clear Alerts",    "Settings\u2026",          "Saved Videos\u2026",
+                                            "Run Setup\u2026", "Check for Updates\u2026", "-",
                                             "Quit Telvane"};
     EXPECT_EQ(entries(openStatusMenu()), expected);
     // Opened again: the same items, not twice over.
@@ -205,14 +206,16 @@ TEST_F(ControllerMenus, TheUpdateItemInstallsAWaitingUpdateAfterAskingElseChecks
         bool fromStatusMenu;
     };
     for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
-        SCOPED_TRACE(std::string(c.waiting ? "waiting" : "none waiting") + (c.fromStatusMenu ? ", status menu" : ", main menu"));
+        SCOPED_TRACE(std::string(c.waiting ? "waiting" : "none waiting") +
+                     (c.fromStatusMenu ? ", status menu" : ", main menu"));
         questions = 0;
         updateChecks = 0;
         int installs = 0;
         if (c.waiting) holdUpdate(&installs);
         QMenu& menu = c.fromStatusMenu ? openStatusMenu() : applicationMenu();
         if (!c.fromStatusMenu) emit menu.aboutToShow();
-        QAction* update = item(menu, c.waiting ? QStringLiteral("Install Update\u2026") : QStringLiteral("Check for Updates\u2026"));
+        QAction* update =
+            item(menu, c.waiting ? QStringLiteral("Install Update\u2026") : QStringLiteral("Check for Updates\u2026"));
         ASSERT_NE(update, nullptr);
         update->trigger();
         spinUntil([&] { return installs + updateChecks > 0; }, 2000);
@@ -285,7 +288,8 @@ TEST_F(ControllerMenusShown, CloseClosesTheSettingsWindowOnlyWhenItIsInFront) {
     // The settings window in front: Close closes it.
     other.hide();
     controller->openSettingsWindow();
-    ASSERT_TRUE(spinUntil([&] { return controller->settingsWindow && controller->settingsWindow->isActiveWindow(); }, 3000));
+    ASSERT_TRUE(
+        spinUntil([&] { return controller->settingsWindow && controller->settingsWindow->isActiveWindow(); }, 3000));
     close->trigger();
     EXPECT_FALSE(controller->settingsWindow);
     EXPECT_FALSE(settingsCountsAsOpen());
