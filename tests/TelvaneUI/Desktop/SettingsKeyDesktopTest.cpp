@@ -43,6 +43,18 @@ unsigned permissionsOf(const fs::path& path) {
     return static_cast<unsigned>(info.st_mode) & 07777U;
 }
 
+// The key sheet while it is open.
+std::optional<DesktopSession::Window> keySheet(const DesktopSession& desktop) {
+    return desktop.viewable("YouTube Data API v3 key",
+                            [](const DesktopSession::Window& w) { return w.frame.width() >= 300; });
+}
+
+// Once the sheet is open: the key typed, and Return to save it.
+bool typeTheKeyAndSave(DesktopSession& desktop) {
+    return eventually([&] { return keySheet(desktop).has_value(); }) &&
+           desktop.type(QString::fromStdString(savedKey)) && desktop.key("Return");
+}
+
 }  // namespace
 
 TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
@@ -87,13 +99,7 @@ TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
     // From the sidebar: the pane, the account's button, the console's two links, then "Set API Key…".
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(desktop.key("Tab"));
     ASSERT_TRUE(desktop.key("space"));
-    const auto sheet = [&] {
-        return desktop.viewable("YouTube Data API v3 key",
-                                [](const DesktopSession::Window& w) { return w.frame.width() >= 300; });
-    };
-    ASSERT_TRUE(eventually([&] { return sheet().has_value(); })) << app.log();
-    ASSERT_TRUE(desktop.type(QString::fromStdString(savedKey)));
-    ASSERT_TRUE(desktop.key("Return"));
+    ASSERT_TRUE(typeTheKeyAndSave(desktop)) << app.log();
 
     // The keyring of the program's bus holds the key.
     ASSERT_EQ(::setenv("DBUS_SESSION_BUS_ADDRESS", keyring.address().c_str(), 1), 0);
@@ -104,7 +110,7 @@ TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
         return stored == savedKey;
     })) << app.log();
     ASSERT_TRUE(desktop.screenshotWhenDrawn(fs::path(TELVANE_TEST_OUTPUT) / "desktop-settings-key-saved.png",
-                                            sheet() ? sheet()->frame : window->frame));
+                                            keySheet(desktop) ? keySheet(desktop)->frame : window->frame));
     EXPECT_TRUE(app.quits()) << app.log();
 }
 
@@ -131,13 +137,7 @@ TEST(SettingsKeyDesktop, AKeyTheKeyringRefusesGoesToTheKeyFile) {
     const auto setKey = layout.control(SettingsPane::account, "account.setKey");
     ASSERT_TRUE(setKey.has_value());
     ASSERT_TRUE(desktop.click(window->frame.topLeft() + *setKey));
-    const auto sheet = [&] {
-        return desktop.viewable("YouTube Data API v3 key",
-                                [](const DesktopSession::Window& w) { return w.frame.width() >= 300; });
-    };
-    ASSERT_TRUE(eventually([&] { return sheet().has_value(); })) << app.log();
-    ASSERT_TRUE(desktop.type(QString::fromStdString(savedKey)));
-    ASSERT_TRUE(desktop.key("Return"));
+    ASSERT_TRUE(typeTheKeyAndSave(desktop)) << app.log();
 
     // The keyring refused it, and the key file holds it, for its owner alone.
     EXPECT_TRUE(eventually([&] { return readFile(app.keyFile()).find(savedKey) != std::string::npos; })) << app.log();
@@ -145,7 +145,7 @@ TEST(SettingsKeyDesktop, AKeyTheKeyringRefusesGoesToTheKeyFile) {
     EXPECT_TRUE(app.logged("The keyring did not take the key (Keyring error 19")) << app.log();
     // The sheet's note says where the key went.
     ASSERT_TRUE(desktop.screenshotWhenDrawn(fs::path(TELVANE_TEST_OUTPUT) / "desktop-settings-key-in-key-file.png",
-                                            sheet() ? sheet()->frame : window->frame));
+                                            keySheet(desktop) ? keySheet(desktop)->frame : window->frame));
     EXPECT_TRUE(app.quits()) << app.log();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMouseEvent>
 
 #include "SettingsRig.h"
 #include "TelvaneUI/Plugins/ShelfPillView.h"
@@ -18,15 +17,7 @@ namespace {
 using test::SettingsRig;
 
 // A click where a user's would land: press and release on the card's blurb.
-void clickCard(SettingsPluginCard* card) {
-    const QPointF at(card->width() / 2.0, card->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, card->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(card, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(card, &release);
-}
+void clickCard(SettingsPluginCard* card) { test::leftClick(card, card->rect().center()); }
 
 QStringList optionNames(const SettingsRig& rig) {
     QStringList names;
