@@ -15,6 +15,7 @@
 
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "DesktopAppRun.h"
+#include "SettingsOnScreen.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
 
 namespace telvane::test {
@@ -28,6 +29,7 @@ public:
     SettingsDesktopRun(DesktopSession& desktop, const std::string& siteOrigin)
         : DesktopAppRun(desktop, seeded(ownHome.path()), siteOrigin) {}
 
+    const fs::path& home() const { return ownHome.path(); }
     std::string settingsFile() const { return readFile(ownHome / "data" / "Telvane" / "settings.json"); }
     std::string trayLayout() const {
         const auto settings = nlohmann::json::parse(settingsFile(), nullptr, false);
@@ -106,6 +108,69 @@ TEST(SettingsDesktop, TheTrayMenuOpensSettingsAndALayoutPickedThereRedrawsThePan
     const QImage after = panelPicture(desktop, *icon, pictures / "desktop-settings-dense-panel.png");
     ASSERT_FALSE(after.isNull()) << app.log();
     EXPECT_GT(changedShare(before, after), 0.05) << "the panel draws the dense layout";
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// Every pane by a click on its sidebar row, the Saves pane (no row of its
+// own) by the Player pane's link, and the Saved Videos window by the tray's
+// menu and by the Saves pane's button.
+TEST(SettingsDesktop, EveryPaneTheSavesPaneAndSavedVideosAreReachedByClicks) {
+    DesktopSession desktop({.windowManager = true, .tray = DesktopSession::Tray::trayerTop, .notifications = false});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    CatalogSite site;
+    SettingsDesktopRun app(desktop, site.site.origin());
+    // A copy saved earlier, in the downloads folder's save folder.
+    writeFile(app.home() / "Downloads" / "Telvane" / "Stand-in Live" / "Talk [Kq4-Zt8_wRm].mp4", "not a video");
+    const fs::path pictures(TELVANE_TEST_OUTPUT);
+    const auto savedVideos = [&] {
+        return desktop.viewable("Saved Videos", [](const SettingsWindowOnScreen& w) { return w.frame.width() >= 480; });
+    };
+
+    std::optional<SettingsWindowOnScreen> icon;
+    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+
+    // The tray's menu: "Saved Videos…" opens the window; the window manager's close shortcut closes it.
+    ASSERT_TRUE(pickTrayMenuItem(desktop, *icon, savedVideosItem, [&] { return savedVideos().has_value(); }))
+        << app.log();
+    ASSERT_TRUE(desktop.screenshotWhenDrawn(pictures / "desktop-saved-videos-from-tray.png", savedVideos()->frame));
+    ASSERT_TRUE(desktop.key("alt+F4"));
+    ASSERT_TRUE(eventually([&] { return !savedVideos(); })) << app.log();
+
+    // "Settings…" opens the window on its first pane.
+    std::optional<SettingsWindowOnScreen> window;
+    ASSERT_TRUE(pickTrayMenuItem(desktop, *icon, settingsItem, [&] {
+        return (window = settingsOnScreen(desktop, "Channels")).has_value();
+    })) << app.log();
+    SettingsLayout layout(window->frame.size());
+
+    // Each sidebar row, clicked, shows its pane.
+    for (const auto& section : SettingsPane::sidebar()) {
+        for (const SettingsPane pane : section.panes) {
+            const std::string title(pane.title());
+            SCOPED_TRACE(title);
+            const auto row = layout.sidebarRow(QString::fromStdString(title));
+            ASSERT_TRUE(row.has_value());
+            ASSERT_TRUE(desktop.click(window->frame.topLeft() + *row));
+            ASSERT_TRUE(eventually([&] { return (window = settingsOnScreen(desktop, title)).has_value(); }))
+                << app.log();
+            ASSERT_TRUE(desktop.screenshotWhenDrawn(
+                pictures / ("desktop-settings-pane-" + std::string(pane.id()) + ".png"), window->frame));
+        }
+    }
+
+    // The Player pane's link leads to the Saves pane, and its button to the Saved Videos window.
+    ASSERT_TRUE(desktop.click(window->frame.topLeft() + *layout.sidebarRow(QStringLiteral("Player"))));
+    ASSERT_TRUE(eventually([&] { return (window = settingsOnScreen(desktop, "Player")).has_value(); })) << app.log();
+    const auto link = layout.control(SettingsPane::player, "player.openSaves");
+    ASSERT_TRUE(link.has_value());
+    ASSERT_TRUE(desktop.click(window->frame.topLeft() + *link));
+    ASSERT_TRUE(eventually([&] { return (window = settingsOnScreen(desktop, "Saves")).has_value(); })) << app.log();
+    ASSERT_TRUE(desktop.screenshotWhenDrawn(pictures / "desktop-settings-pane-saves.png", window->frame));
+    const auto show = layout.control(SettingsPane::saves, "saves.showSaved");
+    ASSERT_TRUE(show.has_value());
+    ASSERT_TRUE(desktop.click(window->frame.topLeft() + *show));
+    ASSERT_TRUE(eventually([&] { return savedVideos().has_value(); })) << app.log();
+    ASSERT_TRUE(desktop.screenshotWhenDrawn(pictures / "desktop-saved-videos-from-settings.png", savedVideos()->frame));
     EXPECT_TRUE(app.quits()) << app.log();
 }
 
