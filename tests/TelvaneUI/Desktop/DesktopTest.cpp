@@ -24,6 +24,7 @@
 #include "DesktopAppRun.h"
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
+#include "TelvaneCore/Player/PipMemoryStore.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
 #include "TelvaneUI/Web/WebEngineSetup.h"
 
@@ -399,6 +400,52 @@ TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
     ASSERT_TRUE(desktop.key("shift+Return"));
     EXPECT_TRUE(playerAt(windowed)) << windowsOf(desktop) << app.log();
     EXPECT_TRUE(app.logged("full screen: exit (key) " + std::string(liveVideo))) << app.log();
+
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// A player window dragged by its bar is remembered where it was left while
+// the program still runs: a crash after the move does not lose the place.
+TEST(Desktop, APlayerWindowDraggedByItsBarIsRememberedThere) {
+    DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    StandInSite site;
+    site.serveWatchPage();
+    TelvaneRun app(desktop, site.origin(), nullptr, [](const fs::path& state) {
+        const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
+        ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
+    });
+    std::optional<Window> player;
+    ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
+        << windowsOf(desktop) << site.asked() << app.log();
+    ASSERT_TRUE(eventually([&] { return app.logged(std::string("open: REVEAL ") + liveVideo); }, 60000)) << app.log();
+    const StateDirectory state{app.home() / "data" / "Telvane"};
+    // The one channel's remembered place, as "pip.json" has it now.
+    const auto rememberedX = [&]() -> std::optional<double> {
+        const auto memory = PipMemoryStore(state).loadIfReadable();
+        if (!memory) return std::nullopt;
+        for (const auto& [key, prefs] : *memory) {
+            if (prefs.frame) return prefs.frame->x;
+        }
+        return std::nullopt;
+    };
+
+    // Press on the bar (beside the grip, left of the title), drag, let go.
+    const QRect from = player->frame;
+    const QPoint grip(from.left() + 40, from.top() + 14);
+    const QPoint by(-160, 120);
+    ASSERT_TRUE(desktop.movePointer(grip));
+    ASSERT_TRUE(desktop.run("xdotool", {"mousedown", "1"}));
+    for (int step = 1; step <= 4; ++step) ASSERT_TRUE(desktop.movePointer(grip + by * step / 4));
+    ASSERT_TRUE(desktop.run("xdotool", {"mouseup", "1"}));
+    const QRect to = from.translated(by);
+    ASSERT_TRUE(eventually([&] {
+        const auto now = playerOn(desktop);
+        return now && now->frame == to;
+    })) << windowsOf(desktop) << app.log();
+    EXPECT_TRUE(eventually([&] { return rememberedX() == static_cast<double>(to.x()); }))
+        << "remembered x " << rememberedX().value_or(-1) << app.log();
+    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-dragged.png", to));
 
     EXPECT_TRUE(app.quits()) << app.log();
 }
