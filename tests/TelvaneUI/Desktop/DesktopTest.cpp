@@ -442,7 +442,8 @@ TEST(Desktop, APlayerWindowDraggedByItsBarIsRememberedThere) {
     ASSERT_TRUE(eventually([&] {
         const auto now = playerOn(desktop);
         return now && now->frame == to;
-    })) << windowsOf(desktop) << app.log();
+    })) << windowsOf(desktop)
+        << app.log();
     EXPECT_TRUE(eventually([&] { return rememberedX() == static_cast<double>(to.x()); }))
         << "remembered x " << rememberedX().value_or(-1) << app.log();
     EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-dragged.png", to));

@@ -107,7 +107,8 @@ TEST(PlayerChrome, PicturesOfTheBarAndTheShareMenu) {
             savePicture(fmt::format("player-chrome-{}-{}", shape.name, look.name), picture);
         }
         QWidget host;
-        host.setPalette(look.palette.theme == ColorTheme::paper ? QPalette(Qt::white) : QPalette(QColor(0x2b, 0x2b, 0x2b)));
+        host.setPalette(look.palette.theme == ColorTheme::paper ? QPalette(Qt::white)
+                                                                : QPalette(QColor(0x2b, 0x2b, 0x2b)));
         const auto items = ShareItems::make("Morning show", "https://www.youtube.com/watch?v=abcdefghijk");
         ASSERT_TRUE(items);
         QMenu* menu = SharePicker::build(*items, "Morning show", &host);
