@@ -358,7 +358,9 @@ TEST(Desktop, WithoutATrayASecondStartOpensThePanel) {
 
 // A player window of the program, back from the last run's record: with the
 // keyboard it fills the screen on Shift+Return and comes back on the next.
-TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
+// Dragged by its bar, it is remembered where it was left while the program
+// still runs: a crash after the move does not lose the place.
+TEST(Desktop, APlayerWindowFillsTheScreenComesBackAndIsRememberedWhereItIsDragged) {
     DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
     if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
     StandInSite site;
@@ -401,26 +403,17 @@ TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
     EXPECT_TRUE(playerAt(windowed)) << windowsOf(desktop) << app.log();
     EXPECT_TRUE(app.logged("full screen: exit (key) " + std::string(liveVideo))) << app.log();
 
-    EXPECT_TRUE(app.quits()) << app.log();
-}
-
-// A player window dragged by its bar is remembered where it was left while
-// the program still runs: a crash after the move does not lose the place.
-TEST(Desktop, APlayerWindowDraggedByItsBarIsRememberedThere) {
-    DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
-    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
-    StandInSite site;
-    site.serveWatchPage();
-    TelvaneRun app(desktop, site.origin(), nullptr, [](const fs::path& state) {
-        const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
-        ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
-    });
-    std::optional<Window> player;
-    ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
-        << windowsOf(desktop) << site.asked() << app.log();
-    ASSERT_TRUE(eventually([&] { return app.logged(std::string("open: REVEAL ") + liveVideo); }, 60000)) << app.log();
-    const StateDirectory state{app.home() / "data" / "Telvane"};
+    // Press on the bar (beside the grip, left of the title), drag, let go.
+    const QPoint grip(windowed.left() + 40, windowed.top() + 14);
+    const QPoint by(-160, 120);
+    ASSERT_TRUE(desktop.movePointer(grip));
+    ASSERT_TRUE(desktop.run("xdotool", {"mousedown", "1"}));
+    for (int step = 1; step <= 4; ++step) ASSERT_TRUE(desktop.movePointer(grip + by * step / 4));
+    ASSERT_TRUE(desktop.run("xdotool", {"mouseup", "1"}));
+    const QRect dragged = windowed.translated(by);
+    ASSERT_TRUE(playerAt(dragged)) << windowsOf(desktop) << app.log();
     // The one channel's remembered place, as "pip.json" has it now.
+    const StateDirectory state{app.home() / "data" / "Telvane"};
     const auto rememberedX = [&]() -> std::optional<double> {
         const auto memory = PipMemoryStore(state).loadIfReadable();
         if (!memory) return std::nullopt;
@@ -429,24 +422,9 @@ TEST(Desktop, APlayerWindowDraggedByItsBarIsRememberedThere) {
         }
         return std::nullopt;
     };
-
-    // Press on the bar (beside the grip, left of the title), drag, let go.
-    const QRect from = player->frame;
-    const QPoint grip(from.left() + 40, from.top() + 14);
-    const QPoint by(-160, 120);
-    ASSERT_TRUE(desktop.movePointer(grip));
-    ASSERT_TRUE(desktop.run("xdotool", {"mousedown", "1"}));
-    for (int step = 1; step <= 4; ++step) ASSERT_TRUE(desktop.movePointer(grip + by * step / 4));
-    ASSERT_TRUE(desktop.run("xdotool", {"mouseup", "1"}));
-    const QRect to = from.translated(by);
-    ASSERT_TRUE(eventually([&] {
-        const auto now = playerOn(desktop);
-        return now && now->frame == to;
-    })) << windowsOf(desktop)
-        << app.log();
-    EXPECT_TRUE(eventually([&] { return rememberedX() == static_cast<double>(to.x()); }))
+    EXPECT_TRUE(eventually([&] { return rememberedX() == static_cast<double>(dragged.x()); }))
         << "remembered x " << rememberedX().value_or(-1) << app.log();
-    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-dragged.png", to));
+    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-dragged.png", dragged));
 
     EXPECT_TRUE(app.quits()) << app.log();
 }
