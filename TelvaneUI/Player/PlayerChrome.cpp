@@ -142,6 +142,8 @@ void PlayerChrome::rebuild() {
     while (QLayoutItem* item = row_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             // Later: a click on one of them may be what asked for the redraw.
+            // Nameless meanwhile, so a look-up by name finds the bar's own.
+            w->setObjectName(QString());
             w->hide();
             w->deleteLater();
         }
