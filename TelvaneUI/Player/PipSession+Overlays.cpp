@@ -1,12 +1,12 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneUI/Player/BufferingOverlay.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Web/WebView.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {
 
@@ -85,6 +85,9 @@ void PipSession::endCoversAtReveal() {
 void PipSession::setShowsBuffering(bool shows) {
     showsBuffering = shows;
     if (PipBufferingOverlay* overlay = buffering(); overlay && overlay->covers()) overlay->covers()->setEnabled(shows);
+    // The page's own spinner gives way to ours while ours is on; a page not
+    // ready yet is told at its "ready".
+    if (bridge_.pageReady) bridge_.setSpinnerHidden(shows);
 }
 
 void PipSession::showFailure(PlaybackFailure failure) {

@@ -14,8 +14,8 @@
 
 #include "TelvaneCore/Model/DisplayPlacement.h"
 #include "TelvaneCore/Player/PipLayout.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Support/Screens.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {
 
@@ -182,6 +182,7 @@ void PlayerWindow::resizeEvent(QResizeEvent* event) {
 void PlayerWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (onGeometryChanged) onGeometryChanged();
+    if (onMoved) onMoved();
 }
 
 void PlayerWindow::showEvent(QShowEvent* event) {

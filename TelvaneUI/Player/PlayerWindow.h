@@ -56,6 +56,8 @@ public:
     std::function<void()> onClosedByDesktop;
     // Moved or resized (the child windows follow), and first shown.
     std::function<void()> onGeometryChanged;
+    // Moved, by the user's drag, the desktop or the program; after onGeometryChanged.
+    std::function<void()> onMoved;
     std::function<void()> onShown;
     // The session is closing the window itself: no report back.
     void closeQuietly();

@@ -24,6 +24,7 @@
 #include "DesktopAppRun.h"
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
+#include "TelvaneCore/Player/PipMemoryStore.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
 #include "TelvaneUI/Web/WebEngineSetup.h"
 
@@ -380,7 +381,9 @@ TEST(Desktop, WithoutATrayASecondStartOpensThePanel) {
 
 // A player window of the program, back from the last run's record: with the
 // keyboard it fills the screen on Shift+Return and comes back on the next.
-TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
+// Dragged by its bar, it is remembered where it was left while the program
+// still runs: a crash after the move does not lose the place.
+TEST(Desktop, APlayerWindowFillsTheScreenComesBackAndIsRememberedWhereItIsDragged) {
     DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
     if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
     StandInSite site;
@@ -422,6 +425,29 @@ TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
     ASSERT_TRUE(desktop.key("shift+Return"));
     EXPECT_TRUE(playerAt(windowed)) << windowsOf(desktop) << app.log();
     EXPECT_TRUE(app.logged("full screen: exit (key) " + std::string(liveVideo))) << app.log();
+
+    // Press on the bar (beside the grip, left of the title), drag, let go.
+    const QPoint grip(windowed.left() + 40, windowed.top() + 14);
+    const QPoint by(-160, 120);
+    ASSERT_TRUE(desktop.movePointer(grip));
+    ASSERT_TRUE(desktop.run("xdotool", {"mousedown", "1"}));
+    for (int step = 1; step <= 4; ++step) ASSERT_TRUE(desktop.movePointer(grip + by * step / 4));
+    ASSERT_TRUE(desktop.run("xdotool", {"mouseup", "1"}));
+    const QRect dragged = windowed.translated(by);
+    ASSERT_TRUE(playerAt(dragged)) << windowsOf(desktop) << app.log();
+    // The one channel's remembered place, as "pip.json" has it now.
+    const StateDirectory state{app.home() / "data" / "Telvane"};
+    const auto rememberedX = [&]() -> std::optional<double> {
+        const auto memory = PipMemoryStore(state).loadIfReadable();
+        if (!memory) return std::nullopt;
+        for (const auto& [key, prefs] : *memory) {
+            if (prefs.frame) return prefs.frame->x;
+        }
+        return std::nullopt;
+    };
+    EXPECT_TRUE(eventually([&] { return rememberedX() == static_cast<double>(dragged.x()); }))
+        << "remembered x " << rememberedX().value_or(-1) << app.log();
+    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-dragged.png", dragged));
 
     EXPECT_TRUE(app.quits()) << app.log();
 }

@@ -143,11 +143,14 @@ TEST_F(ChatRoad, TheChatButtonTogglesTheDrawer) {
     PipSession& session = openWithChat(rig, "liveChatButton", Rect{200, 500, 640, 360}, false);
     ASSERT_TRUE(waitUntil([&] { return session.opening().revealed(); })) << "no reveal";
     EXPECT_EQ(session.drawer().chat(), nullptr);
-    auto* button = session.window()->findChild<QAbstractButton*>(QStringLiteral("player.chrome.chat"));
-    ASSERT_NE(button, nullptr);
+    // The bar draws its buttons anew as the window's state changes: the one it shows now.
+    const auto button = [&] {
+        return session.window()->findChild<QAbstractButton*>(QStringLiteral("player.chrome.chat"));
+    };
+    ASSERT_NE(button(), nullptr);
 
     // A click opens at once, without waiting for the page.
-    button->click();
+    button()->click();
     ASSERT_NE(session.drawer().chat(), nullptr);
     EXPECT_TRUE(session.state().chatOpen());
     EXPECT_TRUE(session.state().chatDrawerOut());
@@ -156,7 +159,8 @@ TEST_F(ChatRoad, TheChatButtonTogglesTheDrawer) {
     ASSERT_TRUE(waitUntil([&] { return chat.painted(); })) << "the page never painted";
 
     // A second click shuts it: it slides behind the player and goes.
-    button->click();
+    ASSERT_NE(button(), nullptr);
+    button()->click();
     EXPECT_EQ(session.drawer().chat(), nullptr);
     EXPECT_FALSE(session.state().chatOpen());
     EXPECT_FALSE(session.state().chatDrawerOut());
