@@ -24,40 +24,19 @@ void PathPicture::registerType() {
     std::call_once(once, [] { qmlRegisterType<PathPicture>("Telvane.Panel", 1, 0, "PathPicture"); });
 }
 
-void PathPicture::changed() {
+template <typename Value>
+void PathPicture::change(Value& field, const Value& value) {
+    if (field == value) return;
+    field = value;
     emit pictureChanged();
     update();
 }
 
-void PathPicture::setPath(const QString& path) {
-    if (path == path_) return;
-    path_ = path;
-    changed();
-}
-
-void PathPicture::setViewSize(QSizeF size) {
-    if (size == viewSize_) return;
-    viewSize_ = size;
-    changed();
-}
-
-void PathPicture::setFillColor(const QColor& colour) {
-    if (colour == fill_) return;
-    fill_ = colour;
-    changed();
-}
-
-void PathPicture::setStrokeColor(const QColor& colour) {
-    if (colour == stroke_) return;
-    stroke_ = colour;
-    changed();
-}
-
-void PathPicture::setStrokeWidth(double width) {
-    if (width == strokeWidth_) return;
-    strokeWidth_ = width;
-    changed();
-}
+void PathPicture::setPath(const QString& path) { change(path_, path); }
+void PathPicture::setViewSize(QSizeF size) { change(viewSize_, size); }
+void PathPicture::setFillColor(const QColor& colour) { change(fill_, colour); }
+void PathPicture::setStrokeColor(const QColor& colour) { change(stroke_, colour); }
+void PathPicture::setStrokeWidth(double width) { change(strokeWidth_, width); }
 
 QByteArray PathPicture::document(QSizeF size) const {
     // The stroke is stretched with the box; its width is asked in pixels.

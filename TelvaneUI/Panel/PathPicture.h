@@ -49,7 +49,9 @@ signals:
     void pictureChanged();
 
 private:
-    void changed();
+    // Takes a new value of a field, and draws again when it changed.
+    template <typename Value>
+    void change(Value& field, const Value& value);
 
     QString path_;
     QSizeF viewSize_;
