@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "DesktopSession.h"
+#include "TelvaneCore/Shell/TrayHosting.h"
 
 namespace telvane::test {
 
@@ -48,6 +49,41 @@ inline std::optional<DesktopSession::Window> iconInTopTray(const DesktopSession&
     return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
         return w.frame.width() <= 32 && w.frame.height() <= 32 && w.frame.width() > 1 &&
                w.frame.bottom() < DesktopSession::topTrayHeight;
+    });
+}
+
+// The tray panel, shown: a window of the panel's width.
+inline std::optional<DesktopSession::Window> trayPanelOn(const DesktopSession& desktop) {
+    return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
+        return w.frame.width() == static_cast<int>(TrayHosting::panelWidth);
+    });
+}
+
+// The settings window, titled by the pane it shows.
+inline std::optional<DesktopSession::Window> settingsWindowOn(const DesktopSession& desktop,
+                                                              const std::string& pane = "Channels") {
+    return desktop.viewable(pane, [](const DesktopSession::Window& w) { return w.frame.width() >= 680; });
+}
+
+// "Settings…", the second item of the status icon's menu (opened with a
+// right click, again until it shows); the window, showing its first pane.
+inline bool openSettingsFromTrayMenu(DesktopSession& desktop, const DesktopSession::Window& icon,
+                                     std::optional<DesktopSession::Window>& window) {
+    return eventually([&] {
+        if ((window = settingsWindowOn(desktop)).has_value()) return true;
+        const QPoint at = icon.frame.center();
+        desktop.run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
+        const auto menu = [&] {
+            return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
+                return w.frame.top() >= DesktopSession::topTrayHeight - 2 && w.frame.width() > 100 &&
+                       w.frame.width() < 400 && w.frame.height() > 60 && w.frame.height() < 300;
+            });
+        };
+        if (!eventually([&] { return menu().has_value(); }, 3000)) return false;
+        desktop.key("Down");
+        desktop.key("Down");
+        desktop.key("Return");
+        return eventually([&] { return (window = settingsWindowOn(desktop)).has_value(); }, 2000);
     });
 }
 

@@ -68,31 +68,13 @@ TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
     std::optional<DesktopSession::Window> icon;
     ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
     // The tray's menu: its second item is "Settings…". A first opening shows Channels.
-    const auto settingsWindow = [&](const char* pane = "Channels") {
-        return desktop.viewable(pane, [](const DesktopSession::Window& w) { return w.frame.width() >= 680; });
-    };
     std::optional<DesktopSession::Window> window;
-    ASSERT_TRUE(eventually([&] {
-        if ((window = settingsWindow()).has_value()) return true;
-        const QPoint at = icon->frame.center();
-        desktop.run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
-        const auto menu = [&] {
-            return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
-                return w.frame.top() >= DesktopSession::topTrayHeight - 2 && w.frame.width() > 100 &&
-                       w.frame.width() < 400 && w.frame.height() > 60 && w.frame.height() < 300;
-            });
-        };
-        if (!eventually([&] { return menu().has_value(); }, 3000)) return false;
-        desktop.key("Down");
-        desktop.key("Down");
-        desktop.key("Return");
-        return eventually([&] { return (window = settingsWindow()).has_value(); }, 2000);
-    })) << app.log();
+    ASSERT_TRUE(openSettingsFromTrayMenu(desktop, *icon, window)) << app.log();
 
     // A click on the sidebar's first row, under the window's menu bar, gives it the keyboard; the next row is Account.
     ASSERT_TRUE(desktop.click(window->frame.topLeft() + QPoint(60, 60)));
     ASSERT_TRUE(desktop.key("Down"));
-    ASSERT_TRUE(eventually([&] { return (window = settingsWindow("Account")).has_value(); })) << app.log();
+    ASSERT_TRUE(eventually([&] { return (window = settingsWindowOn(desktop, "Account")).has_value(); })) << app.log();
     ASSERT_TRUE(
         desktop.screenshotWhenDrawn(fs::path(TELVANE_TEST_OUTPUT) / "desktop-settings-account.png", window->frame));
 
