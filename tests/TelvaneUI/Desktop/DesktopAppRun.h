@@ -4,6 +4,7 @@
 // its output in a log file of its own, a clean quit on SIGTERM, and a kill
 // if the test leaves it running.
 
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -65,26 +67,51 @@ inline std::optional<DesktopSession::Window> settingsWindowOn(const DesktopSessi
     return desktop.viewable(pane, [](const DesktopSession::Window& w) { return w.frame.width() >= 680; });
 }
 
-// "Settings…", the second item of the status icon's menu (opened with a
-// right click, again until it shows); the window, showing its first pane.
+// The tray's menu while it is open under the icon at the top.
+inline std::optional<DesktopSession::Window> trayMenuOnScreen(const DesktopSession& desktop) {
+    return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
+        return w.frame.top() >= DesktopSession::topTrayHeight - 2 && w.frame.width() > 100 && w.frame.width() < 400 &&
+               w.frame.height() > 60 && w.frame.height() < 320;
+    });
+}
+
+// The tray's menu's items, in order, as the program builds it: where the
+// item `at` (0 first) sits in the menu's window.
+inline QPoint trayMenuItem(int at) {
+    QMenu menu;
+    for (const char* title :
+         {"Clear Alerts", "Settings\u2026", "Saved Videos\u2026", "Run Setup\u2026", "Check for Updates\u2026"}) {
+        menu.addAction(QString::fromUtf8(title));
+    }
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Quit Telvane"));
+    menu.ensurePolished();
+    menu.adjustSize();
+    return menu.actionGeometry(menu.actions().at(at)).center();
+}
+inline constexpr int settingsItem = 1;
+inline constexpr int savedVideosItem = 2;
+
+// A right click on the icon and a click on the menu's item `at`, again
+// until the menu has shown (a tray may take the first click for itself).
+inline bool pickTrayMenuItem(DesktopSession& desktop, const DesktopSession::Window& icon, int at,
+                             const std::function<bool()>& done) {
+    return eventually([&] {
+        if (done()) return true;
+        const QPoint centre = icon.frame.center();
+        desktop.run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
+        std::optional<DesktopSession::Window> menu;
+        if (!eventually([&] { return (menu = trayMenuOnScreen(desktop)).has_value(); }, 3000)) return false;
+        desktop.click(menu->frame.topLeft() + trayMenuItem(at));
+        return eventually(done, 3000);
+    });
+}
+
+// "Settings…" from the status icon's menu; the window, showing its first pane.
 inline bool openSettingsFromTrayMenu(DesktopSession& desktop, const DesktopSession::Window& icon,
                                      std::optional<DesktopSession::Window>& window) {
-    return eventually([&] {
-        if ((window = settingsWindowOn(desktop)).has_value()) return true;
-        const QPoint at = icon.frame.center();
-        desktop.run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
-        const auto menu = [&] {
-            return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
-                return w.frame.top() >= DesktopSession::topTrayHeight - 2 && w.frame.width() > 100 &&
-                       w.frame.width() < 400 && w.frame.height() > 60 && w.frame.height() < 300;
-            });
-        };
-        if (!eventually([&] { return menu().has_value(); }, 3000)) return false;
-        desktop.key("Down");
-        desktop.key("Down");
-        desktop.key("Return");
-        return eventually([&] { return (window = settingsWindowOn(desktop)).has_value(); }, 2000);
-    });
+    return pickTrayMenuItem(desktop, icon, settingsItem,
+                            [&] { return (window = settingsWindowOn(desktop)).has_value(); });
 }
 
 class DesktopAppRun {

@@ -111,11 +111,11 @@ TEST(SettingsKeyDesktop, AKeyTheKeyringRefusesGoesToTheKeyFile) {
     ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
     std::optional<DesktopSession::Window> window;
     ASSERT_TRUE(pickTrayMenuItem(desktop, *icon, settingsItem, [&] {
-        return (window = settingsOnScreen(desktop, "Channels")).has_value();
+        return (window = settingsWindowOn(desktop, "Channels")).has_value();
     })) << app.log();
     SettingsLayout layout(window->frame.size());
     ASSERT_TRUE(desktop.click(window->frame.topLeft() + *layout.sidebarRow(QStringLiteral("Account"))));
-    ASSERT_TRUE(eventually([&] { return (window = settingsOnScreen(desktop, "Account")).has_value(); })) << app.log();
+    ASSERT_TRUE(eventually([&] { return (window = settingsWindowOn(desktop, "Account")).has_value(); })) << app.log();
     const auto setKey = layout.control(SettingsPane::account, "account.setKey");
     ASSERT_TRUE(setKey.has_value());
     ASSERT_TRUE(desktop.click(window->frame.topLeft() + *setKey));

@@ -23,52 +23,6 @@
 
 namespace telvane::test {
 
-// The settings window titled by the pane it shows.
-inline std::optional<DesktopSession::Window> settingsOnScreen(const DesktopSession& desktop, const std::string& pane) {
-    return desktop.viewable(
-        pane, [](const DesktopSession::Window& w) { return w.frame.width() >= SettingsWindow::minimumWidth; });
-}
-
-// The tray's menu while it is open under the icon at the top.
-inline std::optional<DesktopSession::Window> trayMenuOnScreen(const DesktopSession& desktop) {
-    return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
-        return w.frame.top() >= DesktopSession::topTrayHeight - 2 && w.frame.width() > 100 && w.frame.width() < 400 &&
-               w.frame.height() > 60 && w.frame.height() < 320;
-    });
-}
-
-// The tray's menu's items, in order, as the program builds it: where the
-// item `at` (0 first) sits in the menu's window.
-inline QPoint trayMenuItem(int at) {
-    QMenu menu;
-    for (const char* title :
-         {"Clear Alerts", "Settings\u2026", "Saved Videos\u2026", "Run Setup\u2026", "Check for Updates\u2026"}) {
-        menu.addAction(QString::fromUtf8(title));
-    }
-    menu.addSeparator();
-    menu.addAction(QStringLiteral("Quit Telvane"));
-    menu.ensurePolished();
-    menu.adjustSize();
-    return menu.actionGeometry(menu.actions().at(at)).center();
-}
-inline constexpr int settingsItem = 1;
-inline constexpr int savedVideosItem = 2;
-
-// A right click on the icon and a click on the menu's item `at`, again
-// until the menu has shown (a tray may take the first click for itself).
-inline bool pickTrayMenuItem(DesktopSession& desktop, const DesktopSession::Window& icon, int at,
-                             const std::function<bool()>& done) {
-    return eventually([&] {
-        if (done()) return true;
-        const QPoint centre = icon.frame.center();
-        desktop.run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
-        std::optional<DesktopSession::Window> menu;
-        if (!eventually([&] { return (menu = trayMenuOnScreen(desktop)).has_value(); }, 3000)) return false;
-        desktop.click(menu->frame.topLeft() + trayMenuItem(at));
-        return eventually(done, 3000);
-    });
-}
-
 // The settings window as the program lays it out, built here at a size.
 class SettingsLayout {
 public:
