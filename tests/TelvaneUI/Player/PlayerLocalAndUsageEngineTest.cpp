@@ -276,12 +276,15 @@ TEST_F(PlayerEngineLocalAndUsage, TheSamplersFiguresMatchWhatProcTells) {
         << "the renderers' memory counts";
     EXPECT_NEAR(memory / static_cast<double>(last.tree.resident()), 1.0, 0.3);
 
-    // Each reading covers the second before it: from the first with a share to the last.
+    // Each reading covers the time since the one before it (about a second,
+    // longer on a busy machine): from the first with a share to the last,
+    // weighted by the time each covers.
     const auto first = std::ranges::find_if(readings, [](const Reading& r) { return r.usage.cpuPercent.has_value(); });
     double sum = 0;
-    int count = 0;
-    for (auto it = std::next(first); it != readings.end(); ++it, ++count) sum += it->usage.cpuPercent.value_or(0);
-    const double sampled = sum / count;
+    for (auto it = std::next(first); it != readings.end(); ++it) {
+        sum += it->usage.cpuPercent.value_or(0) * (it->seconds - std::prev(it)->seconds);
+    }
+    const double sampled = sum / (last.seconds - first->seconds);
     const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
     const double measured =
         static_cast<double>(last.tree.ticksSince(first->tree)) / ticksPerSecond / (last.seconds - first->seconds) * 100;
