@@ -281,9 +281,10 @@ void report(benchmark::State& state, const Summary& s, int rosterSize, const Sum
     state.counters["channel_cpu_us"] = channelCPUUs;
     state.counters["channel_cpu_goal_us"] = channelCPUGoalUs();
     state.counters["channel_cpu_growth"] = growth;
+    state.counters["channel_cpu_growth_goal"] = channelCPUGrowthGoal;
     state.counters["rss_MB"] = s.residentMB;
     state.counters["rss_goal_MB"] = residentGoalMB(rosterSize);
-    const bool memoryMet = s.residentMB < residentGoalMB(rosterSize);
+    const bool memoryMet = s.residentMB <= residentGoalMB(rosterSize);
     const bool cpuMet = channelCPUUs <= channelCPUGoalUs();
     const bool growthMet = smallestChannelCPUUs > 0 && growth <= channelCPUGrowthGoal;
     state.SetLabel(std::string("rss ") + (memoryMet ? "met" : "MISSED") + ", cpu/channel " +
