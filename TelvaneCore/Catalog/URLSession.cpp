@@ -437,8 +437,8 @@ struct URLSession::Loop {
 
     // Waits for a socket, a wake-up or `waitMs`, then hands libcurl the ready sockets.
     void waitAndAct(int waitMs) {
-        std::vector<pollfd> fds;
-        fds.reserve(watched.size() + 1);
+        std::vector<pollfd>& fds = pollList;
+        fds.clear();
         fds.push_back(pollfd{wakeFd, POLLIN, 0});
         for (const auto& [socket, events] : watched) fds.push_back(pollfd{socket, events, 0});
         if (::poll(fds.data(), fds.size(), waitMs) <= 0) return;
@@ -676,6 +676,7 @@ struct URLSession::Loop {
     std::map<curl_socket_t, short> watched;          // the poll events libcurl waits for
     std::optional<SteadyClock::time_point> curlDue;  // libcurl's next timer
     int wakeFd = -1;                                 // written to end the loop's wait early
+    std::vector<pollfd> pollList;                    // kept between waits
 };
 
 URLSession::URLSession(Configuration configuration) : configuration_(configuration) {
