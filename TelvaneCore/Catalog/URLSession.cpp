@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -11,8 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include <linux/futex.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -128,27 +129,37 @@ URLLoadingError errorForCurlCode(CURLcode code, const char* buffer) {
 
 constexpr long readBufferBytes = 256L * 1024;
 
-// A transfer's outcome, handed from the loop to the caller once. A lock and
-// a condition: a promise would add a system call of its own to every answer.
+// A transfer's outcome, handed from the loop to the caller once: one futex
+// wait and one wake when the caller is already waiting, no system call when
+// it is not. (A promise adds a wake of its own to every answer; a lock and a
+// condition add more when the waiter and the setter meet on them.)
 class OutcomeSlot {
 public:
+    // The caller must keep the slot alive until this returns.
     void set(Outcome outcome) {
-        {
-            std::lock_guard lock(mutex_);
-            outcome_ = std::move(outcome);
-        }
-        ready_.notify_one();
+        outcome_ = std::move(outcome);
+        if (state_.exchange(ready, std::memory_order_acq_rel) == waiting) futex(FUTEX_WAKE_PRIVATE, 1);
     }
 
     Outcome take() {
-        std::unique_lock lock(mutex_);
-        ready_.wait(lock, [this] { return outcome_.has_value(); });
+        std::uint32_t seen = empty;
+        if (state_.compare_exchange_strong(seen, waiting, std::memory_order_acq_rel)) {
+            while (state_.load(std::memory_order_acquire) != ready) futex(FUTEX_WAIT_PRIVATE, waiting);
+        }
         return std::move(*outcome_);
     }
 
 private:
-    std::mutex mutex_;
-    std::condition_variable ready_;
+    static constexpr std::uint32_t empty = 0;
+    static constexpr std::uint32_t waiting = 1;
+    static constexpr std::uint32_t ready = 2;
+
+    void futex(int operation, std::uint32_t value) {
+        ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&state_), operation, value, nullptr, nullptr, 0);
+    }
+
+    std::atomic<std::uint32_t> state_{empty};  // the futex word
+    static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
     std::optional<Outcome> outcome_;
 };
 
