@@ -4,12 +4,17 @@
 #include <chrono>
 #include <cmath>
 #include <deque>
-#include <future>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include <linux/futex.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <curl/curl.h>
 
@@ -121,6 +126,42 @@ URLLoadingError errorForCurlCode(CURLcode code, const char* buffer) {
     }
     return loadingError(mapped, detail);
 }
+
+constexpr long readBufferBytes = 256L * 1024;
+
+// A transfer's outcome, handed from the loop to the caller once: one futex
+// wait and one wake when the caller is already waiting, no system call when
+// it is not. (A promise adds a wake of its own to every answer; a lock and a
+// condition add more when the waiter and the setter meet on them.)
+class OutcomeSlot {
+public:
+    // The caller must keep the slot alive until this returns.
+    void set(Outcome outcome) {
+        outcome_ = std::move(outcome);
+        if (state_.exchange(ready, std::memory_order_acq_rel) == waiting) futex(FUTEX_WAKE_PRIVATE, 1);
+    }
+
+    Outcome take() {
+        std::uint32_t seen = empty;
+        if (state_.compare_exchange_strong(seen, waiting, std::memory_order_acq_rel)) {
+            while (state_.load(std::memory_order_acquire) != ready) futex(FUTEX_WAIT_PRIVATE, waiting);
+        }
+        return std::move(*outcome_);
+    }
+
+private:
+    static constexpr std::uint32_t empty = 0;
+    static constexpr std::uint32_t waiting = 1;
+    static constexpr std::uint32_t ready = 2;
+
+    void futex(int operation, std::uint32_t value) {
+        ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&state_), operation, value, nullptr, nullptr, 0);
+    }
+
+    std::atomic<std::uint32_t> state_{empty};  // the futex word
+    static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t));
+    std::optional<Outcome> outcome_;
+};
 
 long milliseconds(double seconds) {
     const double ms = std::clamp(seconds * 1000.0, 1.0, 1.0e9);
@@ -244,7 +285,7 @@ struct Transfer {
     curl_off_t lastDown = 0;
     curl_off_t lastUp = 0;
     std::atomic<bool> cancelRequested{false};
-    std::promise<Outcome> promise;
+    OutcomeSlot result;
     std::array<char, CURL_ERROR_SIZE> errorBuffer{};
 
     void touch() { lastActivity = SteadyClock::now(); }
@@ -342,6 +383,10 @@ struct Transfer {
     }
 };
 
+// The loop is driven by socket events: libcurl names the sockets it waits
+// on and when it next needs time, the loop polls them and hands over only the
+// ones that are ready. Driven by curl_multi_perform instead, every turn would
+// check each running transfer's socket with a system call of its own.
 struct URLSession::Loop {
     explicit Loop(URLSession& owner) : owner(owner) {
         initialiseCurlOnce();
@@ -349,6 +394,11 @@ struct URLSession::Loop {
         const auto perHost = static_cast<long>(owner.configuration_.maxConnectionsPerHost);
         curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, perHost);
         curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, perHost * 8);
+        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Loop::onSocket);
+        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Loop::onTimer);
+        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+        wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         thread = std::thread([this] { run(); });
     }
 
@@ -357,9 +407,66 @@ struct URLSession::Loop {
             std::lock_guard lock(mutex);
             stopping = true;
         }
-        curl_multi_wakeup(multi);
+        wake();
         thread.join();
         curl_multi_cleanup(multi);
+        if (wakeFd >= 0) ::close(wakeFd);
+    }
+
+    // libcurl's wish for a socket: what to wait for, or nothing any more.
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
+        auto* loop = static_cast<Loop*>(self);
+        if (what == CURL_POLL_REMOVE) {
+            loop->watched.erase(socket);
+        } else {
+            short events = 0;
+            if ((what & CURL_POLL_IN) != 0) events |= POLLIN;
+            if ((what & CURL_POLL_OUT) != 0) events |= POLLOUT;
+            loop->watched[socket] = events;
+        }
+        return 0;
+    }
+
+    // When libcurl next needs time without a socket event (none for a negative wait).
+    static int onTimer(CURLM*, long waitMs, void* self) {
+        auto* loop = static_cast<Loop*>(self);
+        if (waitMs < 0) {
+            loop->curlDue.reset();
+        } else {
+            loop->curlDue = SteadyClock::now() + std::chrono::milliseconds(waitMs);
+        }
+        return 0;
+    }
+
+    // Runs what libcurl asked time for, once that time has come.
+    void runDueTimers() {
+        if (!curlDue || *curlDue > SteadyClock::now()) return;
+        curlDue.reset();
+        int running = 0;
+        curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
+    }
+
+    // Waits for a socket, a wake-up or `waitMs`, then hands libcurl the ready sockets.
+    void waitAndAct(int waitMs) {
+        std::vector<pollfd>& fds = pollList;
+        fds.clear();
+        fds.push_back(pollfd{wakeFd, POLLIN, 0});
+        for (const auto& [socket, events] : watched) fds.push_back(pollfd{socket, events, 0});
+        if (::poll(fds.data(), fds.size(), waitMs) <= 0) return;
+        if ((fds[0].revents & POLLIN) != 0) {
+            eventfd_t drained = 0;
+            ::eventfd_read(wakeFd, &drained);
+        }
+        for (std::size_t i = 1; i < fds.size(); ++i) {
+            const short ready = fds[i].revents;
+            if (ready == 0) continue;
+            int mask = 0;
+            if ((ready & (POLLIN | POLLHUP)) != 0) mask |= CURL_CSELECT_IN;
+            if ((ready & POLLOUT) != 0) mask |= CURL_CSELECT_OUT;
+            if ((ready & (POLLERR | POLLNVAL)) != 0) mask |= CURL_CSELECT_ERR;
+            int running = 0;
+            curl_multi_socket_action(multi, fds[i].fd, mask, &running);
+        }
     }
 
     void submit(std::shared_ptr<Transfer> transfer) {
@@ -367,7 +474,7 @@ struct URLSession::Loop {
         {
             std::lock_guard lock(mutex);
             if (stopping) {
-                transfer->promise.set_value(std::unexpected(shutDownError()));
+                transfer->result.set(std::unexpected(shutDownError()));
                 return;
             }
             // A busy loop takes it on its next turn, and a host at its limit
@@ -376,10 +483,10 @@ struct URLSession::Loop {
             wakeLoop = polling && !saturatedHosts.contains(transfer->hostKey);
             incoming.push_back(std::move(transfer));
         }
-        if (wakeLoop) curl_multi_wakeup(multi);
+        if (wakeLoop) wake();
     }
 
-    void wake() { curl_multi_wakeup(multi); }
+    void wake() const { ::eventfd_write(wakeFd, 1); }
 
     // A handle with every option at its default: an idle one, else a new one.
     std::unique_ptr<EasyHandle> takeHandle() {
@@ -423,8 +530,7 @@ struct URLSession::Loop {
             }
             dropCancelledWaiting();
             admit();
-            int running = 0;
-            curl_multi_perform(multi, &running);
+            runDueTimers();
             collectFinished();
             enforceCancelAndIdle();
             if (canAdmit()) continue;
@@ -438,14 +544,13 @@ struct URLSession::Loop {
                 }
                 polling = true;
             }
-            int events = 0;
-            curl_multi_poll(multi, nullptr, 0, waitMs, &events);
+            waitAndAct(waitMs);
             std::lock_guard lock(mutex);
             polling = false;
         }
-        for (auto& t : incoming) t->promise.set_value(std::unexpected(shutDownError()));
+        for (auto& t : incoming) t->result.set(std::unexpected(shutDownError()));
         for (auto& [key, queue] : waiting) {
-            for (auto& t : queue) t->promise.set_value(std::unexpected(shutDownError()));
+            for (auto& t : queue) t->result.set(std::unexpected(shutDownError()));
         }
         while (!active.empty()) finish(active.begin()->second, std::unexpected(shutDownError()));
     }
@@ -454,7 +559,7 @@ struct URLSession::Loop {
         for (auto& [key, queue] : waiting) {
             std::erase_if(queue, [](const std::shared_ptr<Transfer>& t) {
                 if (!t->cancelRequested.load()) return false;
-                t->promise.set_value(std::unexpected(cancelledError()));
+                t->result.set(std::unexpected(cancelledError()));
                 return true;
             });
         }
@@ -482,7 +587,7 @@ struct URLSession::Loop {
                 curl_easy_setopt(t->easy, CURLOPT_TIMEOUT_MS, milliseconds(owner.configuration_.resourceTimeout));
                 t->touch();
                 if (curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-                    t->promise.set_value(std::unexpected(loadingError(URLLoadingError::Code::unknown, "not started")));
+                    t->result.set(std::unexpected(loadingError(URLLoadingError::Code::unknown, "not started")));
                     continue;
                 }
                 ++activeByHost[it->first];
@@ -532,10 +637,11 @@ struct URLSession::Loop {
 
     long nextWaitMs() const {
         long wait = 1000;
-        long curlWait = -1;
-        curl_multi_timeout(multi, &curlWait);
-        if (curlWait >= 0) wait = std::min(wait, curlWait);
         const auto now = SteadyClock::now();
+        if (curlDue) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*curlDue - now);
+            wait = std::min(wait, static_cast<long>(std::max<std::int64_t>(left.count(), 0)));
+        }
         for (const auto& [easy, t] : active) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(t->lastActivity + t->idleTimeout - now);
@@ -556,7 +662,7 @@ struct URLSession::Loop {
             activeByHost.erase(it);
         }
         active.erase(t->easy);
-        t->promise.set_value(std::move(outcome));
+        t->result.set(std::move(outcome));
     }
 
     // As many as run at once in a busy process: more would only hold memory.
@@ -570,7 +676,7 @@ struct URLSession::Loop {
     std::mutex mutex;
     bool stopping = false;
     std::deque<std::shared_ptr<Transfer>> incoming;
-    // While the loop waits in curl_multi_poll: set, with the hosts whose
+    // While the loop waits for its sockets: set, with the hosts whose
     // every connection slot was taken when it began to wait.
     bool polling = false;
     std::set<std::string> saturatedHosts;
@@ -578,6 +684,10 @@ struct URLSession::Loop {
     std::map<std::string, std::deque<std::shared_ptr<Transfer>>> waiting;
     std::map<std::string, std::size_t> activeByHost;
     std::map<CURL*, std::shared_ptr<Transfer>> active;
+    std::map<curl_socket_t, short> watched;          // the poll events libcurl waits for
+    std::optional<SteadyClock::time_point> curlDue;  // libcurl's next timer
+    int wakeFd = -1;                                 // written to end the loop's wait early
+    std::vector<pollfd> pollList;                    // kept between waits
 };
 
 URLSession::URLSession(Configuration configuration) : configuration_(configuration) {
@@ -645,6 +755,9 @@ std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLR
     curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    // A site answer of tens of kilobytes in one read instead of a read, a
+    // readiness check and a callback for every 16 KB.
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, readBufferBytes);
 
     if (request.method == "GET") {
         curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -657,7 +770,6 @@ std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLR
     }
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->handle->headerList(request.headers));
 
-    auto future = t->promise.get_future();
     loop_->submit(t);
     Outcome outcome;
     {
@@ -665,7 +777,7 @@ std::expected<URLSession::Response, URLLoadingError> URLSession::load(const URLR
             t->cancelRequested.store(true);
             loop_->wake();
         });
-        outcome = future.get();
+        outcome = t->result.take();
     }
     // The loop let go of the handle before it set the outcome.
     loop_->keepHandle(std::move(t->handle));

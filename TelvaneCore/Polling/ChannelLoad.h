@@ -13,6 +13,7 @@
 #include "TelvaneCore/Model/LiveSnapshot.h"
 #include "TelvaneCore/Polling/LoadEvidence.h"
 #include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Support/SharedValue.h"
 
 namespace telvane {
 
@@ -54,10 +55,11 @@ struct ChannelLoadRequest {
     bool reconcile = false;
     LiveTabStrikeChange::Counts strikes;
     std::optional<Date> lastReadableLiveAnswer;
-    std::optional<LiveStatusBatch> batch;
+    // The tick's batch and undatable ids, shared by every channel's request.
+    SharedValue<std::optional<LiveStatusBatch>> batch;
     bool rescan = false;
     bool backstop = false;
-    std::set<std::string> undatableIds;
+    SharedValue<std::set<std::string>> undatableIds;
 };
 
 // One live channel's load: a discovery, or a refresh of the known streams

@@ -2,6 +2,8 @@
 
 #include <future>
 
+#include <openssl/evp.h>
+
 #include "TelvaneCore/Store/Persist.h"
 #include "TelvaneCore/Support/FileIO.h"
 
@@ -56,9 +58,31 @@ void FileWriteQueue::setOnDrained(std::function<void()> onDrained) {
     onDrained_ = std::move(onDrained);
 }
 
-void FileWriteQueue::forgetIfStill(const std::string& path, const std::string& bytes) {
+std::optional<FileWriteQueue::Digest> FileWriteQueue::digestOf(const std::string& bytes) {
+    Digest digest{};
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1 ||
+        length != digest.size())
+        return std::nullopt;
+    return digest;
+}
+
+bool FileWriteQueue::unchangedLocked(const std::string& path, const std::optional<Digest>& digest) const {
+    const auto it = lastWritten_.find(path);
+    return digest && it != lastWritten_.end() && it->second == *digest;
+}
+
+void FileWriteQueue::recordLocked(const std::string& path, const std::optional<Digest>& digest) {
+    // Bytes without a digest are never taken for unchanged: the next write goes ahead.
+    if (digest)
+        lastWritten_[path] = *digest;
+    else
+        lastWritten_.erase(path);
+}
+
+void FileWriteQueue::forgetIfStill(const std::string& path, const std::optional<Digest>& digest) {
     std::lock_guard guard(lock_);
-    if (auto it = lastWritten_.find(path); it != lastWritten_.end() && it->second == bytes) lastWritten_.erase(it);
+    if (unchangedLocked(path, digest)) lastWritten_.erase(path);
 }
 
 Result<void> FileWriteQueue::writeNow(const std::string& bytes, const fs::path& file,
@@ -75,12 +99,13 @@ Result<void> FileWriteQueue::writeNow(const std::string& bytes, const fs::path& 
                 }
             }
             const std::string path = file.string();
+            const auto digest = digestOf(bytes);
             {
                 std::lock_guard inner(lock_);
-                lastWritten_[path] = bytes;
+                recordLocked(path, digest);
             }
             Result<void> result = writeFileAtomically(file, bytes);
-            if (!result) forgetIfStill(path, bytes);
+            if (!result) forgetIfStill(path, digest);
             done.set_value(std::move(result));
         });
     }
@@ -89,13 +114,14 @@ Result<void> FileWriteQueue::writeNow(const std::string& bytes, const fs::path& 
 
 bool FileWriteQueue::write(const std::string& bytes, const fs::path& file) {
     const std::string path = file.string();
+    const auto digest = digestOf(bytes);
     std::lock_guard guard(lock_);
-    if (auto it = lastWritten_.find(path); it != lastWritten_.end() && it->second == bytes) return false;
-    lastWritten_[path] = bytes;
+    if (unchangedLocked(path, digest)) return false;
+    recordLocked(path, digest);
     // Queued under the lock, so the order of records matches the order of work.
-    enqueueLocked([this, bytes, file, path] {
+    enqueueLocked([this, bytes, file, path, digest] {
         const bool ok = Persist::write(file.filename().string(), [&] { return writeFileAtomically(file, bytes); });
-        if (!ok) forgetIfStill(path, bytes);
+        if (!ok) forgetIfStill(path, digest);
     });
     return true;
 }
@@ -113,13 +139,14 @@ void FileWriteQueue::write(const fs::path& file, std::function<Result<std::strin
             return {};
         });
         if (!encoded) return;
+        const auto digest = digestOf(bytes);
         {
             std::lock_guard inner(lock_);
-            if (auto it = lastWritten_.find(path); it != lastWritten_.end() && it->second == bytes) return;
-            lastWritten_[path] = bytes;
+            if (unchangedLocked(path, digest)) return;
+            recordLocked(path, digest);
         }
         const bool ok = Persist::write(label, [&] { return writeFileAtomically(file, bytes); });
-        if (!ok) forgetIfStill(path, bytes);
+        if (!ok) forgetIfStill(path, digest);
     });
 }
 

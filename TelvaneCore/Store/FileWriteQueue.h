@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -18,7 +20,8 @@ namespace fs = std::filesystem;
 // The one serial writer of the state files: every write runs on one thread,
 // in the order asked for; each write creates the file's folder and replaces
 // the file atomically. Deferred writes skip bytes equal to the last bytes
-// written to that path in this run.
+// written to that path in this run (told by their SHA-256 digest, so the
+// queue keeps 32 bytes a file instead of a copy of each).
 class FileWriteQueue {
 public:
     FileWriteQueue();
@@ -58,12 +61,17 @@ private:
         bool write = true;
     };
 
+    using Digest = std::array<unsigned char, 32>;
+    static std::optional<Digest> digestOf(const std::string& bytes);
+
     void enqueueLocked(std::function<void()> work, bool write = true);
-    void forgetIfStill(const std::string& path, const std::string& bytes);
+    bool unchangedLocked(const std::string& path, const std::optional<Digest>& digest) const;
+    void recordLocked(const std::string& path, const std::optional<Digest>& digest);
+    void forgetIfStill(const std::string& path, const std::optional<Digest>& digest);
     void run();
 
     std::mutex lock_;  // guards lastWritten_, the work list and the drain hook
-    std::map<std::string, std::string> lastWritten_;
+    std::map<std::string, Digest> lastWritten_;
     std::deque<Work> work_;
     std::size_t writesQueued_ = 0;
     std::function<void()> onDrained_;

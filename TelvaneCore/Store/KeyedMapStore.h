@@ -40,7 +40,19 @@ public:
         return TolerantDecode::mapIfObject<Value>(**bytes, form_, fileURL.filename().string());
     }
 
-    std::string encode(const Map& map) const { return dumpCompact(encodeJSON(map, form_)); }
+    // The bytes of dumpCompact(encodeJSON(map)), one record at a time: a
+    // whole map as one JSON tree takes many times its text's size.
+    std::string encode(const Map& map) const {
+        std::string out = "{";
+        for (const auto& [key, value] : map) {
+            if (out.size() > 1) out += ',';
+            out += dumpCompact(Json(key));
+            out += ':';
+            out += dumpCompact(JsonCodec<Value>::encode(value, form_));
+        }
+        out += '}';
+        return out;
+    }
 
     // Writes before returning; always writes.
     [[nodiscard]] Result<void> save(const Map& map) const {

@@ -31,21 +31,37 @@ StreamPhase overallPhase(const std::vector<ChannelStatus>& rows) {
     return StreamPhase::offline;
 }
 
-MenuModel makeMenuModel(const std::vector<ChannelStatus>& rows, const std::vector<ChannelGroup>& groups,
+MenuModel makeMenuModel(std::vector<ChannelStatus>&& rows, const std::vector<ChannelGroup>& groups,
                         const WatchHistory& history, Date now) {
     // A tick's rows leave the hidden channels out already: no copy of them then.
     const bool anyHidden =
         std::any_of(rows.begin(), rows.end(), [](const ChannelStatus& r) { return r.channel.hidden; });
-    const std::vector<ChannelStatus> someVisible = anyHidden ? visibleRows(rows) : std::vector<ChannelStatus>{};
-    const std::vector<ChannelStatus>& visible = anyHidden ? someVisible : rows;
-    std::vector<MenuSection> sections = makeSections(rows, groups, history, now);
+    StreamPhase overall = StreamPhase::offline;
+    std::string headline;
+    if (anyHidden) {
+        const std::vector<ChannelStatus> visible = visibleRows(rows);
+        overall = overallPhase(visible);
+        headline = TrayHeadline::compact(visible, now);
+    } else {
+        overall = overallPhase(rows);
+        headline = TrayHeadline::compact(rows, now);
+    }
+    std::vector<MenuSection> sections = makeSections(std::move(rows), groups, history, now);
+    std::size_t shownCount = 0;
+    for (const auto& section : sections)
+        if (!section.group.isTodayBucket()) shownCount += section.rows.size();
     std::vector<ChannelStatus> shown;
+    shown.reserve(shownCount);
     for (const auto& section : sections) {
         if (section.group.isTodayBucket()) continue;
         shown.insert(shown.end(), section.rows.begin(), section.rows.end());
     }
-    return MenuModel(overallPhase(visible), std::move(shown), TrayHeadline::compact(visible, now), std::move(sections),
-                     now);
+    return MenuModel(overall, std::move(shown), std::move(headline), std::move(sections), now);
+}
+
+MenuModel makeMenuModel(const std::vector<ChannelStatus>& rows, const std::vector<ChannelGroup>& groups,
+                        const WatchHistory& history, Date now) {
+    return makeMenuModel(std::vector<ChannelStatus>(rows), groups, history, now);
 }
 
 MenuModel makeMenuModel(const std::vector<ChannelStatus>& rows, Date now) {

@@ -18,6 +18,9 @@ StreamPhase overallPhase(const std::vector<ChannelStatus>& rows);
 // headline; `rows` holds every section's rows but the history section's.
 MenuModel makeMenuModel(const std::vector<ChannelStatus>& rows, const std::vector<ChannelGroup>& groups,
                         const WatchHistory& history, Date now);
+// The same, moving the rows into the model instead of copying them.
+MenuModel makeMenuModel(std::vector<ChannelStatus>&& rows, const std::vector<ChannelGroup>& groups,
+                        const WatchHistory& history, Date now);
 
 // For callers without groups or history: the default groups, no history
 // section, and `rows` in the live-streams order.

@@ -1,5 +1,7 @@
 #include "TelvaneCore/Tray/NoShowRows.h"
 
+#include <numeric>
+
 #include "TelvaneCore/Model/ScheduleState.h"
 
 namespace telvane {
@@ -10,17 +12,28 @@ bool isNoShowRow(const ChannelStatus& row, Date now) {
     return state && state->isNoShow();
 }
 
-std::vector<ChannelStatus> noShowsBelowRealRows(const std::vector<ChannelStatus>& rows, Date now) {
-    std::vector<ChannelStatus> noShows, rest;
-    for (const auto& row : rows) (isNoShowRow(row, now) ? noShows : rest).push_back(row);
-    if (noShows.empty()) return rows;
+void noShowsBelowRealRows(std::vector<std::size_t>& order, const std::vector<ChannelStatus>& rows, Date now) {
+    std::vector<std::size_t> noShows, rest;
+    for (const std::size_t i : order) (isNoShowRow(rows[i], now) ? noShows : rest).push_back(i);
+    if (noShows.empty()) return;
 
     std::size_t insertAt = 0;
     for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i].phase == StreamPhase::upcoming || rest[i].phase == StreamPhase::live) insertAt = i + 1;
+        const StreamPhase phase = rows[rest[i]].phase;
+        if (phase == StreamPhase::upcoming || phase == StreamPhase::live) insertAt = i + 1;
     }
     rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(insertAt), noShows.begin(), noShows.end());
-    return rest;
+    order = std::move(rest);
+}
+
+std::vector<ChannelStatus> noShowsBelowRealRows(const std::vector<ChannelStatus>& rows, Date now) {
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    noShowsBelowRealRows(order, rows, now);
+    std::vector<ChannelStatus> out;
+    out.reserve(rows.size());
+    for (const std::size_t i : order) out.push_back(rows[i]);
+    return out;
 }
 
 }  // namespace telvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "TelvaneCore/Model/ChannelStatus.h"
@@ -13,5 +14,8 @@ bool isNoShowRow(const ChannelStatus& row, Date now);
 // Moves no-show rows, in their order, right after the last live or upcoming
 // row of the rest (to the front when there is none).
 std::vector<ChannelStatus> noShowsBelowRealRows(const std::vector<ChannelStatus>& rows, Date now);
+
+// The same over positions into `rows`: `order` is rearranged, no row is copied.
+void noShowsBelowRealRows(std::vector<std::size_t>& order, const std::vector<ChannelStatus>& rows, Date now);
 
 }  // namespace telvane

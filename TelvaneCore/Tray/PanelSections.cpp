@@ -46,7 +46,7 @@ std::optional<ChannelStatus> scheduledStreamRow(const ChannelStatus& row) {
                          YouTubeURL::watchURL(*upload->videoId), std::vector<LiveSnapshot>{*upload}, true, 0, false);
 }
 
-std::vector<MenuSection> makeSections(const std::vector<ChannelStatus>& rows, const std::vector<ChannelGroup>& groups,
+std::vector<MenuSection> makeSections(std::vector<ChannelStatus> rows, const std::vector<ChannelGroup>& groups,
                                       const WatchHistory& history, Date now) {
     const std::vector<ChannelGroup> normal = ChannelGroup::normalized(groups);
     const auto idleIt =
@@ -61,24 +61,20 @@ std::vector<MenuSection> makeSections(const std::vector<ChannelStatus>& rows, co
     std::map<std::string, std::vector<ChannelStatus>, std::less<>> episodes;  // by episodes group id
     std::vector<ChannelStatus> quiet;
 
-    for (const auto& row : rows) {
+    for (auto& row : rows) {
         if (row.channel.hidden) continue;
         const bool rowIsActive = isActive(row.phase);
         const std::string section = rowIsActive ? ChannelGroup::sectionId(row.channel.groupId, sectionGroups)
                                                 : std::string(ChannelGroup::idleId);
-        if (rowIsActive) {
-            active[section].push_back(row);
-        } else {
-            quiet.push_back(row);
+        if (const auto& episodesId = row.channel.episodesGroupId) {
+            const auto target =
+                std::find_if(normal.begin(), normal.end(), [&](const ChannelGroup& g) { return g.id == *episodesId; });
+            // A channel already shown in that section needs no second row there.
+            if (target != normal.end() && target->mode != GroupMode::liveStreams && *episodesId != section) {
+                if (auto extra = scheduledStreamRow(row)) episodes[*episodesId].push_back(std::move(*extra));
+            }
         }
-
-        if (!row.channel.episodesGroupId) continue;
-        const std::string& episodesId = *row.channel.episodesGroupId;
-        const auto target =
-            std::find_if(normal.begin(), normal.end(), [&](const ChannelGroup& g) { return g.id == episodesId; });
-        // A channel already shown in that section needs no second row there.
-        if (target == normal.end() || target->mode == GroupMode::liveStreams || episodesId == section) continue;
-        if (auto extra = scheduledStreamRow(row)) episodes[episodesId].push_back(std::move(*extra));
+        (rowIsActive ? active[section] : quiet).push_back(std::move(row));
     }
 
     auto take = [](auto& map, const std::string& key) {
@@ -94,13 +90,13 @@ std::vector<MenuSection> makeSections(const std::vector<ChannelStatus>& rows, co
         std::vector<ChannelStatus> members = take(active, group.id);
         std::vector<ChannelStatus> extra = take(episodes, group.id);
         members.insert(members.end(), std::make_move_iterator(extra.begin()), std::make_move_iterator(extra.end()));
-        sections.push_back({group, sortedRows(members, group.mode, now)});
+        sections.push_back({group, sortedRows(std::move(members), group.mode, now)});
     }
 
     std::vector<ChannelStatus> idleRows = std::move(quiet);
     std::vector<ChannelStatus> unplaced = take(active, std::string(ChannelGroup::idleId));
     idleRows.insert(idleRows.end(), std::make_move_iterator(unplaced.begin()), std::make_move_iterator(unplaced.end()));
-    sections.push_back({idleGroup, sortedRows(idleRows, GroupMode::liveStreams, now)});
+    sections.push_back({idleGroup, sortedRows(std::move(idleRows), GroupMode::liveStreams, now)});
     return sections;
 }
 

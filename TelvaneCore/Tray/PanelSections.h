@@ -23,7 +23,8 @@ std::vector<ChannelStatus> historyRows(const WatchHistory& history);
 
 // The panel's sections: "Last 24h" first when the history gives rows, one
 // section per group in group order, and the idle bucket last.
-std::vector<MenuSection> makeSections(const std::vector<ChannelStatus>& rows, const std::vector<ChannelGroup>& groups,
+// The rows are taken by value: hand them over with std::move when done with them.
+std::vector<MenuSection> makeSections(std::vector<ChannelStatus> rows, const std::vector<ChannelGroup>& groups,
                                       const WatchHistory& history, Date now);
 
 }  // namespace telvane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <numeric>
 
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Support/LocalizedCompare.h"
@@ -11,6 +12,16 @@
 namespace telvane {
 
 namespace {
+
+// Orders work on positions into the caller's rows: a row is a kilobyte or
+// more, and a panel of thousands would otherwise be copied at every step.
+using Order = std::vector<std::size_t>;
+
+Order identity(std::size_t count) {
+    Order order(count);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    return order;
+}
 
 bool handleBefore(const ChannelStatus& a, const ChannelStatus& b) {
     return text::localizedCaseInsensitiveCompare(a.channel.handle, b.channel.handle) < 0;
@@ -42,49 +53,95 @@ bool publishedBefore(const ChannelStatus& a, const ChannelStatus& b) {
     return handleBefore(a, b);
 }
 
-}  // namespace
-
-std::vector<ChannelStatus> arrangedRows(const std::vector<ChannelStatus>& rows) {
-    std::vector<ChannelStatus> out = rows;
-    std::stable_sort(out.begin(), out.end(), arrangedBefore);
-    return out;
+template <class Before>
+void stableSortOrder(Order& order, const std::vector<ChannelStatus>& rows, Before before) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return before(rows[a], rows[b]); });
 }
 
-std::vector<ChannelStatus> confirmedLiveFirst(const std::vector<ChannelStatus>& rows) {
+void confirmedLiveFirst(Order& order, const std::vector<ChannelStatus>& rows) {
     std::vector<std::size_t> positions;
-    std::vector<ChannelStatus> confirmed, unconfirmed;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].phase != StreamPhase::live) continue;
+    Order confirmed, unconfirmed;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const ChannelStatus& row = rows[order[i]];
+        if (row.phase != StreamPhase::live) continue;
         positions.push_back(i);
-        (rows[i].confirmed ? confirmed : unconfirmed).push_back(rows[i]);
+        (row.confirmed ? confirmed : unconfirmed).push_back(order[i]);
     }
-    std::vector<ChannelStatus> out = rows;
     confirmed.insert(confirmed.end(), unconfirmed.begin(), unconfirmed.end());
-    for (std::size_t k = 0; k < positions.size(); ++k) out[positions[k]] = std::move(confirmed[k]);
-    return out;
+    for (std::size_t k = 0; k < positions.size(); ++k) order[positions[k]] = confirmed[k];
 }
 
-std::vector<ChannelStatus> sortedRows(const std::vector<ChannelStatus>& rows, GroupMode mode, Date now) {
+// The live-streams order of the rows at `order`'s positions.
+void liveStreamsOrder(Order& order, const std::vector<ChannelStatus>& rows, Date now) {
+    stableSortOrder(order, rows, arrangedBefore);
+    confirmedLiveFirst(order, rows);
+    noShowsBelowRealRows(order, rows, now);
+}
+
+Order displayOrder(const std::vector<ChannelStatus>& rows, GroupMode mode, Date now) {
+    Order order = identity(rows.size());
     if (mode == GroupMode::liveStreams) {
-        return noShowsBelowRealRows(confirmedLiveFirst(arrangedRows(rows)), now);
+        liveStreamsOrder(order, rows, now);
+        return order;
     }
-    std::vector<ChannelStatus> live, upcoming, own;
-    for (const auto& row : rows) {
+    Order live, upcoming, own;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ChannelStatus& row = rows[i];
         const bool broadcast = !row.snapshot.publishedAt;
         const StreamPhase current = classify(row.snapshot, now);
         if (broadcast && row.phase == StreamPhase::live && current == StreamPhase::live) {
-            live.push_back(row);
+            live.push_back(i);
         } else if (broadcast && row.phase == StreamPhase::upcoming && current == StreamPhase::upcoming) {
-            upcoming.push_back(row);
+            upcoming.push_back(i);
         } else {
-            own.push_back(row);
+            own.push_back(i);
         }
     }
-    std::stable_sort(own.begin(), own.end(), publishedBefore);
-    std::vector<ChannelStatus> out = sortedRows(live, GroupMode::liveStreams, now);
-    out.insert(out.end(), own.begin(), own.end());
-    for (auto& row : sortedRows(upcoming, GroupMode::liveStreams, now)) out.push_back(std::move(row));
+    stableSortOrder(own, rows, publishedBefore);
+    liveStreamsOrder(live, rows, now);
+    liveStreamsOrder(upcoming, rows, now);
+    order = std::move(live);
+    order.insert(order.end(), own.begin(), own.end());
+    order.insert(order.end(), upcoming.begin(), upcoming.end());
+    return order;
+}
+
+std::vector<ChannelStatus> copiedInOrder(const std::vector<ChannelStatus>& rows, const Order& order) {
+    std::vector<ChannelStatus> out;
+    out.reserve(order.size());
+    for (const std::size_t i : order) out.push_back(rows[i]);
     return out;
+}
+
+std::vector<ChannelStatus> inOrder(std::vector<ChannelStatus>& rows, const Order& order) {
+    std::vector<ChannelStatus> out;
+    out.reserve(order.size());
+    for (const std::size_t i : order) out.push_back(std::move(rows[i]));
+    return out;
+}
+
+}  // namespace
+
+std::vector<ChannelStatus> arrangedRows(const std::vector<ChannelStatus>& rows) {
+    Order order = identity(rows.size());
+    stableSortOrder(order, rows, arrangedBefore);
+    return copiedInOrder(rows, order);
+}
+
+std::vector<ChannelStatus> confirmedLiveFirst(const std::vector<ChannelStatus>& rows) {
+    Order order = identity(rows.size());
+    confirmedLiveFirst(order, rows);
+    return copiedInOrder(rows, order);
+}
+
+std::vector<ChannelStatus> sortedRows(std::vector<ChannelStatus>&& rows, GroupMode mode, Date now) {
+    const Order order = displayOrder(rows, mode, now);
+    return inOrder(rows, order);
+}
+
+std::vector<ChannelStatus> sortedRows(const std::vector<ChannelStatus>& rows, GroupMode mode, Date now) {
+    return sortedRows(std::vector<ChannelStatus>(rows), mode, now);
 }
 
 }  // namespace telvane

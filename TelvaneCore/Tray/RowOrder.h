@@ -18,5 +18,7 @@ std::vector<ChannelStatus> confirmedLiveFirst(const std::vector<ChannelStatus>& 
 
 // The rows of one group in display order for the group's mode.
 std::vector<ChannelStatus> sortedRows(const std::vector<ChannelStatus>& rows, GroupMode mode, Date now);
+// The same, moving the rows instead of copying them.
+std::vector<ChannelStatus> sortedRows(std::vector<ChannelStatus>&& rows, GroupMode mode, Date now);
 
 }  // namespace telvane

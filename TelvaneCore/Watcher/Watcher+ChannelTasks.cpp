@@ -57,6 +57,9 @@ std::vector<Watcher::ChannelTask> Watcher::makeChannelTasks(Date now, bool force
                                                             const std::set<std::string>& undatable) const {
     const State& s = state_;
     const RosterIndex& keys = rosterKeys();
+    // One copy for the tick, shared by every task that reads them.
+    const SharedValue<std::optional<LiveStatusBatch>> sharedBatch(batch);
+    const SharedValue<std::set<std::string>> sharedUndatable(undatable);
     std::vector<ChannelTask> tasks;
     for (std::size_t i = 0; i < s.channels.size(); ++i) {
         const FollowedChannel& channel = s.channels[i];
@@ -77,10 +80,10 @@ std::vector<Watcher::ChannelTask> Watcher::makeChannelTasks(Date now, bool force
                                 heldUploadRows(s.streamSets, key),
                                 episodesDue(key, now, forceDiscover),
                                 currentBroadcasts(set.value_or(std::vector<LiveSnapshot>{}), now),
-                                batch,
+                                sharedBatch,
                                 entry(s.liveTabStrikes, key).value_or(LiveTabStrikeChange::Counts{}),
                                 entry(s.lastReadableLiveAnswer, key),
-                                undatable};
+                                sharedUndatable};
                 task.run = [shows = std::move(shows), catalog] { return showsChannelLoad(shows, *catalog); };
                 break;
             }
@@ -125,8 +128,8 @@ std::vector<Watcher::ChannelTask> Watcher::makeChannelTasks(Date now, bool force
                 r.rescan = PollPolicy::shouldRescanConcurrent(entry(s.lastConcurrentRescan, key), now);
                 r.backstop = !forceDiscover && ScheduleWake::backstopDue(ScheduleWake::state(r.snapshot, now),
                                                                          r.lastDiscover, r.alertsEnabled, now);
-                r.batch = batch;
-                r.undatableIds = undatable;
+                r.batch = sharedBatch;
+                r.undatableIds = sharedUndatable;
                 task.run = [live = std::move(live), catalog] { return liveChannelLoad(live, *catalog); };
                 break;
             }

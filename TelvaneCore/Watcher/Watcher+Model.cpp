@@ -31,7 +31,7 @@ MenuModel Watcher::currentModel(Date now) {
     rows.reserve(state_.channels.size());
     for (const FollowedChannel& channel : state_.channels) rows.push_back(heldRow(channel, now));
     state_.history = state_.history.pruned(now);
-    MenuModel model = makeMenuModel(rows, state_.groups, state_.history, now);
+    MenuModel model = makeMenuModel(std::move(rows), state_.groups, state_.history, now);
     model.unchecked = nothingChecked();
     return model;
 }

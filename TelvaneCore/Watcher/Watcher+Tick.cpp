@@ -64,7 +64,7 @@ TickResult Watcher::tick(Date now, bool forceDiscover, bool pageScrape, double s
     tickStop_ = {};
     if (deadline.deadlinePassed()) TelLog::network().notice("tick: its deadline of {} s passed", tickDeadline_);
     s.history = s.history.pruned(now);
-    MenuModel model = makeMenuModel(rows, s.groups, s.history, now);
+    MenuModel model = makeMenuModel(std::move(rows), s.groups, s.history, now);
     model.unchecked = nothingChecked();
     interval.end();
     return TickResult{std::move(model), std::move(events)};

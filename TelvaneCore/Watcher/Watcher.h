@@ -30,6 +30,7 @@
 #include "TelvaneCore/Roster/RosterIndex.h"
 #include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/HabitCalendar.h"
+#include "TelvaneCore/Support/SharedValue.h"
 #include "TelvaneCore/Tray/MenuModel.h"
 #include "TelvaneCore/Tray/TickResult.h"
 
@@ -246,10 +247,10 @@ public:
         std::vector<LiveSnapshot> held;
         bool episodesDue = false;
         std::vector<LiveSnapshot> broadcasts;
-        std::optional<LiveStatusBatch> batch;
+        SharedValue<std::optional<LiveStatusBatch>> batch;  // the tick's, shared
         LiveTabStrikeChange::Counts strikes;
         std::optional<Date> lastReadable;
-        std::set<std::string> undatable;
+        SharedValue<std::set<std::string>> undatable;  // the tick's, shared
     };
     // One due channel's work, ready to run off the lock.
     struct ChannelTask {

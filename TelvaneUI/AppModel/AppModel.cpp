@@ -224,9 +224,9 @@ void AppModel::setUpdateCheckStarting(bool value) {
     emit updateCheckStartingChanged();
 }
 
-bool AppModel::publishMenu(const MenuModel& value) {
+bool AppModel::publishMenu(MenuModel value) {
     if (value == menu_) return false;
-    setMenu(value);
+    setMenu(std::move(value));
     return true;
 }
 

@@ -168,7 +168,7 @@ public:
     void setUpdateCheckStarting(bool value);
 
     // Publish only a value that differs; true when it was published.
-    bool publishMenu(const MenuModel& value);
+    bool publishMenu(MenuModel value);
     bool publishRoster(const Roster& value);
 
     // Seen records are read on demand, never drawn: not announced.

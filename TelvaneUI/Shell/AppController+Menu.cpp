@@ -16,16 +16,27 @@
 
 namespace telvane {
 
-void AppController::applyMenu(const MenuModel& menu, const std::optional<std::vector<FollowedChannel>>& roster,
+void AppController::applyMenu(MenuModel menu, const std::optional<std::vector<FollowedChannel>>& roster,
                               bool afterTick) {
-    model.publishMenu(menu);
+    model.publishMenu(std::move(menu));
     ScheduleClockBox::shared().update(model.menu());
     if (roster) model.publishRoster(*roster);
+    applyPublishedMenu(afterTick);
+}
 
+void AppController::reapplyMenu() {
+    ScheduleClockBox::shared().update(model.menu());
+    applyPublishedMenu(/*afterTick=*/false);
+}
+
+void AppController::applyPublishedMenu(bool afterTick) {
+    // An unpublished model equals the published one in all but its rows' poll
+    // intervals, which none of what follows reads.
+    const MenuModel& shown = model.menu();
     const bool online = model.networkOnline();
-    const std::string headline = ConnectivityPolicy::headline(online, menu.headline);
+    const std::string headline = ConnectivityPolicy::headline(online, shown.headline);
     if (trayChrome.statusItem) {
-        const StreamPhase phase = ConnectivityPolicy::overall(online, menu.overall);
+        const StreamPhase phase = ConnectivityPolicy::overall(online, shown.overall);
         if (trayChrome.statusLed != phase) {
             trayChrome.statusLed = phase;
             refreshStatusIcon();
@@ -35,26 +46,25 @@ void AppController::applyMenu(const MenuModel& menu, const std::optional<std::ve
     }
 
     if (afterTick) {
-        player.applyAutoClose(menu.rows, now());
-        player.followGoLive(menu.rows, now());
+        player.applyAutoClose(shown.rows, now());
+        player.followGoLive(shown.rows, now());
     }
-    player.updateShowsQueues(ShowsQueue::queue(model.menu().rows, model.groups(), model.seen));
+    player.updateShowsQueues(ShowsQueue::queue(shown.rows, model.groups(), model.seen));
 }
 
 void AppController::refreshStatusIcon() {
     if (!trayChrome.statusItem) return;
     const StreamPhase phase = trayChrome.statusLed.value_or(StreamPhase::offline);
-    trayChrome.statusItem->setIcon(
-        StatusIcon::icon(StatusIcon::kind(phase), StatusIcon::tint(model.systemIsDark())));
+    trayChrome.statusItem->setIcon(StatusIcon::icon(StatusIcon::kind(phase), StatusIcon::tint(model.systemIsDark())));
 }
 
 void AppController::applyCurrentModel(bool withRoster) {
     if (!watcher) return;
-    const MenuModel menu = watcher->currentModel(now());
+    MenuModel menu = watcher->currentModel(now());
     if (withRoster) {
-        applyMenu(menu, watcher->currentChannels());
+        applyMenu(std::move(menu), watcher->currentChannels());
     } else {
-        applyMenu(menu);
+        applyMenu(std::move(menu));
     }
 }
 

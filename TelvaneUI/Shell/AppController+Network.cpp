@@ -15,7 +15,7 @@ void AppController::startNetworkWatch() {
         if (auto self = weak.lock()) self->forgetConfirmationsAndRefresh();
     };
     steps.reapplyMenu = [weak] {
-        if (auto self = weak.lock()) self->applyMenu(self->model.menu());
+        if (auto self = weak.lock()) self->reapplyMenu();
     };
     steps.forcedTick = [weak](bool pageScrape) {
         if (auto self = weak.lock()) self->tickIfIdle(/*forceDiscover=*/true, pageScrape);

@@ -81,11 +81,11 @@ void AppController::requestTick(bool forceDiscover, bool pageScrape, std::functi
             return engine->tick(startedAt, forceDiscover, pageScrape, spread);
         },
         [startedAt, forceDiscover, done = std::move(done)](AppController& self, TickResult result) mutable {
-            self.afterTick(result, startedAt, forceDiscover, std::move(done));
+            self.afterTick(std::move(result), startedAt, forceDiscover, std::move(done));
         });
 }
 
-void AppController::afterTick(const TickResult& result, Date startedAt, bool, std::function<void()> done) {
+void AppController::afterTick(TickResult result, Date startedAt, bool, std::function<void()> done) {
     if (didShutDown || !watcher) {
         poll.gate.ticking = false;
         done();
@@ -93,7 +93,12 @@ void AppController::afterTick(const TickResult& result, Date startedAt, bool, st
     }
     const std::vector<FollowedChannel> roster = watcher->currentChannels();
     const bool rosterUnchanged = roster == model.roster();
-    applyMenu(result.model, roster, /*afterTick=*/true);
+    // Read before the model moves into the application model: an equal model
+    // is not published, and only these differ between the two.
+    std::vector<double> intervals;
+    intervals.reserve(result.model.rows.size());
+    for (const auto& row : result.model.rows) intervals.push_back(row.nextPoll);
+    applyMenu(std::move(result.model), roster, /*afterTick=*/true);
     if (model.networkOnline() && poll.pendingRestore) {
         const PendingOpenPipRestore pending = std::move(*poll.pendingRestore);
         poll.pendingRestore.reset();
@@ -107,12 +112,12 @@ void AppController::afterTick(const TickResult& result, Date startedAt, bool, st
         return;
     }
 
-    warmThumbnails(result.model.rows);
+    warmThumbnails(model.menu().rows);
     QuotaStore(stateDirectory).saveDeferred(quota->ledger(now()));
     refreshQuotaSummary();
     for (const auto& event : result.events) deliverAlert(event);
     model.pollStatus()->setLastTickAt(now());
-    scheduleNextTick(result.model, startedAt);
+    scheduleNextTick(intervals, startedAt);
     poll.gate.ticking = false;
     // The tick's parsing buffers are handed back once the write queue has
     // saved the caches queued above (its drain hook): trimming here as well
@@ -121,10 +126,7 @@ void AppController::afterTick(const TickResult& result, Date startedAt, bool, st
     done();
 }
 
-void AppController::scheduleNextTick(const MenuModel& menu, Date startedAt) {
-    std::vector<double> intervals;
-    intervals.reserve(menu.rows.size());
-    for (const auto& row : menu.rows) intervals.push_back(row.nextPoll);
+void AppController::scheduleNextTick(const std::vector<double>& intervals, Date startedAt) {
     armPollTimer(PollPolicy::nextTickDelay(intervals, startedAt, now()));
 }
 

@@ -258,8 +258,14 @@ public:
     TrayThumbCache& thumbCache();
 
     // ---- Menu application and cache saving (+Menu) ----
-    void applyMenu(const MenuModel& menu, const std::optional<std::vector<FollowedChannel>>& roster = std::nullopt,
+    // The model is published when it differs (moved, not copied, into the
+    // application model); everything after reads the published one.
+    void applyMenu(MenuModel menu, const std::optional<std::vector<FollowedChannel>>& roster = std::nullopt,
                    bool afterTick = false);
+    // The published model applied again (the network's state changed).
+    void reapplyMenu();
+    // What follows a publication: the status item, the player windows.
+    void applyPublishedMenu(bool afterTick);
     void savePollCaches(bool deferred);
     // The watcher's model as of now, with or without its roster.
     void applyCurrentModel(bool withRoster);
@@ -489,8 +495,8 @@ private:
     static QDBusConnection busOf(const Environment& environment);
     void step(const char* name);
     void requestTick(bool forceDiscover, bool pageScrape, std::function<void()> done);
-    void afterTick(const TickResult& result, Date startedAt, bool forceDiscover, std::function<void()> done);
-    void scheduleNextTick(const MenuModel& menu, Date startedAt);
+    void afterTick(TickResult result, Date startedAt, bool forceDiscover, std::function<void()> done);
+    void scheduleNextTick(const std::vector<double>& intervals, Date startedAt);
     void runPendingForce(std::function<void()> done);
     void offlineRetry();
     void afterLaunchKey(std::uint64_t generation, const ResolvedAPIKey& answer);

@@ -281,9 +281,10 @@ void report(benchmark::State& state, const Summary& s, int rosterSize, const Sum
     state.counters["channel_cpu_us"] = channelCPUUs;
     state.counters["channel_cpu_goal_us"] = channelCPUGoalUs();
     state.counters["channel_cpu_growth"] = growth;
+    state.counters["channel_cpu_growth_goal"] = channelCPUGrowthGoal;
     state.counters["rss_MB"] = s.residentMB;
     state.counters["rss_goal_MB"] = residentGoalMB(rosterSize);
-    const bool memoryMet = s.residentMB < residentGoalMB(rosterSize);
+    const bool memoryMet = s.residentMB <= residentGoalMB(rosterSize);
     const bool cpuMet = channelCPUUs <= channelCPUGoalUs();
     const bool growthMet = smallestChannelCPUUs > 0 && growth <= channelCPUGrowthGoal;
     state.SetLabel(std::string("rss ") + (memoryMet ? "met" : "MISSED") + ", cpu/channel " +
@@ -345,12 +346,11 @@ int main(int argc, char** argv) {
     const std::string suffix = telvane::bench::answersLiveTab() ? "_LiveTab" : "";
     const auto smallest = std::min_element(sizes.begin(), sizes.end()) - sizes.begin();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        bench::registerMeasuredCase("BM_TrayApp" + suffix + "/roster:" + std::to_string(sizes[i]),
-                                    [&, i](benchmark::State& state) {
-                                        report(state, summaries[i], sizes[i],
-                                               summaries[static_cast<std::size_t>(smallest)],
-                                               sizes[static_cast<std::size_t>(smallest)]);
-                                    });
+        bench::registerMeasuredCase(
+            "BM_TrayApp" + suffix + "/roster:" + std::to_string(sizes[i]), [&, i](benchmark::State& state) {
+                report(state, summaries[i], sizes[i], summaries[static_cast<std::size_t>(smallest)],
+                       sizes[static_cast<std::size_t>(smallest)]);
+            });
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <functional>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <stop_token>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -117,6 +119,53 @@ TEST(URLSession, AtMostFourConnectionsToOneHostAcrossParallelCallers) {
     EXPECT_GE(mostInFlight, 2);  // the callers did run side by side
     EXPECT_LE(site.connectionCount(), 4u);
     EXPECT_LE(session.connectionsOpened(), 4u);
+}
+
+// Answers many times the size of one read, to callers side by side on two
+// hosts: each caller gets its own answer, whole, with or without a declared length.
+TEST(URLSession, LongAnswersReachTheirOwnCallersWhole) {
+    const auto bodyFor = [](const std::string& name) {
+        std::string body;
+        for (int i = 0; body.size() < (std::size_t{700} << 10); ++i) body += name + ":" + std::to_string(i) + ";";
+        return body;
+    };
+    LoopbackSite first;
+    LoopbackSite second;
+    for (LoopbackSite* site : {&first, &second}) {
+        site->server().Get(R"(/declared/(\w+))", [&](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(bodyFor(req.matches[1]), "text/plain");
+        });
+        site->server().Get(R"(/chunked/(\w+))", [&](const httplib::Request& req, httplib::Response& res) {
+            auto body = std::make_shared<std::string>(bodyFor(req.matches[1]));
+            res.set_chunked_content_provider("text/plain", [body](std::size_t offset, httplib::DataSink& sink) {
+                const std::size_t piece = std::min<std::size_t>(100000, body->size() - offset);
+                sink.write(body->data() + offset, piece);
+                if (offset + piece == body->size()) sink.done();
+                return true;
+            });
+        });
+        site->start();
+    }
+    URLSession session(patient());
+
+    std::vector<std::string> failures;
+    std::mutex mutex;
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 12; ++i) {
+        callers.emplace_back([&, i] {
+            const std::string name = "caller" + std::to_string(i);
+            const LoopbackSite& site = i % 2 == 0 ? first : second;
+            for (const char* kind : {"declared", "chunked"}) {
+                const auto r = session.load(getOf(site.origin() + "/" + kind + "/" + name));
+                if (!r || r->statusCode != 200 || r->body != bodyFor(name)) {
+                    std::lock_guard lock(mutex);
+                    failures.push_back(name + " " + kind);
+                }
+            }
+        });
+    }
+    for (auto& t : callers) t.join();
+    EXPECT_TRUE(failures.empty()) << failures.size() << " answers went wrong, first: " << failures.front();
 }
 
 TEST(URLSession, TheLimitIsPerHost) {

@@ -132,3 +132,21 @@ TEST(SnapshotStore, ACacheOverItsCapStartsEmpty) {
         EXPECT_TRUE(capture.contains(c.name + " holds " + std::to_string(c.cap + 1) + " bytes")) << c.name;
     }
 }
+
+TEST(SnapshotStore, RecordByRecordEncodingWritesTheWholeTreesBytes) {
+    // Keys that sort and escape awkwardly, a text that is no valid UTF-8, dates of both forms.
+    LiveSnapshot full = snap("vid\"1", "Ünïcode \\ \n title");
+    full.channelId = "UC" + std::string(22, 'x');
+    full.scheduledStart = Date{700000000.25};
+    full.publishedAt = Date{-5};
+    full.membersOnly = false;
+    const std::map<std::string, LiveSnapshot> snapshots{
+        {"", snap(std::nullopt)}, {"Zeta", full}, {"alpha\"quote", snap("v", "bad \xff byte")}, {"ålpha", snap("w")}};
+    const TempDir dir;
+    const StateDirectory state{dir.path()};
+    for (const auto& map : {snapshots, std::map<std::string, LiveSnapshot>{}}) {
+        EXPECT_EQ(SnapshotStore(state).encode(map), dumpCompact(encodeJSON(map, DateForm::iso8601)));
+    }
+    const std::map<std::string, std::vector<LiveSnapshot>> sets{{"a", {full, snap("v")}}, {"b", {}}};
+    EXPECT_EQ(StreamSetStore(state).encode(sets), dumpCompact(encodeJSON(sets, DateForm::iso8601)));
+}

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
+#include "TelvaneCore/Model/PhaseRule.h"
+#include "TelvaneCore/Support/LocalizedCompare.h"
+#include "TelvaneCore/Tray/NoShowRows.h"
 #include "TelvaneCore/Tray/RowOrder.h"
 
 using namespace telvane;
@@ -109,4 +115,68 @@ TEST(RowOrder, UploadGroups) {
                   (Names{"broadcast", "newest", "liveupload", "old", "nowended", "undatedA", "undatedB", "sched"}));
     }
     for (auto mode : allCases<GroupMode>()) EXPECT_TRUE(sortedRows({}, mode, rowOrderNow).empty());
+}
+
+namespace {
+
+// The order as it was first written: each step a sorted copy of the whole list.
+std::vector<ChannelStatus> referenceSortedRows(const std::vector<ChannelStatus>& rows, GroupMode mode, Date now) {
+    if (mode == GroupMode::liveStreams) return noShowsBelowRealRows(confirmedLiveFirst(arrangedRows(rows)), now);
+    std::vector<ChannelStatus> live, upcoming, own;
+    for (const auto& r : rows) {
+        const bool broadcast = !r.snapshot.publishedAt;
+        const StreamPhase current = classify(r.snapshot, now);
+        if (broadcast && r.phase == StreamPhase::live && current == StreamPhase::live) {
+            live.push_back(r);
+        } else if (broadcast && r.phase == StreamPhase::upcoming && current == StreamPhase::upcoming) {
+            upcoming.push_back(r);
+        } else {
+            own.push_back(r);
+        }
+    }
+    std::stable_sort(own.begin(), own.end(), [](const ChannelStatus& a, const ChannelStatus& b) {
+        const auto& pa = a.snapshot.publishedAt;
+        const auto& pb = b.snapshot.publishedAt;
+        if (pa && pb && *pa != *pb) return *pa > *pb;
+        if (pa && !pb) return true;
+        if (!pa && pb) return false;
+        return text::localizedCaseInsensitiveCompare(a.channel.handle, b.channel.handle) < 0;
+    });
+    std::vector<ChannelStatus> out = referenceSortedRows(live, GroupMode::liveStreams, now);
+    out.insert(out.end(), own.begin(), own.end());
+    for (auto& r : referenceSortedRows(upcoming, GroupMode::liveStreams, now)) out.push_back(r);
+    return out;
+}
+
+// A panel's worth of rows with every kind of tie: equal handles in other
+// cases, shared places, equal start times, no-shows, uploads of equal age.
+std::vector<ChannelStatus> mixedRows(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* names[] = {"alpha", "Alpha", "beta", "gamma", "GAMMA", "delta", "épée", "zeta"};
+    std::vector<ChannelStatus> rows;
+    for (int i = 0; i < count; ++i) {
+        const std::string handle = std::string(names[pick(8)]) + std::to_string(pick(4));
+        const auto phase = static_cast<StreamPhase>(pick(4));
+        ChannelStatus r = row(handle.c_str(), phase, pick(3) == 0 ? pick(4) : 0);
+        r.confirmed = pick(2) == 0;
+        if (phase == StreamPhase::upcoming) r.snapshot.scheduledStart = rowOrderNow + 1800.0 * (pick(5) - 3);
+        if (pick(4) == 0) r.snapshot.publishedAt = rowOrderNow - 600.0 * pick(3);
+        r.streams = {r.snapshot};
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(RowOrder, MovingOrderEqualsTheStepwiseCopies) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const std::vector<ChannelStatus> rows = mixedRows(seed, 120);
+        for (auto mode : allCases<GroupMode>()) {
+            const auto expected = referenceSortedRows(rows, mode, rowOrderNow);
+            EXPECT_EQ(sortedRows(rows, mode, rowOrderNow), expected) << "seed " << seed;
+            EXPECT_EQ(sortedRows(std::vector<ChannelStatus>(rows), mode, rowOrderNow), expected) << "seed " << seed;
+        }
+    }
 }
