@@ -64,6 +64,8 @@ void SubscriptionFetcher::start(std::function<void(int)> progress, std::function
     // The page may start no sound or video by itself.
     web_->setMediaPlaysWithoutGesture(false);
     web_->setUserAgent(toQString(YouTubeURL::embedUserAgent));
+    // The page's answer is the whole of the site's data for the page it shows.
+    web_->setMessageLimits({.maxChars = answerMaxChars});
     web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return decide(request); });
     web_->addMessageHandler(QString::fromLatin1(answerHandler), [this](const WebMessage& m) { answered(m); });
     connect(web_.get(), &WebView::loadFinished, this, [this](bool succeeded, const WebLoadError& error) {

@@ -1,12 +1,12 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneUI/Player/BufferingOverlay.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Web/WebView.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {
 
@@ -117,6 +117,7 @@ void PipSession::clearFailure() {
 
 void PipSession::retryAfterFailure() {
     if (torn()) return;
+    pageWatch_.forgetHangs();
     clearFailure();
     resetRecovery();
     if (web_) web_->stop();
