@@ -213,7 +213,8 @@ void PipSession::navigationFinished(bool succeeded, const WebLoadError& error) {
         pageWatch_.pageArrived();
         return;
     }
-    pageWatch_.loadFailed();
+    // A stopped load is the page moving on: the load that follows keeps its time-out.
+    if (!error.stopped && error.code != WebLoadError::abortedCode) pageWatch_.loadFailed();
     TelLog::network().notice(
         "{}", PlayerPageLoader::navigationFailureLine(report_.videoId, !committed_,
                                                       std::to_string(static_cast<int>(error.domain)), error.code));

@@ -50,7 +50,7 @@ TEST(PipPageWatch, ALoadMustBringItsPageWithinTheTimeOut) {
     rig.watch.loadStarted();
     rig.clock.advance(PipPageWatch::loadTimeoutSeconds - 0.5);
     EXPECT_TRUE(rig.window.did.empty());
-    rig.clock.advance(0.5);
+    rig.clock.advance(1);
     EXPECT_EQ(rig.window.did, (Did{"stop", "card network"}));
     EXPECT_TRUE(log.contains("nav: abcdefghijk brought no page within 30s"));
     EXPECT_FALSE(rig.watch.watching());

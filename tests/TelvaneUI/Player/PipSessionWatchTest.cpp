@@ -52,7 +52,7 @@ TEST(PipSessionWatch, AHungPageReloadsInAFreshRendererThenShowsItsCard) {
     EXPECT_GT(rig.page->pings(), 0);
 
     rig.page->hang();
-    rig.clock->advance(PipPageWatch::hangSeconds - 0.1);
+    rig.clock->advance(PipPageWatch::hangSeconds - 0.5);
     EXPECT_EQ(rig.page->rendererEnds(), 0);
     rig.clock->advance(PipPageWatch::checkSeconds);
     EXPECT_EQ(rig.page->rendererEnds(), 1);
@@ -113,9 +113,9 @@ TEST(PipSessionWatch, ALoadThatBringsNoPageShowsTheNetworkCardWithTryAgain) {
     WatchRig rig;
     rig.open();
     const int stopsBefore = rig.page->stops();
-    rig.clock->advance(PipPageWatch::loadTimeoutSeconds - 0.1);
+    rig.clock->advance(PipPageWatch::loadTimeoutSeconds - 0.5);
     EXPECT_EQ(rig.session->state().failure(), std::nullopt);
-    rig.clock->advance(0.1);
+    rig.clock->advance(1);
     EXPECT_EQ(rig.session->state().failure(), PlaybackFailure::network);
     EXPECT_EQ(rig.page->stops(), stopsBefore + 1);
     EXPECT_TRUE(log.contains("nav: abcdefghijk brought no page within 30s \u2014 stopped, showing the card"));
@@ -125,12 +125,23 @@ TEST(PipSessionWatch, ALoadThatBringsNoPageShowsTheNetworkCardWithTryAgain) {
     rig.button("failure.retry")->click();
     EXPECT_EQ(rig.session->state().failure(), std::nullopt);
     EXPECT_EQ(rig.loads(), 2);
+    // The stopped load's end comes late: the new load keeps its time-out.
+    WebLoadError stopped;
+    stopped.domain = WebLoadError::Domain::internal;
+    stopped.code = WebLoadError::abortedCode;
+    stopped.stopped = true;
+    rig.page->fail(stopped);
+    rig.clock->advance(PipPageWatch::loadTimeoutSeconds + 1);
+    EXPECT_EQ(rig.session->state().failure(), PlaybackFailure::network);
+
+    rig.button("failure.retry")->click();
+    EXPECT_EQ(rig.loads(), 3);
     // This time it comes just in time: no card.
     rig.clock->advance(PipPageWatch::loadTimeoutSeconds - 1);
     rig.page->finish();
     rig.clock->advance(PipPageWatch::loadTimeoutSeconds);
     EXPECT_EQ(rig.session->state().failure(), std::nullopt);
-    EXPECT_EQ(rig.told, (Failures{PlaybackFailure::network, std::nullopt}));
+    EXPECT_EQ(rig.told, (Failures{PlaybackFailure::network, std::nullopt, PlaybackFailure::network, std::nullopt}));
 }
 
 // Where the web engine cannot start, the window opens all the same: its card

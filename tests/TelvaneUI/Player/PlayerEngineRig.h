@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "LoopbackSite.h"
 #include "PlayerRig.h"
@@ -51,6 +52,20 @@ struct EngineRig {
         if (player) player->closeAllAtQuit();
         // Deferred deletions (sessions, views, windows) run before the rig goes.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Each window's timers on a clock the test moves (before the first open);
+    // the engine's own work goes on in real time.
+    std::vector<FakeScheduler*> clocks;
+    void moveClocksByHand() {
+        player->shared().makeScheduler = [this] {
+            auto clock = std::make_unique<FakeScheduler>();
+            clocks.push_back(clock.get());
+            return clock;
+        };
+    }
+    void advance(double seconds) {
+        for (FakeScheduler* clock : clocks) clock->advance(seconds);
     }
 
     PipSession& open(const std::string& videoId, PipOpenTrace::Source source = PipOpenTrace::Source::tray) {
