@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "TelvaneCore/Support/Text.h"
 
@@ -57,8 +58,8 @@ std::string reason(const ChildEnd& end) {
     if (end.exitCode == childNoModule) return "its module could not be loaded";
     if (end.exitCode == childRendererDied) return "its first page's renderer died";
     if (end.exitCode == childTooSlow) return "its first page did not load";
-    // The engine's own line: the one that names what stopped it, else its last.
-    std::string last;
+    // The engine's own line that names what stopped it, else its last lines.
+    std::vector<std::string> last;
     std::string_view rest = end.output;
     while (!rest.empty()) {
         const std::size_t cut = rest.find('\n');
@@ -70,9 +71,14 @@ std::string reason(const ChildEnd& end) {
         for (const auto words : sandboxWords) {
             if (line.find(words) != std::string::npos) return line;
         }
-        last = std::move(line);
+        last.push_back(std::move(line));
+        if (last.size() > 3) last.erase(last.begin());
     }
-    if (!last.empty()) return last;
+    if (!last.empty()) {
+        std::string joined = last.front();
+        for (std::size_t i = 1; i < last.size(); ++i) joined += " / " + last[i];
+        return joined;
+    }
     return end.exitCode ? fmt::format("it exited with status {}", *end.exitCode) : "it crashed";
 }
 

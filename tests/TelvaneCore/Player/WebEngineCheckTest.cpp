@@ -42,7 +42,7 @@ TEST(WebEngineCheck, TheChildsEndSaysWhetherAndWhyTheEngineCannotStart) {
         std::string reason;
     };
     const std::vector<Case> cases{
-        {{0, false, "some chatter\n"}, std::nullopt, "some chatter"},
+        {{0, false, "some chatter\n"}, std::nullopt, ""},
         {{1, false,
           "[9:9:0101/000000.000:ERROR:zygote_host_impl_linux.cc(90)] Running as root without --no-sandbox is not "
           "supported. See https://crbug.com/638180.\n"},
@@ -55,9 +55,11 @@ TEST(WebEngineCheck, TheChildsEndSaysWhetherAndWhyTheEngineCannotStart) {
          Problem::noSandbox,
          "[9:9:0101/000000.000:FATAL:zygote_host_impl_linux.cc(127)] No usable sandbox! Update your kernel"},
         {{WebEngineCheck::childNoModule, false, ""}, Problem::failedToStart, "its module could not be loaded"},
-        {{std::nullopt, false, "Could not find QtWebEngineProcess\n"},
+        {{134, false,
+          "chatter\nThe following paths were searched for Qt WebEngine Process:\n  /nowhere\nbut could not find "
+          "it.\n"},
          Problem::failedToStart,
-         "Could not find QtWebEngineProcess"},
+         "The following paths were searched for Qt WebEngine Process: / /nowhere / but could not find it."},
         {{std::nullopt, true, ""}, Problem::failedToStart, "it did not start within 60s"},
         {{std::nullopt, false, ""}, Problem::failedToStart, "it crashed"},
     };

@@ -99,9 +99,9 @@ class TelvaneRun : private OwnHome, public DesktopAppRun {
 public:
     // `prepare` adds to a new state folder before the program starts.
     TelvaneRun(DesktopSession& desktop, const std::string& siteOrigin, const TelvaneRun* sameHome = nullptr,
-               const std::function<void(const fs::path& state)>& prepare = {})
+               const std::function<void(const fs::path& state)>& prepare = {}, const Variables& variables = {})
         : DesktopAppRun(desktop, prepared(sameHome != nullptr ? sameHome->home() : ownHome.path(), prepare), siteOrigin,
-                        {{"BROWSER", browserOf(sameHome != nullptr ? sameHome->home() : ownHome.path())}}),
+                        withBrowser(variables, sameHome != nullptr ? sameHome->home() : ownHome.path())),
           home_(sameHome != nullptr ? sameHome->home() : ownHome.path()) {}
 
     const fs::path& home() const { return home_; }
@@ -109,6 +109,10 @@ public:
 
 private:
     static QString browserOf(const fs::path& home) { return QString::fromStdString((home / "browser.sh").string()); }
+    static Variables withBrowser(Variables variables, const fs::path& home) {
+        variables.emplace_back("BROWSER", browserOf(home));
+        return variables;
+    }
     static fs::path prepared(const fs::path& home, const std::function<void(const fs::path& state)>& prepare) {
         if (!seedDesktopState(home)) return home;
         if (prepare) prepare(home / "data" / "Telvane");
@@ -400,6 +404,70 @@ TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
     EXPECT_TRUE(playerAt(windowed)) << windowsOf(desktop) << app.log();
     EXPECT_TRUE(app.logged("full screen: exit (key) " + std::string(liveVideo))) << app.log();
 
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// Run as root with the web engine's sandbox on, the engine cannot start: the
+// program says so once and goes on in the tray, past the spare view that
+// would have started the engine; a player window asked for shows the card
+// that says what to do.
+TEST(Desktop, AsRootWithTheEnginesSandboxOnTheTrayGoesOnAndAPlayerSaysWhatToDo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the web engine refuses its sandbox to root only";
+    DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    StandInSite site;
+    site.serveWatchPage();
+    TelvaneRun app(desktop, site.origin(), nullptr,
+                   [](const fs::path& state) {
+                       const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
+                       ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
+                   },
+                   {{"QTWEBENGINE_DISABLE_SANDBOX", QString()}});
+    ASSERT_TRUE(eventually([&] { return app.logged("web engine: cannot start: the program runs as root"); }, 60000))
+        << app.log();
+    std::optional<Window> player;
+    ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
+        << windowsOf(desktop) << site.asked() << app.log();
+    EXPECT_TRUE(eventually([&] {
+        return app.logged(std::string("card: ") + liveVideo +
+                          " cannot play: Videos cannot play as root \u2014 Run Telvane as your own user, or set "
+                          "QTWEBENGINE_DISABLE_SANDBOX=1 to play without the web engine's sandbox.");
+    })) << app.log();
+    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-engine-as-root.png", player->frame));
+
+    // Past the spare view's start, when the engine took the whole program down.
+    ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: engineAsRoot"); }, 60000)) << app.log();
+    EXPECT_EQ(app.process().state(), QProcess::Running);
+    EXPECT_TRUE(iconIn(desktop, Tray::tint2Bottom).has_value()) << windowsOf(desktop);
+    EXPECT_EQ(app.times("web engine: cannot start"), 1u);
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// An engine that cannot start (here its helper program is missing, which
+// aborts it) is first started in a child process: the program lives on and
+// the player window says it cannot start.
+TEST(Desktop, AnEngineThatCannotStartTakesNothingDown) {
+    DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    StandInSite site;
+    site.serveWatchPage();
+    TelvaneRun app(desktop, site.origin(), nullptr,
+                   [](const fs::path& state) {
+                       const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
+                       ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
+                   },
+                   {{"QTWEBENGINEPROCESS_PATH", QStringLiteral("/nonexistent/QtWebEngineProcess")}});
+    ASSERT_TRUE(eventually([&] { return app.logged("web engine: cannot start: the engine did not start"); }, 120000))
+        << app.log();
+    std::optional<Window> player;
+    ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
+        << windowsOf(desktop) << app.log();
+    EXPECT_TRUE(eventually([&] {
+        return app.logged(std::string("card: ") + liveVideo + " cannot play: The player cannot start");
+    })) << app.log();
+    ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: engineFailed"); }, 60000)) << app.log();
+    EXPECT_EQ(app.process().state(), QProcess::Running);
+    EXPECT_TRUE(iconIn(desktop, Tray::tint2Bottom).has_value()) << windowsOf(desktop);
     EXPECT_TRUE(app.quits()) << app.log();
 }
 
