@@ -50,6 +50,13 @@ SubscriptionFetcher::SubscriptionFetcher(Environment environment, QObject* paren
 SubscriptionFetcher::~SubscriptionFetcher() { cancel(); }
 
 void SubscriptionFetcher::start(std::function<void(int)> progress, std::function<void(Outcome)> done) {
+    // The first web view waits for the check that the engine can start.
+    if (!environment_.makeView && WebEngineModule::deferUntilChecked(this, [this] {
+            if (auto pending = std::exchange(pendingStart_, nullptr)) pending();
+        })) {
+        pendingStart_ = [this, progress = std::move(progress), done = std::move(done)] { start(progress, done); };
+        return;
+    }
     done_ = std::move(done);
     progress_ = std::move(progress);
     startedAt_ = environment_.clock();
@@ -92,6 +99,7 @@ void SubscriptionFetcher::start(std::function<void(int)> progress, std::function
 }
 
 void SubscriptionFetcher::cancel() {
+    pendingStart_ = nullptr;
     done_ = nullptr;
     progress_ = nullptr;
     dropView();

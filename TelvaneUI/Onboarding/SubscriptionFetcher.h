@@ -99,6 +99,8 @@ private:
     QTimer* deadline_ = nullptr;
     std::function<void(Outcome)> done_;
     std::function<void(int)> progress_;
+    // A start that waits for the check that the web engine can start; a cancel drops it.
+    std::function<void()> pendingStart_;
     std::vector<ChannelPick> collected_;
     bool readFirstPage_ = false;
     int pagesRead_ = 0;

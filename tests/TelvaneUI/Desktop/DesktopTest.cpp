@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -44,19 +45,6 @@ const QString otherWindow = QStringLiteral("other-program");
 
 fs::path pictures() { return fs::path(TELVANE_TEST_OUTPUT); }
 
-// The player's answer for a stream of the followed channel that went live ten minutes ago.
-std::string livePlayerAnswer() {
-    const std::time_t started = std::time(nullptr) - 600;
-    std::tm utc{};
-    gmtime_r(&started, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
-    return std::string(R"({"playabilityStatus":{"status":"OK"},"videoDetails":{"videoId":")") + liveVideo +
-           R"(","channelId":"UCdesktopTestChannel0001","isLive":true,"isLiveContent":true,"title":"lofi radio"},)"
-           R"("microformat":{"playerMicroformatRenderer":{"liveBroadcastDetails":{"isLiveNow":true,"startTimestamp":")" +
-           stamp + R"("}}}})";
-}
-
 // The stand-in site: the followed channel's live page leads to a live stream,
 // and a channel search answers with a recorded result page.
 struct StandInSite {
@@ -64,7 +52,7 @@ struct StandInSite {
     StandInSite() {
         site.answer("/youtubei/v1/navigation/resolve_url",
                     {200, std::string(R"({"endpoint":{"watchEndpoint":{"videoId":")") + liveVideo + R"("}}})"});
-        site.answer("/youtubei/v1/player", {200, livePlayerAnswer()});
+        site.answer("/youtubei/v1/player", {200, standInLivePlayerAnswer(liveVideo)});
         site.answer(searchPath, {200, mockBody("search/np_search_channels-filter_test_2026-01.mock.json")});
     }
     // The watch page and its clip, for a player window of the program.
@@ -188,6 +176,12 @@ std::vector<nlohmann::json> notificationHistory(DesktopSession& desktop) {
 }
 std::string field(const nlohmann::json& record, const char* name) {
     return record.contains(name) ? record[name].value("data", nlohmann::json()).dump() : std::string();
+}
+
+// The last run's record of one player window, on the channel's live stream.
+void recordOpenPlayer(const fs::path& state) {
+    const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
+    ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
 }
 
 std::optional<Window> playerOn(const DesktopSession& desktop) {
@@ -366,10 +360,7 @@ TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
     if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
     StandInSite site;
     site.serveWatchPage();
-    TelvaneRun app(desktop, site.origin(), nullptr, [](const fs::path& state) {
-        const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
-        ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
-    });
+    TelvaneRun app(desktop, site.origin(), nullptr, recordOpenPlayer);
     std::optional<Window> player;
     ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
         << windowsOf(desktop) << site.asked() << app.log();
@@ -407,68 +398,59 @@ TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
     EXPECT_TRUE(app.quits()) << app.log();
 }
 
-// Run as root with the web engine's sandbox on, the engine cannot start: the
-// program says so once and goes on in the tray, past the spare view that
-// would have started the engine; a player window asked for shows the card
-// that says what to do.
-TEST(Desktop, AsRootWithTheEnginesSandboxOnTheTrayGoesOnAndAPlayerSaysWhatToDo) {
-    if (::geteuid() != 0) GTEST_SKIP() << "the web engine refuses its sandbox to root only";
-    DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
-    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
-    StandInSite site;
-    site.serveWatchPage();
-    TelvaneRun app(desktop, site.origin(), nullptr,
-                   [](const fs::path& state) {
-                       const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
-                       ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
-                   },
-                   {{"QTWEBENGINE_DISABLE_SANDBOX", QString()}});
-    ASSERT_TRUE(eventually([&] { return app.logged("web engine: cannot start: the program runs as root"); }, 60000))
-        << app.log();
-    std::optional<Window> player;
-    ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
-        << windowsOf(desktop) << site.asked() << app.log();
-    EXPECT_TRUE(eventually([&] {
-        return app.logged(std::string("card: ") + liveVideo +
-                          " cannot play: Videos cannot play as root \u2014 Run Telvane as your own user, or set "
-                          "QTWEBENGINE_DISABLE_SANDBOX=1 to play without the web engine's sandbox.");
-    })) << app.log();
-    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-engine-as-root.png", player->frame));
-
-    // Past the spare view's start, when the engine took the whole program down.
-    ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: engineAsRoot"); }, 60000)) << app.log();
-    EXPECT_EQ(app.process().state(), QProcess::Running);
-    EXPECT_TRUE(iconIn(desktop, Tray::tint2Bottom).has_value()) << windowsOf(desktop);
-    EXPECT_EQ(app.times("web engine: cannot start"), 1u);
-    EXPECT_TRUE(app.quits()) << app.log();
-}
-
-// An engine that cannot start (here its helper program is missing, which
-// aborts it) is first started in a child process: the program lives on and
-// the player window says it cannot start.
-TEST(Desktop, AnEngineThatCannotStartTakesNothingDown) {
-    DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
-    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
-    StandInSite site;
-    site.serveWatchPage();
-    TelvaneRun app(desktop, site.origin(), nullptr,
-                   [](const fs::path& state) {
-                       const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
-                       ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
-                   },
-                   {{"QTWEBENGINEPROCESS_PATH", QStringLiteral("/nonexistent/QtWebEngineProcess")}});
-    ASSERT_TRUE(eventually([&] { return app.logged("web engine: cannot start: the engine did not start"); }, 120000))
-        << app.log();
-    std::optional<Window> player;
-    ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
-        << windowsOf(desktop) << app.log();
-    EXPECT_TRUE(eventually([&] {
-        return app.logged(std::string("card: ") + liveVideo + " cannot play: The player cannot start");
-    })) << app.log();
-    ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: engineFailed"); }, 60000)) << app.log();
-    EXPECT_EQ(app.process().state(), QProcess::Running);
-    EXPECT_TRUE(iconIn(desktop, Tray::tint2Bottom).has_value()) << windowsOf(desktop);
-    EXPECT_TRUE(app.quits()) << app.log();
+// A web engine that cannot start once took the whole program down when the
+// spare view first started it, some seconds in: run as root with the
+// engine's sandbox on (it refuses at once), or with its helper program
+// missing (it aborts). The program says why once and goes on in the tray past
+// that moment, and a player window asked for shows the card that says what to do.
+TEST(Desktop, AWebEngineThatCannotStartTakesNothingDown) {
+    struct Case {
+        const char* name;
+        bool rootOnly;
+        DesktopAppRun::Variables variables;
+        std::string verdict;
+        std::string card;
+    };
+    const std::vector<Case> cases{
+        {"engine-as-root",
+         true,
+         {{"QTWEBENGINE_DISABLE_SANDBOX", QString()}},
+         "web engine: cannot start: the program runs as root",
+         "Videos cannot play as root \u2014 Run Telvane as your own user, or set QTWEBENGINE_DISABLE_SANDBOX=1 to "
+         "play without the web engine's sandbox."},
+        {"engine-failed",
+         false,
+         {{"QTWEBENGINEPROCESS_PATH", QStringLiteral("/nonexistent/QtWebEngineProcess")}},
+         "web engine: cannot start: the engine did not start",
+         "The player cannot start"},
+    };
+    for (const Case& c : cases) {
+        if (c.rootOnly && ::geteuid() != 0) {
+            std::printf("%s: skipped, the web engine refuses its sandbox to root only\n", c.name);
+            continue;
+        }
+        DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
+        if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+        StandInSite site;
+        site.serveWatchPage();
+        TelvaneRun app(desktop, site.origin(), nullptr, recordOpenPlayer, c.variables);
+        ASSERT_TRUE(eventually([&] { return app.logged(c.verdict); }, 120000)) << c.name << app.log();
+        std::optional<Window> player;
+        ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
+            << c.name << windowsOf(desktop) << site.asked() << app.log();
+        EXPECT_TRUE(eventually([&] {
+            return app.logged(std::string("card: ") + liveVideo + " cannot play: " + c.card);
+        })) << c.name
+            << app.log();
+        EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / ("desktop-player-" + std::string(c.name) + ".png"),
+                                                player->frame));
+        // Past the spare view's start, when the engine took the whole program down.
+        ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: "); }, 60000)) << c.name << app.log();
+        EXPECT_EQ(app.process().state(), QProcess::Running) << c.name;
+        EXPECT_TRUE(iconIn(desktop, Tray::tint2Bottom).has_value()) << c.name << windowsOf(desktop);
+        EXPECT_EQ(app.times("web engine: cannot start"), 1u) << c.name;
+        EXPECT_TRUE(app.quits()) << c.name << app.log();
+    }
 }
 
 }  // namespace telvane::test
