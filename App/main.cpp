@@ -60,6 +60,8 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
     // Wayland compositors match the window to the installed desktop entry by this name.
     QGuiApplication::setDesktopFileName(toQString(AppIdentity::desktopEntryName));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The engine is first tried in a child of this very program.
+    WebEngineModule::setCheckProgram(QCoreApplication::applicationFilePath());
 
     AppController::Environment setup;
     setup.origins = siteOrigins(environment);

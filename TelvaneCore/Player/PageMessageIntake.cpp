@@ -17,7 +17,7 @@ constexpr double arrivalSlack = 2;
 PageMessageLimits PageMessageLimits::playerPage() {
     PageMessageLimits limits;
     // A statistics report, the longest, is a couple of kilobytes.
-    limits.maxChars = 64 * 1024;
+    limits.maxChars = std::size_t{64} * 1024;
     limits.perSecond = 50;
     limits.burst = 100;
     limits.latestOnly = {"playback:position:", "playback:buffering:", "playback:stats:", "playback:waiting:",

@@ -16,7 +16,7 @@ namespace telvane {
 // program, and the view checks again on arrival.
 struct PageMessageLimits {
     // A post whose JSON text is longer than this is refused unread.
-    std::size_t maxChars = 1024 * 1024;
+    std::size_t maxChars = std::size_t{1024} * 1024;
     // Posts a second once a burst of `burst` is spent.
     double perSecond = 100;
     int burst = 200;

@@ -39,6 +39,7 @@ struct CheckState {
     Readiness readiness = Readiness::unchecked;
     std::optional<WebEngineCheck::Problem> problem;
     std::vector<Waiter> waiters;
+    QString program;
 };
 
 CheckState& state() {
@@ -78,7 +79,7 @@ void decide(std::optional<WebEngineCheck::Problem> problem, const std::string& w
 
 // The engine started in a child process of its own: whatever it does there,
 // the program goes on.
-void runChild() {
+void runChild(const QString& program) {
     auto* child = new QProcess(QCoreApplication::instance());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -111,9 +112,8 @@ void runChild() {
         if (error == QProcess::FailedToStart) ended();
     });
     limit->start(static_cast<int>(WebEngineCheck::childLimitSeconds * 1000));
-    child->start(QCoreApplication::applicationFilePath(),
-                 {QString::fromUtf8(WebEngineCheck::childArgument.data(),
-                                    static_cast<qsizetype>(WebEngineCheck::childArgument.size()))});
+    child->start(program, {QString::fromUtf8(WebEngineCheck::childArgument.data(),
+                                             static_cast<qsizetype>(WebEngineCheck::childArgument.size()))});
 }
 
 }  // namespace
@@ -154,6 +154,8 @@ bool load() {
 
 Readiness readiness() { return state().readiness; }
 
+void setCheckProgram(const QString& program) { state().program = program; }
+
 void check() {
     CheckState& checked = state();
     if (checked.readiness != Readiness::unchecked) return;
@@ -163,12 +165,13 @@ void check() {
     run.disableSandbox = variable("QTWEBENGINE_DISABLE_SANDBOX");
     run.chromiumFlags = variable("QTWEBENGINE_CHROMIUM_FLAGS");
     for (const QString& argument : QCoreApplication::arguments()) run.arguments.push_back(toStdString(argument));
-    if (const auto problem = WebEngineCheck::beforeStart(run)) {
+    const auto problem = WebEngineCheck::beforeStart(run);
+    if (problem || checked.program.isEmpty()) {
         // Later, as the child's verdict would come: the callers wait the same way.
         QTimer::singleShot(0, QCoreApplication::instance(), [problem] { decide(problem, "known before it started"); });
         return;
     }
-    runChild();
+    runChild(checked.program);
 }
 
 bool deferUntilChecked(QObject* context, std::function<void()> then) {

@@ -7,6 +7,7 @@
 #include "TelvaneCore/Player/PlaybackFailure.h"
 
 class QObject;
+class QString;
 class QWidget;
 
 namespace telvane {
@@ -44,6 +45,10 @@ void registerMaker(Maker maker);
 bool load();
 
 Readiness readiness();
+// The program whose child runs the check (the tray program itself, which
+// answers WebEngineCheck::childArgument); without one the engine counts as
+// ready once root is ruled out.
+void setCheckProgram(const QString& program);
 // Starts the check when none ran yet; its verdict is logged once.
 void check();
 // While the check is to come or under way: `then` runs on the GUI thread
