@@ -37,10 +37,13 @@ std::map<std::string, std::string> environmentMap() {
     return out;
 }
 
+std::optional<std::string_view> variable(const std::map<std::string, std::string>& environment, std::string_view name) {
+    const auto found = environment.find(std::string(name));
+    return found != environment.end() ? std::optional<std::string_view>(found->second) : std::nullopt;
+}
+
 telvane::SiteOrigins siteOrigins(const std::map<std::string, std::string>& environment) {
-    const auto origin = environment.find(std::string(telvane::siteOriginVariable));
-    return telvane::SiteOrigins::fromVariable(
-        origin != environment.end() ? std::optional<std::string_view>(origin->second) : std::nullopt);
+    return telvane::SiteOrigins::fromVariable(variable(environment, telvane::siteOriginVariable));
 }
 
 // The tray application: one controller, wired before the event loop runs.
@@ -99,7 +102,9 @@ int main(int argc, char** argv) {
     switch (mode) {
         case LaunchMode::headless: {
             // No display and no GUI application object: the poll and its text only.
-            const auto run = OneShotPoll::headless(Date::now(), siteOrigins(environment));
+            const auto run =
+                OneShotPoll::headless(Date::now(), siteOrigins(environment),
+                                      OneShotPoll::deadline(variable(environment, OneShotPoll::deadlineVariable)));
             std::fwrite(run.text.data(), 1, run.text.size(), stdout);
             std::fflush(stdout);
             for (const auto& line : run.errors) std::fprintf(stderr, "%s\n", line.c_str());

@@ -1,8 +1,14 @@
 // Parsing real site answers, in bytes per second: our simdjson readers
 // beside the same document parsed into nlohmann-json as a baseline, and a
 // poll tick's run of different answers with parsers kept or made afresh.
+// The BM_ReaderSpeedup cases time each reader and its baseline in turns in
+// one run and print the reader's speed-up beside its goal, met or MISSED.
 
+#include <time.h>
+
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <malloc.h>
 #include <sstream>
 #include <string>
@@ -18,14 +24,20 @@ namespace {
 
 using namespace telvane;
 
+// An answer as the transport hands it over: with room for the readers to
+// parse it in place.
 std::string body(const std::string& name) {
     std::ifstream in(std::string(TELVANE_FIXTURES) + "/" + name, std::ios::binary);
     std::ostringstream ss;
     ss << in.rdbuf();
     const std::string raw = ss.str();
-    if (name.ends_with(".mock.json"))
-        return nlohmann::json::parse(raw).at("response").at("responseBody").get<std::string>();
-    return raw;
+    const std::string text = name.ends_with(".mock.json")
+                                 ? nlohmann::json::parse(raw).at("response").at("responseBody").get<std::string>()
+                                 : raw;
+    std::string received;
+    received.reserve(text.size() + sitejson::readingPadding);
+    received = text;
+    return received;
 }
 
 const std::string& channelAnswer() {
@@ -147,6 +159,82 @@ void BM_PollTick(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 
+// A reader at least this many times as fast as its baseline.
+constexpr double speedupGoal = 20;
+// Reads of the reader for each read of the baseline: about as long.
+constexpr int readsPerBaselineRead = 20;
+
+double threadCPUSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// One baseline read and `readsPerBaselineRead` reader reads an iteration,
+// each timed in this thread's CPU, so that both meet the same machine. The
+// speed-up is in bytes per second, as the cases above count them (a page's
+// reader reads the whole page, its baseline only the object cut out of it):
+// the median of the iterations' ratios.
+void readerSpeedup(benchmark::State& state, const std::function<void()>& reader, std::size_t readerBytes,
+                   const std::function<void()>& baseline, std::size_t baselineBytes) {
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double start = threadCPUSeconds();
+        baseline();
+        const double baselineDone = threadCPUSeconds();
+        for (int i = 0; i < readsPerBaselineRead; ++i) reader();
+        const double readerDone = threadCPUSeconds();
+        const double readerSeconds = (readerDone - baselineDone) / readsPerBaselineRead;
+        const double baselineSeconds = baselineDone - start;
+        if (readerSeconds > 0 && baselineSeconds > 0) {
+            ratios.push_back((static_cast<double>(readerBytes) / readerSeconds) /
+                             (static_cast<double>(baselineBytes) / baselineSeconds));
+        }
+        state.SetIterationTime(readerDone - start);
+    }
+    if (ratios.empty()) {
+        state.SkipWithError("the reader took no measurable time");
+        return;
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2), ratios.end());
+    const double speedup = ratios[ratios.size() / 2];
+    state.counters["speedup"] = speedup;
+    state.counters["speedup_goal"] = speedupGoal;
+    state.SetLabel(speedup >= speedupGoal ? "met" : "MISSED");
+}
+
+void parseChannelAnswer() { benchmark::DoNotOptimize(nlohmann::json::parse(channelAnswer())); }
+
+void BM_ReaderSpeedup_LiveTab(benchmark::State& state) {
+    readerSpeedup(
+        state, [] { readLiveTab(channelAnswer()); }, channelAnswer().size(), parseChannelAnswer,
+        channelAnswer().size());
+}
+
+void BM_ReaderSpeedup_VideosTab(benchmark::State& state) {
+    readerSpeedup(
+        state,
+        [] {
+            benchmark::DoNotOptimize(
+                InnertubeParser::parseChannelVideosTab(channelAnswer(), "h", "UCR-DXc1voovS8nhAvccRZhg", kNow));
+        },
+        channelAnswer().size(), parseChannelAnswer, channelAnswer().size());
+}
+
+void BM_ReaderSpeedup_ChannelPage(benchmark::State& state) {
+    // As BM_ChannelPage_nlohmann: the baseline parses the cut-out object only.
+    static const std::string data = *embeddedJSONObject("var ytInitialData = ", channelPage());
+    readerSpeedup(
+        state, [] { readPage(channelPage()); }, channelPage().size(),
+        [] { benchmark::DoNotOptimize(nlohmann::json::parse(data)); }, data.size());
+}
+
+void BM_ReaderSpeedup_PlayerAnswer(benchmark::State& state) {
+    readerSpeedup(
+        state, [] { readPlayer(playerAnswer()); }, playerAnswer().size(),
+        [] { benchmark::DoNotOptimize(nlohmann::json::parse(playerAnswer())); }, playerAnswer().size());
+}
+
 BENCHMARK(BM_ChannelLiveTab_simdjson);
 BENCHMARK(BM_ChannelVideosTab_simdjson);
 BENCHMARK(BM_ChannelAnswer_nlohmann);
@@ -155,5 +243,9 @@ BENCHMARK(BM_ChannelPage_nlohmann);
 BENCHMARK(BM_PlayerAnswer_simdjson);
 BENCHMARK(BM_PlayerAnswer_nlohmann);
 BENCHMARK(BM_PollTick)->ArgName("kept")->Arg(0)->Arg(1);
+BENCHMARK(BM_ReaderSpeedup_LiveTab)->UseManualTime();
+BENCHMARK(BM_ReaderSpeedup_VideosTab)->UseManualTime();
+BENCHMARK(BM_ReaderSpeedup_ChannelPage)->UseManualTime();
+BENCHMARK(BM_ReaderSpeedup_PlayerAnswer)->UseManualTime();
 
 }  // namespace

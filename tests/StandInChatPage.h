@@ -16,6 +16,8 @@
 //   /live_chat_replay?v=ID   the replay of a chat: the same tree without an input field.
 //   /youtubei/v1/live_chat/get_live_chat?v=ID&n=N&from=K
 //                            the page's poll: N messages from the K-th, as JSON.
+//   /live_chat/hang?v=ID     asked by a hanging page (see StandInChatHangs) just
+//                            before its script starts its endless loop.
 //
 // In the page, window.__standInChat lets a test drive it: unavailable()
 // switches to the "chat unavailable" state, setRate(n) changes the rate,
@@ -26,6 +28,8 @@
 // happened.
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "LoopbackSite.h"
@@ -51,7 +55,23 @@ inline std::string standInChatMessageJSON(long index) {
     return json + "}";
 }
 
-inline std::string standInChatPage(const std::string& videoId, bool replay, const httplib::Request& req) {
+// How many of the next live-chat pages hang their renderer, as a broken or
+// hostile page can: once loaded, the page's script tells the site and then
+// loops for ever, so the renderer runs no timer, paints nothing and answers
+// no script call again.
+struct StandInChatHangs {
+    std::atomic<int> pages{0};
+    // One page fewer to hang; true when this one hangs.
+    bool take() {
+        int left = pages.load();
+        while (left > 0 && !pages.compare_exchange_weak(left, left - 1)) {
+        }
+        return left > 0;
+    }
+};
+
+inline std::string standInChatPage(const std::string& videoId, bool replay, const httplib::Request& req,
+                                   bool hangs = false) {
     static const char* const page = R"PAGE(<!DOCTYPE html>
 <html lang="en">
 <head><meta charset="utf-8"><title>Stand-in live chat</title>
@@ -299,6 +319,14 @@ inline std::string standInChatPage(const std::string& videoId, bool replay, cons
     pollTimer = setInterval(poll, POLL_MS);
     poll();
   }
+  if (config.hang) window.addEventListener('load', function () {
+    setTimeout(function () {
+      var told = new XMLHttpRequest();
+      told.open('GET', '/live_chat/hang?v=' + encodeURIComponent(config.videoId), false);
+      try { told.send(); } catch (e) {}
+      for (;;) {}
+    }, 300);
+  });
 })();
 </script>
 </body>
@@ -316,14 +344,16 @@ inline std::string standInChatPage(const std::string& videoId, bool replay, cons
         "{\"videoId\":\"" + videoId + "\",\"replay\":" + (replay ? "true" : "false") + ",\"rate\":" + rate +
         ",\"selected\":" + selected + ",\"types\":" + (param("types", "1") == "0" ? "false" : "true") +
         ",\"selector\":" + (param("selector", "1") == "0" ? "false" : "true") + ",\"reload\":\"" + reload +
-        "\",\"unavailable\":" + (param("state", "") == "unavailable" ? "true" : "false") + "}";
+        "\",\"unavailable\":" + (param("state", "") == "unavailable" ? "true" : "false") +
+        ",\"hang\":" + (hangs ? "true" : "false") + "}";
     std::string html = page;
     html.replace(html.find("__CONFIG__"), 10, config);
     return html;
 }
 
-// Registers the live-chat page, its replay and its poll on a site that has not started yet.
-inline void serveStandInChatPage(LoopbackSite& site) {
+// Registers the live-chat page, its replay and its poll on a site that has
+// not started yet; the live-chat pages hang while `hangs` has some left.
+inline void serveStandInChatPage(LoopbackSite& site, std::shared_ptr<StandInChatHangs> hangs = nullptr) {
     const auto validId = [](const std::string& id) {
         bool valid = id.size() >= 6 && id.size() <= 20;
         for (const char c : id) {
@@ -334,7 +364,7 @@ inline void serveStandInChatPage(LoopbackSite& site) {
     };
     for (const bool replay : {false, true}) {
         site.server().Get(replay ? "/live_chat_replay" : "/live_chat",
-                          [validId, replay](const httplib::Request& req, httplib::Response& res) {
+                          [validId, replay, hangs](const httplib::Request& req, httplib::Response& res) {
                               const std::string id = req.get_param_value("v");
                               if (!validId(id)) {
                                   res.status = 404;
@@ -344,9 +374,12 @@ inline void serveStandInChatPage(LoopbackSite& site) {
                                   res.set_redirect("/live_chat_replay?v=" + id);
                                   return;
                               }
-                              res.set_content(standInChatPage(id, replay, req), "text/html; charset=utf-8");
+                              const bool hang = !replay && hangs && hangs->take();
+                              res.set_content(standInChatPage(id, replay, req, hang), "text/html; charset=utf-8");
                           });
     }
+    site.server().Get("/live_chat/hang",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
     site.server().Get("/youtubei/v1/live_chat/get_live_chat", [](const httplib::Request& req, httplib::Response& res) {
         const auto number = [&](const char* name) {
             try {

@@ -30,7 +30,7 @@ struct APIKeySaveOutcome {
 
     Kind kind = Kind::saved;
     APIKeyLocation location = APIKeyLocation::keychain;  // saved
-    std::string message;                                 // failed
+    std::string message;  // failed: why; saved: anything the user should hear of where it went
 
     static APIKeySaveOutcome saved(APIKeyLocation where) { return {Kind::saved, where, {}}; }
     static APIKeySaveOutcome failed(std::string message) {

@@ -1,5 +1,6 @@
 #include "TelvaneCore/Catalog/APIKeyStore.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -208,6 +209,11 @@ std::optional<std::string> fromSecretsFiles(std::string* found = nullptr) {
 
 // Replaces the key file in one step: a new file of the user's alone, renamed over the old.
 Result<void> replaceKeyFile(std::string_view key) {
+    // The state folder is made when missing, as a first save may come before anything else wrote there.
+    const auto folder = TelvaneSupport::directoryPath();
+    if (!folder) return std::unexpected(folder.error());
+    std::error_code made;
+    fs::create_directories(*folder, made);
     const auto url = defaultKeyFileURL();
     if (!url) return std::unexpected(url.error());
     fs::path staged = *url;
@@ -224,11 +230,32 @@ Result<void> replaceKeyFile(std::string_view key) {
     return {};
 }
 
+// Set once the keyring refused a key: for the rest of the run the key file
+// is the key's home, and nothing asks the keyring to take a key again.
+std::atomic<bool> keyringRefused{false};
+
+std::expected<void, Keychain::Failure> keepInKeyring(std::string_view key) {
+    auto stored = Keychain::storeGenericPassword(keychainService, keychainAccount, keychainLabel, key);
+    if (!stored) {
+        keyringRefused = true;
+        TelLog::catalog().notice("The keyring did not take the key ({}); the key file holds it",
+                                 keychainErrorText(stored.error()));
+    }
+    return stored;
+}
+
+APIKeySaveOutcome saveInKeyFile(std::string_view key) {
+    if (auto written = replaceKeyFile(key); !written) {
+        return APIKeySaveOutcome::failed("The key file could not be written: " + written.error().description);
+    }
+    return APIKeySaveOutcome::saved(APIKeyLocation::keyFile);
+}
+
 }  // namespace
 
 bool keyFileIsTheKeyHome() {
-    static const bool home = !Keychain::isReachable();
-    return home;
+    static const bool unreachable = !Keychain::isReachable();
+    return unreachable || keyringRefused;
 }
 
 ResolvedAPIKey resolveWithLocationImpl(const Sources& sources) {
@@ -323,7 +350,7 @@ std::optional<std::string> migrateKeyFileToKeychain() {
         }
     }
 
-    if (save(*key).kind != APIKeySaveOutcome::Kind::saved) return key;
+    if (!keepInKeyring(*key)) return key;
     if (const auto stored = readKeychain(); stored && *stored == *key) deleteIfUnchanged(*url, file->info);
     return key;
 }
@@ -394,22 +421,36 @@ bool looksLikeAPIKey(std::string_view text) {
 }
 
 APIKeySaveOutcome save(std::string_view key) {
-    const std::string trimmed = text::trimmed(key);
-    if (trimmed.empty()) return APIKeySaveOutcome::failed("That is an empty key.");
-    if (keyFileIsTheKeyHome()) {
-        if (auto written = replaceKeyFile(trimmed); !written) {
-            return APIKeySaveOutcome::failed("The key file could not be written: " + written.error().description);
-        }
-        return APIKeySaveOutcome::saved(APIKeyLocation::keyFile);
-    }
-    if (auto stored = Keychain::storeGenericPassword(keychainService, keychainAccount, keychainLabel, trimmed);
-        !stored) {
-        return APIKeySaveOutcome::failed(keychainErrorText(stored.error()));
-    }
-    return APIKeySaveOutcome::saved(APIKeyLocation::keychain);
+    return saveWith(key, !keyFileIsTheKeyHome(), [](std::string_view trimmed) { return keepInKeyring(trimmed); });
 }
 
-bool storeInKeychain(std::string_view key) { return save(key).kind == APIKeySaveOutcome::Kind::saved; }
+APIKeySaveOutcome saveWith(std::string_view key, bool keyringAnswers, const KeyringStore& keyring) {
+    const std::string trimmed = text::trimmed(key);
+    if (trimmed.empty()) return APIKeySaveOutcome::failed("That is an empty key.");
+    if (!keyringAnswers) return saveInKeyFile(trimmed);
+    const auto stored = keyring(trimmed);
+    if (stored) return APIKeySaveOutcome::saved(APIKeyLocation::keychain);
+    // A locked keyring, a cancelled prompt or no login keyring: the key file takes the key.
+    APIKeySaveOutcome inFile = saveInKeyFile(trimmed);
+    if (inFile.kind == APIKeySaveOutcome::Kind::failed) {
+        return APIKeySaveOutcome::failed(keychainErrorText(stored.error()) + ". " + inFile.message);
+    }
+    inFile.message = keyringRefusalNote();
+    return inFile;
+}
+
+std::string keyringRefusalNote() {
+    const auto url = defaultKeyFileURL();
+    return fmt::format(
+        "The keyring did not take the key (it is locked, or there is no login keyring), so it is in the key file {}, "
+        "readable by you alone.",
+        url ? shownSecretsFile(*url) : std::string(keyFilename));
+}
+
+bool storeInKeychain(std::string_view key) {
+    const std::string trimmed = text::trimmed(key);
+    return !trimmed.empty() && keepInKeyring(trimmed).has_value();
+}
 
 Result<fs::path> defaultKeyFileURL() { return TelvaneSupport::url(keyFilename); }
 
@@ -418,8 +459,8 @@ std::string keyFileTemplate() {
         "# Paste your YouTube Data API v3 key on the next line (one line, no quotes).\n"
         "# Create one at {}\n"
         "# Enable \"YouTube Data API v3\" on that Google Cloud project first.\n"
-        "# No keyring (Secret Service) is reachable, so Telvane reads the key from\n"
-        "# this file and keeps it here, readable by you alone.\n"
+        "# No keyring (Secret Service) on this desktop takes the key, so Telvane\n"
+        "# reads it from this file and keeps it here, readable by you alone.\n"
         "# This folder may be synced to other computers by a file-sync tool; if it\n"
         "# is, the key is copied to them along with it.\n",
         credentialsURL);

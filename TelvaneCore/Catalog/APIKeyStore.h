@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "TelvaneCore/Catalog/APIKeyStatus.h"
+#include "TelvaneCore/Catalog/Keychain.h"
 #include "TelvaneCore/Support/Result.h"
 #include "TelvaneCore/Support/TelLog.h"
 
@@ -42,8 +43,9 @@ inline constexpr std::string_view dataAPILibraryURL =
 inline constexpr std::string_view credentialsURL = "https://console.cloud.google.com/apis/credentials";
 
 // Linux has no code signature to tell a development build from a release:
-// the key file is the key's home exactly when no Secret Service is reachable
-// to hold the key. Decided on first use and kept for the life of the process.
+// the key file is the key's home when no Secret Service is reachable to hold
+// the key (decided on first use) or, for the rest of the run, once the
+// keyring has refused one.
 bool keyFileIsTheKeyHome();
 
 // The four sources as operations that each answer a key or nothing.
@@ -88,9 +90,16 @@ bool isSafeKeyFile(const fs::path& url);
 // Text shaped like a Data API key: "AIza" and 35 letters, digits, "-" or "_".
 bool looksLikeAPIKey(std::string_view text);
 
-// Writes the trimmed key into the keyring; where no keyring answers (the key
-// file is the key's home), into the key file, readable by the user alone.
+// Writes the trimmed key into the keyring; where no keyring answers, or the
+// keyring refuses it (locked, a prompt cancelled, no login keyring), into the
+// key file, readable by the user alone, and says why in the outcome's message.
 APIKeySaveOutcome save(std::string_view key);
+// The same rule over a given keyring.
+using KeyringStore = std::function<std::expected<void, Keychain::Failure>(std::string_view)>;
+APIKeySaveOutcome saveWith(std::string_view key, bool keyringAnswers, const KeyringStore& keyring);
+// What a save says when the keyring refused the key and the key file took it.
+std::string keyringRefusalNote();
+// Whether the keyring itself now holds the trimmed key.
 bool storeInKeychain(std::string_view key);
 
 // The key file in the support folder; creates nothing.

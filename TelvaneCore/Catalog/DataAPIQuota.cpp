@@ -172,9 +172,9 @@ bool DataAPIQuota::isSearchQuotaError(const TelvaneError& error) {
 }
 
 std::optional<DataAPILedger> QuotaStore::load() const {
-    auto bytes = readStateFile(fileURL);
-    if (!bytes) return std::nullopt;
-    auto json = parseJSON(*bytes);
+    auto bytes = readCacheFile(fileURL);
+    if (!bytes || !*bytes) return std::nullopt;
+    auto json = parseJSON(**bytes);
     if (!json) return std::nullopt;
     auto ledger = decodeJSON<DataAPILedger>(*json);
     if (!ledger) return std::nullopt;

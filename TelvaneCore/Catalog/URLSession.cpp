@@ -7,12 +7,14 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include <curl/curl.h>
 
 #include "TelvaneCore/Catalog/DataAPIKeyForm.h"
+#include "TelvaneCore/Parsing/SiteJSON.h"
 #include "TelvaneCore/Support/Text.h"
 #include "TelvaneCore/Support/URL.h"
 
@@ -292,8 +294,9 @@ struct Transfer {
             stoppedForSize = true;
             return false;
         }
-        // One allocation for the whole body instead of a copy at every doubling.
-        if (blockLength) response.body.reserve(static_cast<std::size_t>(*blockLength));
+        // One allocation for the whole body instead of a copy at every
+        // doubling, with the room a reader needs to parse it in place.
+        if (blockLength) response.body.reserve(static_cast<std::size_t>(*blockLength) + sitejson::readingPadding);
         return true;
     }
 
@@ -360,15 +363,20 @@ struct URLSession::Loop {
     }
 
     void submit(std::shared_ptr<Transfer> transfer) {
+        bool wakeLoop = false;
         {
             std::lock_guard lock(mutex);
             if (stopping) {
                 transfer->promise.set_value(std::unexpected(shutDownError()));
                 return;
             }
+            // A busy loop takes it on its next turn, and a host at its limit
+            // only takes it when one of its transfers ends, which wakes the
+            // loop anyway: a wake-up then costs two system calls for nothing.
+            wakeLoop = polling && !saturatedHosts.contains(transfer->hostKey);
             incoming.push_back(std::move(transfer));
         }
-        curl_multi_wakeup(multi);
+        if (wakeLoop) curl_multi_wakeup(multi);
     }
 
     void wake() { curl_multi_wakeup(multi); }
@@ -420,8 +428,20 @@ struct URLSession::Loop {
             collectFinished();
             enforceCancelAndIdle();
             if (canAdmit()) continue;
-            int waitMs = 0;
-            curl_multi_poll(multi, nullptr, 0, static_cast<int>(nextWaitMs()), &waitMs);
+            const int waitMs = static_cast<int>(nextWaitMs());
+            {
+                std::lock_guard lock(mutex);
+                if (stopping || !incoming.empty()) continue;
+                saturatedHosts.clear();
+                for (const auto& [key, count] : activeByHost) {
+                    if (count >= owner.configuration_.maxConnectionsPerHost) saturatedHosts.insert(key);
+                }
+                polling = true;
+            }
+            int events = 0;
+            curl_multi_poll(multi, nullptr, 0, waitMs, &events);
+            std::lock_guard lock(mutex);
+            polling = false;
         }
         for (auto& t : incoming) t->promise.set_value(std::unexpected(shutDownError()));
         for (auto& [key, queue] : waiting) {
@@ -550,6 +570,10 @@ struct URLSession::Loop {
     std::mutex mutex;
     bool stopping = false;
     std::deque<std::shared_ptr<Transfer>> incoming;
+    // While the loop waits in curl_multi_poll: set, with the hosts whose
+    // every connection slot was taken when it began to wait.
+    bool polling = false;
+    std::set<std::string> saturatedHosts;
     // Loop thread only.
     std::map<std::string, std::deque<std::shared_ptr<Transfer>>> waiting;
     std::map<std::string, std::size_t> activeByHost;

@@ -1,7 +1,5 @@
 #include "TelvaneCore/Chat/ChatTap.h"
 
-#include <unicode/uchar.h>
-
 #include <cstdint>
 #include <utility>
 
@@ -154,18 +152,6 @@ constexpr std::string_view tapScript = R"JS((function () {
 })();
 )JS";
 
-bool dropped(char32_t c) {
-    switch (u_charType(static_cast<UChar32>(c))) {
-        case U_CONTROL_CHAR:
-        case U_SURROGATE:
-        case U_PRIVATE_USE_CHAR:
-        case U_UNASSIGNED: return true;
-        // The joiner holds emoji sequences together.
-        case U_FORMAT_CHAR: return c != U'\u200D';
-        default: return false;
-    }
-}
-
 std::string sanitizedField(const Json& object, const char* key, std::size_t limit) {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return sanitize("", limit);
@@ -198,24 +184,7 @@ const std::string& script() {
     return built;
 }
 
-std::string sanitize(std::string_view value, std::size_t limit) {
-    std::string out;
-    bool pendingSpace = false;
-    for (std::size_t at = 0; at < value.size();) {
-        const char32_t c = text::nextCodePoint(value, at);
-        if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE)) {
-            if (!out.empty()) pendingSpace = true;
-            continue;
-        }
-        if (dropped(c)) continue;
-        if (pendingSpace) out += ' ';
-        pendingSpace = false;
-        text::appendUTF8(out, c);
-    }
-    if (limit < 1) return {};
-    if (text::graphemeCount(out) <= limit) return out;
-    return text::graphemePrefix(out, limit - 1) + "\u2026";
-}
+std::string sanitize(std::string_view value, std::size_t limit) { return text::displayLine(value, limit); }
 
 std::optional<std::vector<Message>> parse(const Json& body) {
     if (!body.is_string()) return std::nullopt;

@@ -47,9 +47,7 @@ inline constexpr std::string_view stopScript =
 // the usable messages of the batch (perhaps none), the last 20 at most.
 [[nodiscard]] std::optional<std::vector<Message>> parse(const Json& body);
 
-// White space runs made one space and trimmed; control, invisible format
-// (but the zero-width joiner), private-use and unassigned characters
-// dropped; then cut to `limit` characters, the last one "…" when cut.
+// A chat field as shown: text::displayLine.
 std::string sanitize(std::string_view value, std::size_t limit);
 
 }  // namespace ChatTap

@@ -1,6 +1,7 @@
 #include "TelvaneCore/Chat/ChatWatchdog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace telvane {
 
@@ -15,6 +16,7 @@ int nextStreak(int streak, bool counts) { return counts ? streak + 1 : 0; }
 ChatWatchdog::Verdict ChatWatchdog::beat(const Beat& b, bool drawerVisible, Date now) {
     ++beats;
     lastSignal_ = now;
+    silentReloaded_ = false;
     const bool watched = drawerVisible && !b.pageHidden;
     // A server error shows in the list whether anyone looks or not.
     errStreak_ = nextStreak(errStreak_, b.err && !parked);
@@ -78,6 +80,8 @@ ChatWatchdog::Action ChatWatchdog::action(Verdict v, bool typing, bool drawerVis
     // A reload would throw away what the viewer is writing.
     if (typing) return Action::heldForTyping;
     if (!allowReload(now)) return Action::rationed;
+    // Still silent after a reload: the same renderer would take the next one too.
+    if (v == Verdict::silent) return std::exchange(silentReloaded_, true) ? Action::rebuild : Action::reload;
     if (v != Verdict::paintStalled) return Action::reload;
     ++paintStep_;
     return paintStep_ > 2 ? Action::rebuild : Action::reload;

@@ -16,7 +16,8 @@ namespace telvane {
 // the gaps between them, picks one remedy (nudge, reload, rebuild or hold
 // back) and rations reloads so that a failing page is not reloaded in a loop.
 // A plain value without timers: the chat window measures (whether its drawer
-// is visible, the time) and acts.
+// is visible, the time) and acts. A silent page that a reload does not bring
+// back is rebuilt: its renderer may hang, and a reload goes into the same one.
 class ChatWatchdog {
 public:
     enum class Verdict { healthy, dead, pollStalled, paintStalled, silent, notFollowing };
@@ -79,6 +80,8 @@ private:
     std::vector<Date> reloads_;  // oldest first
     std::optional<Date> lastSignal_;
     bool reloadWhenSeen_ = false;
+    // A reload was granted for a silence and no beat has come since.
+    bool silentReloaded_ = false;
 };
 
 template <>

@@ -39,6 +39,9 @@ struct AnnouncedStreams {
     static constexpr std::size_t maxEntries = 20000;
 
     std::map<std::string, Entry> entries;
+    // The stored record was there but could not be read: what is in view
+    // when polling starts may have been announced already. Never stored.
+    bool unreadAtStart = false;
 
     static std::string key(std::string_view channelKey, std::string_view videoId);
 

@@ -22,6 +22,11 @@ double minimumHeight(Mode mode) { return mode == Mode::comments ? commentsMinimu
 
 bool chatFits(double playerHeight, Mode mode) { return playerHeight >= minimumHeight(mode); }
 
+std::string unavailableHelp(Mode mode, bool vertical) {
+    const std::string what = mode == Mode::comments ? "comments" : "live chat";
+    return vertical ? "No " + what + " beside a vertical video" : "Make the window taller for " + what;
+}
+
 double room(const Rect& pip, const Rect& screen, Side at) {
     if (at == Side::left) return pip.minX() - screen.minX();
     return screen.maxX() - (pip.maxX() + gap);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Support/EnumText.h"
@@ -34,6 +35,9 @@ double clampWidth(double width);
 double rememberedWidth(double width);
 double minimumHeight(Mode mode);
 bool chatFits(double playerHeight, Mode mode);
+// The tool tip of a control that would show the column while it cannot: a
+// vertical player never has one, a short one until it is made taller.
+std::string unavailableHelp(Mode mode, bool vertical = false);
 
 // The free width beside the player on that side; negative when the player
 // overhangs the screen's edge.

@@ -12,7 +12,7 @@ struct OnboardingLook {
     RGBAColor secondaryFill;   // secondary buttons
     RGBAColor cardFill;        // the alerts and hints cards
     RGBAColor cardHairline;    // between the alerts card's rows
-    RGBAColor sketchBar;       // the drawn menu bar
+    RGBAColor sketchBar;       // the drawn desktop panel
     RGBAColor searchFill;      // the channels page's search bar
     RGBAColor listFill;        // behind the channel list
     RGBAColor listBorder;      // around it

@@ -40,18 +40,17 @@ std::string addButton(std::string_view parsedHandle) {
 std::string loginTitle() { return "Open " + product() + " when you log in"; }
 
 std::string notificationsHelp() {
-    return "In System Settings, find " + product() + " under Notifications\nand turn on Allow Notifications.";
+    return "In your desktop's settings, find Notifications\nand turn them on for " + product() + ".";
 }
 
-std::string menuBarTitle() { return product() + " lives in your menu bar"; }
+std::string menuBarTitle() { return product() + " lives in your system tray"; }
 
 std::string menuBarMessage() {
-    return "Click the icon at the top of your screen any time. If your menu bar is crowded and you can't see it, "
-           "open " +
-           product() + " again from Applications.";
+    return "Click its icon in the tray or panel any time. If your desktop has no tray, start " + product() +
+           " again from the application menu or launcher: the panel opens as a window.";
 }
 
-std::string sketchLabel() { return "The " + product() + " icon, near the right-hand end of the menu bar"; }
+std::string sketchLabel() { return "The " + product() + " icon in the system tray, near the end of the panel"; }
 
 HintParts splitHint(std::string_view line) {
     constexpr std::string_view separator = " — ";

@@ -31,7 +31,7 @@ inline constexpr std::string_view searchPlaceholder = "Search, or paste a @handl
 inline constexpr std::string_view clearSearch = "Clear search";
 inline constexpr std::string_view selectAll = "Select All";
 inline constexpr std::string_view addedSection = "Added";
-inline constexpr std::string_view channelsFooter = "You can add channels any time from the menu bar.";
+inline constexpr std::string_view channelsFooter = "You can add channels any time from the tray icon.";
 std::string counter(int selected, int total);
 // A section's heading as shown: upper-cased.
 std::string sectionHeading(std::string_view label);
@@ -41,14 +41,14 @@ std::string addButton(std::string_view parsedHandle);
 // The alerts page.
 inline constexpr std::string_view alertsTitle = "Stay in the loop";
 std::string loginTitle();
-inline constexpr std::string_view loginSubtitle = "A menu bar app that isn't running can't tell you anything.";
+inline constexpr std::string_view loginSubtitle = "A tray app that isn't running can't tell you anything.";
 inline constexpr std::string_view notifyTitle = "Tell me when a channel goes live";
 inline constexpr std::string_view notifySubtitle = "A notification when someone you follow starts streaming.";
-inline constexpr std::string_view openSettings = "Open System Settings";
+inline constexpr std::string_view openSettings = "Open Notification Settings";
 // Two lines, split by "\n".
 std::string notificationsHelp();
 
-// The menu-bar page.
+// The tray page: where the program lives once setup closes.
 std::string menuBarTitle();
 std::string menuBarMessage();
 inline constexpr std::string_view moreInSettings = "More in Settings";

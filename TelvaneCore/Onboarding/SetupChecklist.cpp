@@ -26,7 +26,7 @@ const std::array<SetupRow, 5>& rowTable() {
          "yt-dlp downloads a video for offline watching, and it needs your browser's cookies to get past the bot "
          "wall."},
         {SetupRowID::channels, "Channels", "The app watches the channels you follow. One is enough to start."},
-        {SetupRowID::login, "Start at login", "A menu bar app that is not running cannot tell you anything."},
+        {SetupRowID::login, "Start at login", "A tray app that is not running cannot tell you anything."},
     }};
     return table;
 }

@@ -1,5 +1,4 @@
 #include "TelvaneCore/Parsing/InnertubeParser.h"
-#include "TelvaneCore/Support/RelativeTime.h"
 
 namespace telvane {
 
@@ -47,8 +46,7 @@ std::optional<Array> InnertubeParser::selectedTabItems(const Document& answer) {
     return std::nullopt;
 }
 
-std::optional<std::vector<LiveSnapshot>> InnertubeParser::parseChannelLiveTab(std::string_view data,
-                                                                              std::string_view handle,
+std::optional<std::vector<LiveSnapshot>> InnertubeParser::parseChannelLiveTab(Text data, std::string_view handle,
                                                                               std::string_view channelId, Date now) {
     const auto doc = Document::open(data);
     if (!doc) return std::nullopt;
@@ -72,7 +70,7 @@ std::optional<std::vector<LiveSnapshot>> InnertubeParser::parseChannelLiveTab(st
     return result;
 }
 
-std::vector<LiveSnapshot> InnertubeParser::parseChannelVideosTab(std::string_view data, std::string_view handle,
+std::vector<LiveSnapshot> InnertubeParser::parseChannelVideosTab(Text data, std::string_view handle,
                                                                  std::string_view channelId, Date now) {
     const auto doc = Document::open(data);
     if (!doc) return {};
@@ -83,8 +81,7 @@ std::vector<LiveSnapshot> InnertubeParser::parseChannelVideosTab(std::string_vie
         const auto item = videoItem(element);
         if (!item || !lockupDurationText(item->lockup)) continue;
         LiveSnapshot s = baseSnapshot(*item, handle, channelId);
-        if (const auto published = lockupPublishedText(item->lockup, now))
-            s.publishedAt = RelativeTime::date(*published, now);
+        s.publishedAt = lockupPublishedDate(item->lockup, now);
         if (lockupIsMembersOnly(item->lockup)) s.membersOnly = true;
         result.push_back(std::move(s));
     }

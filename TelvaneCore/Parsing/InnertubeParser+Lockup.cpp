@@ -24,6 +24,54 @@ std::vector<Object> objects(const std::optional<Array>& array) {
     return out;
 }
 
+// The objects of an array of objects, read in place; `visit` answers true
+// to stop. True when it stopped.
+template <class Visit>
+bool visitObjects(const std::optional<Array>& array, Visit visit) {
+    if (!array) return false;
+    for (const Element e : *array) {
+        if (visit(objectOf(e))) return true;
+    }
+    return false;
+}
+
+// lockupBadges without the list: every badge view model, in order, until
+// `visit` answers true.
+template <class Visit>
+void visitBadges(const Object& lockup, Visit visit) {
+    visitObjects(objectArrayAt(InnertubeParser::lockupThumbnailViewModel(lockup), "overlays"),
+                 [&](const Object& overlay) {
+                     const auto bottom = objectAt(overlay, "thumbnailBottomOverlayViewModel");
+                     return bottom && visitObjects(objectArrayAt(bottom, "badges"), [&](const Object& badge) {
+                                if (const auto model = objectAt(badge, "thumbnailBadgeViewModel")) return visit(*model);
+                                return false;
+                            });
+                 });
+}
+
+// lockupMetadataRows without the list.
+template <class Visit>
+bool visitMetadataRows(const Object& lockup, Visit visit) {
+    return visitObjects(objectArrayAt(objectPath(InnertubeParser::lockupMetadataViewModel(lockup),
+                                                 {"metadata", "contentMetadataViewModel"}),
+                                      "metadataRows"),
+                        visit);
+}
+
+// The first metadata part whose text reads as an age, with the date it gives.
+std::optional<std::pair<std::string_view, Date>> publishedPart(const Object& lockup, Date now) {
+    std::optional<std::pair<std::string_view, Date>> found;
+    visitMetadataRows(lockup, [&](const Object& row) {
+        return visitObjects(objectArrayAt(row, "metadataParts"), [&](const Object& part) {
+            const auto text = stringAt(objectAt(part, "text"), "content");
+            if (!text) return false;
+            if (const auto date = RelativeTime::date(*text, now)) found.emplace(*text, *date);
+            return found.has_value();
+        });
+    });
+    return found;
+}
+
 }  // namespace
 
 bool InnertubeParser::isDurationText(std::string_view s) {
@@ -48,27 +96,30 @@ InnertubeParser::OptObject InnertubeParser::lockupThumbnailViewModel(const Objec
 
 std::vector<InnertubeParser::Object> InnertubeParser::lockupBadges(const Object& lockup) {
     std::vector<Object> badges;
-    for (const Object& overlay : objects(objectArrayAt(lockupThumbnailViewModel(lockup), "overlays"))) {
-        const auto bottom = objectAt(overlay, "thumbnailBottomOverlayViewModel");
-        if (!bottom) continue;
-        for (const Object& badge : objects(objectArrayAt(bottom, "badges"))) {
-            if (auto model = objectAt(badge, "thumbnailBadgeViewModel")) badges.push_back(*model);
-        }
-    }
+    visitBadges(lockup, [&](const Object& badge) {
+        badges.push_back(badge);
+        return false;
+    });
     return badges;
 }
 
 InnertubeParser::LockupBadge InnertubeParser::lockupLiveBadge(const Object& lockup) {
+    bool live = false;
     bool upcoming = false;
-    for (const Object& badge : lockupBadges(lockup)) {
+    visitBadges(lockup, [&](const Object& badge) {
         const auto style = stringAt(badge, "badgeStyle");
-        if (!style) continue;
-        if (*style == kLiveStyle) return LockupBadge::live;
+        if (!style) return false;
+        if (*style == kLiveStyle) {
+            live = true;
+            return true;
+        }
         if (*style == kDefaultStyle) {
             const auto text = stringAt(badge, "text");
             if (text && equalsIgnoringCase(*text, "Upcoming")) upcoming = true;
         }
-    }
+        return false;
+    });
+    if (live) return LockupBadge::live;
     return upcoming ? LockupBadge::upcoming : LockupBadge::none;
 }
 
@@ -81,8 +132,6 @@ std::optional<std::string> InnertubeParser::lockupTitle(const Object& lockup) {
 }
 
 std::optional<std::string> InnertubeParser::lockupThumbnailURL(const Object& lockup) {
-    const auto sources = objects(objectArrayAt(objectAt(lockupThumbnailViewModel(lockup), "image"), "sources"));
-    if (sources.empty()) return std::nullopt;
     auto distance = [](const Object& source) -> std::int64_t {
         const std::int64_t width = asInteger(member(source, "width")).value_or(0);
         // Widths far from any real image must not overflow the subtraction.
@@ -90,25 +139,31 @@ std::optional<std::string> InnertubeParser::lockupThumbnailURL(const Object& loc
         const std::int64_t d = width - kPreferredThumbnailWidth;
         return d < 0 ? -d : d;
     };
-    const Object* best = &sources.front();
-    std::int64_t bestDistance = distance(*best);
-    for (std::size_t i = 1; i < sources.size(); ++i) {
-        const std::int64_t d = distance(sources[i]);
-        if (d < bestDistance) {
-            best = &sources[i];
-            bestDistance = d;
-        }
-    }
-    return ownedStringAt(*best, "url");
+    // The first of the nearest widths.
+    std::optional<Object> best;
+    std::int64_t bestDistance = 0;
+    visitObjects(objectArrayAt(objectAt(lockupThumbnailViewModel(lockup), "image"), "sources"),
+                 [&](const Object& source) {
+                     const std::int64_t d = distance(source);
+                     if (!best || d < bestDistance) {
+                         best = source;
+                         bestDistance = d;
+                     }
+                     return false;
+                 });
+    if (!best) return std::nullopt;
+    return ownedStringAt(best, "url");
 }
 
 std::optional<std::string> InnertubeParser::lockupDurationText(const Object& lockup) {
-    for (const Object& badge : lockupBadges(lockup)) {
-        if (stringAt(badge, "badgeStyle") != kDefaultStyle) continue;
+    std::optional<std::string> found;
+    visitBadges(lockup, [&](const Object& badge) {
+        if (stringAt(badge, "badgeStyle") != kDefaultStyle) return false;
         const auto text = stringAt(badge, "text");
-        if (text && isDurationText(*text)) return std::string(*text);
-    }
-    return std::nullopt;
+        if (text && isDurationText(*text)) found.emplace(*text);
+        return found.has_value();
+    });
+    return found;
 }
 
 std::vector<InnertubeParser::Object> InnertubeParser::lockupMetadataRows(const Object& lockup) {
@@ -117,22 +172,23 @@ std::vector<InnertubeParser::Object> InnertubeParser::lockupMetadataRows(const O
 }
 
 std::optional<std::string> InnertubeParser::lockupPublishedText(const Object& lockup, Date now) {
-    for (const Object& row : lockupMetadataRows(lockup)) {
-        for (const Object& part : objects(objectArrayAt(row, "metadataParts"))) {
-            const auto text = stringAt(objectAt(part, "text"), "content");
-            if (text && RelativeTime::date(*text, now)) return std::string(*text);
-        }
-    }
-    return std::nullopt;
+    const auto part = publishedPart(lockup, now);
+    if (!part) return std::nullopt;
+    return std::string(part->first);
+}
+
+std::optional<Date> InnertubeParser::lockupPublishedDate(const Object& lockup, Date now) {
+    const auto part = publishedPart(lockup, now);
+    if (!part) return std::nullopt;
+    return part->second;
 }
 
 bool InnertubeParser::lockupIsMembersOnly(const Object& lockup) {
-    for (const Object& row : lockupMetadataRows(lockup)) {
-        for (const Object& badge : objects(objectArrayAt(row, "badges"))) {
-            if (stringAt(objectAt(badge, "badgeViewModel"), "badgeStyle") == kMembersOnlyStyle) return true;
-        }
-    }
-    return false;
+    return visitMetadataRows(lockup, [](const Object& row) {
+        return visitObjects(objectArrayAt(row, "badges"), [](const Object& badge) {
+            return stringAt(objectAt(badge, "badgeViewModel"), "badgeStyle") == kMembersOnlyStyle;
+        });
+    });
 }
 
 }  // namespace telvane

@@ -19,7 +19,7 @@ bool containsIgnoringCase(std::string_view haystack, std::string_view needle) {
 
 }  // namespace
 
-std::optional<Document> InnertubeParser::playerRoot(std::string_view data) {
+std::optional<Document> InnertubeParser::playerRoot(Text data) {
     auto doc = Document::open(data);
     if (!doc || !doc->rootObject()) return std::nullopt;
     return doc;
@@ -100,8 +100,7 @@ std::optional<LiveSnapshot> InnertubeParser::parsePlayerResponse(const Object& r
     return snapshot;
 }
 
-std::optional<LiveSnapshot> InnertubeParser::parsePlayerResponse(std::string_view json, std::string_view handle,
-                                                                 Date now) {
+std::optional<LiveSnapshot> InnertubeParser::parsePlayerResponse(Text json, std::string_view handle, Date now) {
     const auto doc = playerRoot(json);
     if (!doc) return std::nullopt;
     return parsePlayerResponse(*doc->rootObject(), handle, now);

@@ -4,7 +4,7 @@ namespace telvane {
 
 using namespace sitejson;
 
-InnertubeParser::ResolveOutcome InnertubeParser::parseResolveURL(std::string_view data) {
+InnertubeParser::ResolveOutcome InnertubeParser::parseResolveURL(Text data) {
     const auto doc = Document::open(data);
     const auto endpoint = objectAt(objectRoot(doc), "endpoint");
     if (!endpoint) return ResolveOutcome::unusable();

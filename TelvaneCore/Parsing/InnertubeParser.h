@@ -53,9 +53,9 @@ struct InnertubeParser {
     // ---- Player answer --------------------------------------------------
 
     // The answer opened, when its top level is an object.
-    [[nodiscard]] static std::optional<sitejson::Document> playerRoot(std::string_view data);
+    [[nodiscard]] static std::optional<sitejson::Document> playerRoot(sitejson::Text data);
     static std::optional<LiveSnapshot> parsePlayerResponse(const Object& root, std::string_view handle, Date now);
-    [[nodiscard]] static std::optional<LiveSnapshot> parsePlayerResponse(std::string_view json, std::string_view handle,
+    [[nodiscard]] static std::optional<LiveSnapshot> parsePlayerResponse(sitejson::Text json, std::string_view handle,
                                                                          Date now);
     static std::optional<std::string> playabilityStatus(const Object& root);
     // The site's bot wall: status "LOGIN_REQUIRED".
@@ -94,7 +94,7 @@ struct InnertubeParser {
         static ResolveOutcome unusable() { return {}; }
         bool operator==(const ResolveOutcome&) const = default;
     };
-    static ResolveOutcome parseResolveURL(std::string_view data);
+    static ResolveOutcome parseResolveURL(sitejson::Text data);
     [[nodiscard]] static std::optional<std::string> parseResolveURLVideoId(std::string_view data);
 
     // ---- Data API lists -----------------------------------------------------
@@ -140,6 +140,8 @@ struct InnertubeParser {
     [[nodiscard]] static std::optional<std::string> lockupDurationText(const Object& lockup);
     static std::vector<Object> lockupMetadataRows(const Object& lockup);
     [[nodiscard]] static std::optional<std::string> lockupPublishedText(const Object& lockup, Date now);
+    // The date of lockupPublishedText read against `now`, without the text.
+    [[nodiscard]] static std::optional<Date> lockupPublishedDate(const Object& lockup, Date now);
     static bool lockupIsMembersOnly(const Object& lockup);
     // Minutes and seconds, or hours, minutes and seconds: "4:05", "1:02:03".
     static bool isDurationText(std::string_view text);
@@ -147,11 +149,11 @@ struct InnertubeParser {
     // ---- Channel live and videos tabs -----------------------------------------
 
     // Nothing when the answer has no readable selected grid.
-    [[nodiscard]] static std::optional<std::vector<LiveSnapshot>> parseChannelLiveTab(std::string_view data,
+    [[nodiscard]] static std::optional<std::vector<LiveSnapshot>> parseChannelLiveTab(sitejson::Text data,
                                                                                       std::string_view handle,
                                                                                       std::string_view channelId,
                                                                                       Date now);
-    static std::vector<LiveSnapshot> parseChannelVideosTab(std::string_view data, std::string_view handle,
+    static std::vector<LiveSnapshot> parseChannelVideosTab(sitejson::Text data, std::string_view handle,
                                                            std::string_view channelId, Date now);
     [[nodiscard]] static std::optional<sitejson::Array> selectedTabItems(const sitejson::Document& answer);
 

@@ -100,11 +100,8 @@ std::optional<Document> Document::parse(const char* data, std::size_t size, bool
     return doc;
 }
 
-std::optional<Document> Document::open(std::string_view bytes) { return parse(bytes.data(), bytes.size(), false); }
-
-std::optional<Document> Document::open(const std::string& bytes) {
-    const bool padded = bytes.capacity() - bytes.size() >= simdjson::SIMDJSON_PADDING;
-    return parse(bytes.data(), bytes.size(), padded);
+std::optional<Document> Document::open(Text text) {
+    return parse(text.bytes().data(), text.bytes().size(), text.padded());
 }
 
 std::optional<Object> Document::rootObject() const { return asObject(root_); }

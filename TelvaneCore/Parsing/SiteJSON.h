@@ -27,6 +27,28 @@ using OptObject = std::optional<Object>;
 inline constexpr std::size_t maxDocumentDepth = 512;
 inline constexpr int maxWalkDepth = 256;
 
+// The bytes a reader is handed, and whether simdjson's padding past their
+// end may be read: a std::string with that much spare capacity (the
+// transport leaves it in the answers it receives) is parsed in place, any
+// other text is copied first.
+class Text {
+public:
+    Text(std::string_view bytes) : bytes_(bytes) {}  // NOLINT(google-explicit-constructor)
+    Text(const char* bytes) : bytes_(bytes) {}       // NOLINT(google-explicit-constructor)
+    Text(const std::string& bytes)                   // NOLINT(google-explicit-constructor)
+        : bytes_(bytes), padded_(bytes.capacity() - bytes.size() >= simdjson::SIMDJSON_PADDING) {}
+
+    std::string_view bytes() const { return bytes_; }
+    bool padded() const { return padded_; }
+
+private:
+    std::string_view bytes_;
+    bool padded_ = false;
+};
+
+// The spare capacity a string needs after its bytes to be read in place.
+inline constexpr std::size_t readingPadding = simdjson::SIMDJSON_PADDING;
+
 // One parsed answer. Elements and strings read from it live as long as it.
 // Each document holds a parser of its own while it lives; parsers come from,
 // and go back to, a small per-thread stock, so their buffers are allocated
@@ -36,11 +58,9 @@ class Document {
 public:
     // Any JSON text; nothing when it does not parse. A leading byte-order
     // mark is skipped. When only values the tree cannot hold stand in the
-    // way (see `repairedText`), the mended text is read instead.
-    [[nodiscard]] static std::optional<Document> open(std::string_view bytes);
-    // Same, reading in place when the string keeps simdjson's padding spare
-    // in its capacity (the page cutters leave it).
-    [[nodiscard]] static std::optional<Document> open(const std::string& bytes);
+    // way (see `repairedText`), the mended text is read instead. Padded text
+    // (see Text) is read in place.
+    [[nodiscard]] static std::optional<Document> open(Text text);
 
     Element root() const { return root_; }
     // The top level when it is an object.

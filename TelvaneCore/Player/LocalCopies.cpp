@@ -5,6 +5,7 @@
 #include <set>
 
 #include "TelvaneCore/Model/SavedFileName.h"
+#include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane {
@@ -12,16 +13,9 @@ namespace telvane {
 namespace fs = std::filesystem;
 
 std::optional<fs::path> LocalCopies::revealable(std::string_view path, std::string_view folder) {
-    if (path.empty() || folder.empty()) return std::nullopt;
+    auto file = resolvedInside(fs::path(path), fs::path(folder));
     std::error_code ec;
-    const fs::path base = fs::canonical(fs::path(folder), ec);
-    if (ec || !fs::is_directory(base, ec)) return std::nullopt;
-    const fs::path file = fs::canonical(fs::path(path), ec);
-    if (ec || !fs::is_regular_file(file, ec)) return std::nullopt;
-    // Inside: more components than the folder, and the folder's as a prefix.
-    const auto depth = std::distance(base.begin(), base.end());
-    if (std::distance(file.begin(), file.end()) <= depth) return std::nullopt;
-    if (!std::equal(base.begin(), base.end(), file.begin())) return std::nullopt;
+    if (!file || !fs::is_regular_file(*file, ec)) return std::nullopt;
     return file;
 }
 

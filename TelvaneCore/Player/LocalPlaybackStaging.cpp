@@ -31,14 +31,23 @@ fs::path stagingFolder(const fs::path& downloadsFolder) {
     return downloadsFolder / PlayerPageLoader::stagingFolderName;
 }
 
-std::optional<Plan> stage(std::string_view path, std::string_view videoId, const fs::path& downloadsFolder,
-                          std::string_view pageText) {
-    if (!writeLocalPlayerPage(downloadsFolder, pageText)) return std::nullopt;
-    const auto link = stageSavedCopyLink(fs::path(path), videoId, downloadsFolder);
+std::expected<Plan, Refusal> stage(std::string_view path, std::string_view videoId, const fs::path& downloadsFolder,
+                                   std::string_view pageText) {
+    if (!writeLocalPlayerPage(downloadsFolder, pageText)) return std::unexpected(Refusal::pageNotWritten);
+    // The page and the grant name the folder as the engine finds it, links resolved.
+    std::error_code ec;
+    const fs::path base = fs::canonical(downloadsFolder, ec);
+    if (ec) return std::unexpected(Refusal::pageNotWritten);
+    const auto saved = resolvedInside(fs::path(path), base);
+    // A name that is there must be a file; one that is not (a link leading
+    // nowhere counts as there) is played as it stands, and fails in the page.
+    const bool named = entryExists(fs::path(path));
+    if (!saved || (named && !fs::is_regular_file(*saved, ec))) return std::unexpected(Refusal::outsideFolder);
+    const auto link = named ? stageSavedCopyLink(*saved, videoId, base) : std::nullopt;
     Plan plan;
-    plan.page = stagingFolder(downloadsFolder) / PlayerPageScript::localPlayerPageName;
-    plan.readAccess = link ? stagingFolder(downloadsFolder) : downloadsFolder;
-    plan.playing = link.value_or(fs::path(path));
+    plan.page = stagingFolder(base) / PlayerPageScript::localPlayerPageName;
+    plan.readAccess = link ? stagingFolder(base) : base;
+    plan.playing = link.value_or(*saved);
     plan.configScript = localPlayerConfigScript(plan.playing, videoId, LocalCopies::title(path));
     return plan;
 }
@@ -48,8 +57,10 @@ bool writeLocalPlayerPage(const fs::path& downloadsFolder, std::string_view page
     const fs::path folder = stagingFolder(downloadsFolder);
     const fs::path page = folder / PlayerPageScript::localPlayerPageName;
     std::error_code ec;
-    // A link planted at the page's name would have the page written over
-    // whatever it leads to: it goes, and the page is written in its place.
+    // A link planted at the staging folder's or the page's name would have
+    // the page written, and copies linked, wherever it leads: it goes, and
+    // the folder or the page is made in its place.
+    if (fs::is_symlink(folder, ec)) fs::remove(folder, ec);
     if (fs::is_symlink(page, ec)) {
         fs::remove(page, ec);
     } else if (const auto held = readFileBytes(page); held && *held == pageText) {
@@ -68,10 +79,11 @@ bool writeLocalPlayerPage(const fs::path& downloadsFolder, std::string_view page
 std::optional<fs::path> stageSavedCopyLink(const fs::path& path, std::string_view videoId,
                                            const fs::path& downloadsFolder) {
     // The link goes to the file itself, not to a symbolic link naming it,
-    // which the page could not follow out of the staging folder.
+    // and only to a file inside the downloads folder.
     std::error_code ec;
-    const fs::path saved = fs::canonical(path, ec);
-    if (ec || !fs::is_regular_file(saved, ec)) return std::nullopt;
+    const auto inside = resolvedInside(path, downloadsFolder);
+    if (!inside || !fs::is_regular_file(*inside, ec)) return std::nullopt;
+    const fs::path& saved = *inside;
     if (stagingFolderUnignoredBySync(downloadsFolder)) {
         TelLog::store().notice(
             "downloads folder is inside a Syncthing folder whose .stignore does not list {}; playing on the folder "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,24 +26,35 @@ struct Plan {
     bool operator==(const Plan&) const = default;
 };
 
+// Why a saved copy is not played.
+enum class Refusal {
+    pageNotWritten,  // no page text, or the staging folder cannot take the page
+    outsideFolder,   // the path, its links and ".." resolved, is no file inside the downloads folder
+};
+
 // "<downloads>/.telvane-play".
 fs::path stagingFolder(const fs::path& downloadsFolder);
 
 // Writes the page and stages the link: what the web view loads, playing the
-// link when there is one and the saved file itself otherwise. Nothing when
-// the page text is empty or the page cannot be written.
-[[nodiscard]] std::optional<Plan> stage(std::string_view path, std::string_view videoId,
-                                        const fs::path& downloadsFolder, std::string_view pageText);
+// link when there is one and the saved file itself otherwise, every path
+// with the downloads folder's links resolved. A path that leads outside the
+// downloads folder (a link, a linked folder, "..") is refused, and so is one
+// naming anything but a file; a path naming nothing yet is played as it
+// stands when it lies inside.
+[[nodiscard]] std::expected<Plan, Refusal> stage(std::string_view path, std::string_view videoId,
+                                                 const fs::path& downloadsFolder, std::string_view pageText);
 
 // Writes the page into the staging folder unless it already holds exactly
 // this text, then removes an older copy left in the downloads folder itself.
-// False when the text is empty or the page cannot be written.
+// A link planted at the staging folder or the page is replaced, never
+// written through. False when the text is empty or the page cannot be written.
 bool writeLocalPlayerPage(const fs::path& downloadsFolder, std::string_view pageText);
 
 // The hard link in the staging folder that plays `path`; nothing when the
-// file is missing, the folder is shared by the file-sync tool without the
-// staging folder ignored, or the link cannot be made (the page then reads
-// the downloads folder). Reuses a link that already is one to this file.
+// file is missing or lies outside the downloads folder (its links
+// resolved), the folder is shared by the file-sync tool without the staging
+// folder ignored, or the link cannot be made (the page then reads the
+// downloads folder). Reuses a link that already is one to this file.
 [[nodiscard]] std::optional<fs::path> stageSavedCopyLink(const fs::path& path, std::string_view videoId,
                                                          const fs::path& downloadsFolder);
 

@@ -4,7 +4,8 @@
 
 namespace telvane {
 
-PipChromeFace::ButtonFace PipChromeFace::button(PipChromeBar::Button button, const PlayerState& state) {
+PipChromeFace::ButtonFace PipChromeFace::button(PipChromeBar::Button button, const PlayerState& state,
+                                                const std::optional<std::string>& chatUnavailable) {
     using B = PipChromeBar::Button;
     switch (button) {
         case B::seen: return {"checkmark", "Seen — next episode"};
@@ -19,11 +20,14 @@ PipChromeFace::ButtonFace PipChromeFace::button(PipChromeBar::Button button, con
             const bool out = state.chatDrawerOut();
             std::string symbol = state.commentsMode() ? "text.bubble" : "bubble.left";
             if (out) symbol += ".fill";
-            std::string help = std::string(out ? "Hide" : "Show") + " " + (state.commentsMode() ? "comments" : "live chat");
+            if (chatUnavailable) return {std::move(symbol), *chatUnavailable, false};
+            std::string help =
+                std::string(out ? "Hide" : "Show") + " " + (state.commentsMode() ? "comments" : "live chat");
             return {std::move(symbol), std::move(help)};
         }
         case B::pin:
-            return state.pinned() ? ButtonFace{"pin.fill", "Unpin to move the window"} : ButtonFace{"pin", "Pin in place"};
+            return state.pinned() ? ButtonFace{"pin.fill", "Unpin to move the window"}
+                                  : ButtonFace{"pin", "Pin in place"};
         case B::close: return {"xmark", "Close"};
     }
     return {};

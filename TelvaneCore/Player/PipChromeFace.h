@@ -18,6 +18,7 @@ struct PipChromeFace {
     struct ButtonFace {
         std::string symbol;
         std::string help;
+        bool enabled = true;
         bool operator==(const ButtonFace&) const = default;
     };
 
@@ -33,7 +34,10 @@ struct PipChromeFace {
     static constexpr double gripOpacity = 0.4;
 
     static PipChromeFace of(const PlayerState& state, NameStyle names, double barWidth);
-    static ButtonFace button(PipChromeBar::Button button, const PlayerState& state);
+    // `chatUnavailable`: why the chat cannot show beside the window now;
+    // the chat button is then unavailable with that as its tool tip.
+    static ButtonFace button(PipChromeBar::Button button, const PlayerState& state,
+                             const std::optional<std::string>& chatUnavailable = std::nullopt);
 
     bool operator==(const PipChromeFace&) const = default;
 };

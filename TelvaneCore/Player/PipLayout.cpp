@@ -3,11 +3,90 @@
 #include <algorithm>
 
 #include "TelvaneCore/Model/DisplayPlacement.h"
+#include "TelvaneCore/Model/PipChatHandle.h"
+#include "TelvaneCore/Player/PipResizeBar.h"
 
 namespace telvane::PipLayout {
 
+namespace {
+
+bool covers(const Rect& a, const Rect& b) {
+    const Overlap o = signedOverlap(a, b);
+    return o.width > 0 && o.height > 0;
+}
+
+// The window with the bars that hang beside it: the resize bar below, the
+// chat handle on either side.
+Rect footprint(const Rect& frame) {
+    return {frame.x - PipChatHandle::barWidth, frame.y - PipResizeBar::barHeight,
+            frame.width + 2 * PipChatHandle::barWidth, frame.height + PipResizeBar::barHeight};
+}
+
+double coveredArea(const Rect& frame, const std::vector<Rect>& keepClear) {
+    const Rect all = footprint(frame);
+    double area = 0;
+    for (const Rect& r : keepClear) {
+        if (covers(all, r)) area += signedOverlap(all, r).area();
+    }
+    return area;
+}
+
+// Within the screen less its margin.
+bool fits(const Rect& frame, const Rect& screen) {
+    return frame.minX() >= screen.minX() + margin && frame.maxX() <= screen.maxX() - margin &&
+           frame.minY() >= screen.minY() + margin && frame.maxY() <= screen.maxY() - margin;
+}
+
+Rect keptOn(Rect frame, const Rect& screen) {
+    frame.x = std::max(screen.minX() + margin, std::min(frame.x, screen.maxX() - margin - frame.width));
+    frame.y = std::max(screen.minY() + margin, std::min(frame.y, screen.maxY() - margin - frame.height));
+    return frame;
+}
+
+struct Pushed {
+    Rect frame;
+    bool clear = false;
+};
+
+// The frame moved away from the corner on one axis until its bars too are
+// past each window that covers it in turn; `step` keeps a later window's
+// distance in the stack.
+Pushed pushed(Rect frame, bool vertically, double step, ScreenCorner corner, const std::vector<Rect>& keepClear) {
+    // Each move passes one window for good, so there are at most as many as windows.
+    for (std::size_t moves = 0; moves <= keepClear.size(); ++moves) {
+        const Rect all = footprint(frame);
+        const auto cover = std::ranges::find_if(keepClear, [&](const Rect& r) { return covers(all, r); });
+        if (cover == keepClear.end()) return {frame, true};
+        if (!vertically) {
+            frame.x = corner.isLeft() ? cover->maxX() + clearance + PipChatHandle::barWidth
+                                      : cover->minX() - clearance - PipChatHandle::barWidth - frame.width;
+        } else if (corner.isBottom()) {
+            frame.y = cover->maxY() + clearance + step + PipResizeBar::barHeight;
+        } else {
+            frame.y = cover->minY() - clearance - step - frame.height;
+        }
+    }
+    return {frame, false};
+}
+
+}  // namespace
+
 Point origin(int index, const Rect& screen, Size size, ScreenCorner corner) {
     return popupOrigin(screen, size, margin, stackSpacing, index, corner);
+}
+
+Rect openingFrame(int index, const Rect& screen, Size size, ScreenCorner corner, const std::vector<Rect>& keepClear) {
+    const Rect slot = Rect::at(origin(index, screen, size, corner), size);
+    if (coveredArea(slot, keepClear) == 0) return slot;
+    const Pushed upOrDown = pushed(slot, true, stackSpacing * index, corner, keepClear);
+    if (upOrDown.clear && fits(upOrDown.frame, screen)) return upOrDown.frame;
+    const Pushed aside = pushed(slot, false, 0, corner, keepClear);
+    if (aside.clear && fits(aside.frame, screen)) return aside.frame;
+    // No room clear of them: the least covered place, on the screen.
+    const Rect candidates[] = {slot, keptOn(upOrDown.frame, screen), keptOn(aside.frame, screen)};
+    return *std::ranges::min_element(candidates, [&](const Rect& a, const Rect& b) {
+        return coveredArea(a, keepClear) < coveredArea(b, keepClear);
+    });
 }
 
 bool isReachable(const Rect& frame, const std::vector<Rect>& screens) {

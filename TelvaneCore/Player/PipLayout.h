@@ -16,10 +16,20 @@ inline constexpr double margin = 20;
 inline constexpr double stackSpacing = 36;
 inline constexpr double titleStripHeight = 44;
 inline constexpr double titleStripMinimumWidth = 120;
+// The room left between a new window and a window it opens clear of.
+inline constexpr double clearance = 12;
 
 // The `index`-th player window in the corner: each later one 36 points
 // further from the corner, overlapping the one before.
 Point origin(int index, const Rect& screen, Size size, ScreenCorner corner);
+
+// Where the `index`-th new window opens: its corner slot, unless that or
+// the bars hanging beside it lie under one of `keepClear` (a toast shown in
+// the same corner). Then the slot moves away from the corner past them,
+// down or up the screen (keeping its step in the stack), else sideways;
+// where neither fits on the screen, the place of the three that stays on
+// the screen and is covered least.
+Rect openingFrame(int index, const Rect& screen, Size size, ScreenCorner corner, const std::vector<Rect>& keepClear);
 
 // Whether the frame's title strip (its top 44 points) lies within some
 // screen's height with at least 120 points (or the frame's width) across.

@@ -100,7 +100,8 @@ Effects audioReport(const YouTubeURL::AudioReport& audio, PipReportState& state,
         return volumeChanged(state, {});
     }
     Effects effects;
-    if (facts.hasMuteBadge) effects.push_back(step(Kind::showMuteBadge, audio.muted));
+    // The window's own zero reaches the page as a level, not as a mute: silent all the same.
+    if (facts.hasMuteBadge) effects.push_back(step(Kind::showMuteBadge, audio.muted || audio.level == 0));
     if (audio.muted) return effects;
     if (audio.level) {
         const int level = PipVolume::clamp(static_cast<int>(*audio.level));
@@ -223,8 +224,10 @@ namespace PipReportHandlers {
 std::vector<PipReportEffect> handle(const PipPageReport& report, PipReportState& state, const PipReportFacts& facts,
                                     KnownHardwareDecode& known) {
     const auto& p = report.payload;
-    if (const auto* a = std::get_if<PipInPageHop::Arrived>(&p)) return {step(Kind::hopArrived, PipInPageHop::Report{*a})};
-    if (const auto* r = std::get_if<PipInPageHop::Refused>(&p)) return {step(Kind::hopArrived, PipInPageHop::Report{*r})};
+    if (const auto* a = std::get_if<PipInPageHop::Arrived>(&p))
+        return {step(Kind::hopArrived, PipInPageHop::Report{*a})};
+    if (const auto* r = std::get_if<PipInPageHop::Refused>(&p))
+        return {step(Kind::hopArrived, PipInPageHop::Report{*r})};
     if (report.as<R::Stale>() != nullptr) return {};
     if (const auto* menu = report.as<R::Menu>()) return menuReport(*menu);
     if (const auto* stats = report.as<PipStats>()) return {step(Kind::feedStats, *stats)};
@@ -234,7 +237,8 @@ std::vector<PipReportEffect> handle(const PipPageReport& report, PipReportState&
     }
     if (const auto* hardware = report.as<R::Hardware>()) return hardwareReport(hardware->codecs, facts, known);
     if (const auto* software = report.as<R::Software>()) return softwareReport(software->codecs, state);
-    if (const auto* error = report.as<YouTubeURL::MediaErrorReport>()) return {step(Kind::recoverFromMediaError, *error)};
+    if (const auto* error = report.as<YouTubeURL::MediaErrorReport>())
+        return {step(Kind::recoverFromMediaError, *error)};
     if (report.as<R::StableVolumeOff>() != nullptr) {
         TelLog::player().notice("stable volume: unticked on {}", state.videoId);
         return {};
@@ -263,7 +267,8 @@ std::vector<PipReportEffect> handle(const PipPageReport& report, PipReportState&
         return {step(Kind::noteLiveEdge, PipLiveEdge::Reading{PipLiveEdge::AtEdge{edge->atEdge}})};
     }
     if (const auto* position = report.as<YouTubeURL::PositionReport>()) return positionReport(*position, state, facts);
-    if (const auto* refused = report.as<YouTubeURL::SeekRefusedReport>()) return {step(Kind::resumeSeekRefused, *refused)};
+    if (const auto* refused = report.as<YouTubeURL::SeekRefusedReport>())
+        return {step(Kind::resumeSeekRefused, *refused)};
     if (const auto* done = report.as<R::Done>()) return doneReport(done->videoId, state);
     if (const auto* failure = report.as<PlaybackFailure>()) return {step(Kind::showFailure, *failure)};
     return diagnostic(report, state);

@@ -73,8 +73,17 @@ std::optional<PlaybackFailure> classify(const WebLoadError& navigationError) {
     return PlaybackFailure::network;
 }
 
-PlaybackFailureCopy copy(PlaybackFailure failure) {
+PlaybackFailureCopy copy(PlaybackFailure failure, bool savedCopy) {
     constexpr std::string_view retry = "Try again";
+    if (savedCopy && failure == PlaybackFailure::unavailable) {
+        return {"This saved copy cannot play",
+                "The file has gone from the save folder, or leads outside it. Save the video again, or watch it on "
+                "YouTube.",
+                std::string(retry),
+                "Watch on YouTube",
+                true,
+                "play.slash.fill"};
+    }
     switch (failure) {
         case PlaybackFailure::blocked:
             return {"YouTube blocked this connection",

@@ -32,7 +32,8 @@ bool isConsentInterstitialText(std::string_view text);
 // A failed load of the player's web view.
 [[nodiscard]] std::optional<PlaybackFailure> classify(const WebLoadError& navigationError);
 
-PlaybackFailureCopy copy(PlaybackFailure failure);
+// A saved copy that cannot play says so, not that the stream has gone.
+PlaybackFailureCopy copy(PlaybackFailure failure, bool savedCopy = false);
 // The warning line of the panel for a failure, if it has one.
 [[nodiscard]] std::optional<std::string> trayHint(std::optional<PlaybackFailure> failure);
 

@@ -140,9 +140,9 @@ std::vector<ScheduleOutcome> LiveStreamIdMemory::scheduleOutcomes(std::string_vi
 LiveStreamIdMemory LiveStreamIdStore::load(Date now) const {
     using IdDates = LiveStreamIdMemory::IdDates;
     // The log lines name the state file, wherever this store's file lies.
-    auto bytes = readStateFile(fileURL());
-    if (!bytes) return {};
-    LiveStreamIdMemory memory(TolerantDecode::map<IdDates>(*bytes, DateForm::iso8601, std::string(filename)));
+    auto bytes = readCacheFile(fileURL());
+    if (!bytes || !*bytes) return {};
+    LiveStreamIdMemory memory(TolerantDecode::map<IdDates>(**bytes, DateForm::iso8601, std::string(filename)));
     memory.ageOut(now);
     return memory;
 }

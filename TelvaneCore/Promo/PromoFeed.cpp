@@ -97,16 +97,16 @@ std::vector<PromoItem> items(const Json& elements) {
 
 std::optional<PromoItem> item(const Json& object) {
     PromoItem result;
-    result.id = string(object, "id");
-    result.name = string(object, "name");
+    result.id = shownText(object, "id", idCap);
+    result.name = shownText(object, "name", nameCap);
     if (result.id.empty() || result.name.empty()) return std::nullopt;
     auto link = clickURL(string(object, "url"));
     if (!link) return std::nullopt;
     result.url = std::move(*link);
     if (isExcluded(result.id, result.url)) return std::nullopt;
-    result.kicker = string(object, "kicker");
-    result.line = string(object, "line");
-    result.price = string(object, "price");
+    result.kicker = shownText(object, "kicker", kickerCap);
+    result.line = shownText(object, "line", lineCap);
+    result.price = shownText(object, "price", priceCap);
     const auto raw = [&](std::string_view key) -> std::optional<std::string> {
         const auto it = object.find(key);
         if (it == object.end() || !it->is_string()) return std::nullopt;
@@ -121,6 +121,12 @@ std::string string(const Json& object, std::string_view key) {
     const auto it = object.find(key);
     if (it == object.end() || !it->is_string()) return {};
     return text::trimmed(it->get_ref<const std::string&>());
+}
+
+std::string shownText(const Json& object, std::string_view key, std::size_t cap) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return {};
+    return text::displayLine(it->get_ref<const std::string&>(), cap);
 }
 
 std::optional<std::string> allowedURL(const std::optional<std::string>& text,

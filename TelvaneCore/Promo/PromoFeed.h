@@ -31,6 +31,14 @@ inline constexpr std::int64_t artPixelCap = 4096;
 inline constexpr std::array<std::string_view, 6> curatedColors{"#1F5F4A", "#2B4A7A", "#6A2C5E",
                                                                "#7A3B1E", "#3D3A7A", "#1E5A6E"};
 
+// The most user-perceived characters each shown text of an item keeps: the
+// feed is someone else's text, and the banner has one line for each.
+inline constexpr std::size_t idCap = 64;
+inline constexpr std::size_t nameCap = 60;
+inline constexpr std::size_t kickerCap = 24;
+inline constexpr std::size_t lineCap = 160;
+inline constexpr std::size_t priceCap = 24;
+
 // Hosts a product link may point to, and hosts art may come from; lower case.
 const std::set<std::string, std::less<>>& clickHosts();
 const std::set<std::string, std::less<>>& artHosts();
@@ -46,10 +54,13 @@ const std::vector<PromoItem>& fallback();
 std::vector<PromoItem> revalidated(const std::vector<PromoItem>& items);
 
 // Steps of the reader: array elements to items (duplicates and the limit
-// applied), one object to an item, one text field trimmed.
+// applied), one object to an item, one text field trimmed, one text field
+// as it may be shown (text::displayLine: one line, no direction controls,
+// at most `cap` characters); a missing field or one not text is empty.
 std::vector<PromoItem> items(const Json& elements);
 [[nodiscard]] std::optional<PromoItem> item(const Json& object);
 std::string string(const Json& object, std::string_view key);
+std::string shownText(const Json& object, std::string_view key, std::size_t cap);
 
 // The text itself when it parses as an https URL whose host is in the set.
 [[nodiscard]] std::optional<std::string> allowedURL(const std::optional<std::string>& text,

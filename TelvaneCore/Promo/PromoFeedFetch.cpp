@@ -14,7 +14,11 @@ Result<std::string> fetch(const std::string& url, std::shared_ptr<URLSession> se
     URLRequest request;
     request.url = url;
     request.timeoutSeconds = requestTimeout;
-    auto response = session->load(request, stop, bodyCap);
+    // The feed's own host and port only: a redirect elsewhere is the answer, so not a 200.
+    const std::optional<URLTarget> own = URLTarget::of(url);
+    const RedirectRule ownHost = RedirectRule::onlyTo(
+        [own](const URLTarget& to) { return own && to.host == own->host && to.port == own->port; });
+    auto response = session->load(request, stop, bodyCap, ownHost);
     if (!response) return failure(describe(response.error()));
     if (response->statusCode != 200) return failure("promo feed: bad server response");
     if (response->declaredOverLimit || response->receivedOverLimit) return failure("promo feed: response too large");

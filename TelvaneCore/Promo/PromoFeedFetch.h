@@ -10,8 +10,9 @@
 
 namespace telvane {
 
-// The feed's HTTPS fetch as the refresher is handed it: status 200 only, and
-// a body capped at 256 KiB. The application passes the process's shared
+// The feed's HTTPS fetch as the refresher is handed it: status 200 only, a
+// body capped at 256 KiB, and redirects only on the feed's own host and port
+// (never from https to http), as the site client keeps to the site. The application passes the process's shared
 // session, so the feed reuses the site client's connections.
 namespace PromoFeedFetch {
 

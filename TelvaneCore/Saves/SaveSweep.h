@@ -26,6 +26,10 @@ struct Due {
     bool operator==(const Due&) const = default;
 };
 
+// What the sweep does to watched saves, in words, for the retention days:
+// "Every hour, watched saves go to the Trash 7 days after you ticked them off."
+std::string watchedRule(long days);
+
 // Days of 0 or less keep every watched save; leftovers still go.
 std::vector<Due> due(const std::vector<FileFacts>& files, const std::map<std::string, Date>& seenAt,
                      std::string_view root, Date now, long days, const std::set<std::string>& activeIds);

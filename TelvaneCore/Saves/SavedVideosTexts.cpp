@@ -6,6 +6,8 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include "TelvaneCore/Saves/SaveSweep.h"
+
 namespace telvane {
 
 struct DayMonthFormat::Formatter {
@@ -71,6 +73,10 @@ std::string SavedVideosTexts::detail(const SavedFiles::Row& row, const DayMonthF
         out += part;
     }
     return out;
+}
+
+std::string SavedVideosTexts::folderFooter(long retentionDays) {
+    return SaveSweep::watchedRule(retentionDays) + " Settings \u203A Saves sets the days.";
 }
 
 std::string SavedVideosTexts::undoLabel(std::string_view title) {

@@ -35,8 +35,6 @@ namespace SavedVideosTexts {
 
 inline constexpr std::string_view windowTitle = "Saved Videos";
 inline constexpr std::string_view separator = " · ";
-inline constexpr std::string_view folderFooter =
-    "Watched saves go to the Trash on the schedule set in Settings › Saves.";
 inline constexpr std::string_view folderHeader = "Folder";
 inline constexpr std::string_view filesHeader = "Saved files";
 inline constexpr std::string_view inTheFolder = "In the folder";
@@ -56,6 +54,8 @@ std::string summary(const std::vector<SavedFiles::Row>& rows);
 // The uploader folder when there is one, the size, the day saved and
 // "watched" for a watched row.
 std::string detail(const SavedFiles::Row& row, const DayMonthFormat& dayMonth);
+// Under the folder: when watched saves go to the Trash, and where the days are set.
+std::string folderFooter(long retentionDays);
 // The undo offer's label for the title of the file moved to the Trash.
 std::string undoLabel(std::string_view title);
 // The trash-watched button: a question with the count while confirming.

@@ -39,12 +39,20 @@ void APIKeySaveFlow::saved(const APIKeySaveOutcome& outcome, const APIKeyStatus&
     typed.clear();
     savedTo_ = outcome.location;
     statusText_ = APIKeyStatusFormat::line(status);
-    note_ = std::string(savedPrefix) + statusText_ + " \u2014 testing\u2026";
+    savedNote_ = outcome.message;
+    note_ = savedLine("testing\u2026");
 }
 
 void APIKeySaveFlow::tested(const APIKeyCheck& check, Date now) {
-    note_ = std::string(savedPrefix) + statusText_ + " \u2014 " + APIKeyStatusFormat::chip(check, now);
+    note_ = savedLine(APIKeyStatusFormat::chip(check, now));
     saving_ = false;
+}
+
+// "Saved ✓ — <status> — <check>", and on a line of its own what the save had to say.
+std::string APIKeySaveFlow::savedLine(std::string_view check) const {
+    std::string line = std::string(savedPrefix) + statusText_ + " \u2014 " + std::string(check);
+    if (!savedNote_.empty()) line += "\n" + savedNote_;
+    return line;
 }
 
 bool APIKeySaveFlow::canSave() const { return !saving_ && !text::trimmed(typed).empty(); }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "TelvaneCore/Catalog/APIKeyStatus.h"
 #include "TelvaneCore/Support/Date.h"
@@ -40,9 +41,12 @@ public:
     std::string dismissTitle() const;
 
 private:
+    std::string savedLine(std::string_view check) const;
+
     bool saving_ = false;
     std::optional<std::string> note_;
     std::string statusText_;
+    std::string savedNote_;  // the save's own word on where the key went
     std::optional<APIKeyLocation> savedTo_;
 };
 

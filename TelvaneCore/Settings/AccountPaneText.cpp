@@ -41,7 +41,7 @@ APIKeyLocation keyHome(bool keyFileIsTheKeyHome, const std::optional<APIKeyLocat
 
 std::string storageNote(APIKeyLocation home) {
     if (home == APIKeyLocation::keyFile) {
-        return "No keyring (Secret Service) answers on this desktop, so the key is kept in the key file in the state "
+        return "No keyring (Secret Service) on this desktop takes the key, so it is kept in the key file in the state "
                "folder, readable by you alone. If that folder is synced to other computers, the key goes with it.";
     }
     return "Stored in your login keyring through the Secret Service (service \u201C" +

@@ -14,6 +14,9 @@ inline constexpr std::string_view hardwareDecodeOnlyHelp =
     "play.";
 inline constexpr std::string_view playbackDetailsFooter =
     "Hardware decode only lowers CPU use and applies to the next window you open.";
+inline constexpr std::string_view savedCopiesHeader = "Saved copies";
+inline constexpr std::string_view savesRow = "Save folder, days kept, the list";
+inline constexpr std::string_view savesLink = "Saves Settings\u2026";
 
 }  // namespace PlayerSettingsText
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "TelvaneCore/Saves/SaveSweep.h"
 #include "TelvaneCore/Saves/YtDlp.h"
 #include "TelvaneCore/Settings/SettingsPaneText.h"
 #include "TelvaneCore/Support/Text.h"
@@ -19,6 +20,11 @@ std::string retention(long days) {
     if (days <= 0) return "Never";
     if (days == 1) return "1 day";
     return fmt::format("{} days", days);
+}
+
+std::string savedFilesFooter(long retentionDays) {
+    return SaveSweep::watchedRule(retentionDays) +
+           " Unwatched files are never touched; pieces of downloads that never finished go after a day.";
 }
 
 std::vector<CookieRow> cookieRows() {

@@ -26,10 +26,6 @@ inline constexpr std::string_view cookiesLabel = "Use cookies from";
 inline constexpr std::string_view cookiesHelp =
     "Cookies are only needed when YouTube asks yt-dlp to confirm it\u2019s not a bot.";
 inline constexpr std::string_view retentionLabel = "Trash watched saves after";
-// Watched saves by the retention days, and what the hourly sweep also takes.
-inline constexpr std::string_view savedFilesFooter =
-    "Days count from when you ticked a video off; unwatched files are never touched. Pieces of downloads that "
-    "never finished go after a day.";
 inline constexpr std::string_view savedFilesHelp = "Nothing is deleted outright: every file goes to the Trash.";
 
 // The parts of the pane that show.
@@ -55,6 +51,9 @@ struct CookieRow {
 std::vector<CookieRow> cookieRows();
 // The browser's name with its first letter in upper case.
 std::string browserTitle(std::string_view browser);
+
+// Under the retention: what the hourly sweep does with watched saves at these days, and what else it takes.
+std::string savedFilesFooter(long retentionDays);
 
 // The setting a typed folder gives: none when only blanks are left, else the text as typed.
 std::optional<std::string> downloadsPath(const std::string& typed);

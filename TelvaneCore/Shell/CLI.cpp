@@ -41,8 +41,8 @@ const std::string_view CLI::helpText =
     "\n"
     "exit status:\n"
     "  0                 the poll read at least one channel, or none is followed\n"
-    "  1                 no channel could be read (standard error says why), or an\n"
-    "                    option's value is unusable\n"
+    "  1                 no channel could be read, or the poll's deadline passed first\n"
+    "                    (standard error says why), or an option's value is unusable\n"
     "  2                 unknown command\n"
     "\n"
     "env:\n"
@@ -50,7 +50,10 @@ const std::string_view CLI::helpText =
     "                    Units the CLI spends are not counted on the app's quota meter.\n"
     "  TELVANE_SITE_ORIGIN\n"
     "                    http://127.0.0.1:<port> or http://localhost:<port>: poll a local\n"
-    "                    stand-in for the site instead (any other value is ignored)";
+    "                    stand-in for the site instead (any other value is ignored)\n"
+    "  TELVANE_POLL_DEADLINE\n"
+    "                    seconds the poll may wait on the site, above 0 and at most 60\n"
+    "                    (the default)";
 
 namespace {
 
@@ -101,6 +104,7 @@ struct PollRun {
     const StateDirectory& directory;
     Date now;
     const SiteOrigins& origins;
+    double deadline;
 };
 
 CLI::Output poll(const std::vector<std::string>& arguments, std::shared_ptr<CatalogClient> catalog, const PollRun& run,
@@ -108,13 +112,13 @@ CLI::Output poll(const std::vector<std::string>& arguments, std::shared_ptr<Cata
     auto roster = rosterOverride(arguments);
     if (!roster) return failed(roster.error().description);
     const AppState state = AppState::load(run.directory, run.now, *roster, StateReadMode::readOnly);
-    OneShotPoll::Outcome outcome = OneShotPoll::run(state, std::move(catalog), run.now, run.origins);
+    OneShotPoll::Outcome outcome = OneShotPoll::run(state, std::move(catalog), run.now, run.origins, run.deadline);
     CLI::Output output;
     output.standardOutput.push_back(renderMenuModel(outcome.tick.model, run.now));
     if (printEvents)
         for (const auto& event : outcome.tick.events) output.standardOutput.push_back(CLI::eventLine(event));
-    output.standardError = PollReach::summary(outcome.reach, "telvane");
-    output.exitCode = OneShotPoll::exitStatus(outcome.reach);
+    output.standardError = OneShotPoll::errorLines(outcome, "telvane");
+    output.exitCode = OneShotPoll::exitStatus(outcome);
     return output;
 }
 
@@ -187,8 +191,8 @@ CLI::Output CLI::log(const std::vector<std::string>& commandLine) {
 }
 
 CLI::Output CLI::run(const std::vector<std::string>& arguments, std::shared_ptr<CatalogClient> catalog,
-                     const StateDirectory& directory, Date now, const SiteOrigins& origins) {
-    const PollRun pollRun{directory, now, origins};
+                     const StateDirectory& directory, Date now, const SiteOrigins& origins, double deadline) {
+    const PollRun pollRun{directory, now, origins, deadline};
     if (arguments.empty()) return poll({}, std::move(catalog), pollRun, false);
     const std::string& command = arguments.front();
     const std::vector<std::string> rest(arguments.begin() + 1, arguments.end());

@@ -10,6 +10,7 @@
 #include "TelvaneCore/Site/SiteOrigin.h"
 #include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Watcher/Watcher.h"
 
 namespace telvane {
 
@@ -32,10 +33,11 @@ const std::vector<std::string>& logCommandLine();
 
 // `arguments` come without the program path; the first is the command. No
 // catalog: the poll builds its own, at `origins`. The state folder is only
-// read. A poll that could read none of the channels it asked about exits 1;
-// standard error tells how many channels could not be read and why.
+// read. A poll that could read none of the channels it asked about, or that
+// its deadline (in seconds) cut short, exits 1; standard error tells why.
 Output run(const std::vector<std::string>& arguments, std::shared_ptr<CatalogClient> catalog,
-           const StateDirectory& directory, Date now, const SiteOrigins& origins = SiteOrigins::standard());
+           const StateDirectory& directory, Date now, const SiteOrigins& origins = SiteOrigins::standard(),
+           double deadline = Watcher::tickDeadline);
 
 // "EVENT wentLive @handle https://…", with "-" for a status without a watch address.
 std::string eventLine(const WatchEvent& event);

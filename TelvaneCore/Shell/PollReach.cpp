@@ -8,22 +8,35 @@
 
 namespace telvane {
 
-PollReach::PollReach(std::shared_ptr<CatalogClient> inner) : inner_(std::move(inner)) {}
+PollReach::PollReach(std::shared_ptr<CatalogClient> inner) : PollReach(std::move(inner), std::make_shared<Tallies>()) {}
+
+PollReach::PollReach(std::shared_ptr<CatalogClient> inner, std::shared_ptr<Tallies> tallies)
+    : inner_(std::move(inner)), tallies_(std::move(tallies)) {}
+
+std::shared_ptr<CatalogClient> PollReach::stoppableCopy(std::stop_token stop) const {
+    auto bound = inner_ ? inner_->stoppableCopy(std::move(stop)) : nullptr;
+    if (!bound) return nullptr;
+    return std::shared_ptr<PollReach>(new PollReach(std::move(bound), tallies_));
+}
 
 template <class Call>
 auto PollReach::noted(const FollowedChannel& channel, Call&& call) -> decltype(call()) {
     RequestFailureLog log;
     auto result = call();
-    std::lock_guard lock(mutex_);
-    Tally& tally = channels_[ChannelKey::normalize(channel.handle)];
+    std::lock_guard lock(tallies_->mutex);
+    Tally& tally = tallies_->channels[ChannelKey::normalize(channel.handle)];
     if (result) {
         tally.answered = true;
     } else if constexpr (requires { result.error(); }) {
         tally.failures.push_back(result.error());
     }
     for (const RequestError& failure : log.failures()) {
+        // Only the tick's deadline cancels a request of the poll's.
+        const URLLoadingError* unanswered = failure.urlLoading();
+        if (unanswered && unanswered->code == URLLoadingError::Code::cancelled)
+            tally.requestFailures.insert(tally.requestFailures.begin(), std::string(deadlineReason));
         // A request that got no answer at all says more than an answer refused.
-        if (failure.isURLLoading())
+        else if (unanswered)
             tally.requestFailures.insert(tally.requestFailures.begin(), describe(failure));
         else
             tally.requestFailures.push_back(describe(failure));
@@ -32,10 +45,10 @@ auto PollReach::noted(const FollowedChannel& channel, Call&& call) -> decltype(c
 }
 
 PollReach::Report PollReach::report() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(tallies_->mutex);
     Report report;
     std::map<std::string, std::size_t> counts;
-    for (const auto& [key, tally] : channels_) {
+    for (const auto& [key, tally] : tallies_->channels) {
         ++report.polled;
         if (tally.answered || (tally.failures.empty() && tally.requestFailures.empty())) continue;
         ++report.unread;

@@ -59,6 +59,12 @@ public:
     bool refreshFanOutIsWalled(Date now) override;
     [[nodiscard]] std::optional<LiveStatusBatch> liveStatusBatch(const std::vector<std::string>& videoIds,
                                                                  Date now) override;
+    // Notes into the same report, so a tick that binds its requests to its
+    // deadline is still counted; none when the inner client cannot be bound.
+    [[nodiscard]] std::shared_ptr<CatalogClient> stoppableCopy(std::stop_token stop) const override;
+
+    // What a request ended by the poll's deadline is reported as.
+    static constexpr std::string_view deadlineReason = "no answer before the poll's deadline";
 
 private:
     struct Tally {
@@ -66,14 +72,19 @@ private:
         std::vector<std::string> requestFailures;  // what the requests met, those without an answer first
         std::vector<TelvaneError> failures;        // what the catalog answered, in order
     };
+    struct Tallies {
+        std::mutex mutex;
+        std::map<std::string, Tally> channels;  // by channel key
+    };
+
+    PollReach(std::shared_ptr<CatalogClient> inner, std::shared_ptr<Tallies> tallies);
 
     // Runs one request of the channel's and notes how it went.
     template <class Call>
     auto noted(const FollowedChannel& channel, Call&& call) -> decltype(call());
 
     std::shared_ptr<CatalogClient> inner_;
-    mutable std::mutex mutex_;
-    std::map<std::string, Tally> channels_;  // by channel key
+    std::shared_ptr<Tallies> tallies_;  // shared with the bound copies
 };
 
 }  // namespace telvane

@@ -3,7 +3,9 @@
 namespace telvane {
 
 AnnouncedStreams AnnouncedStore::load(Date now) const {
-    AnnouncedStreams announced{store_.load()};
+    auto entries = store_.loadReadable();
+    AnnouncedStreams announced{entries.value_or(KeyedMapStore<AnnouncedStreams::Entry>::Map{})};
+    announced.unreadAtStart = !entries;
     announced.prune(now);
     return announced;
 }

@@ -19,7 +19,8 @@ public:
 
     const fs::path& fileURL() const { return store_.fileURL; }
 
-    // Read entry by entry, then pruned at `now`; empty without a readable file.
+    // Read entry by entry, then pruned at `now`; empty without a readable
+    // file, and marked unread when the file was there but could not be read.
     AnnouncedStreams load(Date now) const;
     [[nodiscard]] Result<void> save(const AnnouncedStreams& announced) const { return store_.save(announced.entries); }
     void saveDeferred(const AnnouncedStreams& announced) const { store_.saveDeferred(announced.entries); }

@@ -7,9 +7,9 @@
 namespace telvane {
 
 WatchHistory HistoryStore::load(Date now) const {
-    auto bytes = readStateFile(fileURL);
-    if (!bytes) return {};
-    std::optional<Json> json = parseJSON(*bytes);
+    auto bytes = readCacheFile(fileURL);
+    if (!bytes || !*bytes) return {};
+    std::optional<Json> json = parseJSON(**bytes);
     if (!json || !json->is_array()) {
         TelLog::store().error("{}: unreadable, starting empty", filename);
         return {};

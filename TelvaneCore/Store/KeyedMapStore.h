@@ -27,12 +27,17 @@ public:
 
     fs::path fileURL;
 
-    // Never fails: a missing or unreadable file is the empty map, without a
-    // log line; a file over the cap is the empty map too, with one.
-    Map load() const {
-        auto bytes = readStateFile(fileURL, cap_);
-        if (!bytes) return {};
-        return TolerantDecode::map<Value>(*bytes, form_, fileURL.filename().string());
+    // Never fails: a missing file is the empty map; one that cannot be read
+    // (over the cap included) or is no JSON object is the empty map too,
+    // logged with why.
+    Map load() const { return loadReadable().value_or(Map{}); }
+    // As load, but none when the file is there and could not be read or is
+    // no JSON object: what it held is lost, not merely absent.
+    [[nodiscard]] std::optional<Map> loadReadable() const {
+        auto bytes = readCacheFile(fileURL, cap_);
+        if (!bytes) return std::nullopt;
+        if (!*bytes) return Map{};
+        return TolerantDecode::mapIfObject<Value>(**bytes, form_, fileURL.filename().string());
     }
 
     std::string encode(const Map& map) const { return dumpCompact(encodeJSON(map, form_)); }

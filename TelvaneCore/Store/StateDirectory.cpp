@@ -25,4 +25,16 @@ Result<std::string> readStateFile(const fs::path& file, std::size_t cap) {
     return readFileBytes(file, cap);
 }
 
+Result<std::optional<std::string>> readCacheFile(const fs::path& file, std::size_t cap) {
+    std::error_code error;
+    // A link to nothing holds nothing either.
+    if (fs::status(file, error).type() == fs::file_type::not_found) return std::nullopt;
+    auto bytes = readStateFile(file, cap);
+    if (!bytes) {
+        TelLog::store().error("could not read {}; going on without it", bytes.error().description);
+        return std::unexpected(bytes.error());
+    }
+    return std::move(*bytes);
+}
+
 }  // namespace telvane

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,10 @@ inline constexpr std::size_t streamSetsFileCap = std::size_t{16} << 20;
 // A state file's bytes. A file over `cap` is never read (its size is looked
 // at first) and fails as an unreadable file does, with a log line naming it.
 [[nodiscard]] Result<std::string> readStateFile(const fs::path& file, std::size_t cap = stateFileCap);
+
+// A cache file's bytes, none when nothing is there. A file that is there but
+// cannot be read (its permissions, a folder in its place, over `cap`) fails,
+// logged with its name and why: the cache then starts without it.
+[[nodiscard]] Result<std::optional<std::string>> readCacheFile(const fs::path& file, std::size_t cap = stateFileCap);
 
 }  // namespace telvane

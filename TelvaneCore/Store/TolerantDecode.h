@@ -17,13 +17,14 @@ void logUnreadable(std::string_view file);
 void logSkipped(std::string_view file, long skipped, long kept);
 }  // namespace detail
 
+// None (logged) when the bytes are not a JSON object at all.
 template <class T>
-std::map<std::string, T> map(std::string_view bytes, DateForm form, std::string_view file) {
+std::optional<std::map<std::string, T>> mapIfObject(std::string_view bytes, DateForm form, std::string_view file) {
     std::map<std::string, T> result;
     std::optional<Json> json = parseJSON(bytes);
     if (!json || !json->is_object()) {
         detail::logUnreadable(file);
-        return result;
+        return std::nullopt;
     }
     long skipped = 0;
     for (auto it = json->begin(); it != json->end(); ++it) {
@@ -36,6 +37,11 @@ std::map<std::string, T> map(std::string_view bytes, DateForm form, std::string_
     }
     if (skipped > 0) detail::logSkipped(file, skipped, static_cast<long>(result.size()));
     return result;
+}
+
+template <class T>
+std::map<std::string, T> map(std::string_view bytes, DateForm form, std::string_view file) {
+    return mapIfObject<T>(bytes, form, file).value_or(std::map<std::string, T>{});
 }
 
 }  // namespace TolerantDecode

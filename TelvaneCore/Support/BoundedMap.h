@@ -25,9 +25,11 @@ asio::thread_pool& sharedWorkerPool();
 // that reaches a thread only after every input was taken does nothing, so a
 // caller that already runs on the pool never waits for a queued task and a
 // nested map cannot deadlock even a one-thread pool.
+// The inputs are taken by value: hand them over with std::move where the
+// caller is done with them (a tick's tasks carry every channel's state).
 template <class In, class Out>
-void boundedMap(asio::thread_pool& pool, const std::vector<In>& inputs, std::function<Out(const In&)> fn,
-                int maxConcurrent, const std::function<void(std::size_t, Out)>& onResult) {
+void boundedMap(asio::thread_pool& pool, std::vector<In> inputs, std::function<Out(const In&)> fn, int maxConcurrent,
+                const std::function<void(std::size_t, Out)>& onResult) {
     if (inputs.empty()) return;
     struct State {
         std::mutex mutex;
@@ -38,8 +40,9 @@ void boundedMap(asio::thread_pool& pool, const std::vector<In>& inputs, std::fun
         int active = 0;  // helpers inside the loop
         std::vector<std::pair<std::size_t, Out>> finished;
     };
+    const std::size_t count = inputs.size();
     auto state = std::make_shared<State>();
-    state->inputs = inputs;
+    state->inputs = std::move(inputs);
     state->fn = std::move(fn);
 
     // Takes inputs until none is left. Returns when the last taken one is done.
@@ -56,7 +59,7 @@ void boundedMap(asio::thread_pool& pool, const std::vector<In>& inputs, std::fun
     };
 
     const std::size_t width = static_cast<std::size_t>(std::max(maxConcurrent, 1));
-    const std::size_t helpers = std::min(width, inputs.size()) - 1;
+    const std::size_t helpers = std::min(width, count) - 1;
     for (std::size_t i = 0; i < helpers; ++i) {
         asio::post(pool, [state, work] {
             {

@@ -1,10 +1,12 @@
 #include "TelvaneCore/Support/FileIO.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,7 +149,8 @@ Result<fs::path> writeTemporary(const fs::path& target, const std::function<int(
         ::unlink(tmp.c_str());
         return std::unexpected(Error::system(label, err));
     };
-    if (::fchmod(fd, mode) != 0) return fail(errno);
+    // Whatever the old file's mode, the program must be able to read back what it writes.
+    if (::fchmod(fd, mode | S_IRUSR | S_IWUSR) != 0) return fail(errno);
     if (const int err = fill(fd); err != 0) return fail(err);
     if (::fsync(fd) != 0) return fail(errno);
     if (::close(fd) != 0) {
@@ -267,6 +270,20 @@ std::optional<std::string_view> atomicWriteTarget(std::string_view name) {
     const std::string_view target = rest.substr(0, rest.size() - temporaryMark.size());
     if (target.empty()) return std::nullopt;
     return target;
+}
+
+std::optional<fs::path> resolvedInside(const fs::path& path, const fs::path& folder) {
+    if (path.empty() || folder.empty()) return std::nullopt;
+    std::error_code ec;
+    const fs::path base = fs::canonical(folder, ec);
+    if (ec || !fs::is_directory(base, ec)) return std::nullopt;
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    if (ec) return std::nullopt;
+    // Inside: more components than the folder, and the folder's as a prefix.
+    const auto depth = std::distance(base.begin(), base.end());
+    if (std::distance(resolved.begin(), resolved.end()) <= depth) return std::nullopt;
+    if (!std::equal(base.begin(), base.end(), resolved.begin())) return std::nullopt;
+    return resolved;
 }
 
 }  // namespace telvane

@@ -26,14 +26,16 @@ namespace fs = std::filesystem;
 // Creates the parent folder (with its parents), then replaces the file in one
 // step: the bytes go to a temporary file in the same folder, are flushed to
 // disk and renamed over the target, so a reader sees the old file or the new
-// one, never a part. An existing file keeps its permission bits. A symbolic
+// one, never a part. An existing file keeps its permission bits, with the
+// owner's read and write added: what is written can be read back. A symbolic
 // link at the path (or a chain of them) is written through: the file it leads
 // to is replaced, in that file's folder, and the link stays.
 [[nodiscard]] Result<void> writeFileAtomically(const fs::path& path, std::string_view bytes);
 
-// Makes a new file with the bytes and permission bits in one step, like
-// writeFileAtomically, but never replaces one: when the name is taken it
-// fails, and a failure part-way leaves nothing under the name.
+// Makes a new file with the bytes and permission bits (the owner's read and
+// write always among them) in one step, like writeFileAtomically, but never
+// replaces one: when the name is taken it fails, and a failure part-way
+// leaves nothing under the name.
 [[nodiscard]] Result<void> createFileAtomically(const fs::path& path, std::string_view bytes, fs::perms permissions);
 
 // createFileAtomically with the bytes of the file `from`, copied piece by
@@ -54,5 +56,10 @@ namespace fs = std::filesystem;
 
 // Creates a folder and its parents; an existing folder is no error.
 [[nodiscard]] Result<void> createFolder(const fs::path& path);
+
+// The path with its symbolic links and ".." resolved (as far as it exists)
+// when that lies inside `folder`, an existing folder whose links are
+// resolved too; nothing otherwise, also for the folder itself.
+[[nodiscard]] std::optional<fs::path> resolvedInside(const fs::path& path, const fs::path& folder);
 
 }  // namespace telvane

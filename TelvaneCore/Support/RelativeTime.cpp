@@ -1,9 +1,9 @@
 #include "TelvaneCore/Support/RelativeTime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "TelvaneCore/Support/Text.h"
 
@@ -23,28 +23,51 @@ constexpr Unit kUnits[] = {
 
 }  // namespace
 
+namespace {
+
+// Whether `word` (lower-case ASCII) occurs in `text` in any case. Only ASCII
+// letters lower-case to these letters, so a text without either word reads
+// as no age without being case-mapped.
+bool holdsWord(std::string_view text, std::string_view word) {
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(text.begin(), text.end(), word.begin(), word.end(),
+                       [&](char a, char b) { return lower(a) == b; }) != text.end();
+}
+
+}  // namespace
+
 std::optional<Date> RelativeTime::date(std::string_view text, Date now) {
+    if (!holdsWord(text, "ago") && !holdsWord(text, "now")) return std::nullopt;
     const std::string s = text::trimmed(text::lowercased(text));
     if (s == "just now" || s == "now") return now;
 
-    std::vector<std::string_view> pieces;
+    // The two words before the first "ago" (words are split at single spaces).
+    std::string_view beforeLast;
+    std::string_view last;
+    std::size_t wordsBefore = 0;
+    bool agoFound = false;
     std::string_view rest = s;
     while (!rest.empty()) {
         const auto space = rest.find(' ');
         const auto piece = rest.substr(0, space);
-        if (!piece.empty()) pieces.push_back(piece);
+        if (!piece.empty()) {
+            if (piece == "ago") {
+                agoFound = true;
+                break;
+            }
+            beforeLast = last;
+            last = piece;
+            ++wordsBefore;
+        }
         if (space == std::string_view::npos) break;
         rest.remove_prefix(space + 1);
     }
+    if (!agoFound || wordsBefore < 2) return std::nullopt;
 
-    std::size_t ago = 0;
-    while (ago < pieces.size() && pieces[ago] != "ago") ++ago;
-    if (ago == pieces.size() || ago < 2) return std::nullopt;
-
-    const auto count = text::wholeNumber(pieces[ago - 2]);
+    const auto count = text::wholeNumber(beforeLast);
     if (!count || *count < 0) return std::nullopt;
 
-    std::string_view word = pieces[ago - 1];
+    std::string_view word = last;
     if (!word.empty() && word.back() == 's') word.remove_suffix(1);
     const Unit* unit = nullptr;
     for (const Unit& u : kUnits) {

@@ -216,6 +216,43 @@ std::string groupedDigits(std::int64_t value) {
     return out;
 }
 
+namespace {
+
+// Nothing a line of outside text should carry into view.
+bool notShown(char32_t c) {
+    switch (u_charType(static_cast<UChar32>(c))) {
+        case U_CONTROL_CHAR:
+        case U_SURROGATE:
+        case U_PRIVATE_USE_CHAR:
+        case U_UNASSIGNED: return true;
+        // Direction marks, overrides and isolates are format characters too;
+        // the joiner holds emoji sequences together.
+        case U_FORMAT_CHAR: return c != U'\u200D';
+        default: return false;
+    }
+}
+
+}  // namespace
+
+std::string displayLine(std::string_view value, std::size_t limit) {
+    if (limit < 1) return {};
+    std::string out;
+    bool pendingSpace = false;
+    for (std::size_t at = 0; at < value.size();) {
+        const char32_t c = nextCodePoint(value, at);
+        if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE)) {
+            if (!out.empty()) pendingSpace = true;
+            continue;
+        }
+        if (notShown(c)) continue;
+        if (pendingSpace) out += ' ';
+        pendingSpace = false;
+        appendUTF8(out, c);
+    }
+    if (graphemeCount(out) <= limit) return out;
+    return graphemePrefix(out, limit - 1) + "\u2026";
+}
+
 std::string repairedUTF8(std::string_view s) {
     std::string out;
     out.reserve(s.size());

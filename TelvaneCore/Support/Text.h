@@ -51,6 +51,14 @@ std::string codePointPrefix(std::string_view s, std::size_t count);
 
 void appendUTF8(std::string& out, char32_t c);
 
+// One line of outside text as it may be shown: runs of white space (line
+// breaks included) become one space, none at either end; controls, format
+// characters (direction marks, overrides and isolates among them, but not
+// the zero-width joiner), private-use, surrogate and unassigned code points
+// are dropped; then it is cut to `limit` user-perceived characters, the
+// last one "…" when cut.
+std::string displayLine(std::string_view value, std::size_t limit);
+
 // The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
 std::string repairedUTF8(std::string_view s);
 

@@ -154,7 +154,7 @@ void Watcher::channelTasks(std::unique_lock<std::mutex>& lock, Date now, bool fo
     lock.unlock();
     std::size_t late = 0;
     boundedMap<ChannelTask, std::optional<ChannelLoad>>(
-        sharedWorkerPool(), tasks,
+        sharedWorkerPool(), std::move(tasks),
         [start, stop](const ChannelTask& task) -> std::optional<ChannelLoad> {
             sleepSpread(task.stagger, start, stop);
             ChannelLoad load = task.run();

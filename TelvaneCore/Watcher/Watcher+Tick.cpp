@@ -54,6 +54,12 @@ TickResult Watcher::tick(Date now, bool forceDiscover, bool pageScrape, double s
     std::vector<ChannelStatus> rows;
     std::vector<WatchEvent> events;
     mergeLoop(lock, loads, now, rows, events);
+    // Without the record of what was announced, what is in view at the first
+    // tick may have been announced before: it is noted (above), not told again.
+    if (s.announced.unreadAtStart) {
+        events.clear();
+        s.announced.unreadAtStart = false;
+    }
 
     tickStop_ = {};
     if (deadline.deadlinePassed()) TelLog::network().notice("tick: its deadline of {} s passed", tickDeadline_);

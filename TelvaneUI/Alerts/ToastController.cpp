@@ -245,6 +245,14 @@ void ToastController::clearAll() {
     if (was) dismiss(*was, true, false);
 }
 
+std::vector<Rect> ToastController::shownFrames() const {
+    std::vector<Rect> frames;
+    for (const auto& [key, view] : panels_) {
+        if (view && view->isVisible()) frames.push_back(Rect::at(restingOrigin_, toastSize));
+    }
+    return frames;
+}
+
 ToastController::ScreenState ToastController::currentScreenState() const { return screens ? screens() : ScreenState{}; }
 
 void ToastController::placeToasts() {

@@ -74,6 +74,8 @@ public:
 
     const ToastQueue& queue() const { return queue_; }
     Point restingOrigin() const { return restingOrigin_; }
+    // Where the toasts on screen rest, in the rules' space (a new player opens clear of them).
+    std::vector<Rect> shownFrames() const;
     bool isPending(const std::string& key) const { return pending_.contains(key); }
     std::size_t pendingCount() const { return pending_.size(); }
     bool hasDwell(const std::string& key) const { return dismissWork_.contains(key); }

@@ -49,6 +49,7 @@ AppModel::AppModel(Date now, QObject* parent)
       trayScreenHeight_(900),
       waitingUpdate_(std::nullopt),
       automaticUpdates_(false),
+      updatesFromPackages_(true),
       lastUpdateCheck_(std::nullopt),
       updateCheckStarting_(false),
       pollStatus_(new PollStatus(this)) {}
@@ -206,6 +207,11 @@ void AppModel::setWaitingUpdate(std::optional<std::string> value) {
 void AppModel::setAutomaticUpdates(bool value) {
     automaticUpdates_ = value;
     emit automaticUpdatesChanged();
+}
+
+void AppModel::setUpdatesFromPackages(bool value) {
+    updatesFromPackages_ = value;
+    emit updatesFromPackagesChanged();
 }
 
 void AppModel::setLastUpdateCheck(std::optional<Date> value) {

@@ -83,6 +83,9 @@ class AppModel : public QObject {
     Q_PROPERTY(
         std::optional<std::string> waitingUpdate READ waitingUpdate WRITE setWaitingUpdate NOTIFY waitingUpdateChanged)
     Q_PROPERTY(bool automaticUpdates READ automaticUpdates WRITE setAutomaticUpdates NOTIFY automaticUpdatesChanged)
+    // The distribution's packages update the program: it downloads and installs nothing itself.
+    Q_PROPERTY(bool updatesFromPackages READ updatesFromPackages WRITE setUpdatesFromPackages NOTIFY
+                   updatesFromPackagesChanged)
     Q_PROPERTY(
         std::optional<Date> lastUpdateCheck READ lastUpdateCheck WRITE setLastUpdateCheck NOTIFY lastUpdateCheckChanged)
     Q_PROPERTY(bool updateCheckStarting READ updateCheckStarting WRITE setUpdateCheckStarting NOTIFY
@@ -124,6 +127,7 @@ public:
     double trayScreenHeight() const { return trayScreenHeight_; }
     const std::optional<std::string>& waitingUpdate() const { return waitingUpdate_; }
     bool automaticUpdates() const { return automaticUpdates_; }
+    bool updatesFromPackages() const { return updatesFromPackages_; }
     const std::optional<Date>& lastUpdateCheck() const { return lastUpdateCheck_; }
     bool updateCheckStarting() const { return updateCheckStarting_; }
 
@@ -159,6 +163,7 @@ public:
     void setTrayScreenHeight(double value);
     void setWaitingUpdate(std::optional<std::string> value);
     void setAutomaticUpdates(bool value);
+    void setUpdatesFromPackages(bool value);
     void setLastUpdateCheck(std::optional<Date> value);
     void setUpdateCheckStarting(bool value);
 
@@ -232,6 +237,7 @@ signals:
     void trayScreenHeightChanged();
     void waitingUpdateChanged();
     void automaticUpdatesChanged();
+    void updatesFromPackagesChanged();
     void lastUpdateCheckChanged();
     void updateCheckStartingChanged();
 
@@ -270,6 +276,7 @@ private:
     double trayScreenHeight_;
     std::optional<std::string> waitingUpdate_;
     bool automaticUpdates_;
+    bool updatesFromPackages_;
     std::optional<Date> lastUpdateCheck_;
     bool updateCheckStarting_;
     PollStatus* pollStatus_;

@@ -31,6 +31,8 @@ void ChatWindow::park(const Rect& frame) {
     // A parked chat never slides out on its own.
     paint.ready = nullptr;
     placement = ChatPlacement::parked();
+    // Out of sight on purpose from now on: no dark time counts.
+    darkSince.reset();
     panel->setShadow(false);
     panel->setIgnoresMouse(true);
     fadeContentOut();
@@ -49,6 +51,8 @@ void ChatWindow::markParked() {
 
 void ChatWindow::unpark() {
     placement = ChatPlacement::drawer();
+    // It was kept loaded: its time parked is no time in the dark.
+    darkSince.reset();
     if (panel) showPlacement(*panel, placement);
 }
 

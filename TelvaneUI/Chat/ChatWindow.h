@@ -263,7 +263,8 @@ public:
     bool watchdogBecameVisible();
     // Logs and carries out one of the watchdog's remedies.
     void performWatchdog(ChatWatchdog::Action action, std::string_view reason, std::string_view detail);
-    // A fresh web view in the old one's place, loading the shown chat again;
+    // A fresh web view in the old one's place, loading the shown chat again
+    // in a renderer of its own (the old view's goes with it, hung or not);
     // the panel, its cover and the player stay as they are.
     void rebuildWebView();
     // The panel is shown, not minimised and exposed on the screen.

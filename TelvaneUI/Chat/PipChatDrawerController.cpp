@@ -20,11 +20,6 @@ namespace {
 // The frame that stands in for a player window that is not there.
 constexpr Rect standInPlayerFrame{0, 0, 400, 225};
 
-std::string handleHelpFor(PipChatDock::Mode mode) {
-    return std::string("Make the window taller for ") +
-           (mode == PipChatDock::Mode::comments ? "comments" : "live chat");
-}
-
 // A chat that ends inside its own slide's completion is freed on a later pass.
 void freeLater(std::unique_ptr<PipChatDrawerChat> chat) {
     if (!chat) return;
@@ -170,7 +165,7 @@ std::function<void()> PipChatDrawerController::heldSlideOut(PipChatDrawerChat& c
 
 void PipChatDrawerController::refreshHandleHelp() {
     if (!chatBar_) return;
-    chatBar_->setAvailable(fits(), handleHelpFor(windowMode()));
+    chatBar_->setAvailable(fits(), PipChatDock::unavailableHelp(windowMode()));
 }
 
 void PipChatDrawerController::showBarOpen(bool open) {

@@ -15,13 +15,19 @@ namespace telvane {
 
 namespace {
 
-// The drawn bar: wifi, battery, the status icon in an accent frame with an
-// arrow under it pointing up, search and a clock.
-class BarSketch : public QWidget {
+// The drawn panel of a Linux desktop, as at the bottom of a screen: the
+// application menu's button and two windows' buttons at its start, the
+// system tray at its end (network, sound, the status icon in an accent
+// frame with an arrow above it pointing down at it) and the clock.
+class TraySketch : public QWidget {
 public:
-    BarSketch(MenuBarPage::StatusIconImage icon, QWidget* parent)
+    static constexpr int barWidth = 440;
+    static constexpr int barHeight = 30;
+    static constexpr int arrowRoom = 26;
+
+    TraySketch(MenuBarPage::StatusIconImage icon, QWidget* parent)
         : QWidget(parent), icon_(std::move(icon)), palette_(ThemePalette::ember) {
-        setFixedSize(250, 30 + 4 + 22);
+        setFixedSize(barWidth, arrowRoom + barHeight);
         setAccessibleName(toQString(OnboardingTexts::sketchLabel()));
     }
     void setLook(const ThemePalette& palette) {
@@ -36,40 +42,54 @@ protected:
         const OnboardingLook look = OnboardingLook::of(palette_);
         const QColor ink = qcolor(palette_.textPrimary);
         const QColor accent = qcolor(palette_.accent);
-        const QFont clockFont = onboardingFont(12, QFont::Medium);
-        const QString clock = toQString(OnboardingTexts::sketchClock);
-        const int clockWidth = QFontMetrics(clockFont).horizontalAdvance(clock);
-        // Items 14 apart, 16 in from the bar's ends; the icon is 18 + 2 × 5.
-        const double itemsWidth = 16 + 14 + 18 + 14 + 28 + 14 + 16 + 14 + clockWidth;
-        const double barWidth = itemsWidth + 32;
-        const QRectF bar((width() - barWidth) / 2, 0, barWidth, 30);
+        const QRectF bar(0, arrowRoom, barWidth, barHeight);
+        const double middle = bar.center().y();
         painter.setPen(Qt::NoPen);
         painter.setBrush(qcolor(look.sketchBar));
         painter.drawRoundedRect(bar, 8, 8);
-        double x = bar.left() + 16;
-        const double middle = bar.center().y();
-        OnboardingGlyphs::paint(painter, "wifi", QRectF(x, middle - 8, 16, 16), ink);
-        x += 16 + 14;
-        OnboardingGlyphs::paint(painter, "battery.75percent", QRectF(x, middle - 9, 18, 18), ink);
-        x += 18 + 14;
-        const QRectF frame(x, middle - 14, 28, 28);
+
+        // The start: the application menu, then two windows' buttons.
+        double x = bar.left() + 12;
+        OnboardingGlyphs::paint(painter, "square.grid.3x3", QRectF(x, middle - 8, 16, 16), ink);
+        x += 16 + 12;
+        for (const double length : {30.0, 22.0}) {
+            const QRectF button(x, middle - 10, 76, 20);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(qcolor(look.secondaryFill));
+            painter.drawRoundedRect(button, 5, 5);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(ink, 1.2));
+            painter.drawRoundedRect(QRectF(button.left() + 8, middle - 4, 10, 8), 1.5, 1.5);
+            painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(QPointF(button.left() + 25, middle), QPointF(button.left() + 25 + length, middle));
+            x += 76 + 8;
+        }
+
+        // The end, from the right: the clock, the status icon, sound, network.
+        const QFont clockFont = onboardingFont(12, QFont::Medium);
+        const QString clock = toQString(OnboardingTexts::sketchClock);
+        const int clockWidth = QFontMetrics(clockFont).horizontalAdvance(clock);
+        double right = bar.right() - 14 - clockWidth;
+        painter.setPen(ink);
+        painter.setFont(clockFont);
+        painter.drawText(QRectF(right, bar.top(), clockWidth + 2, barHeight), Qt::AlignVCenter | Qt::AlignLeft, clock);
+        right -= 14 + 24;
+        const QRectF frame(right, middle - 12, 24, 24);
+        painter.setPen(Qt::NoPen);
         painter.setBrush(qcolor(palette_.accent, 0.22));
         painter.drawRoundedRect(frame, 6, 6);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(accent, 1.5));
         painter.drawRoundedRect(frame.adjusted(0.75, 0.75, -0.75, -0.75), 6, 6);
         if (icon_) {
-            const QImage image = icon_(!OnboardingLook::isLight(palette_), 36);
-            painter.drawImage(frame.adjusted(5, 5, -5, -5), image);
+            const QImage image = icon_(!OnboardingLook::isLight(palette_), 32);
+            painter.drawImage(frame.adjusted(4, 4, -4, -4), image);
         }
-        OnboardingGlyphs::paint(painter, "arrow.up", QRectF(frame.center().x() - 8, frame.bottom() + 6, 16, 16),
-                                accent);
-        x += 28 + 14;
-        OnboardingGlyphs::paint(painter, "magnifyingglass", QRectF(x, middle - 8, 16, 16), ink);
-        x += 16 + 14;
-        painter.setPen(ink);
-        painter.setFont(clockFont);
-        painter.drawText(QRectF(x, bar.top(), clockWidth + 2, 30), Qt::AlignVCenter | Qt::AlignLeft, clock);
+        OnboardingGlyphs::paint(painter, "arrow.down", QRectF(frame.center().x() - 9, 2, 18, 18), accent);
+        right -= 12 + 16;
+        OnboardingGlyphs::paint(painter, "speaker.wave.2", QRectF(right, middle - 8, 16, 16), ink);
+        right -= 10 + 16;
+        OnboardingGlyphs::paint(painter, "wifi", QRectF(right, middle - 8, 16, 16), ink);
     }
 
 private:
@@ -92,7 +112,7 @@ MenuBarPage::MenuBarPage(StatusIconImage statusIcon, QWidget* parent) : QWidget(
     layout->setContentsMargins(40, 26, 40, 18);
     layout->setSpacing(18);
     layout->addStretch(1);
-    sketch_ = new BarSketch(std::move(statusIcon), this);
+    sketch_ = new TraySketch(std::move(statusIcon), this);
     sketch_->setObjectName(QStringLiteral("setup.sketch"));
     layout->addWidget(sketch_, 0, Qt::AlignHCenter);
     header_ = new OnboardingHeader(toQString(OnboardingTexts::menuBarTitle()),
@@ -131,7 +151,7 @@ MenuBarPage::MenuBarPage(StatusIconImage statusIcon, QWidget* parent) : QWidget(
 }
 
 void MenuBarPage::applyPalette(const ThemePalette& palette) {
-    static_cast<BarSketch*>(sketch_)->setLook(palette);
+    static_cast<TraySketch*>(sketch_)->setLook(palette);
     header_->applyPalette(palette);
     card_->applyPalette(palette);
     paintLabel(heading_, palette.textLabel);

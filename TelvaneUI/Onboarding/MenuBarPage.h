@@ -16,8 +16,9 @@ class OnboardingGlyph;
 class OnboardingHeader;
 
 // The page that shows where the program lives once setup closes: a drawn
-// bar with the status icon and an arrow at it, a header, and a card of four
-// things to find later in Settings. It reads nothing and changes nothing.
+// desktop panel with the status icon in its tray and an arrow at it, a
+// header, and a card of four things to find later in Settings. It reads
+// nothing and changes nothing.
 class MenuBarPage : public QWidget {
     Q_OBJECT
 

@@ -87,22 +87,38 @@ void wifi(QPainter& p, const QColor& c) {
     p.drawEllipse(QRectF(10.3, 16.3, 3.4, 3.4));
 }
 
-void battery(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.5));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(1.5, 7, 19, 10), 2.5, 2.5);
+void speaker(QPainter& p, const QColor& c) {
+    QPainterPath cone;
+    cone.moveTo(3, 9);
+    cone.lineTo(7, 9);
+    cone.lineTo(12, 4.5);
+    cone.lineTo(12, 19.5);
+    cone.lineTo(7, 15);
+    cone.lineTo(3, 15);
+    cone.closeSubpath();
     p.setPen(Qt::NoPen);
     p.setBrush(c);
-    p.drawRoundedRect(QRectF(21.2, 10, 1.8, 4), 0.8, 0.8);
-    p.drawRoundedRect(QRectF(3.5, 9, 11.5, 6), 1.2, 1.2);
+    p.drawPath(cone);
+    p.setPen(line(c, 1.8));
+    p.setBrush(Qt::NoBrush);
+    for (const double r : {4.0, 8.0}) p.drawArc(QRectF(12 - r, 12 - r, 2 * r, 2 * r), -50 * 16, 100 * 16);
 }
 
-void arrowUp(QPainter& p, const QColor& c) {
+// The application menu's button: nine dots.
+void grid(QPainter& p, const QColor& c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) p.drawEllipse(QRectF(3.5 + column * 7, 3.5 + row * 7, 3.6, 3.6));
+    }
+}
+
+void arrowDown(QPainter& p, const QColor& c) {
     p.setPen(line(c, 2.6));
     p.setBrush(Qt::NoBrush);
-    p.drawLine(QPointF(12, 21), QPointF(12, 4));
-    p.drawLine(QPointF(5, 11), QPointF(12, 4));
-    p.drawLine(QPointF(19, 11), QPointF(12, 4));
+    p.drawLine(QPointF(12, 3), QPointF(12, 20));
+    p.drawLine(QPointF(5, 13), QPointF(12, 20));
+    p.drawLine(QPointF(19, 13), QPointF(12, 20));
 }
 
 void person(QPainter& p, const QColor& c) {
@@ -158,12 +174,13 @@ void puzzle(QPainter& p, const QColor& c) {
 
 const std::map<std::string_view, Drawing>& drawings() {
     static const std::map<std::string_view, Drawing> table{
-        {"bell.badge.fill", bell},        {"magnifyingglass", magnifier},
-        {"circle", circleOutline},        {"checkmark.circle.fill", checkDisc},
-        {"xmark.circle.fill", crossDisc}, {"wifi", wifi},
-        {"battery.75percent", battery},   {"arrow.up", arrowUp},
-        {"person.crop.circle", person},   {"sparkles.tv", television},
-        {"calendar", calendar},           {"puzzlepiece.extension", puzzle},
+        {"bell.badge.fill", bell},         {"magnifyingglass", magnifier},
+        {"circle", circleOutline},         {"checkmark.circle.fill", checkDisc},
+        {"xmark.circle.fill", crossDisc},  {"wifi", wifi},
+        {"speaker.wave.2", speaker},       {"square.grid.3x3", grid},
+        {"arrow.down", arrowDown},         {"person.crop.circle", person},
+        {"sparkles.tv", television},       {"calendar", calendar},
+        {"puzzlepiece.extension", puzzle},
     };
     return table;
 }

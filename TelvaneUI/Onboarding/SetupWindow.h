@@ -35,7 +35,7 @@ public:
     struct Parts {
         ChannelSearchModel::Search search;  // none: the site's own at its standard address
         // The tray's live icon for a dark or light look, `pixels` square,
-        // drawn on the menu-bar page; none: no icon there.
+        // drawn on the tray page; none: no icon there.
         std::function<QImage(bool dark, int pixels)> statusIcon;
     };
 

@@ -15,6 +15,7 @@
 #include "TelvaneUI/Panel/MarqueeLine.h"
 #include "TelvaneUI/Panel/MutedPicture.h"
 #include "TelvaneUI/Panel/PanelShadow.h"
+#include "TelvaneUI/Panel/PathPicture.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Panel/SectionHeaderGesture.h"
 #include "TelvaneUI/Panel/ThumbImageProvider.h"
@@ -51,6 +52,7 @@ PanelHost::PanelHost(AppModel& model, std::function<Date()> clock, Pictures pict
     useSoftwareRenderer();
     PanelShadow::registerType();
     MutedPicture::registerType();
+    PathPicture::registerType();
     MarqueeLine::registerType();
     RoundPicture::registerType();
     SectionHeaderGesture::registerType();

@@ -109,9 +109,10 @@ FailureCard::FailureCard(const ThemePalette& palette, QWidget* parent) : QWidget
     refresh();
 }
 
-void FailureCard::setFailure(std::optional<PlaybackFailure> failure, bool hasWatchURL) {
+void FailureCard::setFailure(std::optional<PlaybackFailure> failure, bool hasWatchURL, bool savedCopy) {
     failure_ = failure;
     hasWatchURL_ = hasWatchURL;
+    savedCopy_ = savedCopy;
     refresh();
 }
 
@@ -128,7 +129,7 @@ void FailureCard::refresh() {
         update();
         return;
     }
-    const PlaybackFailureCopy copy = PlaybackFailureClassifier::copy(*failure_);
+    const PlaybackFailureCopy copy = PlaybackFailureClassifier::copy(*failure_, savedCopy_);
     symbol_->setPixmap(
         SymbolIcons::pixmap(copy.symbol, failureSymbolSize, qcolor(palette_.accent), devicePixelRatioF()));
     headline_->setText(toQString(copy.headline));

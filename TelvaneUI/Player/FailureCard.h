@@ -27,7 +27,8 @@ public:
     std::function<void()> onRetry;
     std::function<void()> onWatch;
 
-    void setFailure(std::optional<PlaybackFailure> failure, bool hasWatchURL);
+    // `savedCopy`: the window plays a saved copy, which the texts speak of.
+    void setFailure(std::optional<PlaybackFailure> failure, bool hasWatchURL, bool savedCopy = false);
     void setPalette(const ThemePalette& palette);
     std::optional<PlaybackFailure> failure() const { return failure_; }
 
@@ -41,6 +42,7 @@ private:
     ThemePalette palette_;
     std::optional<PlaybackFailure> failure_;
     bool hasWatchURL_ = false;
+    bool savedCopy_ = false;
     QWidget* card_ = nullptr;
     QLabel* symbol_ = nullptr;
     QLabel* headline_ = nullptr;

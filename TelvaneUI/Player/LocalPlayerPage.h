@@ -1,7 +1,9 @@
 #pragma once
 
+#include <expected>
 #include <string>
 
+#include "TelvaneCore/Player/LocalPlaybackStaging.h"
 #include "TelvaneCore/Player/PipLocalPlayback.h"
 #include "TelvaneCore/Player/PlayerPageLoads.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
@@ -13,9 +15,12 @@ namespace telvane {
 // the link in the downloads folder the playback names, installs the page
 // scripts without codec rejects and the page's configuration, and loads the
 // page with read access to the staging folder (or the downloads folder when
-// no link could be made). False, with nothing loaded, when the page could
-// not be written.
-bool loadLocalPlayerPage(const PipLocalPlayback& playback, const std::string& videoId, WebView& view,
-                         PlayerPageLoads& loads, PlayerPageLoads::View number, PlayerPageScript::Scripts& scripts);
+// no link could be made). Nothing loads when the page could not be written
+// or the copy leads outside the downloads folder, and the refusal says which.
+std::expected<void, LocalPlaybackStaging::Refusal> loadLocalPlayerPage(const PipLocalPlayback& playback,
+                                                                       const std::string& videoId, WebView& view,
+                                                                       PlayerPageLoads& loads,
+                                                                       PlayerPageLoads::View number,
+                                                                       PlayerPageScript::Scripts& scripts);
 
 }  // namespace telvane

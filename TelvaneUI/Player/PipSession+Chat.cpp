@@ -9,6 +9,7 @@
 #include "TelvaneCore/Model/PipChatFlip.h"
 #include "TelvaneCore/Model/PipShelf.h"
 #include "TelvaneCore/Player/PipAutoClose.h"
+#include "TelvaneCore/Plugins/ChatPluginContributor.h"
 #include "TelvaneUI/Chat/ChatWindow.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
@@ -119,6 +120,8 @@ void PipSession::applyChatPlugin() {
     syncChatColumn(options.column);
     if (!options.keepLoaded) drawer_.releaseParked("the chat plugin no longer needs it");
     if (PipChatDrawerChat* chat = shownChat()) chat->setTapWanted(options.tap);
+    // A chat no longer read leaves no line behind: the ticker starts again with the next tap.
+    if (auto* plugin = plugins_.first<ChatPluginContributor>(); plugin && !options.tap) plugin->ticker.reset();
     showChatPanels();
 }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "TelvaneCore/Model/DailyUpload.h"
+#include "TelvaneCore/Model/PipChatDock.h"
 #include "TelvaneCore/Player/PipCornerRow.h"
 #include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/FirstMouseWebView.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr auto statsMenuTitle = "Show playback stats";
 constexpr auto shareHelp = "Share";
 constexpr int shareSymbolPoints = 14;
-
-// A behaviour that belongs to later work: the click is heard and does nothing yet.
-std::function<void()> laterHook(const std::string& videoId, const char* what) {
-    return [videoId, what] { TelLog::player().log(LogLevel::debug, "{}: {} not built yet", videoId, what); };
-}
 
 }  // namespace
 
@@ -55,7 +51,10 @@ void PipSession::buildChrome() {
             [self] {
                 if (self) self->toggleStreamPicker();
             },
-        .markSeen = laterHook(report_.videoId, "seen"),
+        .markSeen =
+            [self] {
+                if (self) self->markEpisodeSeen();
+            },
         .toggleAudioOnly =
             [self] {
                 if (self) self->setAudioOnly(!self->state_.audioOnly());
@@ -160,6 +159,11 @@ void PipSession::layoutChrome() {
     if (!window_ || !chrome_) return;
     chrome_->setGeometry(0, 0, window_->width(), static_cast<int>(PipCornerRow::chromeHeight));
     chrome_->raise();
+    // The chat button says why it does nothing, as the handle bar does.
+    const auto mode = state_.commentsMode() ? PipChatDock::Mode::comments : PipChatDock::Mode::liveChat;
+    chrome_->setChatUnavailable(
+        drawer_.fits() ? std::nullopt
+                       : std::optional(PipChatDock::unavailableHelp(mode, setup_.aspect == PipAspect::vertical)));
     layoutCornerButtons();
     if (!shareGlyph_) return;
     const Size content{static_cast<double>(window_->width()), static_cast<double>(window_->height())};

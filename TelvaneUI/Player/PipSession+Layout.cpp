@@ -36,6 +36,10 @@ void PipSession::buildChildWindows() {
     window_->onGeometryChanged = [self] {
         if (self) self->relayout(true);
     };
+    // A crash must not lose where the window was put.
+    window_->onMoved = [self] {
+        if (self && !self->torn()) self->schedulePrefsSave();
+    };
     window_->onShown = [self] {
         if (self) self->relayout(false);
     };

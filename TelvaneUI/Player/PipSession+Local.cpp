@@ -10,8 +10,15 @@ namespace telvane {
 
 void PipSession::stageLocalPlayback(const PipLocalPlayback& playback) {
     if (!web_) return;
-    if (loadLocalPlayerPage(playback, report_.videoId, *web_, shared_.loads, viewNumber_, *shared_.scripts)) return;
-    TelLog::player().error("local playback could not stage its page in {}", privateValue(playback.downloadsFolder));
+    const auto loaded =
+        loadLocalPlayerPage(playback, report_.videoId, *web_, shared_.loads, viewNumber_, *shared_.scripts);
+    if (loaded) return;
+    if (loaded.error() == LocalPlaybackStaging::Refusal::outsideFolder) {
+        TelLog::player().error("local playback refused {}: it is no file inside the downloads folder {}",
+                               privateValue(playback.path), privateValue(playback.downloadsFolder));
+    } else {
+        TelLog::player().error("local playback could not stage its page in {}", privateValue(playback.downloadsFolder));
+    }
     showFailure(PlaybackFailure::unavailable);
 }
 

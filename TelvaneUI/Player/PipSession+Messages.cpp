@@ -30,6 +30,8 @@ void PipSession::receive(const WebMessage& message) {
     facts.resumable = facts.isLocal || (state_.status() && DailyUpload::isUploadRow(state_.status()->snapshot));
     facts.showsBuffering = showsBuffering;
     facts.audioOnly = state_.audioOnly();
+    // The volume display and its mute badge are built with the window.
+    facts.hasMuteBadge = window_ != nullptr;
     facts.menuOpenedAt = menuOpenedAt_;
     facts.platformHardware = shared_.platformHardware;
     facts.appliedQuality = governor_.decode.applied;
@@ -99,11 +101,6 @@ void PipSession::carryOut(const PipReportEffect& effect) {
         case K::offerResume:
         case K::resumeSeekRefused: return carryOutResume(effect);
         case K::startShortsPreload: return startShortsPreload();
-        default:
-            // The window's overlays, decode governor, resume and preload are not
-            // built yet: their steps are left to them.
-            TelLog::player().log(LogLevel::debug, "{}: {} not carried out", report_.videoId, effect.text());
-            return;
     }
 }
 

@@ -85,6 +85,9 @@ void PipSession::endCoversAtReveal() {
 void PipSession::setShowsBuffering(bool shows) {
     showsBuffering = shows;
     if (PipBufferingOverlay* overlay = buffering(); overlay && overlay->covers()) overlay->covers()->setEnabled(shows);
+    // The page's own spinner gives way to ours while ours is on; a page not
+    // ready yet is told at its "ready".
+    if (bridge_.pageReady) bridge_.setSpinnerHidden(shows);
 }
 
 void PipSession::showFailure(PlaybackFailure failure) {
@@ -92,7 +95,7 @@ void PipSession::showFailure(PlaybackFailure failure) {
     state_.setFailure(failure);
     if (failureCard_) {
         const bool hasWatchURL = state_.status() && state_.status()->watchURL;
-        failureCard_->setFailure(failure, hasWatchURL);
+        failureCard_->setFailure(failure, hasWatchURL, isLocal());
         failureCard_->show();
     }
     // The video goes out of sight behind the card.

@@ -10,8 +10,11 @@ void PipSession::attachStatsOverlay() {
     if (!state_.showsStats() || statsOverlay_ || !window_ || torn()) return;
     QPointer<PipSession> self(this);
     statsOverlay_ = std::make_unique<PipStatsOverlay>();
+    // The shelf's statistics pill reads the overlay: it follows each change at once.
     statsOverlay_->onChange = [self] {
-        if (self) emit self->statsChanged();
+        if (!self) return;
+        self->refreshShelf();
+        emit self->statsChanged();
     };
     refreshDecodeNote();
     if (usageSampler_) return;

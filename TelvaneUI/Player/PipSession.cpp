@@ -78,7 +78,8 @@ void PipSession::show(const ChannelStatus& status) {
     state_.setStatus(status);
     if (!loaded_) start(status);
     if (!window_) return;
-    window_->place(setup_.stackIndex, setup_.corner, setup_.screenPreference);
+    window_->place(setup_.stackIndex, setup_.corner, setup_.screenPreference,
+                   shared_.keepClear ? shared_.keepClear() : std::vector<Rect>{});
     applyRememberedFrame();
     if (shared_.showsWindows) {
         window_->show();

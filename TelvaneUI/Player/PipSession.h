@@ -435,7 +435,7 @@ private:
     void documentBlanked();
     void advanceAfterEpisode(const std::string& videoId);
     void advanceAfterShort(const std::string& videoId);
-    // Where the resume of a remembered position will hook in.
+    // The video plays from its start next time: its remembered position and any pending resume go.
     void forgetResumeTarget(const std::string& videoId);
     void buildArrows();
     void layoutArrows();

@@ -89,6 +89,12 @@ void PlayerChrome::setLook(const ThemePalette& palette, NameStyle names) {
 
 void PlayerChrome::refresh() { rebuild(); }
 
+void PlayerChrome::setChatUnavailable(std::optional<std::string> help) {
+    if (chatUnavailable_ == help) return;
+    chatUnavailable_ = std::move(help);
+    rebuild();
+}
+
 QToolButton* PlayerChrome::button(PipChromeBar::Button which) const {
     const auto it = buttons_.find(which);
     return it == buttons_.end() ? nullptr : it->second;
@@ -126,6 +132,7 @@ void PlayerChrome::setButtonFace(QToolButton* b, const PipChromeFace::ButtonFace
     b->setToolTip(toQString(face.help));
     b->setAccessibleName(toQString(face.help));
     b->setProperty("symbol", toQString(face.symbol));
+    b->setEnabled(face.enabled);
 }
 
 QWidget* PlayerChrome::makeRule() { return new ChromeRule(palette_, this); }
@@ -135,6 +142,8 @@ void PlayerChrome::rebuild() {
     while (QLayoutItem* item = row_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             // Later: a click on one of them may be what asked for the redraw.
+            // Nameless meanwhile, so a look-up by name finds the bar's own.
+            w->setObjectName(QString());
             w->hide();
             w->deleteLater();
         }
@@ -219,7 +228,7 @@ void PlayerChrome::rebuild() {
         }
         const auto& [name, action] = wiring.at(slot.button);
         QToolButton* b = makeButton(name, action);
-        setButtonFace(b, PipChromeFace::button(slot.button, state_));
+        setButtonFace(b, PipChromeFace::button(slot.button, state_, chatUnavailable_));
         buttons_[slot.button] = b;
         row_->addWidget(b);
     }

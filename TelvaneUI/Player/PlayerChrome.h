@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "TelvaneCore/Player/PipChromeBar.h"
 #include "TelvaneCore/Player/PipChromeFace.h"
@@ -40,6 +42,8 @@ public:
     void setLook(const ThemePalette& palette, NameStyle names);
     // Redraws from the state; the owner calls it after the state changed.
     void refresh();
+    // Why the chat cannot show beside the window now; none while it can.
+    void setChatUnavailable(std::optional<std::string> help);
     // The button in a right-hand slot; tests click it.
     QToolButton* button(PipChromeBar::Button which) const;
     const PipChromeFace& face() const { return face_; }
@@ -59,6 +63,7 @@ private:
     ThemePalette palette_ = ThemePalette::ember;
     NameStyle names_ = NameStyles::defaultStyle;
     PipChromeFace face_;
+    std::optional<std::string> chatUnavailable_;
     QHBoxLayout* row_ = nullptr;
     std::map<PipChromeBar::Button, QToolButton*> buttons_;
     double barWidth_ = 0;

@@ -7,8 +7,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TelvaneCore/Model/AudienceReading.h"
+#include "TelvaneCore/Model/Geometry.h"
 #include "TelvaneCore/Parsing/InnertubeRequest.h"
 #include "TelvaneCore/Player/DecodeSignals.h"
 #include "TelvaneCore/Player/MemoryPressure.h"
@@ -79,6 +81,9 @@ struct PlayerShared {
     PictureLoader pictures;
     // How an address opens in the browser.
     std::function<void(const std::string& url)> openURL;
+    // The windows a new player opens clear of (the toasts on screen), in the
+    // rules' space; unset, none.
+    std::function<std::vector<Rect>()> keepClear;
     // How an audience request goes to the site; the answer comes back on the
     // GUI thread unless `context` is gone. Unset, no request is sent.
     std::function<void(const InnertubeRequest& request, QObject* context,

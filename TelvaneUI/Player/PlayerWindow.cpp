@@ -14,8 +14,8 @@
 
 #include "TelvaneCore/Model/DisplayPlacement.h"
 #include "TelvaneCore/Player/PipLayout.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Support/Screens.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {
 
@@ -99,16 +99,14 @@ void PlayerWindow::applyPinned(bool pinned) {
     if (wasVisible) show();
 }
 
-Rect PlayerWindow::frameFor(int stackIndex, ScreenCorner corner, const Rect& visibleFrame, Size size) {
-    return Rect::at(PipLayout::origin(stackIndex, visibleFrame, size, corner), size);
-}
-
-void PlayerWindow::place(int stackIndex, ScreenCorner corner, NotificationScreen preference) {
+void PlayerWindow::place(int stackIndex, ScreenCorner corner, NotificationScreen preference,
+                         const std::vector<Rect>& keepClear) {
     Rect visible =
         DisplayPlacement::preferredVisibleFrame(preference, Screens::currentScreens(), Screens::pointerLocation());
     if (visible.width <= 0 || visible.height <= 0) visible = Screens::mainVisibleFrame().value_or(noScreenFrame);
     const Size size{static_cast<double>(width()), static_cast<double>(height())};
-    move(Screens::windowPosition(Screens::space(), frameFor(stackIndex, corner, visible, size)));
+    move(Screens::windowPosition(Screens::space(),
+                                 PipLayout::openingFrame(stackIndex, visible, size, corner, keepClear)));
 }
 
 Rect PlayerWindow::frame() const { return Screens::fromQt(Screens::space(), geometry()); }
@@ -184,6 +182,7 @@ void PlayerWindow::resizeEvent(QResizeEvent* event) {
 void PlayerWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
     if (onGeometryChanged) onGeometryChanged();
+    if (onMoved) onMoved();
 }
 
 void PlayerWindow::showEvent(QShowEvent* event) {

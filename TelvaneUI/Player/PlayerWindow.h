@@ -44,10 +44,10 @@ public:
     void applyPinned(bool pinned);
     bool pinned() const { return pinned_; }
 
-    // The `stackIndex`-th window in `corner` of the screen the preference picks.
-    void place(int stackIndex, ScreenCorner corner, NotificationScreen preference);
-    // The top-left position in Qt for a window of `size` in the rules' space.
-    static Rect frameFor(int stackIndex, ScreenCorner corner, const Rect& visibleFrame, Size size);
+    // The `stackIndex`-th window in `corner` of the screen the preference
+    // picks, clear of the windows in `keepClear` where there is room.
+    void place(int stackIndex, ScreenCorner corner, NotificationScreen preference,
+               const std::vector<Rect>& keepClear = {});
     // The window's frame in the rules' space, and a move and resize to another.
     Rect frame() const;
     void setFrame(const Rect& frame);
@@ -56,6 +56,8 @@ public:
     std::function<void()> onClosedByDesktop;
     // Moved or resized (the child windows follow), and first shown.
     std::function<void()> onGeometryChanged;
+    // Moved, by the user's drag, the desktop or the program; after onGeometryChanged.
+    std::function<void()> onMoved;
     std::function<void()> onShown;
     // The session is closing the window itself: no report back.
     void closeQuietly();

@@ -99,7 +99,11 @@ void PipPluginShelf::fadeOutFinished() {
 }
 
 void PipPluginShelf::willTearDown() {
-    if (view_) view_->model().onClockClick = nullptr;
+    // The view goes later, and may be told a new theme before then: it asks the shelf nothing more.
+    if (view_) {
+        view_->model().onClockClick = nullptr;
+        view_->strip().reducesMotion = nullptr;
+    }
     view_ = nullptr;
     onClockClick_ = nullptr;
 }

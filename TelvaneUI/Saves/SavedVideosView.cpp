@@ -115,6 +115,11 @@ QWidget* labelledRow(QWidget* label, QWidget* content, QWidget* parent) {
     return row;
 }
 
+// When watched saves go to the Trash, at the days the settings hold.
+QString sweepFooter(const AppModel& model) {
+    return toQString(SavedVideosTexts::folderFooter(model.settings().saveRetentionDays));
+}
+
 QPushButton* pushButton(std::string_view text, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(toQString(text), parent);
     button->setObjectName(name);
@@ -142,6 +147,12 @@ SavedVideosView::SavedVideosView(AppModel& model, QWidget* parent)
     scroll->setWidget(page);
     connect(&model_, &AppModel::savesChanged, this, &SavedVideosView::rebuild);
     connect(&model_, &AppModel::undoableTrashChanged, this, &SavedVideosView::rebuild);
+    // The footer tells the retention days set in Settings.
+    connect(&model_, &AppModel::settingsChanged, this, [this] {
+        if (auto* footer = findChild<QLabel*>(QStringLiteral("saves.footer"))) {
+            footer->setText(sweepFooter(model_));
+        }
+    });
     connect(&model_, &AppModel::systemIsDarkChanged, this, &SavedVideosView::applyLook);
     applyLook();
 }
@@ -173,7 +184,7 @@ void SavedVideosView::rebuild() {
     layout->setSpacing(6);
     layout->addWidget(sectionHeader(SavedVideosTexts::folderHeader, content_));
     layout->addWidget(folderSection());
-    auto* footer = secondaryLabel(toQString(SavedVideosTexts::folderFooter), content_);
+    auto* footer = secondaryLabel(sweepFooter(model_), content_);
     footer->setObjectName(QStringLiteral("saves.footer"));
     footer->setWordWrap(true);
     footer->setContentsMargins(12, 0, 12, 0);
@@ -191,24 +202,31 @@ QWidget* SavedVideosView::folderSection() {
     auto* box = new SectionBox(content_);
     const auto& rows = model_.saves();
 
-    auto* summaryRow = new QWidget(box);
-    auto* summaryLayout = new QHBoxLayout(summaryRow);
-    summaryLayout->setContentsMargins(0, 0, 0, 0);
-    summaryLayout->setSpacing(8);
-    auto* summary = secondaryLabel(toQString(SavedVideosTexts::summary(rows)), summaryRow);
+    // The summary under its label, the buttons beside: the row fits the window's smallest width.
+    auto* folderLabel = new QWidget(box);
+    auto* lines = new QVBoxLayout(folderLabel);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    lines->addWidget(new QLabel(toQString(SavedVideosTexts::inTheFolder), folderLabel));
+    auto* summary = secondaryLabel(toQString(SavedVideosTexts::summary(rows)), folderLabel);
     summary->setObjectName(QStringLiteral("saves.summary"));
-    auto* refresh = pushButton(SavedVideosTexts::refresh, QStringLiteral("saves.refresh"), summaryRow);
-    auto* showFolder = pushButton(SavedVideosTexts::showFolder, QStringLiteral("saves.showFolder"), summaryRow);
-    summaryLayout->addWidget(summary);
-    summaryLayout->addWidget(refresh);
-    summaryLayout->addWidget(showFolder);
+    summary->setWordWrap(true);
+    lines->addWidget(summary);
+    auto* buttons = new QWidget(box);
+    auto* buttonLine = new QHBoxLayout(buttons);
+    buttonLine->setContentsMargins(0, 0, 0, 0);
+    buttonLine->setSpacing(8);
+    auto* refresh = pushButton(SavedVideosTexts::refresh, QStringLiteral("saves.refresh"), buttons);
+    auto* showFolder = pushButton(SavedVideosTexts::showFolder, QStringLiteral("saves.showFolder"), buttons);
+    buttonLine->addWidget(refresh);
+    buttonLine->addWidget(showFolder);
     connect(refresh, &QPushButton::clicked, this, [this] {
         if (auto actions = model_.actions()) actions->refreshSaves();
     });
     connect(showFolder, &QPushButton::clicked, this, [this] {
         if (auto actions = model_.actions()) actions->revealDownloadsFolder();
     });
-    box->add(labelledRow(new QLabel(toQString(SavedVideosTexts::inTheFolder), box), summaryRow, box));
+    box->add(labelledRow(folderLabel, buttons, box));
 
     const std::size_t watched = SavedFiles::watched(rows).size();
     auto* trashWatched = pushButton(SavedVideosTexts::trashWatchedLabel(confirmingTrashWatched_, watched),

@@ -17,6 +17,7 @@
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/APIKeySheet.h"
 #include "TelvaneUI/Settings/SettingsFooter.h"
+#include "TelvaneUI/Settings/SettingsLink.h"
 #include "TelvaneUI/Support/OffMain.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
@@ -30,16 +31,6 @@ QLabel* keyLabel(const QString& text, const char* name = nullptr) {
     label->setTextFormat(Qt::PlainText);
     if (name != nullptr) label->setObjectName(QString::fromLatin1(name));
     return label;
-}
-
-// A button drawn as a link, in the palette's link colour.
-QPushButton* consoleLink(const QString& title, const char* name) {
-    auto* button = new QPushButton(title);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: palette(link); border: none; padding: 2px 0; }"));
-    return button;
 }
 
 QWidget* keyButtons(std::initializer_list<QWidget*> items, int spacing) {
@@ -85,7 +76,7 @@ void APIKeySection::buildRows() {
     statusLine_->setWordWrap(true);
     followSecondaryText(statusLine_);
     lines->addWidget(statusLine_);
-    twoLines->setMinimumWidth(180);
+    twoLines->setMinimumWidth(120);
     line->addWidget(twoLines, 1, Qt::AlignVCenter);
 
     chip_ = keyLabel(QString(), "account.keyChip");
@@ -110,13 +101,15 @@ void APIKeySection::buildRows() {
     today_ = keyLabel(QString(), "account.today");
     today_->setWordWrap(true);
     today_->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    today_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    wide.setHeightForWidth(true);  // as tall as its wrapped lines
+    today_->setSizePolicy(wide);
     followSecondaryText(today_);
     todayRow_ = addRow(QStringLiteral("Today"), today_);
     todayRow_->setToolTip(toQString(DataAPIQuotaFormat::explanation));
 
-    auto* enable = consoleLink(QStringLiteral("Enable YouTube Data API v3"), "account.enableAPI");
-    auto* create = consoleLink(QStringLiteral("Create API Key"), "account.createKey");
+    auto* enable = settingsLink(QStringLiteral("Enable YouTube Data API v3"), "account.enableAPI");
+    auto* create = settingsLink(QStringLiteral("Create API Key"), "account.createKey");
     for (auto [button, address] :
          {std::pair{enable, APIKeyStore::dataAPILibraryURL}, std::pair{create, APIKeyStore::credentialsURL}}) {
         const QUrl url(toQString(address));
@@ -157,8 +150,10 @@ void APIKeySection::refresh() {
 
     const APIKeyCheck& check = model_.keyCheck();
     chip_->setText(toQString(APIKeyStatusFormat::chip(check, now())));
-    // A wrapping label asks for little width: give it what its text needs, up to its cap.
-    chip_->setMinimumWidth(std::min(chip_->maximumWidth(), chip_->fontMetrics().horizontalAdvance(chip_->text()) + 2));
+    // A wrapping label asks for little width: give it what its text needs, up to a width that leaves the
+    // status line room at the window's smallest size (a longer chip wraps).
+    constexpr int chipRoom = 150;
+    chip_->setMinimumWidth(std::min(chipRoom, chip_->fontMetrics().horizontalAdvance(chip_->text()) + 2));
     QPalette colours = chip_->palette();
     const auto colour = AccountPaneText::chipColor(check.kind);
     colours.setColor(QPalette::WindowText, colour ? qcolor(*colour) : palette().color(QPalette::PlaceholderText));
@@ -169,9 +164,11 @@ void APIKeySection::refresh() {
     test_->setEnabled(!testing);
     today_->setText(toQString(model_.quotaSummary()));
 
-    const bool fileIsHome = keyFileIsHome();
-    openKeyFile_->setVisible(fileIsHome);
-    setKey_->setToolTip(toQString(AccountPaneText::setKeyHelp(AccountPaneText::keyHome(fileIsHome, flow_.savedTo()))));
+    const APIKeyLocation home = AccountPaneText::keyHome(keyFileIsHome(), flow_.savedTo());
+    // The key file shows wherever it holds the key: no keyring answers, or the keyring refused it.
+    openKeyFile_->setVisible(home == APIKeyLocation::keyFile ||
+                             (status.present && status.present->location == APIKeyLocation::keyFile));
+    setKey_->setToolTip(toQString(AccountPaneText::setKeyHelp(home)));
 }
 
 // Until the probe answers, the keyring is taken to answer.

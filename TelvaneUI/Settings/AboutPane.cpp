@@ -12,8 +12,10 @@
 
 #include "TelvaneCore/Diagnostics/LegalLinks.h"
 #include "TelvaneCore/Settings/SettingsPaneText.h"
+#include "TelvaneCore/Shell/UpdateCheckText.h"
 #include "TelvaneCore/Support/AppIdentity.h"
 #include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/Settings/SettingsLink.h"
 #include "TelvaneUI/Settings/SettingsSection.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/SecondaryText.h"
@@ -27,26 +29,15 @@ QLabel* plainLabel(const QString& text) {
     return label;
 }
 
-// A button drawn as a link, in the palette's link colour.
-QPushButton* linkButton(const QString& title, const char* name) {
-    auto* button = new QPushButton(title);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: palette(link); border: none; padding: 2px 0; "
-                       "text-align: left; }"));
-    return button;
-}
-
 }  // namespace
 
 AboutPane::AboutPane(AppModel& model, QWidget* parent) : SettingsPaneView(model, parent) {
     buildProduct();
     buildUpdates();
     buildLegal();
-    for (auto signal : {&AppModel::waitingUpdateChanged, &AppModel::automaticUpdatesChanged,
-                        &AppModel::lastUpdateCheckChanged, &AppModel::updateCheckStartingChanged}) {
+    for (auto signal :
+         {&AppModel::waitingUpdateChanged, &AppModel::automaticUpdatesChanged, &AppModel::updatesFromPackagesChanged,
+          &AppModel::lastUpdateCheckChanged, &AppModel::updateCheckStartingChanged}) {
         connect(&model_, signal, this, [this] { refresh(); });
     }
     // "3 minutes ago" moves on while the pane is open.
@@ -91,6 +82,7 @@ void AboutPane::buildUpdates() {
     connect(install, &QPushButton::clicked, this, [this] {
         if (auto actions = model_.actions()) actions->installWaitingUpdate();
     });
+    twoLines->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     installRow_ = section->addRow(twoLines, install);
 
     auto* automatic = new QCheckBox;
@@ -102,7 +94,19 @@ void AboutPane::buildUpdates() {
         automatic_->setChecked(model_.automaticUpdates());
     });
     automatic_ = automatic;
-    section->addRow(QStringLiteral("Download and install automatically"), automatic);
+    // Where the distribution's packages update the program, the switch is off and says why.
+    auto* automaticLabel = new QWidget;
+    auto* automaticLines = new QVBoxLayout(automaticLabel);
+    automaticLines->setContentsMargins(0, 0, 0, 0);
+    automaticLines->setSpacing(2);
+    automaticLines->addWidget(plainLabel(QStringLiteral("Download and install automatically")));
+    fromPackages_ = plainLabel(toQString(UpdateCheckText::informative()));
+    fromPackages_->setObjectName(QStringLiteral("about.fromPackages"));
+    fromPackages_->setWordWrap(true);
+    followSecondaryText(fromPackages_);
+    automaticLines->addWidget(fromPackages_);
+    automaticLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    section->addRow(automaticLabel, automatic);
 
     auto* checkRow = new QWidget;
     auto* line = new QHBoxLayout(checkRow);
@@ -146,7 +150,7 @@ void AboutPane::buildLegal() {
          LegalLinks::privacyPolicy()},
     };
     for (const auto& link : links) {
-        auto* button = linkButton(link.title, link.name);
+        auto* button = settingsLink(link.title, link.name);
         const QUrl url(toQString(link.url));
         connect(button, &QPushButton::clicked, this, [this, url] {
             if (model_.actions()) QDesktopServices::openUrl(url);
@@ -161,8 +165,11 @@ void AboutPane::refresh() {
     installRow_->setVisible(waiting.has_value());
     if (waiting) installTitle_->setText(toQString(SettingsPaneText::waitingUpdateTitle(*waiting)));
     {
+        const bool fromPackages = model_.updatesFromPackages();
         const QSignalBlocker quiet(automatic_);
-        automatic_->setChecked(model_.automaticUpdates());
+        automatic_->setChecked(!fromPackages && model_.automaticUpdates());
+        automatic_->setEnabled(!fromPackages);
+        fromPackages_->setVisible(fromPackages);
     }
     lastChecked_->setText(toQString(SettingsPaneText::lastChecked(model_.lastUpdateCheck(), now())));
     const bool starting = model_.updateCheckStarting();

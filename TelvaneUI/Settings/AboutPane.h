@@ -30,6 +30,7 @@ private:
     QWidget* installRow_ = nullptr;
     QLabel* installTitle_ = nullptr;
     QAbstractButton* automatic_ = nullptr;
+    QLabel* fromPackages_ = nullptr;  // why there is no automatic install
     QLabel* lastChecked_ = nullptr;
     QProgressBar* checking_ = nullptr;
     QAbstractButton* checkNow_ = nullptr;

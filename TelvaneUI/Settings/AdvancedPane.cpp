@@ -182,7 +182,10 @@ void AdvancedPane::refreshChecks() {
         detail->setObjectName(QStringLiteral("advanced.detail.") + toQString(rows[i].id));
         detail->setWordWrap(true);
         detail->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-        detail->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // Wide, and as tall as its wrapped lines at that width.
+        QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        wide.setHeightForWidth(true);
+        detail->setSizePolicy(wide);
         checkRows_.push_back(checks_->addRow(checkLabel(rows[i]), detail, static_cast<int>(i)));
     }
     runChecks_->setText(toQString(SettingsPaneText::checksButton(running)));

@@ -2,10 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 
+#include "TelvaneCore/Saves/SaveSweep.h"
 #include "TelvaneCore/Settings/PlayerSettingsText.h"
+#include "TelvaneCore/Settings/SavesPaneText.h"
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/SettingsFooter.h"
+#include "TelvaneUI/Settings/SettingsLink.h"
 #include "TelvaneUI/Settings/SettingsSection.h"
 #include "TelvaneUI/Support/QtText.h"
 
@@ -52,7 +56,23 @@ PlayerPane::PlayerPane(AppModel& model, QWidget* parent) : SettingsPaneView(mode
     details->alignLabels();
     details->setFooter(new SettingsFooter(toQString(PlayerSettingsText::playbackDetailsFooter)));
     addSection(details);
+    buildSavedCopies();
     refresh();
+}
+
+// Whether a saved copy plays, and the way to the Saves pane, which has no sidebar row.
+void PlayerPane::buildSavedCopies() {
+    auto* saved = new SettingsSection(toQString(PlayerSettingsText::savedCopiesHeader));
+    prefers_ = toggle("player.prefers", toQString(SavesPaneText::preferHelp), &AppSettings::prefersDownloadedCopies);
+    saved->addRow(toQString(SavesPaneText::preferLabel), prefers_)->setToolTip(prefers_->toolTip());
+    auto* openSaves = settingsLink(toQString(PlayerSettingsText::savesLink), "player.openSaves");
+    connect(openSaves, &QPushButton::clicked, this, [this] { model_.setRequestedSettingsPane(SettingsPane::saves); });
+    saved->addRow(toQString(PlayerSettingsText::savesRow), openSaves);
+    saved->alignLabels();
+    sweep_ = new SettingsFooter(QString());
+    sweep_->setObjectName(QStringLiteral("player.sweep"));
+    saved->setFooter(sweep_);
+    addSection(saved);
 }
 
 QAbstractButton* PlayerPane::toggle(const char* name, const QString& help, bool AppSettings::*field) {
@@ -68,10 +88,12 @@ void PlayerPane::refresh() {
     for (auto [box, on] :
          {std::pair{closesPip_, settings.closesPipWhenStreamEnds},
           std::pair{buffering_, settings.showBufferingIndicator}, std::pair{stats_, settings.showPlaybackStats},
-          std::pair{hardwareDecode_, settings.hardwareDecodeOnly}}) {
+          std::pair{hardwareDecode_, settings.hardwareDecodeOnly},
+          std::pair{prefers_, settings.prefersDownloadedCopies}}) {
         const QSignalBlocker quiet(box);
         box->setChecked(on);
     }
+    sweep_->setText(toQString(SaveSweep::watchedRule(settings.saveRetentionDays)));
     const auto at = std::find(playerRejoinModes.begin(), playerRejoinModes.end(), settings.liveRejoin);
     const QSignalBlocker quiet(rejoin_);
     rejoin_->setCurrentIndex(at == playerRejoinModes.end() ? -1 : static_cast<int>(at - playerRejoinModes.begin()));

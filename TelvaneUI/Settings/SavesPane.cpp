@@ -65,6 +65,9 @@ SavesPane::SavesPane(AppModel& model, QWidget* parent, bool savingEnabled)
     refresh();
 }
 
+// The folder field loses the focus as the pane goes, and its end of editing must not reach a pane half gone.
+SavesPane::~SavesPane() { folder_->disconnect(this); }
+
 void SavesPane::buildDownloader() {
     auto* section = new SettingsSection(toQString(SavesPaneText::downloaderHeader));
     statusDot_ = new QLabel(QStringLiteral("\u25CF"));
@@ -87,7 +90,7 @@ void SavesPane::buildDownloads() {
     folder_->setObjectName(QStringLiteral("saves.folder"));
     folder_->setAccessibleName(QStringLiteral("Save to"));
     folder_->setPlaceholderText(toQString(defaultFolder()));
-    folder_->setMinimumWidth(240);
+    folder_->setMinimumWidth(160);
     connect(folder_, &QLineEdit::textEdited, this, [this](const QString& text) {
         const auto path = SavesPaneText::downloadsPath(toStdString(text));
         edit([&](AppSettings& s) { s.downloadsPath = path; });
@@ -129,7 +132,7 @@ void SavesPane::buildDownloads() {
         section->addRow(toQString(SavesPaneText::cookiesLabel), cookies_);
         footer->setToolTip(toQString(SavesPaneText::cookiesHelp));
     }
-    section->alignLabels();
+    // Labels are left unaligned: the folder field takes the width "Save to" leaves.
     section->setFooter(footer);
     addSection(section);
 }
@@ -150,9 +153,10 @@ void SavesPane::buildSavedFiles() {
     });
     section->addRow(QStringLiteral("Play, find or bin a save"), show);
     section->alignLabels();
-    auto* footer = new SettingsFooter(toQString(SavesPaneText::savedFilesFooter));
-    footer->setToolTip(toQString(SavesPaneText::savedFilesHelp));
-    section->setFooter(footer);
+    sweep_ = new SettingsFooter(QString());
+    sweep_->setObjectName(QStringLiteral("saves.sweep"));
+    sweep_->setToolTip(toQString(SavesPaneText::savedFilesHelp));
+    section->setFooter(sweep_);
     addSection(section);
 }
 
@@ -181,6 +185,7 @@ void SavesPane::refresh() {
         const QString browser = settings.ytDlpCookiesBrowser ? toQString(*settings.ytDlpCookiesBrowser) : QString();
         cookies_->setCurrentIndex(std::max(0, cookies_->findData(browser)));
     }
+    sweep_->setText(toQString(SavesPaneText::savedFilesFooter(settings.saveRetentionDays)));
     const QSignalBlocker quiet(retention_);
     retention_->setValue(static_cast<int>(settings.saveRetentionDays));
 }

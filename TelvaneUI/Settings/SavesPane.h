@@ -12,6 +12,8 @@ class QSpinBox;
 
 namespace telvane {
 
+class SettingsFooter;
+
 // The Saves pane: where saved copies go, whether one plays instead of the
 // stream, how long watched ones stay, and the Saved Videos window. With
 // saving switched off the tool's status and the cookies choice, which only a
@@ -22,6 +24,7 @@ class SavesPane final : public SettingsPaneView {
 
 public:
     explicit SavesPane(AppModel& model, QWidget* parent = nullptr, bool savingEnabled = SaveFeature::isEnabled);
+    ~SavesPane() override;
     SettingsPane pane() const override { return SettingsPane::saves; }
     void refresh() override;
 
@@ -37,6 +40,7 @@ private:
     QCheckBox* prefers_ = nullptr;
     QComboBox* cookies_ = nullptr;
     QSpinBox* retention_ = nullptr;
+    SettingsFooter* sweep_ = nullptr;  // what the hourly sweep does at the days set
 };
 
 }  // namespace telvane

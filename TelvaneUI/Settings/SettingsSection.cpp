@@ -51,8 +51,9 @@ protected:
 }  // namespace
 
 SettingsSection::SettingsSection(const QString& header, QWidget* parent) : QWidget(parent) {
-    // Spare height goes below the last section, and a wrapped footer takes the lines it needs at the width it has.
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // A wrapped text takes the lines it needs at the width it has: a height capped at the size hint
+    // (which knows no width) would cut it. Spare height goes below the last section, to the pane's stretch.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     outer_ = new QVBoxLayout(this);
@@ -69,7 +70,7 @@ SettingsSection::SettingsSection(const QString& header, QWidget* parent) : QWidg
         outer_->addWidget(header_);
     }
     card_ = new SectionCard(this);
-    card_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    card_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     rows_ = new QVBoxLayout(card_);
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(0);
@@ -88,10 +89,16 @@ QWidget* SettingsSection::addRow(QWidget* label, QWidget* value, int at) {
     line->setContentsMargins(12, 6, 12, 6);
     line->setSpacing(12);
     label->setParent(row);
-    line->addWidget(label, 0, Qt::AlignVCenter | Qt::AlignLeading);
+    // A label that wants the width (lines that wrap) takes what the control leaves.
+    const bool labelWidens = (label->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) != 0;
+    if (labelWidens) {
+        line->addWidget(label, 1, Qt::AlignVCenter);  // no leading alignment: that would keep it at its hint
+    } else {
+        line->addWidget(label, 0, Qt::AlignVCenter | Qt::AlignLeading);
+    }
     // A control that wants the width (an editor, a long detail) takes what the label leaves.
     const bool widens = value != nullptr && (value->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag);
-    if (!widens) line->addStretch(1);
+    if (!widens && !labelWidens) line->addStretch(1);
     if (value != nullptr) {
         value->setParent(row);
         if (widens) {

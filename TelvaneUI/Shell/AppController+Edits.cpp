@@ -256,9 +256,6 @@ void AppController::openExternal(const std::string& url, const URLSanitizer& san
     }
 }
 
-// ---- Windows of neighbours not in this build ----
-
-
 void AppController::showSubscriptionImport() { openSubscriptionImport(); }
 
 void AppController::afterTrayDismissed(std::function<void()> action) {

@@ -82,10 +82,12 @@ QMenuBar* AppController::buildMainMenu() {
     }
 
     QMenu* window = bar->addMenu(QStringLiteral("Window"));
-    window->addAction(QStringLiteral("Close"), this, [this] {
-                // Only the settings window closes this way, and only when it is in front.
-                if (settingsWindow && settingsWindow->isActiveWindow()) closeSettingsWindow();
-            })
+    window
+        ->addAction(QStringLiteral("Close"), this,
+                    [this] {
+                        // Only the settings window closes this way, and only when it is in front.
+                        if (settingsWindow && settingsWindow->isActiveWindow()) closeSettingsWindow();
+                    })
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     return bar;
 }
@@ -101,6 +103,8 @@ QMenu* AppController::buildStatusMenu(QMenu* into) {
     };
     menu->addAction(QStringLiteral("Clear Alerts"), this, on(&AppController::clearAlerts));
     menu->addAction(QStringLiteral("Settings\u2026"), this, on(&AppController::openSettingsWindow));
+    // The saved copies' window, which no sidebar row leads to.
+    menu->addAction(QStringLiteral("Saved Videos\u2026"), this, on(&AppController::showSavedVideos));
     menu->addAction(QStringLiteral("Run Setup\u2026"), this, on(&AppController::runSetupFromMenu));
     if (updaterController) {
         QAction* update = menu->addAction(updateItemTitle(), this, on(&AppController::installUpdateFromMenu));

@@ -16,7 +16,6 @@
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Support/OffMain.h"
 #include "TelvaneUI/Support/PictureLoad.h"
-#include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/TrayThumbCache.h"
 
@@ -115,8 +114,9 @@ void AppController::afterTick(const TickResult& result, Date startedAt, bool, st
     model.pollStatus()->setLastTickAt(now());
     scheduleNextTick(result.model, startedAt);
     poll.gate.ticking = false;
-    // The tick's parsing buffers are freed by now; the next tick is a while off.
-    ProcessMemory::releaseFreed();
+    // The tick's parsing buffers are handed back once the write queue has
+    // saved the caches queued above (its drain hook): trimming here as well
+    // would walk every arena twice a tick.
     emit tickFinished();
     done();
 }

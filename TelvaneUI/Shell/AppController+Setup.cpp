@@ -69,7 +69,9 @@ void AppController::showSetupWindow(bool firstRun) {
 }
 
 void AppController::showSetupOnFirstRun(bool firstRun) {
-    if (!SetupChecklist::shouldShowSetup(firstRun, stateDirectoryWasSubstituted || !environment_.installedApp)) return;
+    // Installed or started from its build folder alike: a new user who runs
+    // the program as the README says is shown the setup too.
+    if (!SetupChecklist::shouldShowSetup(firstRun, stateDirectoryWasSubstituted)) return;
     std::weak_ptr<AppController> weak = weak_from_this();
     // Just after the start-up wiring has returned.
     QMetaObject::invokeMethod(
@@ -88,6 +90,7 @@ std::string AppController::autostartEntryPath() const {
 }
 
 void AppController::registerLoginItem() {
+    // The entry starts the program that runs now, installed or in its build folder.
     const fs::path entry = autostartEntryPath();
     if (SetupFacts::autostartEnabled(autostartText(entry))) return;
     const std::string text = SetupFacts::autostartEntry(toStdString(QCoreApplication::applicationFilePath()));

@@ -176,8 +176,9 @@ void AppController::start() {
     step("key lookup");
     resolveKeyAtLaunch();
 
-    // What the cache writes free (a large roster's encodings run to
-    // megabytes) goes back to the system once they are done, as the tick's does.
+    // What a tick and its cache writes free (parsing buffers; a large
+    // roster's encodings run to megabytes) goes back to the system once the
+    // writes the tick queued are done.
     FileWriteQueue::shared().setOnDrained(&ProcessMemory::releaseFreed);
 
     step("watcher");
@@ -232,6 +233,11 @@ void AppController::start() {
     };
     player.shared().openURL = [weak](const std::string& url) {
         if (auto self = weak.lock()) self->notify.openURL(url);
+    };
+    // A player opened from a toast does not open under it.
+    player.shared().keepClear = [weak] {
+        if (auto self = weak.lock()) return self->toast.shownFrames();
+        return std::vector<Rect>{};
     };
     // Read at each saved-copy playback: a copy in a newly chosen folder is staged where it lies.
     player.downloadsFolder = [weak] {

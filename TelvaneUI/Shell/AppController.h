@@ -103,7 +103,8 @@ public:
         std::optional<QDBusConnection> bus;  // none: the session bus
         std::unique_ptr<WebsiteData> websiteData;
         // The program runs from an installed copy: on a first run it then
-        // starts with the session.
+        // adds itself to the session's start (a copy in its build folder
+        // shows the setup too, and starts with the session only when asked there).
         bool installedApp = false;
         bool installSignalSources = true;
         // Tests keep windows and the status icon off screen.

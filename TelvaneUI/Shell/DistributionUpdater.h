@@ -23,6 +23,7 @@ public:
     void setAutomaticallyDownloads(bool) override {}
     std::optional<Date> lastUpdateCheckDate() const override { return lastCheck_; }
     void checkForUpdates() override;
+    bool installsUpdates() const override { return false; }
 
     // The answer's window while it is open.
     QMessageBox* answer() const { return answer_; }

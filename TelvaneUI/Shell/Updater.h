@@ -35,6 +35,8 @@ public:
     virtual void setAutomaticallyDownloads(bool on) = 0;
     virtual std::optional<Date> lastUpdateCheckDate() const = 0;
     virtual void checkForUpdates() = 0;
+    // Whether it downloads and installs updates itself; a distribution's packages do that instead.
+    virtual bool installsUpdates() const { return true; }
 };
 
 }  // namespace telvane

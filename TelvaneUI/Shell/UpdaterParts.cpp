@@ -99,6 +99,8 @@ void UpdaterParts::refreshUpdateState() {
     if (model_.waitingUpdate() != waiting) model_.setWaitingUpdate(waiting);
     const bool automatic = updater_ != nullptr && updater_->automaticallyChecks() && updater_->automaticallyDownloads();
     if (model_.automaticUpdates() != automatic) model_.setAutomaticUpdates(automatic);
+    const bool fromPackages = updater_ == nullptr || !updater_->installsUpdates();
+    if (model_.updatesFromPackages() != fromPackages) model_.setUpdatesFromPackages(fromPackages);
     const auto lastCheck = updater_ != nullptr ? updater_->lastUpdateCheckDate() : std::nullopt;
     if (model_.lastUpdateCheck() != lastCheck) model_.setLastUpdateCheck(lastCheck);
 }

@@ -3,6 +3,7 @@
 #include "TelvaneUI/Support/TelvaneApplication.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -36,6 +37,19 @@ TrayPanel::TrayPanel(QWidget* content, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content_);
     setWindowTitle(QStringLiteral("Telvane"));
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus != nullptr && focus == windowHandle()) focusContentAnew();
+    });
+}
+
+void TrayPanel::focusContentAnew() {
+    // A Qt Quick scene takes the keyboard only while its window has the
+    // focus: shown while another window of the program held it (the
+    // settings, the setup), the content has the focus but its scene none,
+    // and every key (Escape too) would go nowhere. Focused again now, it takes them.
+    QWidget* focus = focusWidget() != nullptr ? focusWidget() : content_;
+    focus->clearFocus();
+    focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TrayPanel::setWindowKind(TrayHosting::PanelWindow kind) {
@@ -90,8 +104,7 @@ void TrayPanel::noteExposure() {
 void TrayPanel::keyPressEvent(QKeyEvent* event) {
     if (onKeyDown && onKeyDown(event)) return;
     // Reached only when the content did not take the key.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
-        TrayHosting::closesOnEscape(kind_)) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && TrayHosting::closesOnEscape(kind_)) {
         event->accept();
         emit escapePressed();
         return;

@@ -5,8 +5,8 @@
 
 #include <QPoint>
 #include <QPointer>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include "TelvaneCore/Shell/TrayHosting.h"
 
@@ -60,6 +60,8 @@ protected:
 
 private:
     void watchWindow();
+    // Gives the focus within the panel back, once its window has the program's focus.
+    void focusContentAnew();
     void noteExposure();
 
     QWidget* content_;

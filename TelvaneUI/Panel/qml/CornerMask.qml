@@ -1,19 +1,19 @@
 import QtQuick
-import QtQuick.Shapes
+import Telvane.Panel
 
 // Rounds the corners of square content: Qt Quick's software renderer clips
 // to rectangles only, so `color` (what lies behind) is painted outside a
-// quarter circle of `radius` in each chosen corner.
-Shape {
+// quarter circle of `radius` in each chosen corner (painted, so a clip
+// around it holds).
+PathPicture {
     id: mask
     property real radius
     property color color
     property bool leftCorners: true
     property bool rightCorners: true
 
-    antialiasing: true
     visible: radius > 0
-    readonly property string path: {
+    path: {
         const r = Math.min(radius, width / 2, height / 2)
         const w = width, h = height
         let d = ""
@@ -28,10 +28,6 @@ Shape {
         return d
     }
 
-    ShapePath {
-        fillColor: mask.color
-        strokeColor: "transparent"
-        strokeWidth: 0
-        PathSvg { path: mask.path }
-    }
+    viewSize: Qt.size(width, height)
+    fillColor: mask.color
 }

@@ -1,8 +1,9 @@
 import QtQuick
-import QtQuick.Shapes
+import Telvane.Panel
 
 // A system symbol of the panel drawn as a path, in `color`, for a font of
 // `pixelSize`; paths are written on a grid of 16 units to the font size.
+// Painted (PathPicture), so a clip around it holds.
 // Names: "chevron.right", "chevron.down", "checkmark", "line.3.horizontal",
 // "folder.badge.plus", "wifi.slash", "exclamationmark.triangle.fill",
 // "chevron.left", "minus.circle", "checkmark.circle", "play.fill", "pip",
@@ -43,18 +44,13 @@ Item {
     implicitWidth: shape.w * unit
     implicitHeight: shape.h * unit
 
-    Shape {
-        anchors.fill: parent
-        antialiasing: true
-        ShapePath {
-            scale: Qt.size(symbol.unit, symbol.unit)
-            strokeColor: symbol.shape.fill ? "transparent" : symbol.color
-            strokeWidth: symbol.shape.fill ? 0 : symbol.weight
-            fillColor: symbol.shape.fill ? symbol.color : "transparent"
-            fillRule: ShapePath.OddEvenFill
-            capStyle: ShapePath.RoundCap
-            joinStyle: ShapePath.RoundJoin
-            PathSvg { path: symbol.shape.d }
-        }
+    PathPicture {
+        width: symbol.shape.w * symbol.unit
+        height: symbol.shape.h * symbol.unit
+        path: symbol.shape.d
+        viewSize: Qt.size(symbol.shape.w, symbol.shape.h)
+        strokeColor: symbol.shape.fill ? "transparent" : symbol.color
+        strokeWidth: symbol.shape.fill ? 0 : symbol.weight
+        fillColor: symbol.shape.fill ? symbol.color : "transparent"
     }
 }

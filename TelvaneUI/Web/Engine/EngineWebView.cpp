@@ -3,7 +3,6 @@
 
 #include "TelvaneUI/Web/Engine/EngineWebView.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -24,8 +23,10 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
+#include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Web/Engine/WebDocumentScheme.h"
 #include "TelvaneUI/Web/Engine/WebLoadErrors.h"
@@ -131,26 +132,31 @@ private:
     QPointer<EngineWebView> owner_;
 };
 
-// Refuses the page's requests for local files outside the folder granted by
-// the last file load (with no grant, no local file is read at all), and
-// gives every request of the page the view's user agent when it has one.
+// Refuses the page's requests for local files that are not files inside the
+// folder granted by the last file load, both taken with their links and
+// ".." resolved, so a link in the folder leads nowhere outside it (with no
+// grant, no local file is read at all); gives every request of the page the
+// view's user agent when it has one.
 class EngineWebView::RequestRules : public QWebEngineUrlRequestInterceptor {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void grant(const QString& folder) {
-        folder_ = folder.isEmpty() ? QString() : QDir::cleanPath(folder) + QLatin1Char('/');
-    }
+    void grant(const QString& folder) { folder_ = toStdString(folder); }
     void setAgent(const QString& agent) { agent_ = agent.toUtf8(); }
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
         if (!agent_.isEmpty()) info.setHttpHeader(QByteArrayLiteral("User-Agent"), agent_);
         const QUrl& url = info.requestUrl();
         if (url.scheme() != u"file") return;
-        const QString path = QDir::cleanPath(url.toLocalFile());
-        info.block(folder_.isEmpty() || !path.startsWith(folder_));
+        const std::filesystem::path path = toStdString(url.toLocalFile());
+        const auto file = resolvedInside(path, folder_);
+        std::error_code ec;
+        if (file && std::filesystem::is_regular_file(*file, ec)) return;
+        TelLog::player().notice("web: refused a local file outside the granted folder: {}",
+                                privateValue(path.string()));
+        info.block(true);
     }
 
 private:
-    QString folder_;
+    std::filesystem::path folder_;
     QByteArray agent_;
 };
 

@@ -300,6 +300,45 @@ TEST_F(KeyStoreWithoutKeyring, SavingWritesTheKeyFile) {
     EXPECT_EQ(APIKeyStore::resolve(), keyB);
 }
 
+// A keyring that answers but does not take the key (locked, a prompt
+// cancelled, no login keyring): the key file takes it, and the outcome says so.
+TEST_F(KeyStoreWithoutKeyring, AKeyTheKeyringRefusesGoesToTheKeyFile) {
+    const struct {
+        const char* name;
+        Keychain::Failure failure;
+    } refusals[] = {
+        {"no login keyring",
+         {19, "Object does not exist at path \u201C/org/freedesktop/secrets/collection/login\u201D"}},
+        {"locked", {2, "Cannot create an item in a locked collection"}},
+        {"prompt dismissed", {19, "The operation was cancelled"}},
+    };
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        fs::remove(keyFile());
+        int asked = 0;
+        const auto outcome = APIKeyStore::saveWith("  " + keyA + "\n", true, [&](std::string_view key) {
+            ++asked;
+            EXPECT_EQ(key, keyA);
+            return std::expected<void, Keychain::Failure>(std::unexpect, refusal.failure);
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(outcome.kind, APIKeySaveOutcome::Kind::saved);
+        EXPECT_EQ(outcome.location, APIKeyLocation::keyFile);
+        EXPECT_EQ(outcome.message,
+                  "The keyring did not take the key (it is locked, or there is no login keyring), so it is in the key "
+                  "file " +
+                      keyFile().string() + ", readable by you alone.");
+        EXPECT_EQ(permissionsOf(keyFile()), 0600U);
+        EXPECT_EQ(APIKeyStore::readKeyFile(keyFile()), keyA);
+    }
+    // A keyring that takes it: nothing is written to the key file.
+    fs::remove(keyFile());
+    const auto kept =
+        APIKeyStore::saveWith(keyA, true, [](std::string_view) { return std::expected<void, Keychain::Failure>(); });
+    EXPECT_EQ(kept, APIKeySaveOutcome::saved(APIKeyLocation::keychain));
+    EXPECT_FALSE(fs::exists(keyFile()));
+}
+
 TEST_F(KeyStoreWithoutKeyring, SecretsFilesComeLast) {
     writeFile(root / "home" / ".config" / "secrets" / "secrets.env", "TELVANE_YOUTUBE_API_KEY=from-env-file\n");
     EXPECT_EQ(APIKeyStore::resolveWithLocation(),

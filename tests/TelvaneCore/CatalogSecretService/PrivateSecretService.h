@@ -26,9 +26,14 @@ namespace telvane::test {
 
 class PrivateSecretService {
 public:
+    // An unlocked login keyring, or none at all: the keyring a desktop
+    // session has when nothing unlocked it at login, with no prompt to make
+    // one (the bus starts no prompter), so every item it is given is refused.
+    enum class Login { unlocked, none };
+
     // Starts both daemons and waits until the keyring owns its bus name; on
     // any failure ready() is false and reason() says why.
-    PrivateSecretService() { start(); }
+    explicit PrivateSecretService(Login login = Login::unlocked) : login_(login) { start(); }
     ~PrivateSecretService() { stop(); }
     PrivateSecretService(const PrivateSecretService&) = delete;
     PrivateSecretService& operator=(const PrivateSecretService&) = delete;
@@ -44,6 +49,7 @@ public:
     }
 
 private:
+    Login login_;
     TempDir root_;
     pid_t busPid_ = -1;
     pid_t keyringPid_ = -1;
@@ -146,11 +152,12 @@ private:
         const fs::path keyringLog = root_ / "keyring.log";
         int passwordPipe[2];
         if (::pipe2(passwordPipe, O_CLOEXEC) != 0) return fail("no pipe");
-        keyringPid_ = spawn({keyringProgram, "--foreground", "--unlock", "--components=secrets",
-                             "--control-directory=" + (run / "keyring").string()},
-                            env, passwordPipe[0], -1, keyringLog);
+        std::vector<std::string> keyringArguments = {keyringProgram, "--foreground", "--components=secrets",
+                                                     "--control-directory=" + (run / "keyring").string()};
+        if (login_ == Login::unlocked) keyringArguments.push_back("--unlock");
+        keyringPid_ = spawn(keyringArguments, env, passwordPipe[0], -1, keyringLog);
         ::close(passwordPipe[0]);
-        const std::string password = "test";
+        const std::string password = login_ == Login::unlocked ? "test" : "";
         const bool sent =
             ::write(passwordPipe[1], password.data(), password.size()) == static_cast<ssize_t>(password.size());
         ::close(passwordPipe[1]);

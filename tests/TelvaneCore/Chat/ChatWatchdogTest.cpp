@@ -154,6 +154,17 @@ INSTANTIATE_TEST_SUITE_P(
              // Out of sight the clock restarts.
              silenceAt(10200, std::nullopt, false), silenceAt(10274, std::nullopt), silenceAt(10275, Verdict::silent),
              beatAt(10300, well, Verdict::healthy), silenceAt(10374, std::nullopt), silenceAt(10375, Verdict::silent)}},
+        Ladder{"ASilenceThatAReloadDoesNotEndIsRebuiltWithinTheRation",
+               {replacedAt(0), silenceAt(75, Verdict::silent), actAt(75, Verdict::silent, Action::reload),
+                replacedAt(75), silenceAt(150, Verdict::silent), actAt(150, Verdict::silent, Action::rationed),
+                // Held back, the next granted remedy is still the rebuild, and so is the one after it.
+                silenceAt(225, Verdict::silent), actAt(225, Verdict::silent, Action::heldForTyping, true),
+                actAt(225, Verdict::silent, Action::rebuild), replacedAt(225), silenceAt(300, Verdict::silent),
+                actAt(300, Verdict::silent, Action::rationed), silenceAt(375, Verdict::silent),
+                actAt(375, Verdict::silent, Action::rebuild),
+                // A beat: the page lives again, and its next silence starts with a reload.
+                beatAt(400, well, Verdict::healthy), silenceAt(475, Verdict::silent),
+                actAt(500, Verdict::silent, Action::reload)}},
         Ladder{"ARendererThatDiesUnseenReloadsWhenSeen",
                {diedAt(0, false, Action::none), seenAt(10, Action::reload), seenAt(20, Action::none),
                 diedAt(30, true, Action::rationed), diedAt(200, false, Action::none), seenAt(201, Action::reload)}},

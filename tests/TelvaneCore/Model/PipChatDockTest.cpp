@@ -46,6 +46,13 @@ TEST(PipChatDock, FitsFromEachModesMinimumHeight) {
     for (const auto& c : cases) EXPECT_EQ(PipChatDock::chatFits(c.height, c.mode), c.fits) << c.height;
 }
 
+TEST(PipChatDock, SaysWhyTheColumnCannotShow) {
+    EXPECT_EQ(PipChatDock::unavailableHelp(Mode::liveChat), "Make the window taller for live chat");
+    EXPECT_EQ(PipChatDock::unavailableHelp(Mode::comments), "Make the window taller for comments");
+    EXPECT_EQ(PipChatDock::unavailableHelp(Mode::liveChat, true), "No live chat beside a vertical video");
+    EXPECT_EQ(PipChatDock::unavailableHelp(Mode::comments, true), "No comments beside a vertical video");
+}
+
 TEST(PipChatDock, ChoosesASideWithHysteresis) {
     struct Case {
         const char* name;

@@ -48,8 +48,8 @@ TEST(OnboardingTexts, FrameAndButtons) {
     EXPECT_EQ(OnboardingTexts::sectionHeading("Added"), "ADDED");
     EXPECT_EQ(OnboardingTexts::loginTitle(), "Open Telvane when you log in");
     EXPECT_EQ(OnboardingTexts::notificationsHelp(),
-              "In System Settings, find Telvane under Notifications\nand turn on Allow Notifications.");
-    EXPECT_EQ(OnboardingTexts::menuBarTitle(), "Telvane lives in your menu bar");
+              "In your desktop's settings, find Notifications\nand turn them on for Telvane.");
+    EXPECT_EQ(OnboardingTexts::menuBarTitle(), "Telvane lives in your system tray");
     EXPECT_EQ(OnboardingTexts::rowHint(true, true), "Already following");
     EXPECT_EQ(OnboardingTexts::rowHint(true, false), "Untick");
     EXPECT_EQ(OnboardingTexts::rowHint(false, false), "Tick");

@@ -99,10 +99,12 @@ TEST(LockupTest, RowsPublishedTextAndMembersOnly) {
         {"metadataParts":[{"text":{"content":"1.2K views"}},{"text":{"content":"3 days ago"}}],
          "badges":[{"badgeViewModel":{"badgeStyle":"BADGE_MEMBERS_ONLY"}}]}]}}}}})");
     EXPECT_EQ(InnertubeParser::lockupPublishedText(lit.object(), kNow), "3 days ago");
+    EXPECT_EQ(InnertubeParser::lockupPublishedDate(lit.object(), kNow), RelativeTime::date("3 days ago", kNow));
     EXPECT_TRUE(InnertubeParser::lockupIsMembersOnly(lit.object()));
     JsonLiteral none(R"({"metadata":{"lockupMetadataViewModel":{"metadata":{"contentMetadataViewModel":{"metadataRows":[
         {"metadataParts":[{"text":{"content":"1.2K views"}}]}]}}}}})");
     EXPECT_EQ(InnertubeParser::lockupPublishedText(none.object(), kNow), std::nullopt);
+    EXPECT_EQ(InnertubeParser::lockupPublishedDate(none.object(), kNow), std::nullopt);
     EXPECT_FALSE(InnertubeParser::lockupIsMembersOnly(none.object()));
 }
 

@@ -92,6 +92,31 @@ TEST(SiteJSONTest, BrokenTextStaysUnreadable) {
     }
 }
 
+TEST(SiteJSONTest, PaddedStringsAreReadOnlyToTheirEnd) {
+    // A string with room past its end is read in place: whatever that room
+    // holds (here the rest of a longer text) is not part of the document.
+    // Nor is a text that ends early read past its end, however it is handed over.
+    const std::string whole = R"({"name":"cut","list":[1,2,3]} {"more":"after"} )";
+    const std::size_t end = whole.find('}') + 1;
+    for (const std::size_t room : {std::size_t{0}, readingPadding, readingPadding * 4}) {
+        std::string text;
+        text.reserve(whole.size() + room);
+        text = whole;
+        text.resize(end);
+        ASSERT_EQ(Text(text).padded(), text.capacity() - text.size() >= readingPadding) << room;
+        const auto doc = Document::open(text);
+        ASSERT_TRUE(doc) << room;
+        EXPECT_EQ(stringAt(doc->rootObject(), "name"), "cut");
+        EXPECT_EQ(arrayAt(doc->rootObject(), "list")->size(), 3u);
+        EXPECT_FALSE(hasMember(doc->rootObject(), "more"));
+
+        std::string open = text.substr(0, end - 1);  // the closing brace dropped
+        open.reserve(whole.size() + room);
+        EXPECT_FALSE(Document::open(open).has_value()) << room;
+        EXPECT_FALSE(Document::open(std::string_view(open)).has_value()) << room;
+    }
+}
+
 TEST(SiteJSONTest, DocumentsKeptOpenSurviveLaterReads) {
     // Parsers are reused on a thread: one still held must keep its own.
     auto first = Document::open(std::string_view(R"({"name":"first","list":[1,2,3]})"));

@@ -80,6 +80,17 @@ TEST(LocalPlaybackStaging, LinkPlantedAtThePageIsReplacedNotWrittenThrough) {
     EXPECT_EQ(test::readFile(elsewhere), "mine");
     EXPECT_FALSE(fs::is_symlink(d.staging / ".telvane-player.html"));
     EXPECT_EQ(test::readFile(d.staging / ".telvane-player.html"), page);
+
+    // So is a link planted at the staging folder: nothing lands where it led.
+    const fs::path other = d.root / "other";
+    fs::create_directories(other);
+    fs::remove_all(d.staging);
+    fs::create_directory_symlink(other, d.staging);
+    ASSERT_TRUE(S::writeLocalPlayerPage(d.folder, page));
+    EXPECT_FALSE(fs::is_symlink(d.staging));
+    EXPECT_EQ(test::readFile(d.staging / ".telvane-player.html"), page);
+    ASSERT_TRUE(S::stageSavedCopyLink(d.saved, "abcdef12345", d.folder));
+    EXPECT_TRUE(fs::is_empty(other));
 }
 
 TEST(LocalPlaybackStaging, HardLinkIsMadeReusedAndRenewed) {
@@ -112,7 +123,7 @@ TEST(LocalPlaybackStaging, HardLinkIsMadeReusedAndRenewed) {
 TEST(LocalPlaybackStaging, LinksLeadingToTheSavedFileAndTheFolder) {
     Downloads d;
     // The saved name is a symbolic link: the hard link goes to the file itself.
-    const fs::path real = d.root / "elsewhere" / "real.mp4";
+    const fs::path real = d.folder / "elsewhere" / "real.mp4";
     test::writeFile(real, "real bytes");
     const fs::path alias = d.folder / "Alias [zyxwvu98765].mp4";
     fs::create_symlink(real, alias);
@@ -120,6 +131,15 @@ TEST(LocalPlaybackStaging, LinksLeadingToTheSavedFileAndTheFolder) {
     ASSERT_TRUE(link);
     EXPECT_FALSE(fs::is_symlink(*link));
     EXPECT_EQ(inode(*link), inode(real));
+
+    // A link to a file outside the downloads folder is never linked in.
+    const fs::path outside = d.root / "elsewhere" / "private.mp4";
+    test::writeFile(outside, "private bytes");
+    const fs::path leak = d.folder / "Leak [leakleak123].mp4";
+    fs::create_symlink(outside, leak);
+    EXPECT_FALSE(S::stageSavedCopyLink(leak, "leakleak123", d.folder));
+    EXPECT_FALSE(fs::exists(d.staging / "leakleak123.mp4"));
+    EXPECT_EQ(fs::hard_link_count(outside), 1u);
 
     // A link planted at the link's name is replaced by the hard link.
     fs::remove(d.link);
@@ -193,6 +213,53 @@ TEST(LocalPlaybackStaging, SyncedFolderAllowsTheLinkOnlyWhenTheStagingIsIgnored)
     }
 }
 
+// A path that leads outside the downloads folder is refused with nothing
+// staged for it; one inside plays its file, the folder's links resolved.
+TEST(LocalPlaybackStaging, OnlyAFileInsideTheFolderIsStaged) {
+    Downloads d;
+    const fs::path outside = d.root / "Private";
+    test::writeFile(outside / "secret.mp4", "secret");
+    test::writeFile(outside / "clips" / "Clip [zyxwvu98765].mp4", "clip");
+    fs::create_symlink(outside / "secret.mp4", d.folder / "Alias [zyxwvu98765].mp4");
+    fs::create_symlink(outside / "nothing.mp4", d.folder / "Dangling [zyxwvu98765].mp4");
+    fs::create_directory_symlink(outside / "clips", d.folder / "Linked");
+    fs::create_directories(d.folder / "Uploader" / "Sub");
+    fs::create_directories(d.folder / "Folder [zyxwvu98765].mp4");
+    struct Case {
+        const char* name;
+        fs::path path;
+    };
+    const Case refused[] = {
+        {"a link to a file outside", d.folder / "Alias [zyxwvu98765].mp4"},
+        {"a link leading nowhere", d.folder / "Dangling [zyxwvu98765].mp4"},
+        {"a file in a linked folder", d.folder / "Linked" / "Clip [zyxwvu98765].mp4"},
+        {"climbing out with ..", d.folder / "Uploader" / ".." / ".." / "Private" / "secret.mp4"},
+        {"climbing out to a name not there", d.folder / ".." / "Gone [zyxwvu98765].mp4"},
+        {"the folder itself", d.folder},
+        {"a folder inside", d.folder / "Folder [zyxwvu98765].mp4"},
+    };
+    for (const auto& c : refused) {
+        const auto plan = S::stage(c.path.string(), "zyxwvu98765", d.folder, page);
+        ASSERT_FALSE(plan) << c.name;
+        EXPECT_EQ(plan.error(), S::Refusal::outsideFolder) << c.name;
+        EXPECT_FALSE(fs::exists(d.staging / "zyxwvu98765.mp4")) << c.name;
+    }
+    EXPECT_EQ(fs::hard_link_count(outside / "secret.mp4"), 1u);
+
+    // ".." that stays inside, and the folder reached through a link.
+    const fs::path through = d.root / "via";
+    fs::create_directory_symlink(d.folder, through);
+    for (const auto& path :
+         {d.folder / "Uploader" / "Sub" / ".." / ".." / d.saved.filename(), through / d.saved.filename()}) {
+        const auto plan = S::stage(path.string(), "abcdef12345", through, page);
+        ASSERT_TRUE(plan) << path;
+        EXPECT_EQ(plan->page, fs::canonical(d.staging) / ".telvane-player.html") << path;
+        EXPECT_EQ(plan->readAccess, fs::canonical(d.staging)) << path;
+        EXPECT_EQ(plan->playing, fs::canonical(d.link)) << path;
+        EXPECT_EQ(inode(d.link), inode(d.saved)) << path;
+    }
+}
+
 TEST(LocalPlaybackStaging, MissingCopyPlaysOnTheFolderGrantAndNoPageNoPlan) {
     Downloads d;
     const std::string gone = (d.folder / "Gone [zyxwvu98765].mp4").string();
@@ -200,7 +267,9 @@ TEST(LocalPlaybackStaging, MissingCopyPlaysOnTheFolderGrantAndNoPageNoPlan) {
     ASSERT_TRUE(plan);
     EXPECT_EQ(plan->readAccess, d.folder);
     EXPECT_EQ(plan->playing, gone);
-    EXPECT_FALSE(S::stage(d.saved.string(), "abcdef12345", d.folder, ""));
+    const auto noPage = S::stage(d.saved.string(), "abcdef12345", d.folder, "");
+    ASSERT_FALSE(noPage);
+    EXPECT_EQ(noPage.error(), S::Refusal::pageNotWritten);
     EXPECT_FALSE(fs::exists(d.link)) << "nothing is staged when the page cannot be";
 }
 

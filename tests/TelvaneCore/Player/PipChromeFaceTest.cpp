@@ -33,23 +33,36 @@ TEST(PipChromeFace, ButtonsFollowTheState) {
     const Case cases[] = {
         {"seen", [](PlayerState&) {}, B::seen, {"checkmark", "Seen — next episode"}},
         {"audio only off", [](PlayerState&) {}, B::audioOnly, {"speaker.wave.2", "Audio only"}},
-        {"audio only on", [](PlayerState& s) { s.setAudioOnly(true); }, B::audioOnly,
+        {"audio only on",
+         [](PlayerState& s) { s.setAudioOnly(true); },
+         B::audioOnly,
          {"speaker.wave.2.fill", "Show the picture (audio only is on)"}},
-        {"stats shown", [](PlayerState& s) { s.setShowsStats(true); }, B::stats,
+        {"stats shown",
+         [](PlayerState& s) { s.setShowsStats(true); },
+         B::stats,
          {"waveform.path.ecg.rectangle.fill", "Hide playback stats"}},
-        {"live, drawer in", [](PlayerState& s) { s.setStatus(chromeLiveRow("alpha", "Live")); }, B::chat,
+        {"live, drawer in",
+         [](PlayerState& s) { s.setStatus(chromeLiveRow("alpha", "Live")); },
+         B::chat,
          {"bubble.left", "Show live chat"}},
-        {"live, wanted open but drawer in", [](PlayerState& s) { s.setChatOpen(true); }, B::chat,
+        {"live, wanted open but drawer in",
+         [](PlayerState& s) { s.setChatOpen(true); },
+         B::chat,
          {"bubble.left", "Show live chat"}},
-        {"live, drawer out", [](PlayerState& s) { s.setChatDrawerOut(true); }, B::chat,
+        {"live, drawer out",
+         [](PlayerState& s) { s.setChatDrawerOut(true); },
+         B::chat,
          {"bubble.left.fill", "Hide live chat"}},
         {"comments, drawer out",
          [](PlayerState& s) {
              s.setStatus(chromeUploadRow());
              s.setChatDrawerOut(true);
          },
-         B::chat, {"text.bubble.fill", "Hide comments"}},
-        {"comments after the broadcast ended", [](PlayerState& s) { s.endBroadcast(); }, B::chat,
+         B::chat,
+         {"text.bubble.fill", "Hide comments"}},
+        {"comments after the broadcast ended",
+         [](PlayerState& s) { s.endBroadcast(); },
+         B::chat,
          {"text.bubble", "Show comments"}},
         {"pinned", [](PlayerState& s) { s.setPinned(true); }, B::pin, {"pin.fill", "Unpin to move the window"}},
         {"free", [](PlayerState&) {}, B::pin, {"pin", "Pin in place"}},
@@ -60,6 +73,19 @@ TEST(PipChromeFace, ButtonsFollowTheState) {
         c.set(state);
         EXPECT_EQ(PipChromeFace::button(c.button, state), c.expected) << c.name;
     }
+}
+
+// A chat that cannot show beside the window: the button says why and takes no click.
+TEST(PipChromeFace, TheChatButtonIsUnavailableWithItsReason) {
+    PlayerState state;
+    const std::optional<std::string> why("Make the window taller for live chat");
+    EXPECT_EQ(PipChromeFace::button(B::chat, state, why),
+              (PipChromeFace::ButtonFace{"bubble.left", "Make the window taller for live chat", false}));
+    state.endBroadcast();
+    EXPECT_EQ(PipChromeFace::button(B::chat, state, why).symbol, "text.bubble");
+    // Only the chat button has a reason to give.
+    EXPECT_TRUE(PipChromeFace::button(B::pin, state, why).enabled);
+    EXPECT_TRUE(PipChromeFace::button(B::chat, state).enabled);
 }
 
 TEST(PipChromeFace, TextsAndOptionalParts) {

@@ -28,7 +28,8 @@ struct Window {
         EXPECT_TRUE(report) << message.dump();
         if (!report) return {};
         std::vector<std::string> texts;
-        for (const auto& effect : PipReportHandlers::handle(*report, state, facts, known)) texts.push_back(effect.text());
+        for (const auto& effect : PipReportHandlers::handle(*report, state, facts, known))
+            texts.push_back(effect.text());
         return texts;
     }
 };
@@ -128,15 +129,34 @@ TEST(PipReportHandlers, AudioReports) {
         {"the user's level", "audio:unmuted:37", 80, plain, 37, changed},
         {"ours, within one step", "audio:unmuted:37:ours", 36, plain, 36, {}},
         {"ours, further off", "audio:unmuted:37:ours", 30, plain, 37, changed},
-        {"ours, with the badge", "audio:unmuted:37:ours", 30, badge, 37,
+        {"ours, with the badge",
+         "audio:unmuted:37:ours",
+         30,
+         badge,
+         37,
          {"showMuteBadge(false)", "refreshVolumeOsd", "schedulePrefsSave"}},
         {"ours, muted", "audio:muted:ours", 60, badge, 60, {"showMuteBadge(true)"}},
+        {"ours, silent", "audio:unmuted:0:ours", 0, badge, 0, {"showMuteBadge(true)"}},
+        {"ours, silent, at another level",
+         "audio:unmuted:0:ours",
+         30,
+         badge,
+         0,
+         {"showMuteBadge(true)", "refreshVolumeOsd", "schedulePrefsSave"}},
         {"the user muted", "audio:muted", 60, badge, 0, changed},
         {"while closing", "audio:unmuted:10", 60, [](PipReportFacts& f) { f.closing = true; }, 60, {}},
-        {"while the sleep timer fades", "audio:unmuted:10", 60, [](PipReportFacts& f) { f.sleepFading = true; }, 60,
+        {"while the sleep timer fades",
+         "audio:unmuted:10",
+         60,
+         [](PipReportFacts& f) { f.sleepFading = true; },
+         60,
          {}},
-        {"while a sleep restore waits", "audio:unmuted:10", 60,
-         [](PipReportFacts& f) { f.sleepRestorePending = true; }, 60, {}},
+        {"while a sleep restore waits",
+         "audio:unmuted:10",
+         60,
+         [](PipReportFacts& f) { f.sleepRestorePending = true; },
+         60,
+         {}},
         {"while the reveal ramps", "audio:unmuted:10", 60, [](PipReportFacts& f) { f.ramping = true; }, 60, {}},
     };
     for (const auto& c : cases) {
@@ -155,8 +175,8 @@ TEST(PipReportHandlers, QualityPickedInThePageMenu) {
         std::optional<double> menuOpenedAgo;
         bool userPick;
     };
-    for (const Case c : {Case{10, true}, Case{0, true}, Case{15, true}, Case{16, false}, Case{-1, false},
-                         Case{std::nullopt, false}}) {
+    for (const Case c :
+         {Case{10, true}, Case{0, true}, Case{15, true}, Case{16, false}, Case{-1, false}, Case{std::nullopt, false}}) {
         LogCapture log;
         Window run;
         if (c.menuOpenedAgo) run.facts.menuOpenedAt = t0 - *c.menuOpenedAgo;
@@ -168,7 +188,8 @@ TEST(PipReportHandlers, QualityPickedInThePageMenu) {
             EXPECT_TRUE(log.messages("player").empty());
         } else {
             EXPECT_TRUE(effects.empty());
-            EXPECT_EQ(log.messages("player"), std::vector<std::string>{"quality stepped to hd720 under ceiling hd1080"});
+            EXPECT_EQ(log.messages("player"),
+                      std::vector<std::string>{"quality stepped to hd720 under ceiling hd1080"});
         }
     }
     Window ours;
@@ -189,8 +210,9 @@ TEST(PipReportHandlers, HardwareDecodeOnlyGrows) {
     EXPECT_EQ(run.known, (YouTubeURL::CodecReport{true, false}));
     run.handle("decode:hw:0:1");
     EXPECT_EQ(run.known, (YouTubeURL::CodecReport{true, true}));
-    EXPECT_EQ(log.messages("player"), (std::vector<std::string>{"decode: the page reports hardware av1=true vp9=false",
-                                                                "decode: the page reports hardware av1=true vp9=true"}));
+    EXPECT_EQ(log.messages("player"),
+              (std::vector<std::string>{"decode: the page reports hardware av1=true vp9=false",
+                                        "decode: the page reports hardware av1=true vp9=true"}));
 }
 
 TEST(PipReportHandlers, StateWrites) {
@@ -249,9 +271,9 @@ TEST(PipReportHandlers, ResumePositionSavedAtMostEveryFifteenSeconds) {
 TEST(PipReportHandlers, DiagnosticLines) {
     LogCapture log;
     Window run;
-    for (const char* message : {"playback:restart:42.5", "playback:navfinish:4:1", "playback:adopted:1",
-                                "playback:ranged:large:?", "audio:stablevolume:off",
-                                R"(playback:switch:{"from":"a","to":"b","floor":"c","before":"d","after":"e"})"}) {
+    for (const char* message :
+         {"playback:restart:42.5", "playback:navfinish:4:1", "playback:adopted:1", "playback:ranged:large:?",
+          "audio:stablevolume:off", R"(playback:switch:{"from":"a","to":"b","floor":"c","before":"d","after":"e"})"}) {
         EXPECT_TRUE(run.handle(message).empty()) << message;
     }
     EXPECT_EQ(log.messages("player"), (std::vector<std::string>{

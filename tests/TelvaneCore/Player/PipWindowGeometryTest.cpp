@@ -22,6 +22,127 @@ TEST(PipLayout, OriginStacksInTheCorner) {
     EXPECT_EQ(PipLayout::origin(1, mainScreen, size, ScreenCorner::bottomLeft), (Point{20, 56}));
 }
 
+// A toast (428 by 168) 16 from the corner of `screen`, and the one stacked behind it.
+Rect toastIn(const Rect& screen, ScreenCorner corner, int index = 0) {
+    const double x = corner.isLeft() ? screen.minX() + 16 : screen.maxX() - 16 - 428;
+    const double y = corner.isBottom() ? screen.minY() + 16 + 184 * index : screen.maxY() - 16 - 168 - 184 * index;
+    return {x, y, 428, 168};
+}
+
+TEST(PipLayout, ANewWindowOpensClearOfToasts) {
+    const Size size{400, 225};
+    using C = ScreenCorner;
+    struct Case {
+        std::string name;
+        Rect screen;
+        C corner;
+        int index;
+        std::vector<Rect> toasts;
+        Rect expected;
+    };
+    const Rect shortScreen{0, 0, 1440, 420};
+    const Rect justTallEnough{0, 0, 1440, 441};
+    const Rect oneShort{0, 0, 1440, 440};
+    const Rect small{0, 0, 800, 420};
+    const Case cases[] = {
+        {"no toast: the corner slot", mainScreen, C::topRight, 0, {}, {1020, 655, 400, 225}},
+        {"top right: below the toast",
+         mainScreen,
+         C::topRight,
+         0,
+         {toastIn(mainScreen, C::topRight)},
+         {1020, 716 - 12 - 225, 400, 225}},
+        {"top left: below the toast",
+         mainScreen,
+         C::topLeft,
+         0,
+         {toastIn(mainScreen, C::topLeft)},
+         {20, 716 - 12 - 225, 400, 225}},
+        {"bottom left: above the toast, its resize bar too",
+         mainScreen,
+         C::bottomLeft,
+         0,
+         {toastIn(mainScreen, C::bottomLeft)},
+         {20, 184 + 12 + 16, 400, 225}},
+        {"bottom right: above the toast",
+         mainScreen,
+         C::bottomRight,
+         0,
+         {toastIn(mainScreen, C::bottomRight)},
+         {1020, 184 + 12 + 16, 400, 225}},
+        {"second window keeps its step in the stack",
+         mainScreen,
+         C::topRight,
+         1,
+         {toastIn(mainScreen, C::topRight)},
+         {1020, 716 - 12 - 36 - 225, 400, 225}},
+        {"two toasts: below both",
+         mainScreen,
+         C::topRight,
+         0,
+         {toastIn(mainScreen, C::topRight), toastIn(mainScreen, C::topRight, 1)},
+         {1020, 532 - 12 - 225, 400, 225}},
+        {"toast in another corner: the slot",
+         mainScreen,
+         C::topRight,
+         0,
+         {toastIn(mainScreen, C::topLeft)},
+         {1020, 655, 400, 225}},
+        {"toast on another screen: the slot",
+         mainScreen,
+         C::topRight,
+         0,
+         {toastIn(rightScreen, C::topLeft)},
+         {1020, 655, 400, 225}},
+        {"a window only touching the slot's edge",
+         mainScreen,
+         C::topRight,
+         0,
+         {{1020, 880, 400, 20}},
+         {1020, 655, 400, 225}},
+        {"a window under the resize bar only",
+         mainScreen,
+         C::topRight,
+         0,
+         {{1020, 640, 400, 10}},
+         {1020, 640 - 12 - 225, 400, 225}},
+        {"a window beside, by the chat handle only",
+         mainScreen,
+         C::topRight,
+         0,
+         {{990, 700, 20, 20}},
+         {1020, 700 - 12 - 225, 400, 225}},
+        {"just room below the toast, at the bottom margin",
+         justTallEnough,
+         C::topRight,
+         0,
+         {toastIn(justTallEnough, C::topRight)},
+         {1020, 20, 400, 225}},
+        {"no room below: beside the toast",
+         oneShort,
+         C::topRight,
+         0,
+         {toastIn(oneShort, C::topRight)},
+         {996 - 12 - 16 - 400, 440 - 20 - 225, 400, 225}},
+        {"short screen, bottom left: beside the toast",
+         shortScreen,
+         C::bottomLeft,
+         0,
+         {toastIn(shortScreen, C::bottomLeft)},
+         {16 + 428 + 12 + 16, 20, 400, 225}},
+        {"no room anywhere: covered least, on the screen",
+         small,
+         C::topRight,
+         0,
+         {toastIn(small, C::topRight)},
+         {380, 20, 400, 225}},
+    };
+    for (const auto& c : cases) {
+        const Rect frame = PipLayout::openingFrame(c.index, c.screen, size, c.corner, c.toasts);
+        EXPECT_EQ(frame, c.expected) << c.name;
+    }
+}
+
 TEST(PipLayout, Reachability) {
     struct Case {
         std::string name;

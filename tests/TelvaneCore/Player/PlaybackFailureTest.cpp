@@ -85,6 +85,9 @@ TEST(PlaybackFailureClassifier, CopyAndHint) {
               "Your computer cannot reach YouTube right now. Check the internet connection, then try again.");
     EXPECT_EQ(PlaybackFailureClassifier::copy(F::unavailable).watchTitle, "Open on YouTube");
     EXPECT_EQ(PlaybackFailureClassifier::copy(F::blocked).symbol, "hand.raised.fill");
+    // A saved copy that cannot play does not say the stream has gone; other failures read the same.
+    EXPECT_EQ(PlaybackFailureClassifier::copy(F::unavailable, true).headline, "This saved copy cannot play");
+    EXPECT_EQ(PlaybackFailureClassifier::copy(F::decoder, true), PlaybackFailureClassifier::copy(F::decoder));
     EXPECT_EQ(PlaybackFailureClassifier::trayHint(F::blocked),
               "YouTube is blocking this VPN \u2014 try another location");
     EXPECT_EQ(PlaybackFailureClassifier::trayHint(F::network), std::nullopt);

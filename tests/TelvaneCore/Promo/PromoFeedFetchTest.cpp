@@ -50,6 +50,41 @@ TEST(PromoFeedFetch, AcceptsOnlyAStatus200BodyWithinTheCap) {
     }
 }
 
+// A redirect stays on the feed's own host: another host, even the same
+// server under another name or another port of the same address, is refused
+// and never asked.
+TEST(PromoFeedFetch, ARedirectLeavesNeitherTheHostNorThePort) {
+    const std::string feed = R"({"version":1,"items":[]})";
+    LoopbackSite elsewhere;
+    elsewhere.server().Get(
+        ".*", [&](const httplib::Request&, httplib::Response& res) { res.set_content(feed, "application/json"); });
+    elsewhere.start();
+    LoopbackSite site;
+    const auto to = [](std::string location) {
+        return [location](const httplib::Request&, httplib::Response& res) { res.set_redirect(location); };
+    };
+    site.server().Get("/to-self", to("/promos.json"));
+    site.server().Get("/to-another-port", to(elsewhere.origin() + "/promos.json"));
+    site.server().Get("/to-another-name", [&site](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect("http://localhost:" + std::to_string(site.port()) + "/promos.json");
+    });
+    site.server().Get("/promos.json", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(feed, "application/json");
+    });
+    site.start();
+
+    EXPECT_EQ(PromoFeedFetch::fetch(site.origin() + "/to-self"), feed);
+    for (const char* path : {"/to-another-port", "/to-another-name"}) {
+        const auto body = PromoFeedFetch::fetch(site.origin() + path);
+        EXPECT_FALSE(body.has_value()) << path;
+    }
+    EXPECT_EQ(elsewhere.requestCount(), 0u);
+    std::vector<std::string> hosts;
+    for (const auto& r : site.requests())
+        if (r.path == "/promos.json") hosts.push_back(r.header("host"));
+    EXPECT_EQ(hosts, std::vector<std::string>{"127.0.0.1:" + std::to_string(site.port())});
+}
+
 TEST(PromoFeedFetch, NoServerIsAFailure) {
     std::string origin;
     {

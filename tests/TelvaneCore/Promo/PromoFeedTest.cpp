@@ -77,6 +77,66 @@ TEST(PromoFeed, RefusesItemsWithoutIdNameOrAllowedLink) {
     EXPECT_EQ(upper[0].url, "HTTPS://TELVANE.APP/Path");
 }
 
+// The feed's texts are someone else's: each shown one is kept to one line of
+// its own cap, and no direction control gets through to turn the banner's
+// text around.
+TEST(PromoFeed, ShownTextsAreCappedAndLoseTheirDirectionControls) {
+    const auto repeated = [](std::string_view piece, std::size_t times) {
+        std::string out;
+        for (std::size_t i = 0; i < times; ++i) out += piece;
+        return out;
+    };
+    const std::string rlo = "\u202E", lro = "\u202D", rli = "\u2067", pdi = "\u2069", rlm = "\u200F", lrm = "\u200E";
+    struct Case {
+        std::string label;
+        std::string key;
+        std::string raw;
+        std::optional<std::string> shown;  // none: the item is refused
+    };
+    const std::vector<Case> cases = {
+        {"a name of 100,000 characters", "name", std::string(100000, 'N'),
+         std::string(PromoFeed::nameCap - 1, 'N') + "…"},
+        {"a name just within its cap", "name", std::string(PromoFeed::nameCap, 'N'),
+         std::string(PromoFeed::nameCap, 'N')},
+        {"a thousand right-to-left overrides", "name", repeated(rlo, 1000) + "Lamp", "Lamp"},
+        {"only direction controls", "name", repeated(rlo + lro + rlm, 10), std::nullopt},
+        {"an override in the id", "id", "lamp" + rlo + "gnp.exe", "lampgnp.exe"},
+        {"isolates and marks in the line", "line", rli + "Dims" + pdi + " your " + lrm + "screen", "Dims your screen"},
+        {"a line broken in two", "line", "Plain budgets\n\nthat add up", "Plain budgets that add up"},
+        {"a long line", "line", std::string(5000, 'l'), std::string(PromoFeed::lineCap - 1, 'l') + "…"},
+        {"a long kicker", "kicker", std::string(300, 'K'), std::string(PromoFeed::kickerCap - 1, 'K') + "…"},
+        {"a price with a mark", "price", rlm + "$9" + rlo, "$9"},
+        {"a long price", "price", std::string(100, '9'), std::string(PromoFeed::priceCap - 1, '9') + "…"},
+        {"a long id", "id", std::string(1000, 'i'), std::string(PromoFeed::idCap - 1, 'i') + "…"},
+        {"the joiner of an emoji stays", "name", "\U0001F468\u200D\U0001F469 Lamp", "\U0001F468\u200D\U0001F469 Lamp"},
+    };
+    for (const Case& c : cases) {
+        Json item = goodItem("lamp");
+        item[c.key] = c.raw;
+        const auto items = single(item);
+        if (!c.shown) {
+            EXPECT_TRUE(items.empty()) << c.label;
+            continue;
+        }
+        ASSERT_EQ(items.size(), 1u) << c.label;
+        const PromoItem& read = items[0];
+        const std::string& got = c.key == "id"       ? read.id
+                                 : c.key == "name"   ? read.name
+                                 : c.key == "kicker" ? read.kicker
+                                 : c.key == "line"   ? read.line
+                                                     : read.price;
+        EXPECT_EQ(got, *c.shown) << c.label;
+        // A stored item read back again is unchanged.
+        EXPECT_EQ(PromoFeed::revalidated(items), items) << c.label;
+    }
+    // A cache written before the caps is held to them when it is read.
+    PromoItem old = PromoFeed::fallback().front();
+    old.name = rlo + std::string(100000, 'N');
+    const auto recapped = PromoFeed::revalidated({old});
+    ASSERT_EQ(recapped.size(), 1u);
+    EXPECT_EQ(recapped[0].name, std::string(PromoFeed::nameCap - 1, 'N') + "…");
+}
+
 TEST(PromoFeed, LeavesOutTheApplicationsOwnProduct) {
     struct Case {
         std::string id;

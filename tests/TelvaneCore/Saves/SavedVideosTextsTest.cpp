@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TelvaneCore/Saves/SaveSweep.h"
+
 namespace telvane {
 namespace {
 
@@ -55,6 +57,24 @@ TEST(SavedVideosTexts, ButtonsAndOffers) {
     // A build without a save button promises none.
     EXPECT_EQ(SavedVideosTexts::emptyList(true), "Nothing saved yet — press Save on a card and the file lands here.");
     EXPECT_EQ(SavedVideosTexts::emptyList(false).find("press Save"), std::string::npos);
+}
+
+// The hourly sweep says what it does at the days set, in the window and the pane alike.
+TEST(SavedVideosTexts, TheFooterSaysWhenWatchedSavesGo) {
+    const struct {
+        long days;
+        const char* rule;
+    } cases[] = {
+        {7, "Every hour, watched saves go to the Trash 7 days after you ticked them off."},
+        {1, "Every hour, watched saves go to the Trash a day after you ticked them off."},
+        {365, "Every hour, watched saves go to the Trash 365 days after you ticked them off."},
+        {0, "Watched saves stay until you move them to the Trash."},
+        {-2, "Watched saves stay until you move them to the Trash."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SaveSweep::watchedRule(c.days), c.rule) << c.days;
+        EXPECT_EQ(SavedVideosTexts::folderFooter(c.days), std::string(c.rule) + " Settings › Saves sets the days.");
+    }
 }
 
 }  // namespace

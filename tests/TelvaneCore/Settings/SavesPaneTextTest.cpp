@@ -15,6 +15,15 @@ TEST(SavesPaneText, RetentionText) {
     for (const auto& c : cases) EXPECT_EQ(SavesPaneText::retention(c.days), c.text) << c.days;
 }
 
+TEST(SavesPaneText, TheSavedFilesFooterFollowsTheDays) {
+    EXPECT_EQ(SavesPaneText::savedFilesFooter(7),
+              "Every hour, watched saves go to the Trash 7 days after you ticked them off. Unwatched files are never "
+              "touched; pieces of downloads that never finished go after a day.");
+    EXPECT_EQ(SavesPaneText::savedFilesFooter(0),
+              "Watched saves stay until you move them to the Trash. Unwatched files are never touched; pieces of "
+              "downloads that never finished go after a day.");
+}
+
 TEST(SavesPaneText, CookieRowsStartWithNone) {
     const std::vector<SavesPaneText::CookieRow> expected = {
         {std::nullopt, "None"},

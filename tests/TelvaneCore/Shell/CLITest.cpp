@@ -49,7 +49,7 @@ TEST(CLI, HelpTextExplainsEveryCommandAndOption) {
         if (first != std::string(18, ' ')) explained.insert(first.substr(0, first.find("  ")));
     }
     for (const char* name : {"menu", "once", "app", "log", "help", "--channels @a,@b", "--store <path>",
-                             "YOUTUBE_API_KEY", "TELVANE_SITE_ORIGIN", "0", "1", "2"})
+                             "YOUTUBE_API_KEY", "TELVANE_SITE_ORIGIN", "TELVANE_POLL_DEADLINE", "0", "1", "2"})
         EXPECT_TRUE(explained.contains(name)) << name;
     for (const char* alias : {"watch", "logs", "-h", "--help"})
         EXPECT_NE(CLI::helpText.find(alias), std::string_view::npos) << alias;

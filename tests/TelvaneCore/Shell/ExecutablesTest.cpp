@@ -4,6 +4,7 @@
 #include "TelvaneCore/Shell/CLI.h"
 #include "TelvaneCore/Shell/EmptyMenu.h"
 #include "TelvaneCore/Support/ProcessRunner.h"
+#include "TelvaneCore/Support/StopLink.h"
 #include "tests/TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "tests/TestSupport.h"
 
@@ -31,7 +32,7 @@ std::map<std::string, fs::perms> modes(const fs::path& folder) {
 class Executables : public ::testing::Test {
 protected:
     ProcessRunner::Outcome run(const fs::path& program, std::vector<std::string> arguments,
-                               std::map<std::string, std::string> extra = {}) {
+                               std::map<std::string, std::string> extra = {}, std::stop_token stop = {}) {
         ProcessRunner::Request request;
         request.program = program;
         request.arguments = std::move(arguments);
@@ -49,7 +50,7 @@ protected:
         };
         for (auto& [k, v] : extra) environment[k] = v;
         request.environment = std::move(environment);
-        auto outcome = ProcessRunner::run(request);
+        auto outcome = ProcessRunner::run(request, std::move(stop));
         if (!outcome) ADD_FAILURE() << outcome.error().description;
         return outcome ? *outcome : ProcessRunner::Outcome{};
     }
@@ -129,10 +130,12 @@ protected:
             {TELVANE_CLI_PATH, {}, {}, "telvane"},
         };
     }
-    ProcessRunner::Outcome poll(const Program& program, const std::string& origin) {
+    ProcessRunner::Outcome poll(const Program& program, const std::string& origin,
+                                std::map<std::string, std::string> extra = {}, std::stop_token stop = {}) {
         auto environment = program.environment;
         environment["TELVANE_SITE_ORIGIN"] = origin;
-        return run(program.path, program.arguments, environment);
+        for (auto& [k, v] : extra) environment[k] = v;
+        return run(program.path, program.arguments, environment, std::move(stop));
     }
 };
 
@@ -170,6 +173,34 @@ TEST_F(ExecutablesOnASite, AnUnreachableSiteFailsAndSaysWhy) {
         EXPECT_NE(outcome.out.find("headline: Quiet — no lives\n"), std::string::npos) << outcome.out;
         const std::string why = ": 1 of 1 channel could not be read:\n  1 × URL loading failed (cannotConnectToHost)";
         EXPECT_NE(outcome.err.find(program.name + why), std::string::npos) << program.name << "\n" << outcome.err;
+    }
+}
+
+// A site that takes every connection and never answers: the poll ends at its
+// deadline with every transfer cancelled, says so and exits 1, rather than
+// going on asking until the site lets go.
+TEST_F(ExecutablesOnASite, ASiteThatNeverAnswersEndsThePollAtItsDeadline) {
+    test::RawLoopbackServer silent([](test::RawLoopbackServer& server, int) {
+        while (server.pause(std::chrono::minutes(1))) {
+        }
+    });
+    copyState("state/tray");
+    for (const auto& program : polls()) {
+        const int before = silent.accepted();
+        // Not a measure of time: only ends a run that would otherwise never end.
+        const StopLink hung({}, std::chrono::seconds(45));
+        auto outcome = poll(program, silent.origin(), {{"TELVANE_POLL_DEADLINE", "1"}}, hung.token());
+        EXPECT_FALSE(outcome.cancelled) << program.name << " was still running long after its deadline";
+        EXPECT_EQ(outcome.status, 1) << program.name;
+        EXPECT_NE(outcome.out.find("headline: Quiet — no lives\n"), std::string::npos) << outcome.out;
+        const std::string why = program.name +
+                                ": the poll ended at its deadline of 1 s; the requests still open "
+                                "were cancelled\n" +
+                                program.name +
+                                ": 1 of 1 channel could not be read:\n  1 × no answer before the "
+                                "poll's deadline\n";
+        EXPECT_NE(outcome.err.find(why), std::string::npos) << program.name << "\n" << outcome.err;
+        EXPECT_GT(silent.accepted(), before) << program.name;
     }
 }
 

@@ -112,5 +112,38 @@ TEST(OneShotPoll, SummaryLines) {
                                         "  1 × " + probeText}));
 }
 
+// The variable can only shorten the poll; anything else keeps the tick's own deadline.
+TEST(OneShotPoll, DeadlineFromTheVariable) {
+    const std::vector<std::pair<std::optional<std::string_view>, double>> cases = {
+        {std::nullopt, Watcher::tickDeadline},
+        {"1", 1},
+        {"0.5", 0.5},
+        {"60", 60},
+        {"61", Watcher::tickDeadline},
+        {"0", Watcher::tickDeadline},
+        {"-3", Watcher::tickDeadline},
+        {"", Watcher::tickDeadline},
+        {"5s", Watcher::tickDeadline},
+        {"nan", Watcher::tickDeadline},
+        {"inf", Watcher::tickDeadline},
+    };
+    for (const auto& [value, seconds] : cases)
+        EXPECT_EQ(OneShotPoll::deadline(value), seconds) << value.value_or("(unset)");
+}
+
+// A poll its deadline cut short fails, and says so before the channels it could not read.
+TEST(OneShotPoll, ADeadlineThatEndedThePollFailsIt) {
+    OneShotPoll::Outcome outcome = OneShotPoll::run(AppState{}, std::make_shared<ScriptedCatalog>(), kT0);
+    outcome.reach = {2, 1, {{std::string(PollReach::deadlineReason), 1}}};
+    EXPECT_EQ(OneShotPoll::exitStatus(outcome), 0);
+    outcome.cutShort = true;
+    outcome.deadline = 1.5;
+    EXPECT_EQ(OneShotPoll::exitStatus(outcome), 1);
+    EXPECT_EQ(OneShotPoll::errorLines(outcome, "telvane"),
+              (std::vector<std::string>{
+                  "telvane: the poll ended at its deadline of 1.5 s; the requests still open were cancelled",
+                  "telvane: 1 of 2 channels could not be read:", "  1 × no answer before the poll's deadline"}));
+}
+
 }  // namespace
 }  // namespace telvane

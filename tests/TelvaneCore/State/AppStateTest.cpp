@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 
+#include "TelvaneCore/Catalog/DataAPIQuota.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Roster/GroupStore.h"
 #include "TelvaneCore/Roster/WatchList.h"
@@ -202,6 +203,67 @@ TEST(AppState, EveryFileEmptyOrTheWrongType) {
         EXPECT_EQ(state.settings, AppSettings::defaults()) << bytes;
         EXPECT_TRUE(state.history.isEmpty()) << bytes;
     }
+}
+
+// A cache file that is there but cannot be read (a folder in its place,
+// which no one can read, root included) loads as nothing, and the log says
+// which file and why; announced.json's loss is marked, a missing one's is not.
+TEST(AppState, ACacheFileThatCannotBeReadIsLoggedWithWhy) {
+    struct Case {
+        std::string_view file;
+        std::function<bool(const AppState&)> empty;
+    };
+    const std::vector<Case> cases = {
+        {SnapshotStore::filename, [](const AppState& s) { return s.snapshots.empty(); }},
+        {StreamSetStore::filename, [](const AppState& s) { return s.streamSets.empty(); }},
+        {SeenStore::filename, [](const AppState& s) { return s.seen.empty(); }},
+        {LiveStreamIdStore::filename, [](const AppState& s) { return s.liveStreamIds.ids.empty(); }},
+        {EpisodeStore::filename, [](const AppState& s) { return s.episodeUploads.empty(); }},
+        {HistoryStore::filename, [](const AppState& s) { return s.history.isEmpty(); }},
+        {AnnouncedStore::filename, [](const AppState& s) { return s.announced.entries.empty(); }},
+        {QuotaStore::filename, [](const AppState& s) { return !QuotaStore(s.directory).load(); }},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        copyState("good", dir.path());
+        const std::string name(c.file);
+        fs::remove(dir / name);
+        fs::create_directory(dir / name);
+        LogCapture capture;
+        const AppState state = AppState::load(StateDirectory{dir.path()}, kNow);
+        EXPECT_TRUE(c.empty(state)) << name;
+        EXPECT_TRUE(capture.contains("could not read " + name + ": Is a directory; going on without it"))
+            << name << "\n"
+            << ::testing::PrintToString(capture.messages("store"));
+        EXPECT_EQ(state.announced.unreadAtStart, c.file == AnnouncedStore::filename) << name;
+    }
+    TempDir fresh;
+    EXPECT_FALSE(AppState::load(StateDirectory{fresh.path()}, kNow).announced.unreadAtStart);
+    test::writeFile(fresh / "announced.json", "[]");
+    LogCapture capture;
+    EXPECT_TRUE(AppState::load(StateDirectory{fresh.path()}, kNow).announced.unreadAtStart);
+}
+
+// Whatever mode a state file was left with, the file a store writes in its
+// place is one the program can read back: the owner reads and writes it.
+TEST(AppState, EveryStoreWritesAFileItCanReadBack) {
+    TempDir dir;
+    copyState("good", dir.path());
+    const StateDirectory state{dir.path()};
+    LogCapture capture;
+    const AppState loaded = AppState::load(state, kNow);
+    const auto ownerReadsAndWrites = fs::perms::owner_read | fs::perms::owner_write;
+    for (const auto name : stateFiles) {
+        const fs::path file = dir / std::string(name);
+        fs::permissions(file, fs::perms::none);
+        ASSERT_TRUE(saveFile(state, loaded, name).has_value()) << name;
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, ownerReadsAndWrites) << name;
+    }
+    const fs::path quota = dir / std::string(QuotaStore::filename);
+    test::writeFile(quota, "{}");
+    fs::permissions(quota, fs::perms::none);
+    ASSERT_TRUE(QuotaStore(state).save(DataAPILedger{}).has_value());
+    EXPECT_EQ(fs::status(quota).permissions() & fs::perms::all, ownerReadsAndWrites);
 }
 
 // Loading what was saved and saving it again writes the very same bytes.

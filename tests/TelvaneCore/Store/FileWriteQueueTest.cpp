@@ -187,6 +187,30 @@ TEST(AtomicWrite, KeepsTheExistingPermissions) {
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// A file left unreadable, or readable to others only, comes back with the
+// owner's read and write added; every other bit stays.
+TEST(AtomicWrite, WhatIsWrittenCanBeReadBack) {
+    using P = fs::perms;
+    const std::pair<P, P> cases[] = {
+        {P::none, P::owner_read | P::owner_write},
+        {P::owner_write, P::owner_read | P::owner_write},
+        {P::owner_read | P::group_read | P::others_read,
+         P::owner_read | P::owner_write | P::group_read | P::others_read},
+        {P::owner_read | P::owner_write | P::group_read, P::owner_read | P::owner_write | P::group_read},
+    };
+    for (const auto& [before, after] : cases) {
+        TempDir dir;
+        const fs::path file = dir / "seen.json";
+        test::writeFile(file, "{}");
+        fs::permissions(file, before);
+        ASSERT_TRUE(writeFileAtomically(file, "{\"a\":{}}").has_value());
+        EXPECT_EQ(fs::status(file).permissions() & P::all, after) << static_cast<int>(before);
+    }
+    TempDir dir;
+    ASSERT_TRUE(createFileAtomically(dir / "made.json", "{}", P::none).has_value());
+    EXPECT_EQ(fs::status(dir / "made.json").permissions() & P::all, P::owner_read | P::owner_write);
+}
+
 // The guard runs on the queue, after the writes queued before it, and
 // decides whether the write happens at all.
 TEST(FileWriteQueue, GuardRunsOnTheQueueAfterEarlierWrites) {

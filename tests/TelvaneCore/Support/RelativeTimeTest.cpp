@@ -15,6 +15,14 @@ TEST(RelativeTimeTest, ReadsAgesAgainstNow) {
         {"now", kNow},
         {"  Just Now \n", kNow},
         {"45 minutes ago", kNow - 2700},
+        {"45 MINUTES AGO", kNow - 2700},
+        {"Ago 45 minutes ago", std::nullopt},  // only the first "ago" counts
+        {"45 minutes ago ago", kNow - 2700},
+        {"Gestreamt 45 minutes ago · 1,2 Mio.", kNow - 2700},
+        {"NOW", kNow},
+        {"ago", std::nullopt},
+        {"45 ago", std::nullopt},
+        {"45 minutes agone", std::nullopt},
         {"1 second ago", kNow - 1},
         {"3 hours ago", fromCivilUTC(2024, 5, 1, 7)},  // cut to the start of its hour
         {"streamed 3 hours ago", fromCivilUTC(2024, 5, 1, 7)},

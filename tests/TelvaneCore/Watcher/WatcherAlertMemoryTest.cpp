@@ -81,6 +81,22 @@ protected:
         bytes[bytes.size() / 2] = '\x01';
         folder.raw(name, bytes);
     }
+    // Every cache file made unreadable for the next start: a folder in its
+    // place, which no one can read, root included.
+    void makeCachesUnreadable() {
+        for (const char* name : cacheFiles) {
+            fs::remove(folder.path() / name);
+            fs::create_directory(folder.path() / name);
+        }
+    }
+    // And readable again, so the caches can be saved after the start.
+    void makeCachesWritable() {
+        for (const char* name : cacheFiles) fs::remove(folder.path() / name);
+    }
+
+    static constexpr const char* cacheFiles[] = {"snapshots.json", "streamsets.json", "seen.json",
+                                                 "episodes.json",  "history.json",    "livestreamids.json",
+                                                 "announced.json"};
 
     StateFolder folder;
     std::shared_ptr<ScriptedCatalog> catalog = std::make_shared<ScriptedCatalog>();
@@ -144,6 +160,37 @@ TEST_F(AlertMemory, AnOutageARestartOverDamagedCachesAndRelistingsAnnounceEachSt
                         {Kind::newDailyUpload, "gamma", "gammaUp01"},
                         {Kind::ended, "alpha", "alphaLive1"},
                         {Kind::wentLive, "alpha", "alphaLive2"},
+                        {Kind::wentLive, "beta", "betaSched1"},
+                    }));
+}
+
+// A start over caches that could not be read, the record of announcements
+// among them: what is on at the first tick was told before and is only
+// noted; what changes afterwards is told.
+TEST_F(AlertMemory, AStartOverCachesThatCannotBeReadTellsNothingAgain) {
+    const Date betaStart = kT0 + 6 * 3600;
+    answer("alpha", live("alpha", "alphaLive1", kT0 - 900));
+    answer("beta", upcoming("beta", "betaSched1", betaStart));
+    catalog->script(
+        [&](ScriptedCatalog::Answers& a) { a.latestUpload["gamma"] = upload("gamma", "gammaUp01", kT0 - 600); });
+    for (int i = 0; i < 2; ++i) tick();
+
+    makeCachesUnreadable();
+    start();
+    makeCachesWritable();
+    for (int i = 0; i < 3; ++i) tick(/*force=*/i == 0);
+
+    // A plain restart after that: the record was saved again.
+    start();
+    tick(/*force=*/true);
+
+    answer("beta", live("beta", "betaSched1", now - 30));
+    for (int i = 0; i < 2; ++i) tick(/*force=*/i == 0);
+
+    EXPECT_EQ(told, (std::vector<Told>{
+                        {Kind::wentLive, "alpha", "alphaLive1"},
+                        {Kind::becameUpcoming, "beta", "betaSched1"},
+                        {Kind::newDailyUpload, "gamma", "gammaUp01"},
                         {Kind::wentLive, "beta", "betaSched1"},
                     }));
 }

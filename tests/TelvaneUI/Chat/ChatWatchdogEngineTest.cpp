@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScopeGuard>
+#include <QWebEnginePage>
+
+#include <signal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,16 +30,32 @@ namespace {
 // The stand-in chat site, started for each test.
 struct ChatSite {
     LoopbackSite site;
-    ChatSite() {
-        serveStandInChatPage(site);
+    explicit ChatSite(std::shared_ptr<StandInChatHangs> hangs = nullptr) {
+        serveStandInChatPage(site, std::move(hangs));
         site.start();
     }
     ~ChatSite() { site.stop(); }
-    long chatPageLoads() const {
+    long requestsTo(const std::string& path) const {
         const auto all = site.requests();
-        return std::count_if(all.begin(), all.end(), [](const ReceivedRequest& r) { return r.path == "/live_chat"; });
+        return std::count_if(all.begin(), all.end(), [&](const ReceivedRequest& r) { return r.path == path; });
     }
+    long chatPageLoads() const { return requestsTo("/live_chat"); }
 };
+
+// The process id of the chat's renderer; 0 without one.
+qint64 rendererOf(const ChatWindow& chat) {
+    const auto* engine = dynamic_cast<const EngineWebView*>(chat.web.get());
+    return engine && engine->page() ? engine->page()->renderProcessPid() : 0;
+}
+
+// The process runs; one that ended and waits for its parent does not.
+bool processRuns(qint64 pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(stat, text);
+    const auto name = text.rfind(')');
+    return name != std::string::npos && name + 2 < text.size() && text[name + 2] != 'Z';
+}
 
 // A heartbeat now, without waiting out its 30 s.
 const QString beatNow = QStringLiteral("window.__telChatHeartbeat.beat(), true");
@@ -69,6 +91,49 @@ TEST(ChatWatchdogEngine, AChatThatFallsBehindIsNudgedAndASilentOneReloaded) {
     EXPECT_TRUE(rig.waitForPage(QStringLiteral("typeof window.__telChatHeartbeat.beat === 'function' && "
                                                "window.__standInChat.count < 30"),
                                 Json(true)));
+}
+
+TEST(ChatWatchdogEngine, AChatPageThatHangsItsRendererEndsInAFreshOneWithinTheRation) {
+    auto hangs = std::make_shared<StandInChatHangs>();
+    hangs->pages = 1;
+    ChatSite chat(hangs);
+    auto clock = std::make_shared<FakeScheduler>();
+    EngineChatRig rig(chat.site.origin(), clock);
+    LogCapture log;
+    rig.chat->load("hungChat01", PipChatDock::Mode::liveChat);
+    ASSERT_TRUE(waitUntil([&] { return rig.chat->isDrawerVisible(); }));
+    // The page loaded, told the site, and its script loops for ever.
+    ASSERT_TRUE(waitUntil([&] { return chat.requestsTo("/live_chat/hang") == 1; }));
+    const qint64 hung = rendererOf(*rig.chat);
+    ASSERT_GT(hung, 0);
+    // However the test ends, the spinning renderer does not outlive it.
+    const auto sweep = qScopeGuard([hung] {
+        if (processRuns(hung)) ::kill(static_cast<pid_t>(hung), SIGKILL);
+    });
+
+    // No heartbeat for 75 s: a reload, which the hung renderer never takes.
+    clock->advance(75);
+    ASSERT_TRUE(log.contains("chat watchdog hungChat01 reload for silent: no beat"));
+    ASSERT_TRUE(waitUntil([&] { return chat.chatPageLoads() == 2; }));
+    // Still silent: the ration holds the next remedy back to two minutes
+    // after the reload; then a new view in a new renderer.
+    clock->advance(75);
+    EXPECT_TRUE(log.contains("chat watchdog hungChat01 rationed for silent: no beat"));
+    clock->advance(75);
+    EXPECT_TRUE(log.contains("chat watchdog hungChat01 rebuild for silent: no beat"));
+    ASSERT_TRUE(rig.waitForPage(QStringLiteral("typeof window.__telChatHeartbeat.beat === 'function' && "
+                                               "window.__standInChat.count > 0"),
+                                Json(true)));
+    const qint64 fresh = rendererOf(*rig.chat);
+    EXPECT_GT(fresh, 0);
+    EXPECT_NE(fresh, hung);
+    EXPECT_TRUE(waitUntil([&] { return !processRuns(hung); })) << "the hung renderer still runs";
+    EXPECT_EQ(chat.chatPageLoads(), 3);
+    // The new page's heartbeat reaches the watchdog again.
+    const std::int64_t beats = rig.chat->watchdog.beats;
+    ASSERT_TRUE(rig.waitForPage(beatNow, Json(true)));
+    EXPECT_TRUE(waitUntil([&] { return rig.chat->watchdog.beats > beats; }));
+    EXPECT_FALSE(log.contains("processDied"));
 }
 
 TEST(ChatTapEngine, TheTapHandsOnTheStandInPagesMessages) {

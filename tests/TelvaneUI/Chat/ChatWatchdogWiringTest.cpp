@@ -103,6 +103,8 @@ TEST(ChatWatchdogWiring, ASilentChatIsReloadedOnlyWhileItIsSeen) {
                   "chat watchdog abcdefghijk reload for silent: no beat",
               }));
     EXPECT_EQ(rig.requests(), 2);
+    // The reloaded page beats again.
+    ASSERT_TRUE(rig.beat(PageBeat{}));
 
     // Time out of sight does not count.
     rig.log.clear();
@@ -210,6 +212,35 @@ TEST(ChatWatchdogWiring, APaintStallIsNudgedThenReloadedThenRebuiltInPlace) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     rig.clock->advance(75);
     EXPECT_EQ(rig.watchdogLines().back(), "chat watchdog abcdefghijk rationed for silent: no beat");
+}
+
+TEST(ChatWatchdogWiring, ASilenceThatAReloadDoesNotEndGetsANewView) {
+    WatchRig rig;
+    rig.chat->load(watchedVideo, Mode::liveChat);
+    FakeWebView* hung = rig.view;
+    rig.clock->advance(75);
+    EXPECT_EQ(rig.watchdogLines().back(), "chat watchdog abcdefghijk reload for silent: no beat");
+    EXPECT_EQ(rig.requests(), 2);
+    // Still no beat: the ration first, then the view goes with its renderer.
+    rig.clock->advance(75);
+    EXPECT_EQ(rig.watchdogLines().back(), "chat watchdog abcdefghijk rationed for silent: no beat");
+    rig.clock->advance(75);
+    EXPECT_EQ(rig.watchdogLines().back(), "chat watchdog abcdefghijk rebuild for silent: no beat");
+    ASSERT_NE(rig.view, hung);
+    EXPECT_EQ(rig.chat->web.get(), rig.view);
+    EXPECT_TRUE(hung->handlerNames().isEmpty());
+    ASSERT_EQ(rig.view->requests().size(), 1);
+    EXPECT_EQ(rig.view->requests().front().url, hung->requests().front().url);
+    // The old view's renderer ending is no death of the chat's own.
+    hung->killRenderer();
+    EXPECT_FALSE(rig.log.contains("processDied"));
+
+    // The new page beats: its next silence is met with a reload again.
+    rig.clock->advance(30);
+    ASSERT_TRUE(rig.beat(PageBeat{}));
+    rig.clock->advance(150);
+    EXPECT_EQ(rig.watchdogLines().back(), "chat watchdog abcdefghijk reload for silent: no beat");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(ChatWatchdogWiring, TheTimerEndsWithTheWindow) {

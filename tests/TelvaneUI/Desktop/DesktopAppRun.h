@@ -4,6 +4,7 @@
 // its output in a log file of its own, a clean quit on SIGTERM, and a kill
 // if the test leaves it running.
 
+#include <QMenu>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -11,12 +12,14 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DesktopSession.h"
+#include "TelvaneCore/Shell/TrayHosting.h"
 
 namespace telvane::test {
 
@@ -49,6 +52,66 @@ inline std::optional<DesktopSession::Window> iconInTopTray(const DesktopSession&
         return w.frame.width() <= 32 && w.frame.height() <= 32 && w.frame.width() > 1 &&
                w.frame.bottom() < DesktopSession::topTrayHeight;
     });
+}
+
+// The tray panel, shown: a window of the panel's width.
+inline std::optional<DesktopSession::Window> trayPanelOn(const DesktopSession& desktop) {
+    return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
+        return w.frame.width() == static_cast<int>(TrayHosting::panelWidth);
+    });
+}
+
+// The settings window, titled by the pane it shows.
+inline std::optional<DesktopSession::Window> settingsWindowOn(const DesktopSession& desktop,
+                                                              const std::string& pane = "Channels") {
+    return desktop.viewable(pane, [](const DesktopSession::Window& w) { return w.frame.width() >= 680; });
+}
+
+// The tray's menu while it is open under the icon at the top.
+inline std::optional<DesktopSession::Window> trayMenuOnScreen(const DesktopSession& desktop) {
+    return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
+        return w.frame.top() >= DesktopSession::topTrayHeight - 2 && w.frame.width() > 100 && w.frame.width() < 400 &&
+               w.frame.height() > 60 && w.frame.height() < 320;
+    });
+}
+
+// The tray's menu's items, in order, as the program builds it: where the
+// item `at` (0 first) sits in the menu's window.
+inline QPoint trayMenuItem(int at) {
+    QMenu menu;
+    for (const char* title :
+         {"Clear Alerts", "Settings\u2026", "Saved Videos\u2026", "Run Setup\u2026", "Check for Updates\u2026"}) {
+        menu.addAction(QString::fromUtf8(title));
+    }
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Quit Telvane"));
+    menu.ensurePolished();
+    menu.adjustSize();
+    return menu.actionGeometry(menu.actions().at(at)).center();
+}
+inline constexpr int settingsItem = 1;
+inline constexpr int savedVideosItem = 2;
+
+// A right click on the icon and a click on the menu's item `at`, again
+// until the menu has shown (a tray may take the first click for itself).
+inline bool pickTrayMenuItem(DesktopSession& desktop, const DesktopSession::Window& icon, int at,
+                             const std::function<bool()>& done) {
+    return eventually([&] {
+        if (done()) return true;
+        const QPoint centre = icon.frame.center();
+        desktop.run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
+        std::optional<DesktopSession::Window> menu;
+        if (!eventually([&] { return (menu = trayMenuOnScreen(desktop)).has_value(); }, 3000)) return false;
+        desktop.click(menu->frame.topLeft() + trayMenuItem(at));
+        return eventually(done, 3000);
+    });
+}
+
+// "Settings…" from the status icon's menu; the window, showing its first pane.
+inline bool openSettingsFromTrayMenu(DesktopSession& desktop, const DesktopSession::Window& icon,
+                                     std::optional<DesktopSession::Window>& window) {
+    return pickTrayMenuItem(desktop, icon, settingsItem,
+                            [&] { return (window = settingsWindowOn(desktop)).has_value(); });
 }
 
 class DesktopAppRun {

@@ -236,6 +236,19 @@ public:
         });
     }
 
+    // A screenshot once `area` is drawn and has stopped changing (a page
+    // that slides in has come to rest): two shots in a row alike there.
+    bool screenshotWhenSettled(const fs::path& file, const QRect& area) {
+        QImage last;
+        return screenshotWhenDrawn(file, area) && eventually([&] {
+                   if (!screenshot(file)) return false;
+                   const QImage shot = QImage(QString::fromStdString(file.string())).copy(area);
+                   const bool same = shot == last;
+                   last = shot;
+                   return same;
+               });
+    }
+
     // ---- Another program's window ----
 
     // An ordinary window of another program, named `name`, shown until the session ends.

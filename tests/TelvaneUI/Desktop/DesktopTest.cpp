@@ -25,6 +25,7 @@
 #include "DesktopAppRun.h"
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
+#include "TelvaneCore/Player/PipMemoryStore.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
 #include "TelvaneUI/Web/WebEngineSetup.h"
 
@@ -194,6 +195,29 @@ int displayedNotifications(DesktopSession& desktop) {
     return out.trimmed().toInt();
 }
 
+// A toast card's window: the program's name, the card's fixed size.
+std::optional<Window> toastOn(const DesktopSession& desktop) {
+    return desktop.viewable("Telvane", [](const Window& w) { return w.frame.size() == QSize(428, 168); });
+}
+
+// The toast once it has slid in and rests: the same frame on several reads in a row.
+std::optional<Window> restingToast(const DesktopSession& desktop) {
+    std::optional<Window> last;
+    int same = 0;
+    eventually([&] {
+        const auto now = toastOn(desktop);
+        same = now && last && now->frame == last->frame ? same + 1 : 0;
+        last = now;
+        return same >= 5;
+    });
+    return same >= 5 ? last : std::nullopt;
+}
+
+std::string frameText(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
 }  // namespace
 
 // A top tray (trayer) and no window manager: nothing gives the panel the
@@ -355,7 +379,9 @@ TEST(Desktop, WithoutATrayASecondStartOpensThePanel) {
 
 // A player window of the program, back from the last run's record: with the
 // keyboard it fills the screen on Shift+Return and comes back on the next.
-TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
+// Dragged by its bar, it is remembered where it was left while the program
+// still runs: a crash after the move does not lose the place.
+TEST(Desktop, APlayerWindowFillsTheScreenComesBackAndIsRememberedWhereItIsDragged) {
     DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
     if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
     StandInSite site;
@@ -394,6 +420,73 @@ TEST(Desktop, APlayerWindowFillsTheScreenAndComesBack) {
     ASSERT_TRUE(desktop.key("shift+Return"));
     EXPECT_TRUE(playerAt(windowed)) << windowsOf(desktop) << app.log();
     EXPECT_TRUE(app.logged("full screen: exit (key) " + std::string(liveVideo))) << app.log();
+
+    // Press on the bar (beside the grip, left of the title), drag, let go.
+    const QPoint grip(windowed.left() + 40, windowed.top() + 14);
+    const QPoint by(-160, 120);
+    ASSERT_TRUE(desktop.movePointer(grip));
+    ASSERT_TRUE(desktop.run("xdotool", {"mousedown", "1"}));
+    for (int step = 1; step <= 4; ++step) ASSERT_TRUE(desktop.movePointer(grip + by * step / 4));
+    ASSERT_TRUE(desktop.run("xdotool", {"mouseup", "1"}));
+    const QRect dragged = windowed.translated(by);
+    ASSERT_TRUE(playerAt(dragged)) << windowsOf(desktop) << app.log();
+    // The one channel's remembered place, as "pip.json" has it now.
+    const StateDirectory state{app.home() / "data" / "Telvane"};
+    const auto rememberedX = [&]() -> std::optional<double> {
+        const auto memory = PipMemoryStore(state).loadIfReadable();
+        if (!memory) return std::nullopt;
+        for (const auto& [key, prefs] : *memory) {
+            if (prefs.frame) return prefs.frame->x;
+        }
+        return std::nullopt;
+    };
+    EXPECT_TRUE(eventually([&] { return rememberedX() == static_cast<double>(dragged.x()); }))
+        << "remembered x " << rememberedX().value_or(-1) << app.log();
+    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-dragged.png", dragged));
+
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// The channel goes live with toasts on, in the corner where players open
+// too: a click on the toast's thumbnail opens the stream in a player window,
+// which opens clear of the toast still on screen.
+TEST(Desktop, APlayerOpenedFromAToastOpensClearOfIt) {
+    DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = true});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    StandInSite site;
+    site.serveWatchPage();
+    TelvaneRun app(desktop, site.origin(), nullptr, [](const fs::path& state) {
+        writeFile(state / "settings.json",
+                  R"({"toastsEnabled": true, "toastCorner": "bottomRight", "showsPromoBanner": false})");
+    });
+    ASSERT_TRUE(eventually([&] { return toastOn(desktop).has_value(); }, 60000))
+        << windowsOf(desktop) << site.asked() << app.log();
+    const std::optional<Window> toast = restingToast(desktop);
+    ASSERT_TRUE(toast) << windowsOf(desktop);
+    const QRect screen(0, 0, DesktopSession::width, DesktopSession::height - DesktopSession::bottomTrayHeight);
+    EXPECT_TRUE(screen.contains(toast->frame)) << frameText(toast->frame);
+    EXPECT_GT(toast->frame.center().x(), DesktopSession::width / 2) << "in the bottom right corner";
+    EXPECT_GT(toast->frame.center().y(), DesktopSession::height / 2) << "in the bottom right corner";
+
+    // The thumbnail plays: 18 in from the card's edge, 128 by 96, centred in its height.
+    ASSERT_TRUE(desktop.click(toast->frame.topLeft() + QPoint(18 + 64, 84)));
+    std::optional<Window> player;
+    ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
+        << windowsOf(desktop) << app.log();
+    ASSERT_TRUE(eventually([&] { return app.logged(std::string("open: REVEAL ") + liveVideo); }, 60000)) << app.log();
+    player = playerOn(desktop);
+    ASSERT_TRUE(player);
+    const auto shownToast = toastOn(desktop);
+    ASSERT_TRUE(shownToast) << "the play control leaves the toast on screen\n" << windowsOf(desktop);
+    EXPECT_TRUE(screen.contains(player->frame)) << frameText(player->frame);
+    EXPECT_FALSE(player->frame.intersects(shownToast->frame))
+        << "player " << frameText(player->frame) << ", toast " << frameText(shownToast->frame);
+    // Nor do the bars that hang beside the player.
+    for (const Window& w : desktop.windows("Telvane")) {
+        if (!w.viewable || w.id == shownToast->id) continue;
+        EXPECT_FALSE(w.frame.intersects(shownToast->frame)) << frameText(w.frame) << " covers the toast";
+    }
+    EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-beside-toast.png", player->frame));
 
     EXPECT_TRUE(app.quits()) << app.log();
 }

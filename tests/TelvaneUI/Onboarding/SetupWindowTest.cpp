@@ -244,5 +244,30 @@ TEST(MenuBarPage, ShowsTheFourHintsInOrderWhateverTheModelHolds) {
     ASSERT_EQ(page.hintLabels().size(), 4);
     EXPECT_TRUE(page.hintLabels()[0]->text().contains("Sign in to YouTube"));
     EXPECT_TRUE(page.hintLabels()[3]->text().contains("Plugins"));
-    EXPECT_EQ(page.sketch()->accessibleName(), "The Telvane icon, near the right-hand end of the menu bar");
+    EXPECT_EQ(page.sketch()->accessibleName(), "The Telvane icon in the system tray, near the end of the panel");
+}
+
+// What the window shows on every page, with notifications refused too, and
+// what a screen reader reads: the places of a Linux desktop, never another's.
+TEST(SetupWindow, EveryPageNamesThePlacesOfALinuxDesktop) {
+    SetupInputs inputs;
+    inputs.notifications = SetupNotificationAuthorization::denied;
+    SetupRig rig(inputs);
+    QStringList shown;
+    for (const auto step : {OnboardingStep::channels, OnboardingStep::alerts, OnboardingStep::menuBar}) {
+        rig.model().setStep(step);
+        for (QWidget* widget : rig.window->findChildren<QWidget*>()) {
+            if (const auto* label = qobject_cast<QLabel*>(widget)) shown << label->text();
+            if (const auto* button = qobject_cast<QAbstractButton*>(widget)) shown << button->text();
+            shown << widget->accessibleName() << widget->toolTip();
+        }
+    }
+    const QString all = shown.join(QLatin1Char('\n'));
+    for (const char* elsewhere :
+         {"menu bar", "Applications", "System Settings", "this Mac", "Dock", "macOS", "top of your screen"}) {
+        EXPECT_FALSE(all.contains(QLatin1String(elsewhere), Qt::CaseInsensitive)) << elsewhere;
+    }
+    for (const char* here : {"system tray", "application menu or launcher", "start Telvane again"}) {
+        EXPECT_TRUE(all.contains(QLatin1String(here))) << here;
+    }
 }

@@ -250,5 +250,18 @@ TEST(OverlayPictures, FailureCardLightAndDark) {
         }
 }
 
+TEST(OverlayPictures, ASavedCopysFailureCardLightAndDark) {
+    for (const OverlayLook& look : overlayLooks) {
+        OverlayHost host(look.palette);
+        FailureCard card(look.palette, &host.window);
+        card.setGeometry(QRect(QPoint(0, 0), overlayWindow));
+        card.setFailure(PlaybackFailure::unavailable, true, true);
+        card.show();
+        const QImage picture = host.grab();
+        EXPECT_FALSE(isOneColour(picture));
+        EXPECT_TRUE(savePicture("player-failure-saved-copy-" + std::string(look.name), picture));
+    }
+}
+
 }  // namespace
 }  // namespace telvane

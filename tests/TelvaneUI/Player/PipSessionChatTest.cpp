@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QToolButton>
+
 #include "../Chat/DrawerFakes.h"
 #include "PlayerRig.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 
 namespace telvane::test {
@@ -91,6 +94,56 @@ TEST(PipSessionChat, TheChatButtonTogglesAndTheCloseTakesEveryChat) {
     EXPECT_EQ(rig.session().drawer().parkedChat(), nullptr);
     EXPECT_TRUE(rig.bar->torn);
     EXPECT_TRUE(log.contains("parked chat released (the window closed)"));
+}
+
+// The bar's chat button once the window's changes are drawn.
+QToolButton* chatButton(const PipSession& session) {
+    QCoreApplication::processEvents();
+    return session.chrome()->button(PipChromeBar::Button::chat);
+}
+
+// At the default size the live chat has no room: the button says so and
+// takes no click; made taller, it opens the chat. Comments need less room.
+TEST(PipSessionChat, TheChatButtonSaysWhenTheWindowIsTooShortForTheChat) {
+    ChatSessionRig rig;
+    PlayerWindow& window = *rig.session().window();
+    window.show();
+    window.setFrame(Rect{200, 300, 400, 225});
+    QToolButton* chat = chatButton(rig.session());
+    ASSERT_NE(chat, nullptr);
+    EXPECT_FALSE(chat->isEnabled());
+    EXPECT_EQ(chat->toolTip(), QStringLiteral("Make the window taller for live chat"));
+    clickOn(*chat);
+    EXPECT_TRUE(rig.chats.empty());
+    EXPECT_FALSE(rig.session().state().sideColumnOpen());
+
+    window.setFrame(Rect{200, 300, 640, 360});
+    chat = chatButton(rig.session());
+    EXPECT_TRUE(chat->isEnabled());
+    EXPECT_EQ(chat->toolTip(), QStringLiteral("Show live chat"));
+    clickOn(*chat);
+    EXPECT_EQ(rig.chats.size(), 1u);
+    EXPECT_TRUE(rig.session().state().chatDrawerOut());
+    EXPECT_EQ(chatButton(rig.session())->toolTip(), QStringLiteral("Hide live chat"));
+    clickOn(*chatButton(rig.session()));
+    EXPECT_FALSE(rig.session().state().sideColumnOpen());
+
+    // Comments fit the default size.
+    rig.session().state().setBroadcastEnded(true);
+    window.setFrame(Rect{200, 300, 400, 225});
+    chat = chatButton(rig.session());
+    EXPECT_TRUE(chat->isEnabled());
+    EXPECT_EQ(chat->toolTip(), QStringLiteral("Show comments"));
+}
+
+TEST(PipSessionChat, AVerticalWindowsChatButtonSaysItHasNoChat) {
+    SessionRig rig("abcdefghijk", GroupMode::shorts, PipAspect::vertical);
+    rig.open();
+    rig.session->window()->show();
+    QToolButton* chat = chatButton(*rig.session);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_FALSE(chat->isEnabled());
+    EXPECT_EQ(chat->toolTip(), QStringLiteral("No live chat beside a vertical video"));
 }
 
 TEST(PipSessionChat, AConfirmedEndTurnsTheChatIntoCommentsOnce) {

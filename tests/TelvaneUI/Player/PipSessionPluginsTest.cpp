@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QToolButton>
 
 #include "../Chat/DrawerFakes.h"
 #include "PlayerRig.h"
 #include "TelvaneCore/Plugins/ClockContributor.h"
 #include "TelvaneCore/Plugins/PluginIDInfo.h"
 #include "TelvaneCore/Plugins/StreamStatsContributor.h"
+#include "TelvaneUI/Player/PlayerChrome.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Plugins/PipPluginShelfView.h"
 #include "TelvaneUI/Plugins/ShelfStripModel.h"
 
@@ -210,6 +213,32 @@ TEST(PipSessionPlugins, StatisticsReachTheShelfWithTheOverlaysHelp) {
     rig.session->setShowsStats(false);
     EXPECT_TRUE(rig.session->lastStatsReading().has_value());
     EXPECT_FALSE(shelf.view()->model().statsHelp().has_value());
+}
+
+// The program's own load reaches the pill's tool tip as soon as it is read,
+// not with the page's next statistics.
+TEST(PipSessionPlugins, TheStatsPillFollowsTheProgramsLoadAtOnce) {
+    using enum PluginID;
+    PluginsRig rig;
+    rig.apply({stats});
+    rig.session->window()->show();
+    QCoreApplication::processEvents();
+    QToolButton* statsButton = rig.session->chrome()->button(PipChromeBar::Button::stats);
+    ASSERT_NE(statsButton, nullptr);
+    clickOn(*statsButton);
+    ASSERT_TRUE(rig.session->state().showsStats());
+    // The sampler's first reading is on its way; the page's statistics come first.
+    rig.post(Json(R"(playback:stats:{"vw":1920,"vh":1080,"fps":60,"q":"hd1080","df":1,"tf":1000})"));
+    const PipPluginShelf* shelf = rig.session->plugins().shelf.get();
+    ASSERT_NE(shelf, nullptr);
+    const auto pillHelp = [&] {
+        const auto* pill = shelf->view()->findChild<QWidget*>(QStringLiteral("shelf.pill.stats"));
+        return pill ? pill->toolTip() : QString();
+    };
+    ASSERT_TRUE(pillHelp().contains(QStringLiteral("1920"))) << pillHelp().toStdString();
+    ASSERT_FALSE(pillHelp().contains(QStringLiteral("mem"))) << pillHelp().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return pillHelp().contains(QStringLiteral("mem")); }, 10000))
+        << pillHelp().toStdString();
 }
 
 TEST(PipSessionPlugins, TheChatTickerShowsTappedMessagesFromAParkedChat) {

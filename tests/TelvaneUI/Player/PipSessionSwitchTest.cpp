@@ -2,10 +2,16 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
 
 #include "PlayerRig.h"
 #include "TelvaneCore/Player/PipClose.h"
+#include "TelvaneCore/Player/PipSeenPill.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/Player/PlayerChrome.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/VolumeOsdView.h"
 
 namespace telvane::test {
 namespace {
@@ -330,6 +336,38 @@ TEST(PipSessionSwitch, MarkingTheLastEpisodeSeenClosesWithThePill) {
     EXPECT_EQ(rig.session->volumeOsd().view().text, "seen \u00b7 queue empty");
     EXPECT_EQ(rig.session->reports().resumeSeconds, 0.0);
     EXPECT_EQ(rig.seen, std::vector<std::string>{"ep3aaaaaaaa"});
+    EXPECT_TRUE(log.contains(PipCloseState::closeLine("ep3aaaaaaaa", PipClose::Reason::seenLastEpisode)));
+}
+
+// The bar's seen button as the window draws it once its state settled.
+QToolButton* seenButton(const PipSession& session) {
+    QCoreApplication::processEvents();
+    return session.chrome() ? session.chrome()->button(PipChromeBar::Button::seen) : nullptr;
+}
+
+TEST(PipSessionSwitch, TheSeenButtonShowsThePillMovesOnAndClosesAfterTheLast) {
+    LogCapture log;
+    ShowsRig rig("ep2aaaaaaaa");
+    rig.session->window()->show();
+    QToolButton* seen = seenButton(*rig.session);
+    ASSERT_NE(seen, nullptr) << "a shows window offers the seen button";
+    EXPECT_EQ(seen->toolTip(), QString::fromUtf8("Seen — next episode"));
+    clickOn(*seen);
+    EXPECT_EQ(rig.seen, std::vector<std::string>{"ep2aaaaaaaa"});
+    EXPECT_EQ(rig.session->volumeOsd().view().text, PipSeenPill::text("Episode ep3aaaaaaaa"));
+    const auto* osd = rig.session->window()->findChild<VolumeOsdView*>();
+    ASSERT_NE(osd, nullptr);
+    EXPECT_EQ(osd->label()->text().toStdString(), PipSeenPill::text("Episode ep3aaaaaaaa"));
+    EXPECT_EQ(rig.session->videoId(), "ep3aaaaaaaa");
+    EXPECT_EQ(rig.session->reports().resumeVideoId, "ep2aaaaaaaa") << "the seen episode starts afresh next time";
+    EXPECT_EQ(rig.session->reports().resumeSeconds, 0.0);
+
+    seen = seenButton(*rig.session);
+    ASSERT_NE(seen, nullptr);
+    clickOn(*seen);
+    EXPECT_EQ(rig.seen, (std::vector<std::string>{"ep2aaaaaaaa", "ep3aaaaaaaa"}));
+    EXPECT_EQ(rig.session->volumeOsd().view().text, "seen \u00b7 queue empty");
+    EXPECT_TRUE(rig.session->closing().fading());
     EXPECT_TRUE(log.contains(PipCloseState::closeLine("ep3aaaaaaaa", PipClose::Reason::seenLastEpisode)));
 }
 

@@ -2,15 +2,25 @@
 
 #include <QAbstractButton>
 #include <QPainter>
+#include <QPointer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "../../TelvaneCore/Player/FakeScheduler.h"
+#include "../Support/Clicks.h"
 #include "../Support/Pictures.h"
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Model/PipChatDock.h"
 #include "TelvaneCore/Model/PipShelf.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneUI/AppModel/ThemeCenter.h"
+#include "TelvaneUI/Chat/ChatHandleBarView.h"
+#include "TelvaneUI/Chat/ChatWindow.h"
+#include "TelvaneUI/Chat/PipChatDrawerController.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Windows/ChildWindowPanel.h"
@@ -133,11 +143,14 @@ TEST_F(ChatRoad, TheChatButtonTogglesTheDrawer) {
     PipSession& session = openWithChat(rig, "liveChatButton", Rect{200, 500, 640, 360}, false);
     ASSERT_TRUE(waitUntil([&] { return session.opening().revealed(); })) << "no reveal";
     EXPECT_EQ(session.drawer().chat(), nullptr);
-    auto* button = session.window()->findChild<QAbstractButton*>(QStringLiteral("player.chrome.chat"));
-    ASSERT_NE(button, nullptr);
+    // The bar draws its buttons anew as the window's state changes: the one it shows now.
+    const auto button = [&] {
+        return session.window()->findChild<QAbstractButton*>(QStringLiteral("player.chrome.chat"));
+    };
+    ASSERT_NE(button(), nullptr);
 
     // A click opens at once, without waiting for the page.
-    button->click();
+    button()->click();
     ASSERT_NE(session.drawer().chat(), nullptr);
     EXPECT_TRUE(session.state().chatOpen());
     EXPECT_TRUE(session.state().chatDrawerOut());
@@ -146,7 +159,8 @@ TEST_F(ChatRoad, TheChatButtonTogglesTheDrawer) {
     ASSERT_TRUE(waitUntil([&] { return chat.painted(); })) << "the page never painted";
 
     // A second click shuts it: it slides behind the player and goes.
-    button->click();
+    ASSERT_NE(button(), nullptr);
+    button()->click();
     EXPECT_EQ(session.drawer().chat(), nullptr);
     EXPECT_FALSE(session.state().chatOpen());
     EXPECT_FALSE(session.state().chatDrawerOut());
@@ -191,6 +205,54 @@ TEST_F(ChatRoad, FullScreenDocksTheChatAsAColumn) {
         EXPECT_TRUE(log.contains("chat column hidden liveChatColumn"));
         EXPECT_EQ(session.drawer().parkedChat(), &column);
     }
+}
+
+// A click on the handle bar beside the player, where a user's would land.
+void clickHandleBar(PipSession& session) {
+    PipChatDrawerBar* bar = session.drawer().chatBar();
+    auto* view = bar && bar->panelWidget() ? bar->panelWidget()->findChild<ChatHandleBarView*>() : nullptr;
+    ASSERT_NE(view, nullptr);
+    clickCentre(*view);
+}
+
+TEST_F(ChatRoad, AChatParkedWhileOutOfSightIsNotReloadedWhenPulledOutLater) {
+    EngineRig rig(origin(), state_.path());
+    auto clock = std::make_shared<FakeScheduler>();
+    std::vector<QPointer<ChatWindow>> chats;
+    rig.makeChatsOn(clock, chats);
+    // The ticker keeps a shut chat loaded behind the player.
+    rig.player->setPlugins({PluginID::chat}, PluginSettings({"chat"}));
+    PipSession& session = openWithChat(rig, "liveChatParked", Rect{200, 500, 640, 360});
+    ASSERT_TRUE(waitUntil([&] { return session.state().chatDrawerOut(); })) << "the chat never slid out";
+    ASSERT_EQ(chats.size(), 1u);
+    ChatWindow& chat = *chats.front();
+    ASSERT_TRUE(waitUntil([&] { return chat.isDrawerVisible() && chat.paint.painted; }));
+    const auto chatLoads = [&] {
+        const auto all = site_->requests();
+        return std::count_if(all.begin(), all.end(), [](const ReceivedRequest& r) { return r.path == "/live_chat"; });
+    };
+    const long loads = chatLoads();
+    LogCapture log;
+
+    // The player is minimised with its chat out; the handle bar pushes the
+    // chat back, and the plugin keeps it parked.
+    session.window()->showMinimized();
+    ASSERT_TRUE(waitUntil([&] { return chat.darkSince.has_value(); })) << "the drawer never went dark";
+    clickHandleBar(session);
+    ASSERT_EQ(session.drawer().parkedChat() ? session.drawer().parkedChat()->webView() : nullptr, chat.web.get());
+    // Forty seconds later it is pulled out again, and the player comes back.
+    clock->advance(40);
+    clickHandleBar(session);
+    ASSERT_TRUE(session.drawer().chat() && session.drawer().chat()->webView() == chat.web.get());
+    session.window()->showNormal();
+    ASSERT_TRUE(waitUntil([&] { return chat.isDrawerVisible() && !chat.darkSince; })) << "the drawer never showed";
+    ASSERT_TRUE(waitUntil([&] { return !session.drawer().chat()->slidingTo(); }, 5000));
+    QCoreApplication::processEvents();
+
+    // The parked chat stayed loaded: nothing loads it again.
+    EXPECT_FALSE(log.contains("was dark for"));
+    EXPECT_EQ(chatLoads(), loads);
+    EXPECT_TRUE(chatPageSays(*session.drawer().chat(), "typeof window.__telChat === 'object'"));
 }
 
 }  // namespace

@@ -64,12 +64,7 @@ TEST_F(ChatWatchdogRoad, TheWatchdogRevivesAndRebuildsTheChatWithoutTouchingTheP
     EngineRig rig(origin(), state_.path());
     auto clock = std::make_shared<FakeScheduler>();
     std::vector<QPointer<ChatWindow>> chats;
-    rig.player->shared().makeChat = PipChatDrawerController::chatWindows([&](ChatWindow& chat) {
-        chat.site = rig.player->shared().site;
-        chat.scripts = rig.player->shared().scripts;
-        chat.scheduler = clock;
-        chats.emplace_back(&chat);
-    });
+    rig.makeChatsOn(clock, chats);
     const std::string videoId = "liveChatWatch1";
     PipPrefs prefs(80, false);
     prefs.chatOpen = true;

@@ -11,12 +11,12 @@
 
 #include "../Support/Pictures.h"
 #include "PlayerEngineRig.h"
-#include "TelvaneUI/Windows/FadeCover.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/SharePicker.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane::test {
 namespace {
@@ -78,6 +78,50 @@ TEST_F(PlayerChromeEngine, TheWheelTheFirstClickAndTheRightClickOverTheVideo) {
     sendEngineButton(render, QEvent::MouseButtonRelease, Qt::RightButton);
     ASSERT_TRUE(waitUntil([&] { return session.contextMenu()->isVisible(); }, 5000));
     session.contextMenu()->close();
+}
+
+// The page confirms the level the window asked for. A zero reaches it as a
+// silent level, not a mute: the badge stays until the user brings the sound back.
+TEST_F(PlayerChromeEngine, TheMuteBadgeFollowsWhatThePageConfirms) {
+    EngineRig rig(origin(), state_.path());
+    PipSession& session = rig.open("liveMuteBadge");
+    ASSERT_TRUE(revealedAndPlaying(session));
+    ASSERT_TRUE(waitUntil([&] { return !session.opening().ramping(); }, 5000)) << "the reveal's ramp never ended";
+    // What the page posts, in order; a later post lands after an earlier one.
+    ASSERT_EQ(EngineRig::run(session, QStringLiteral("(() => { const T = window.__tel; const post = T.post; "
+                                                     "window.posted = []; T.post = (m) => { window.posted.push(m); "
+                                                     "post(m); }; return true; })()"))
+                  .value,
+              Json(true));
+    // Then a post the window shows it took: the page's menu opening.
+    const auto afterPagesConfirmation = [&](const QString& confirmation, bool menuOpen) {
+        return EngineRig::waitForAnswer(session, QStringLiteral("window.posted.includes('%1')").arg(confirmation),
+                                        Json(true)) &&
+               EngineRig::run(session, QStringLiteral("window.__tel.post('%1'); true")
+                                           .arg(menuOpen ? QStringLiteral("menu:open") : QStringLiteral("menu:closed")))
+                       .value == Json(true) &&
+               waitUntil([&] { return session.yieldsScrollToPage() == menuOpen; }, 5000);
+    };
+
+    // A flick down the touchpad over the video: the sound goes in one step.
+    QWidget& render = engineRenderWidget(session);
+    const QPointF at(20, 100);
+    QWheelEvent flick(at, render.mapToGlobal(at), QPoint(0, -2000), QPoint(0, -2400), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&render, &flick);
+    ASSERT_EQ(session.reports().volume, 0);
+    auto* badge = session.window()->findChild<PipOverlayButton*>(QStringLiteral("player.muteBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->isVisible());
+    ASSERT_TRUE(afterPagesConfirmation(QStringLiteral("audio:unmuted:0:ours"), true));
+    EXPECT_TRUE(badge->isVisible()) << "the page's silent level keeps the badge";
+
+    clickOn(*badge);
+    EXPECT_EQ(session.reports().volume, 50);
+    EXPECT_FALSE(badge->isVisible());
+    ASSERT_TRUE(afterPagesConfirmation(QStringLiteral("audio:unmuted:50:ours"), false));
+    EXPECT_FALSE(badge->isVisible());
+    EXPECT_EQ(session.reports().volume, 50);
 }
 
 TEST_F(PlayerChromeEngine, PicturesOfAPlayingWindowWithItsChromeShownFadedAndSharing) {

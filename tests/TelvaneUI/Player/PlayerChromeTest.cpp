@@ -75,10 +75,12 @@ TEST(PlayerChrome, PicturesOfTheBarAndTheShareMenu) {
         int width;
         std::string title;
         bool extras;
+        bool tooShortForChat = false;
     };
     const Shape shapes[] = {
         {"typical", 560, "Morning show — live from the studio", false},
         {"long", 360, "A very long stream title that cannot possibly fit in the bar at this width", true},
+        {"no-room-for-chat", 400, "Morning show — live from the studio", false, true},
     };
     for (const auto& look : chromeLooks) {
         for (const auto& shape : shapes) {
@@ -95,6 +97,7 @@ TEST(PlayerChrome, PicturesOfTheBarAndTheShareMenu) {
             state.setAudience(audience);
             PlayerChrome bar(state, {});
             bar.setLook(look.palette, NameStyle::asWritten);
+            if (shape.tooShortForChat) bar.setChatUnavailable("Make the window taller for live chat");
             bar.resize(shape.width, 36);
             bar.ensurePolished();
             bar.grab();  // lays out once at its size
@@ -104,7 +107,8 @@ TEST(PlayerChrome, PicturesOfTheBarAndTheShareMenu) {
             savePicture(fmt::format("player-chrome-{}-{}", shape.name, look.name), picture);
         }
         QWidget host;
-        host.setPalette(look.palette.theme == ColorTheme::paper ? QPalette(Qt::white) : QPalette(QColor(0x2b, 0x2b, 0x2b)));
+        host.setPalette(look.palette.theme == ColorTheme::paper ? QPalette(Qt::white)
+                                                                : QPalette(QColor(0x2b, 0x2b, 0x2b)));
         const auto items = ShareItems::make("Morning show", "https://www.youtube.com/watch?v=abcdefghijk");
         ASSERT_TRUE(items);
         QMenu* menu = SharePicker::build(*items, "Morning show", &host);

@@ -10,6 +10,7 @@
 
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane::test {
@@ -91,6 +92,38 @@ TEST(PlayerController, AWindowLeftOffEveryScreenComesBackOnceAndIsRemembered) {
     EXPECT_NE(remembered(), (PipRect{1440, 200, 480, 270}));
     rig.advance(0.01);
     EXPECT_EQ(remembered(), (PipRect{1440, 200, 480, 270})) << "saved 0.5 s after the move";
+}
+
+// A crash after a move must not lose the place: "pip.json" is written 0.5 s
+// after the window is moved, with nothing else to save.
+TEST(PlayerController, MovingAWindowWritesItsPlaceAfterTheDebounce) {
+    TempDir state;
+    FakeViewsController rig;
+    rig.player.setMemoryStore(PipMemoryStore(StateDirectory{state.path()}));
+    PipSession& session = rig.open(playerRow("alpha", "movedWindow"));
+    PlayerWindow& window = *session.window();
+    window.show();
+    QCoreApplication::processEvents();
+    rig.advance(1);  // whatever the showing itself handed on
+    FileWriteQueue::shared().flush();
+    const auto onDisk = [&]() -> std::optional<PipRect> {
+        const auto file = PipMemoryStore(StateDirectory{state.path()}).loadIfReadable();
+        if (!file || !file->contains("alpha")) return std::nullopt;
+        return file->at("alpha").frame;
+    };
+    const auto before = onDisk();
+
+    window.move(window.pos() + QPoint(120, 80));
+    QCoreApplication::processEvents();
+    const Rect moved = window.frame();
+    const PipRect expected{moved.x, moved.y, moved.width, moved.height};
+    ASSERT_NE(before, expected);
+    rig.advance(0.49);
+    FileWriteQueue::shared().flush();
+    EXPECT_EQ(onDisk(), before) << "not before the debounce";
+    rig.advance(0.01);
+    FileWriteQueue::shared().flush();
+    EXPECT_EQ(onDisk(), expected);
 }
 
 TEST(PlayerController, ASavedCopyOpensFromTheFolderTheSettingNamesNow) {

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWebEnginePage>
 #include <QWindow>
 
@@ -25,6 +26,8 @@
 #include "TelvaneCore/Store/StateDirectory.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneUI/AppModel/AppActivation.h"
+#include "TelvaneUI/Chat/ChatWindow.h"
+#include "TelvaneUI/Chat/PipChatDrawerController.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Web/Engine/EngineWebView.h"
 
@@ -68,6 +71,15 @@ struct EngineRig {
         for (FakeScheduler* clock : clocks) clock->advance(seconds);
     }
 
+    // The players' chats run on `clock`; each one made is written down in `chats`.
+    void makeChatsOn(const std::shared_ptr<PipScheduler>& clock, std::vector<QPointer<ChatWindow>>& chats) {
+        player->shared().makeChat = PipChatDrawerController::chatWindows([this, clock, &chats](ChatWindow& chat) {
+            chat.site = player->shared().site;
+            chat.scripts = player->shared().scripts;
+            chat.scheduler = clock;
+            chats.emplace_back(&chat);
+        });
+    }
     PipSession& open(const std::string& videoId, PipOpenTrace::Source source = PipOpenTrace::Source::tray) {
         player->open(playerRow("alpha", videoId), source);
         PipSession* session = player->session(videoId);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QLabel>
 
 #include <chrono>
 #include <cstdint>
@@ -15,13 +17,16 @@
 #include <vector>
 
 #include "PlayerEngineRig.h"
+#include "TelvaneCore/Player/LocalPlaybackStaging.h"
 #include "TelvaneCore/Player/PipBridge.h"
+#include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane::test {
 namespace {
 
 class PlayerEngineLocalAndUsage : public StandInSiteSuite {};
+class PlayerEngineLocalGrant : public StandInSiteSuite {};
 
 // This process and every process below it, as /proc tells them: processor
 // time in clock ticks and resident memory, read here without the program's readers.
@@ -133,6 +138,110 @@ TEST_F(PlayerEngineLocalAndUsage, ASavedClipOpensThroughTheControllerPlaysAndSee
         << "the seek lands";
 }
 
+// How many names a file has: a hard link made to it adds one.
+std::uint64_t namesOf(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_nlink) : 0;
+}
+
+// A saved copy plays only from inside the save folder. A name there that
+// leads outside it (a link to a file, a file in a linked folder, a path
+// climbing out with "..") is refused before anything loads: the window shows
+// the failure card and the log says why. A real file beside them plays, and
+// inside its page the engine refuses a name in the granted folder that leads
+// outside it.
+TEST_F(PlayerEngineLocalGrant, ACopyLeadingOutsideTheSaveFolderIsRefused) {
+    TempDir root;
+    const fs::path downloads = root / "Downloads";
+    const fs::path outside = root / "Private";
+    fs::create_directories(downloads / "Uploader");
+    fs::create_directories(outside / "clips");
+    const fs::path clip = fixture("clips/clip-h264.mp4");
+    const fs::path secret = outside / "secret.mp4";
+    fs::copy_file(clip, secret);
+    fs::copy_file(clip, outside / "clips" / "Linked [linkedDir01].mp4");
+    fs::copy_file(clip, outside / "Climb [climbsOut01].mp4");
+    fs::create_symlink(secret, downloads / "Alias [aliasFile01].mp4");
+    fs::create_directory_symlink(outside / "clips", downloads / "Linked");
+
+    LogCapture log;
+    EngineRig rig(origin(), state_.path());
+    rig.player->downloadsFolder = [&] { return downloads.string(); };
+    const auto openCopy = [&](const std::string& videoId, const fs::path& path) {
+        // As the copies' index had it: the name was a file when the folder was read.
+        rig.player->localCopies.byVideoId[videoId] = path.string();
+        rig.player->open(endedUpload(videoId), PipOpenTrace::Source::tray);
+        return rig.player->session(videoId);
+    };
+
+    struct Case {
+        std::string name;
+        std::string videoId;
+        fs::path path;
+        fs::path leadsTo;
+    };
+    const Case cases[] = {
+        {"a link to a file outside", "aliasFile01", downloads / "Alias [aliasFile01].mp4", secret},
+        {"a file in a linked folder outside", "linkedDir01", downloads / "Linked" / "Linked [linkedDir01].mp4",
+         outside / "clips" / "Linked [linkedDir01].mp4"},
+        {"a path climbing out", "climbsOut01",
+         downloads / "Uploader" / ".." / ".." / "Private" / "Climb [climbsOut01].mp4",
+         outside / "Climb [climbsOut01].mp4"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        PipSession* session = openCopy(c.videoId, c.path);
+        ASSERT_NE(session, nullptr) << c.name;
+        ASSERT_TRUE(session->isLocal()) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return session->state().failure() == PlaybackFailure::unavailable; }, 10000))
+            << c.name;
+        const FailureCard* card = session->failureCard();
+        ASSERT_NE(card, nullptr) << c.name;
+        EXPECT_TRUE(card->isVisible()) << c.name;
+        EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("failure.headline"))->text(),
+                  QStringLiteral("This saved copy cannot play"))
+            << c.name;
+        EXPECT_FALSE(session->web()->url().isLocalFile()) << c.name << ": nothing local loads";
+        EXPECT_EQ(namesOf(c.leadsTo), 1u) << c.name << ": the file outside is not linked into the folder";
+        EXPECT_TRUE(log.contains("local playback refused")) << c.name;
+        rig.player->close(c.videoId);
+    }
+
+    // A real file inside, in an uploader's folder, plays.
+    const fs::path inside = downloads / "Uploader" / "Inside [savedInside].mp4";
+    fs::copy_file(clip, inside);
+    PipSession* session = openCopy("savedInside", inside);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return session->opening().revealed(); }, 20000)) << "the real copy plays";
+    EXPECT_FALSE(session->state().failure());
+    const fs::path staging = downloads / ".telvane-play";
+    const QString video = QStringLiteral("document.getElementById('video')");
+    ASSERT_TRUE(EngineRig::waitForAnswer(*session, video + QStringLiteral(".currentTime > 0.5"), Json(true)));
+
+    // In the page, the engine loads a file of the granted folder, and refuses
+    // names there that lead outside it.
+    fs::create_symlink(secret, staging / "planted.mp4");
+    fs::create_directory_symlink(outside / "clips", staging / "planted-folder");
+    // A video element of the page asks for the file; true once it answers `expected` ("loaded" or "refused").
+    int probes = 0;
+    const auto probe = [&](const fs::path& file, const std::string& expected) {
+        const QString name = QStringLiteral("probe%1").arg(++probes);
+        EngineRig::run(*session, QStringLiteral("(() => { const v = document.createElement('video'); v.muted = true; "
+                                                "window.%1 = 'waiting'; "
+                                                "v.onloadedmetadata = () => { window.%1 = 'loaded'; }; "
+                                                "v.onerror = () => { window.%1 = 'refused'; }; "
+                                                "v.src = %2; return true; })()")
+                                     .arg(name, toQString(dumpCompact(Json(LocalPlaybackStaging::fileURL(file))))));
+        return EngineRig::waitForAnswer(*session, QStringLiteral("window.") + name, Json(expected));
+    };
+    EXPECT_TRUE(probe(staging / "savedInside.mp4", "loaded")) << "the staged copy itself";
+    log.clear();
+    EXPECT_TRUE(probe(staging / "planted.mp4", "refused"));
+    EXPECT_TRUE(probe(staging / "planted-folder" / "Linked [linkedDir01].mp4", "refused"));
+    EXPECT_TRUE(probe(staging / ".." / "Alias [aliasFile01].mp4", "refused"));
+    EXPECT_TRUE(log.contains("refused a local file outside the granted folder"));
+}
+
 TEST_F(PlayerEngineLocalAndUsage, TheSamplersFiguresMatchWhatProcTells) {
     EngineRig rig(origin(), state_.path());
     PipSession& session = rig.open("usageEngine");
@@ -167,12 +276,15 @@ TEST_F(PlayerEngineLocalAndUsage, TheSamplersFiguresMatchWhatProcTells) {
         << "the renderers' memory counts";
     EXPECT_NEAR(memory / static_cast<double>(last.tree.resident()), 1.0, 0.3);
 
-    // Each reading covers the second before it: from the first with a share to the last.
+    // Each reading covers the time since the one before it (about a second,
+    // longer on a busy machine): from the first with a share to the last,
+    // weighted by the time each covers.
     const auto first = std::ranges::find_if(readings, [](const Reading& r) { return r.usage.cpuPercent.has_value(); });
     double sum = 0;
-    int count = 0;
-    for (auto it = std::next(first); it != readings.end(); ++it, ++count) sum += it->usage.cpuPercent.value_or(0);
-    const double sampled = sum / count;
+    for (auto it = std::next(first); it != readings.end(); ++it) {
+        sum += it->usage.cpuPercent.value_or(0) * (it->seconds - std::prev(it)->seconds);
+    }
+    const double sampled = sum / (last.seconds - first->seconds);
     const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
     const double measured =
         static_cast<double>(last.tree.ticksSince(first->tree)) / ticksPerSecond / (last.seconds - first->seconds) * 100;

@@ -2,6 +2,7 @@
 
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Plugins/ClockContributor.h"
+#include "TelvaneCore/Plugins/PluginIDInfo.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Plugins/PipPluginShelfView.h"
 #include "TelvaneUI/Plugins/ShelfStripModel.h"
@@ -12,15 +13,18 @@ namespace {
 
 using PluginRoad = StandInSiteSuite;
 
-// The clock pill's text on the window's shelf; empty without one.
-std::string clockText(const PipSession& session) {
+// The text of the window's shelf pill of a kind; empty without one.
+std::string pillText(const PipSession& session, ShelfPill::Kind kind) {
     const PipPluginShelf* shelf = session.plugins().shelf.get();
     if (!shelf || !shelf->view()) return {};
     for (const auto& pill : shelf->view()->model().pills()) {
-        if (pill.kind == ShelfPill::Kind::clock) return pill.text();
+        if (pill.kind == kind) return pill.text();
     }
     return {};
 }
+
+std::string clockText(const PipSession& session) { return pillText(session, ShelfPill::Kind::clock); }
+std::string tickerText(const PipSession& session) { return pillText(session, ShelfPill::Kind::ticker); }
 
 // A player with the clock plugin on, whose plugins read the test's clock.
 struct ClockPlayer {
@@ -73,6 +77,41 @@ TEST_F(PluginRoad, ATwoMinuteSleepTimerFadesThePlayerAndClosesIt) {
     ASSERT_TRUE(waitUntil([&] { return tornDown; })) << "the window never closed";
     EXPECT_EQ(player.rig.player->session("sleepTimer2"), nullptr);
     EXPECT_TRUE(log.contains("close: sleepTimer2 reason=sleepTimer"));
+}
+
+// The chat plugin with its ticker on or off, as the settings hand it to the players.
+PluginSettings chatTicker(bool on) {
+    PluginSettings settings({"chat"});
+    settings.setOption(PluginID::chat, ChatOption::ticker, on ? "on" : "off");
+    return settings;
+}
+
+TEST_F(PluginRoad, TheChatTickerShowsNoLineOfAChatItNoLongerReads) {
+    EngineRig rig(origin(), state_.path());
+    rig.player->setPlugins({PluginID::chat}, chatTicker(true));
+    PipSession& session = rig.open("tickerRoad1");
+    ASSERT_TRUE(waitUntil([&] { return !tickerText(session).empty(); }))
+        << "the stand-in chat never reached the ticker";
+
+    // Switched off in the settings, the ticker's pill goes; switched on
+    // again, the line it showed before does not come back.
+    rig.player->setPlugins({PluginID::chat}, chatTicker(false));
+    EXPECT_EQ(tickerText(session), "");
+    rig.player->setPlugins({PluginID::chat}, chatTicker(true));
+    EXPECT_EQ(tickerText(session), "") << "an old line came back";
+    // The chat read anew fills it again.
+    ASSERT_TRUE(waitUntil([&] { return !tickerText(session).empty(); })) << "the ticker never came back";
+
+    // The broadcast ends: its chat becomes the comments, and the ticker empties.
+    const Date now = Date::now();
+    LiveSnapshot ended = LiveSnapshot::offline("alpha");
+    ended.videoId = "tickerRoad1";
+    ended.actualStart = now - 3600;
+    ended.actualEnd = now - 10;
+    rig.player->followGoLive(
+        {ChannelStatus(FollowedChannel("alpha"), ended, StreamPhase::ended, 60, std::nullopt, {ended}, true)}, now);
+    ASSERT_TRUE(session.state().commentsMode());
+    EXPECT_TRUE(waitUntil([&] { return tickerText(session).empty(); })) << "the ended chat's line stayed";
 }
 
 TEST_F(PluginRoad, InFullScreenTheVideoMakesRoomForTheBand) {

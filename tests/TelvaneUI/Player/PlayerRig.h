@@ -4,13 +4,16 @@
 // the waits of the real-engine tests, which end on events.
 
 #include <QAbstractEventDispatcher>
+#include <QApplication>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../../TelvaneCore/Player/FakeScheduler.h"
@@ -44,6 +47,18 @@ inline bool waitUntil(const std::function<bool()>& done, int deadlineMs = 20000)
     poll.start(50);
     loop.exec();
     return done();
+}
+
+// A left click as the pointer's arrives: press and release at `at` (the
+// middle when none), through the application, so a disabled control takes none.
+inline void clickOn(QWidget& target, std::optional<QPoint> at = std::nullopt) {
+    const QPointF point = at ? QPointF(*at) : QPointF(target.width() / 2.0, target.height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, point, target.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, target.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&target, &release);
 }
 
 // The stand-in site's origin the rigs play from.

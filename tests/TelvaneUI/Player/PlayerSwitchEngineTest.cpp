@@ -2,16 +2,20 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
 
 #include <fmt/format.h>
 
 #include "../Support/Pictures.h"
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Model/ChannelGroup.h"
+#include "TelvaneCore/Player/PipSeenPill.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/VolumeOsdView.h"
 #include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane::test {
@@ -68,23 +72,33 @@ TEST_F(PlayerSwitchEngine, AnArrowStepsToTheChannelsOtherStreamInsideThePage) {
         2000));
 }
 
-TEST_F(PlayerSwitchEngine, AQueueMovesOnAtTheEndOfAnEpisodeAndClosesAfterTheLast) {
-    LogCapture log;
-    EngineRig rig(origin(), state_.path());
+// A group that plays shows, and a queue of its episodes published an hour ago.
+ChannelGroup showsGroup() {
     ChannelGroup shows;
     shows.id = "showsGroup";
     shows.label = "Shows";
     shows.mode = GroupMode::shows;
+    return shows;
+}
+std::vector<ShowsQueue::Entry> episodes(std::initializer_list<const char*> ids) {
     std::vector<ShowsQueue::Entry> queue;
-    for (const char* id : {"episodeOne1", "episodeTwo2"}) {
+    for (const char* id : ids) {
         FollowedChannel channel(std::string("show") + id);
-        channel.groupId = shows.id;
+        channel.groupId = showsGroup().id;
         LiveSnapshot s = LiveSnapshot::offline(channel.handle);
         s.videoId = id;
         s.title = std::string("Episode ") + id;
         s.publishedAt = Date::now() - 3600;
         queue.push_back({s, ChannelStatus(channel, s, StreamPhase::offline, 60, std::nullopt)});
     }
+    return queue;
+}
+
+TEST_F(PlayerSwitchEngine, AQueueMovesOnAtTheEndOfAnEpisodeAndClosesAfterTheLast) {
+    LogCapture log;
+    EngineRig rig(origin(), state_.path());
+    const ChannelGroup shows = showsGroup();
+    const auto queue = episodes({"episodeOne1", "episodeTwo2"});
     rig.player->updateShowsQueues(queue);
     std::vector<std::string> seen;
     rig.player->onEpisodeSeen = [&](const std::string&, const std::string& id) { seen.push_back(id); };
@@ -101,6 +115,43 @@ TEST_F(PlayerSwitchEngine, AQueueMovesOnAtTheEndOfAnEpisodeAndClosesAfterTheLast
     ASSERT_TRUE(waitUntil([&] { return tornDowns == 1; }, 20000)) << "no close after the last episode";
     EXPECT_TRUE(log.contains("close: episodeTwo2 reason=queueFinished"));
     EXPECT_EQ(seen, (std::vector<std::string>{"episodeOne1", "episodeTwo2"}));
+    EXPECT_EQ(rig.player->openCount(), 0);
+}
+
+// The user marks each episode seen with the bar's button: the pill names the
+// next one, the page plays it, and the last one seen closes the window.
+TEST_F(PlayerSwitchEngine, TheSeenButtonMovesThroughTheQueueAndClosesAfterTheLast) {
+    LogCapture log;
+    EngineRig rig(origin(), state_.path());
+    const auto queue = episodes({"longEpisod1", "longEpisod2"});  // twenty seconds each
+    rig.player->updateShowsQueues(queue);
+    std::vector<std::string> seen;
+    rig.player->onEpisodeSeen = [&](const std::string&, const std::string& id) { seen.push_back(id); };
+    rig.player->open(queue[0].status, PipOpenTrace::Source::tray, {showsGroup()});
+    PipSession* session = rig.player->session("longEpisod1");
+    ASSERT_NE(session, nullptr);
+    int tornDowns = 0;
+    QObject::connect(session, &PipSession::tornDown, [&] { ++tornDowns; });
+    ASSERT_TRUE(waitShown(*session));
+    const auto seenButton = [&] {
+        QCoreApplication::processEvents();
+        return session->chrome()->button(PipChromeBar::Button::seen);
+    };
+    ASSERT_NE(seenButton(), nullptr) << "a shows window offers the seen button";
+
+    clickOn(*seenButton());
+    EXPECT_EQ(seen, std::vector<std::string>{"longEpisod1"});
+    const auto* osd = session->window()->findChild<VolumeOsdView*>();
+    ASSERT_NE(osd, nullptr);
+    EXPECT_EQ(osd->label()->text().toStdString(), PipSeenPill::text("Episode longEpisod2"));
+    EXPECT_EQ(session->videoId(), "longEpisod2");
+    ASSERT_TRUE(EngineRig::waitForAnswer(*session, QStringLiteral("window.__standIn.videoId"), Json("longEpisod2")));
+    ASSERT_TRUE(waitShown(*session));
+
+    clickOn(*seenButton());
+    EXPECT_EQ(seen, (std::vector<std::string>{"longEpisod1", "longEpisod2"}));
+    ASSERT_TRUE(waitUntil([&] { return tornDowns == 1; }, 5000)) << "no close after the last episode";
+    EXPECT_TRUE(log.contains("close: longEpisod2 reason=seenLastEpisode"));
     EXPECT_EQ(rig.player->openCount(), 0);
 }
 

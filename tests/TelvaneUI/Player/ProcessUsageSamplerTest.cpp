@@ -33,19 +33,22 @@ struct SamplerRig {
 
 TEST(ProcessUsageSampler, ReadsAtStartThenOnEachTickItIsAllowed) {
     SamplerRig rig;
+    // Only the ticks the test makes may read: the sampler's own second may
+    // pass while a slow run waits.
+    bool visible = false;
+    rig.sampler.shouldSample = [&] { return visible; };
     rig.sampler.start(rig.into(rig.readings));
     EXPECT_TRUE(rig.sampler.isRunning());
     ASSERT_TRUE(rig.waitFor(1));
     EXPECT_FALSE(rig.readings[0].cpuPercent) << "nothing to compare the first reading with";
     EXPECT_TRUE(rig.readings[0].memoryBytes);
 
-    bool visible = false;
-    rig.sampler.shouldSample = [&] { return visible; };
     rig.now += oneSecond;
     rig.sampler.tick();  // the window is not on screen: skipped
     visible = true;
     rig.now += oneSecond;
     rig.sampler.tick();
+    visible = false;
     ASSERT_TRUE(rig.waitFor(2));
     ASSERT_EQ(rig.readings.size(), 2U) << "the skipped tick took no reading";
     ASSERT_TRUE(rig.readings[1].cpuPercent);
@@ -57,6 +60,7 @@ TEST(ProcessUsageSampler, ReadsAtStartThenOnEachTickItIsAllowed) {
 
 TEST(ProcessUsageSampler, ReadingsAfterAStopReachOnlyANewHandler) {
     SamplerRig rig;
+    rig.sampler.shouldSample = [] { return false; };  // only the readings at start
     std::vector<PipProcessUsage> old;
     rig.sampler.start(rig.into(old));
     rig.sampler.stop();  // before the reading under way arrives

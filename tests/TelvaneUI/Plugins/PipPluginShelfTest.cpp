@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 
+#include <memory>
+
+#include "../Support/Clicks.h"
 #include "ShelfRig.h"
 #include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Plugins/PipPluginShelfView.h"
@@ -32,16 +35,6 @@ struct ShelfFixture {
     }
     void attach(const Rect& frame = underPlayer) { shelf.attach(&player.window, frame); }
 };
-
-void click(QWidget& widget) {
-    const QPointF at(widget.width() / 2.0, widget.height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QCoreApplication::sendEvent(&widget, &release);
-}
 
 TEST(PipPluginShelf, AttachMakesOneWindowAndThenOnlyMovesIt) {
     ShelfFixture f(false);
@@ -108,13 +101,33 @@ TEST(PipPluginShelf, AClickOnTheClockRunsTheHandlerUntilTornDown) {
     f.shelf.update({samplePill(Kind::clock, SizeClass::regular)}, SizeClass::regular, std::nullopt);
     ShelfPillView* clock = f.shelf.view()->strip().pillView(Kind::clock);
     ASSERT_NE(clock, nullptr);
-    click(*clock);
+    test::clickCentre(*clock);
     EXPECT_EQ(clicks, 1);
     f.shelf.tearDown();
     EXPECT_FALSE(f.shelf.onClockClick());
     EXPECT_EQ(f.shelf.view(), nullptr);
-    click(*clock);
+    test::clickCentre(*clock);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(PipPluginShelf, ANewThemeAfterTheShelfWentReachesOnlyItsView) {
+    test::StandInPlayer player;
+    auto shelf = std::make_unique<PipPluginShelf>();
+    shelf->reducesMotion = [] { return true; };
+    shelf->attach(&player.window, underPlayer);
+    shelf->update({samplePill(Kind::ticker, SizeClass::regular)}, SizeClass::regular, std::nullopt);
+    const QPointer<PipPluginShelfView> view = shelf->view();
+    // Faded out and dropped: its window and view go on the event loop's next pass.
+    shelf->tearDown();
+    shelf.reset();
+    ASSERT_TRUE(view);
+    const ThemePalette before = ThemeCenter::shared().palette();
+    const ThemePalette& next = before == ThemePalette::paper ? ThemePalette::midnight : ThemePalette::paper;
+    ThemeCenter::shared().setPalette(next);
+    EXPECT_EQ(view->model().palette(), next);
+    ThemeCenter::shared().setPalette(before);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(view);
 }
 
 TEST(PipPluginShelf, OnlyTheLastFadeOutCompletes) {

@@ -4,6 +4,7 @@
 
 #include "TelvaneCore/Saves/SavedVideosTexts.h"
 #include "tests/TelvaneUI/Saves/SavedVideosRig.h"
+#include "tests/TelvaneUI/Support/CutControls.h"
 #include "tests/TelvaneUI/Support/Pictures.h"
 
 namespace telvane {
@@ -129,6 +130,20 @@ TEST(SavedVideosView, FolderButtonsCallTheirActions) {
     EXPECT_EQ(rig.actions->calls, (std::vector<std::string>{"refreshSaves", "revealDownloadsFolder"}));
 }
 
+// The hourly sweep in words, at the days the settings hold, following them while the window is open.
+TEST(SavedVideosView, TheFooterSaysWhenWatchedSavesGoToTheTrash) {
+    SavedVideosRig rig;
+    EXPECT_EQ(rig.label("saves.footer"),
+              QStringLiteral("Every hour, watched saves go to the Trash 7 days after you ticked them off. "
+                             "Settings \u203A Saves sets the days."));
+    AppSettings settings = rig.model.settings();
+    settings.saveRetentionDays = 0;
+    rig.model.setSettings(settings);
+    EXPECT_EQ(
+        rig.label("saves.footer"),
+        QStringLiteral("Watched saves stay until you move them to the Trash. Settings \u203A Saves sets the days."));
+}
+
 // Without the controller every button does nothing.
 TEST(SavedVideosView, ButtonsWithoutActionsDoNothing) {
     SavedVideosRig rig(threeWatchedOfFour());
@@ -167,6 +182,10 @@ TEST(SavedVideosPictures, EachStateLightAndDark) {
         {
             SavedVideosRig rig(rows, dark);
             savePicture("saved-videos-rows-" + look, picture(rig));
+            // At its smallest, nothing is cut.
+            rig.window->resize(SavedVideosWindow::minimumWidth, SavedVideosWindow::minimumHeight);
+            savePicture("saved-videos-smallest-" + look, picture(rig));
+            for (const auto& cut : test::cutControls(*rig.window)) ADD_FAILURE() << look << ": " << cut;
         }
         {
             SavedVideosRig rig(rows, dark);

@@ -64,7 +64,9 @@ TEST(AboutPane, TheInstallRowShowsOnlyWhileAnUpdateWaits) {
 
 TEST(AboutPane, TheAutomaticSwitchShowsWhatTheUpdaterHolds) {
     SettingsRig rig;
+    rig.model.setUpdatesFromPackages(false);  // an updater that installs by itself
     aboutPane(rig);
+    EXPECT_FALSE(rig.find<QLabel>("about.fromPackages")->isVisible());
     auto* automatic = rig.find<QCheckBox>("about.automatic");
     EXPECT_FALSE(automatic->isChecked());
     automatic->click();
@@ -76,6 +78,7 @@ TEST(AboutPane, TheAutomaticSwitchShowsWhatTheUpdaterHolds) {
 
 TEST(AboutPane, ButtonsCallTheControllerAndDoNothingWithoutOne) {
     SettingsRig rig;
+    rig.model.setUpdatesFromPackages(false);
     aboutPane(rig);
     rig.find<QPushButton>("about.runSetup")->click();
     EXPECT_EQ(rig.actions->calls, std::vector<std::string>{"showSetupWindow"});

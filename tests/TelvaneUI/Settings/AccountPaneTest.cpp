@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "SettingsRig.h"
+#include "TelvaneCore/Catalog/APIKeyStore.h"
 #include "TelvaneUI/Settings/APIKeySection.h"
 #include "TelvaneUI/Settings/APIKeySheet.h"
 #include "TelvaneUI/Settings/AccountPane.h"
@@ -164,6 +165,15 @@ TEST(AccountPane, KeyRowsByStatusAndCheck) {
     EXPECT_TRUE(a.find<QPushButton>("account.testKey")->isEnabled());
 }
 
+// A keyring that is locked, has no login keyring or whose prompt was cancelled: the key file took the key.
+APIKeySaveOutcome refusedToKeyFile() {
+    APIKeySaveOutcome outcome = APIKeySaveOutcome::saved(APIKeyLocation::keyFile);
+    outcome.message = APIKeyStore::keyringRefusalNote();
+    return outcome;
+}
+const std::string refusedNote =
+    "Saved ✓ — Key ••••5678 in the key file — Invalid key\n" + APIKeyStore::keyringRefusalNote();
+
 // The sheet from "Set API Key…" through a save and its test, with each answer a controller can give.
 TEST(AccountPane, TheKeySheetSavesAndTests) {
     const struct {
@@ -185,6 +195,8 @@ TEST(AccountPane, TheKeySheetSavesAndTests) {
         {"no keyring answers: the key file", true, false, APIKeySaveOutcome::saved(APIKeyLocation::keyFile),
          "kept in the key file", APIKeyCheck::invalid(), "Saved ✓ — Key ••••5678 in the key file — Invalid key",
          QString()},
+        {"the keyring refuses it: the key file takes it", false, false, refusedToKeyFile(), "login keyring",
+         APIKeyCheck::invalid(), refusedNote.c_str(), QString()},
         {"a save while a test runs", false, true, APIKeySaveOutcome::saved(APIKeyLocation::keychain), "login keyring",
          APIKeyCheck::working(accountNow), "Saved ✓ — Key ••••5678 in the keyring — Untested", QString()},
     };
@@ -228,7 +240,8 @@ TEST(AccountPane, TheKeySheetSavesAndTests) {
         }
         a.held->pendingSave(c.outcome);
         if (c.outcome.kind == APIKeySaveOutcome::Kind::saved) {
-            EXPECT_TRUE(a.text("account.saveNote").endsWith(QStringLiteral(" — testing…")) || c.testRunning)
+            EXPECT_TRUE(a.text("account.saveNote").section(u'\n', 0, 0).endsWith(QStringLiteral(" — testing…")) ||
+                        c.testRunning)
                 << a.text("account.saveNote").toStdString();
             if (!c.testRunning) {
                 EXPECT_EQ(save->text(), QStringLiteral("Saving…"));
@@ -241,6 +254,13 @@ TEST(AccountPane, TheKeySheetSavesAndTests) {
         EXPECT_EQ(field->text(), c.fieldAfter);
         EXPECT_EQ(save->text(), QStringLiteral("Save"));
         EXPECT_EQ(dismiss->text(), QStringLiteral("Close"));
+        if (c.outcome.location == APIKeyLocation::keyFile && c.outcome.kind == APIKeySaveOutcome::Kind::saved) {
+            EXPECT_TRUE(a.text("account.keyStorage").contains(QStringLiteral("kept in the key file")))
+                << a.text("account.keyStorage").toStdString();
+        }
+        // Wherever the key file holds the key, the pane offers to open it.
+        EXPECT_EQ(a.shown("account.openKeyFile"),
+                  c.outcome.kind == APIKeySaveOutcome::Kind::saved && c.outcome.location == APIKeyLocation::keyFile);
         if (c.testRunning) {
             // The older test's verdict comes last, and the note keeps the save's chip.
             a.held->pendingCheck();

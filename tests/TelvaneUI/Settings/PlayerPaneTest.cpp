@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include "SettingsRig.h"
 
@@ -81,6 +83,48 @@ TEST(PlayerPane, FollowsSettingsFromElsewhere) {
     EXPECT_FALSE(rig.find<QCheckBox>("player.hardwareDecode")->isChecked());
     EXPECT_EQ(rig.find<QComboBox>("player.rejoin")->currentText(), QStringLiteral("2 min"));
     EXPECT_TRUE(rig.actions->calls.empty());
+}
+
+}  // namespace
+}  // namespace telvane
+
+namespace telvane {
+namespace {
+
+// The Saves pane has no sidebar row: the Player pane leads to it, and it to the Saved Videos window.
+TEST(PlayerPane, SavedCopiesLeadToTheSavesPaneAndItsWindow) {
+    test::SettingsRig rig;
+    auto& window = rig.open();
+    ASSERT_TRUE(test::clickSidebarRow(window, QStringLiteral("Player")));
+    ASSERT_EQ(window.shownPane(), SettingsPane::player);
+
+    // The same setting as the Saves pane's switch, and the sweep in words.
+    auto* prefers = rig.find<QCheckBox>("player.prefers");
+    ASSERT_NE(prefers, nullptr);
+    EXPECT_TRUE(prefers->isChecked());
+    test::clickButton(prefers);
+    EXPECT_FALSE(rig.model.settings().prefersDownloadedCopies);
+    EXPECT_EQ(rig.find<QLabel>("player.sweep")->text(),
+              QStringLiteral("Every hour, watched saves go to the Trash 7 days after you ticked them off."));
+    AppSettings settings = rig.model.settings();
+    settings.saveRetentionDays = 0;
+    rig.model.setSettings(settings);
+    EXPECT_EQ(rig.find<QLabel>("player.sweep")->text(),
+              QStringLiteral("Watched saves stay until you move them to the Trash."));
+
+    auto* link = rig.find<QPushButton>("player.openSaves");
+    ASSERT_NE(link, nullptr);
+    ASSERT_TRUE(link->isVisible());
+    test::clickButton(link);
+    EXPECT_EQ(window.shownPane(), SettingsPane::saves);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Saves"));
+    EXPECT_FALSE(rig.find<QCheckBox>("saves.prefers")->isChecked());
+    EXPECT_EQ(rig.find<QLabel>("saves.sweep")->text().section(u'.', 0, 0),
+              QStringLiteral("Watched saves stay until you move them to the Trash"));
+
+    rig.actions->calls.clear();
+    test::clickButton(rig.find<QPushButton>("saves.showSaved"));
+    EXPECT_EQ(rig.actions->calls, std::vector<std::string>{"showSavedVideos"});
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMouseEvent>
 
+#include "../Support/Clicks.h"
 #include "SettingsRig.h"
 #include "TelvaneUI/Plugins/ShelfPillView.h"
 #include "TelvaneUI/Settings/PluginsPane.h"
@@ -16,17 +16,6 @@ namespace telvane {
 namespace {
 
 using test::SettingsRig;
-
-// A click where a user's would land: press and release on the card's blurb.
-void clickCard(SettingsPluginCard* card) {
-    const QPointF at(card->width() / 2.0, card->height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, at, card->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(card, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, card->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(card, &release);
-}
 
 QStringList optionNames(const SettingsRig& rig) {
     QStringList names;
@@ -113,7 +102,7 @@ TEST(PluginsPane, AClickedCardShowsItsOptions) {
     EXPECT_EQ(optionNames(rig), QStringList{QStringLiteral("plugins.option.stats.dropped")});
     EXPECT_EQ(rig.find<QComboBox>("plugins.option.stats.dropped")->currentText(), QStringLiteral("Shown"));
 
-    clickCard(clockCard);
+    test::clickCentre(*clockCard);
     EXPECT_TRUE(clockCard->isSelected());
     EXPECT_FALSE(statsCard->isSelected());
     EXPECT_EQ(optionNames(rig),

@@ -3,12 +3,16 @@
 #include <memory>
 #include <string>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QStyle>
 
 #include "../AppModel/RecordingActions.h"
+#include "../Support/Clicks.h"
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Settings/SettingsWindow.h"
 #include "TelvaneUI/Support/LookPalette.h"
@@ -34,6 +38,19 @@ inline void pressKey(QWidget* target, int key, const QString& text = {}) {
 
 inline void typeText(QWidget* target, const QString& text) {
     for (const QChar c : text) pressKey(target, 0, QString(c));
+}
+
+// A click on the middle of a button, as the pointer gives it.
+inline void clickButton(QAbstractButton* button) { leftClick(button, QPointF(button->rect().center())); }
+
+// A click on the settings sidebar's row titled `title`; false when there is none.
+inline bool clickSidebarRow(QWidget& window, const QString& title) {
+    auto* sidebar = window.findChild<QListWidget*>(QStringLiteral("settings.sidebar"));
+    if (sidebar == nullptr) return false;
+    const auto rows = sidebar->findItems(title, Qt::MatchExactly);
+    if (rows.isEmpty()) return false;
+    leftClick(sidebar->viewport(), QPointF(sidebar->visualItemRect(rows.front()).center()));
+    return true;
 }
 
 // A settings window over a model whose controller records each call.

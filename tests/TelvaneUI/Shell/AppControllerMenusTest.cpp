@@ -1,7 +1,12 @@
 #include "ControllerFixture.h"
 
+#include "../Settings/SettingsRig.h"
+#include "TelvaneCore/Shell/UpdateCheckText.h"
+
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -117,9 +122,9 @@ TEST_F(ControllerMenus, TheMainMenuHasTheApplicationEditAndWindowMenus) {
     for (const QAction* top : controller->mainMenu->actions()) titles.push_back(top->text().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"Telvane", "Edit", "Window"}));
 
-    EXPECT_EQ(entries(applicationMenu()), (std::vector<std::string>{"Settings\u2026  Ctrl+,", "Check for Updates\u2026",
-                                                                    "-", "Clear Alerts  Ctrl+K", "-",
-                                                                    "Quit Telvane  Ctrl+Q"}));
+    EXPECT_EQ(entries(applicationMenu()),
+              (std::vector<std::string>{"Settings\u2026  Ctrl+,", "Check for Updates\u2026", "-",
+                                        "Clear Alerts  Ctrl+K", "-", "Quit Telvane  Ctrl+Q"}));
     EXPECT_EQ(entries(menuNamed(QStringLiteral("Edit"))),
               (std::vector<std::string>{"Undo  Ctrl+Z", "Redo  Ctrl+Shift+Z", "-", "Cut  Ctrl+X", "Copy  Ctrl+C",
                                         "Paste  Ctrl+V", "Select All  Ctrl+A"}));
@@ -130,10 +135,12 @@ TEST_F(ControllerMenus, WithoutAnUpdaterNeitherMenuHasAnUpdateItem) {
     make();
     controller->updaterController.reset();
     started();
-    EXPECT_EQ(entries(applicationMenu()),
-              (std::vector<std::string>{"Settings\u2026  Ctrl+,", "-", "Clear Alerts  Ctrl+K", "-", "Quit Telvane  Ctrl+Q"}));
+    EXPECT_EQ(
+        entries(applicationMenu()),
+        (std::vector<std::string>{"Settings\u2026  Ctrl+,", "-", "Clear Alerts  Ctrl+K", "-", "Quit Telvane  Ctrl+Q"}));
     EXPECT_EQ(entries(openStatusMenu()),
-              (std::vector<std::string>{"Clear Alerts", "Settings\u2026", "Run Setup\u2026", "-", "Quit Telvane"}));
+              (std::vector<std::string>{"Clear Alerts", "Settings\u2026", "Saved Videos\u2026", "Run Setup\u2026", "-",
+                                        "Quit Telvane"}));
 }
 
 TEST_F(ControllerMenus, CheckForUpdatesAnswersThatTheDistributionUpdatesTheProgram) {
@@ -157,8 +164,9 @@ TEST_F(ControllerMenus, CheckForUpdatesAnswersThatTheDistributionUpdatesTheProgr
 
 TEST_F(ControllerMenus, TheStatusMenuIsBuiltAfreshEachTimeItOpens) {
     startWithUpdater();
-    const std::vector<std::string> expected{"Clear Alerts", "Settings\u2026", "Run Setup\u2026",
-                                            "Check for Updates\u2026", "-", "Quit Telvane"};
+    const std::vector<std::string> expected{"Clear Alerts",    "Settings\u2026",          "Saved Videos\u2026",
+                                            "Run Setup\u2026", "Check for Updates\u2026", "-",
+                                            "Quit Telvane"};
     EXPECT_EQ(entries(openStatusMenu()), expected);
     // Opened again: the same items, not twice over.
     EXPECT_EQ(entries(openStatusMenu()), expected);
@@ -198,14 +206,16 @@ TEST_F(ControllerMenus, TheUpdateItemInstallsAWaitingUpdateAfterAskingElseChecks
         bool fromStatusMenu;
     };
     for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
-        SCOPED_TRACE(std::string(c.waiting ? "waiting" : "none waiting") + (c.fromStatusMenu ? ", status menu" : ", main menu"));
+        SCOPED_TRACE(std::string(c.waiting ? "waiting" : "none waiting") +
+                     (c.fromStatusMenu ? ", status menu" : ", main menu"));
         questions = 0;
         updateChecks = 0;
         int installs = 0;
         if (c.waiting) holdUpdate(&installs);
         QMenu& menu = c.fromStatusMenu ? openStatusMenu() : applicationMenu();
         if (!c.fromStatusMenu) emit menu.aboutToShow();
-        QAction* update = item(menu, c.waiting ? QStringLiteral("Install Update\u2026") : QStringLiteral("Check for Updates\u2026"));
+        QAction* update =
+            item(menu, c.waiting ? QStringLiteral("Install Update\u2026") : QStringLiteral("Check for Updates\u2026"));
         ASSERT_NE(update, nullptr);
         update->trigger();
         spinUntil([&] { return installs + updateChecks > 0; }, 2000);
@@ -278,7 +288,8 @@ TEST_F(ControllerMenusShown, CloseClosesTheSettingsWindowOnlyWhenItIsInFront) {
     // The settings window in front: Close closes it.
     other.hide();
     controller->openSettingsWindow();
-    ASSERT_TRUE(spinUntil([&] { return controller->settingsWindow && controller->settingsWindow->isActiveWindow(); }, 3000));
+    ASSERT_TRUE(
+        spinUntil([&] { return controller->settingsWindow && controller->settingsWindow->isActiveWindow(); }, 3000));
     close->trigger();
     EXPECT_FALSE(controller->settingsWindow);
     EXPECT_FALSE(settingsCountsAsOpen());
@@ -303,6 +314,9 @@ TEST_F(ControllerMenus, TheStatusMenuItemsReachTheirActions) {
     EXPECT_TRUE(controller->settingsWindow);
     controller->closeSettingsWindow();
 
+    item(menu, QStringLiteral("Saved Videos\u2026"))->trigger();
+    EXPECT_TRUE(controller->savedVideosWindow);
+
     item(menu, QStringLiteral("Run Setup\u2026"))->trigger();
     EXPECT_TRUE(controller->setupWindow);
 
@@ -321,6 +335,43 @@ TEST_F(ControllerMenus, TheApplicationMenuItemsReachTheirActions) {
     EXPECT_TRUE(controller->didShutDown);
     EXPECT_FALSE(controller->settingsWindow);
     EXPECT_TRUE(spinUntil([&] { return terminations == 1; }, 3000));
+}
+
+// The distribution's packages update the program: the About pane, reached from the tray's menu and the
+// sidebar, offers no automatic install and says why; an updater that installs by itself keeps the switch.
+struct ControllerAboutPane : ControllerMenus {
+    void openFromTheMenu(bool distribution) {
+        make([distribution, this](AppController::Environment& e) {
+            e.showsWindows = true;
+            if (!distribution) e.updater = std::make_unique<CountingUpdater>(&updateChecks);
+        });
+        started();
+        item(openStatusMenu(), QStringLiteral("Settings\u2026"))->trigger();
+        ASSERT_TRUE(controller->settingsWindow);
+        ASSERT_TRUE(test::clickSidebarRow(*controller->settingsWindow, QStringLiteral("About")));
+        automatic = controller->settingsWindow->findChild<QCheckBox*>(QStringLiteral("about.automatic"));
+        why = controller->settingsWindow->findChild<QLabel*>(QStringLiteral("about.fromPackages"));
+        ASSERT_NE(automatic, nullptr);
+        ASSERT_NE(why, nullptr);
+        EXPECT_TRUE(automatic->isVisible());
+        EXPECT_EQ(why->text().toStdString(), UpdateCheckText::informative());
+    }
+    QCheckBox* automatic = nullptr;
+    QLabel* why = nullptr;
+};
+
+TEST_F(ControllerAboutPane, NoAutomaticInstallWhereTheDistributionsPackagesUpdate) {
+    openFromTheMenu(true);
+    EXPECT_FALSE(automatic->isEnabled());
+    EXPECT_TRUE(why->isVisible());
+    test::clickButton(automatic);
+    EXPECT_FALSE(automatic->isChecked());
+}
+
+TEST_F(ControllerAboutPane, AnUpdaterOfItsOwnKeepsTheSwitch) {
+    openFromTheMenu(false);
+    EXPECT_TRUE(automatic->isEnabled());
+    EXPECT_FALSE(why->isVisible());
 }
 
 TEST_F(ControllerMenusShown, EditItemsActOnTheFocusedField) {

@@ -85,17 +85,18 @@ struct ControllerSetup : ControllerFixture {
 
 }  // namespace
 
-// A first launch opens the setup window by itself only for an installed
-// copy on the user's own, fresh state folder.
-TEST_F(ControllerSetup, OnlyAFreshStateFolderOfAnInstalledCopyOpensTheSetup) {
+// A first launch on the user's own, fresh state folder opens the setup
+// window by itself, installed copy or not (the build folder's program, as
+// the README runs it).
+TEST_F(ControllerSetup, OnlyAFreshStateFolderOfTheUsersOwnOpensTheSetup) {
     struct Case {
         bool installed;
         bool substituted;
         bool fresh;
         bool opens;
     };
-    for (const Case c : {Case{true, false, true, true}, Case{false, false, true, false}, Case{true, true, true, false},
-                         Case{true, false, false, false}}) {
+    for (const Case c : {Case{true, false, true, true}, Case{false, false, true, true}, Case{true, true, true, false},
+                         Case{false, true, true, false}, Case{true, false, false, false}}) {
         fs::remove(dir / "channels.json");
         if (!c.fresh) writeRoster({channel("someone")});
         launch(c.installed, c.substituted);
