@@ -51,7 +51,7 @@ struct Timing {
     int quietSeconds = 20;   // playing, before the flood
     int floodSeconds = 180;  // the flood
     int restSeconds = 30;    // after it, before the large post
-    int bigSeconds = 20;     // after the large post
+    int bigSeconds = 30;     // after the large post
     int rate = 10000;        // posts a second
 };
 
@@ -228,17 +228,17 @@ private:
 
 struct Phase {
     std::vector<Reading> readings;
-    double meanOf(double Reading::* field) const {
+    double meanOf(double Reading::*field) const {
         double sum = 0;
         for (const auto& r : readings) sum += r.*field;
         return readings.empty() ? 0 : sum / static_cast<double>(readings.size());
     }
-    double maxOf(double Reading::* field) const {
+    double maxOf(double Reading::*field) const {
         double most = 0;
         for (const auto& r : readings) most = std::max(most, r.*field);
         return most;
     }
-    double lastOf(double Reading::* field) const { return readings.empty() ? 0 : readings.back().*field; }
+    double lastOf(double Reading::*field) const { return readings.empty() ? 0 : readings.back().*field; }
 };
 
 bool stepTaken(const std::filesystem::path& steps, const std::string& step) {
@@ -281,31 +281,45 @@ int main(int argc, char** argv) {
     Sampler sampler(pid);
     Phase before, during, after, big;
     Phase* phase = &before;
-    const auto phaseDeadline = SteadyClock::now() + std::chrono::seconds(timing.quietSeconds + timing.floodSeconds +
-                                                                          timing.restSeconds + timing.bigSeconds + 120);
-    int bigReadings = 0;
+    // The page says when its flood begins; from then on the phases go by this
+    // clock, as the page's own do: a program that lags behind its posts also
+    // lags behind the page's later words, which would stretch the flood.
+    std::optional<SteadyClock::time_point> began;
+    const auto beganDeadline = SteadyClock::now() + std::chrono::seconds(timing.quietSeconds + 120);
+    const auto since = [&](const SteadyClock::time_point at) {
+        return std::chrono::duration<double>(SteadyClock::now() - at).count();
+    };
     int readings = 0;
-    while (bigReadings < timing.bigSeconds) {
+    for (;;) {
         if (::waitpid(pid, nullptr, WNOHANG) == pid) return fail("the program ended during the run", -1, log);
-        if (SteadyClock::now() > phaseDeadline) return fail("the page's steps did not come", pid, log);
+        if (!began && SteadyClock::now() > beganDeadline) return fail("the page's flood never began", pid, log);
         const Reading r = sampler.next();
-        if (phase == &before && stepTaken(steps, "began")) phase = &during;
-        if (phase == &during && stepTaken(steps, "ended")) phase = &after;
-        if (phase == &after && stepTaken(steps, "big")) phase = &big;
+        if (!began && stepTaken(steps, "began")) began = SteadyClock::now();
+        if (began) {
+            const double elapsed = since(*began);
+            if (elapsed >= timing.floodSeconds + timing.restSeconds + timing.bigSeconds) break;
+            phase = elapsed < timing.floodSeconds                        ? &during
+                    : elapsed < timing.floodSeconds + timing.restSeconds ? &after
+                                                                         : &big;
+        }
         phase->readings.push_back(r);
-        if (phase == &big) ++bigReadings;
         // A line every ten seconds, to follow a long run.
         if (++readings % 10 == 0) {
-            const char* name = phase == &before ? "before" : phase == &during ? "flood" : phase == &after ? "after" : "50 MB";
+            const char* name = phase == &before   ? "before"
+                               : phase == &during ? "flood"
+                               : phase == &after  ? "after"
+                                                  : "50 MB";
             std::fprintf(stderr, "%4d s  %-6s %7.1f MB %6.1f %% CPU\n", readings, name, r.programMB, r.programCPU);
         }
     }
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
 
+    // The page's count of its posts, when its word came through in time.
     std::string posted;
     const std::string all = readAll(steps);
-    if (const auto at = all.find("ended "); at != std::string::npos) posted = all.substr(at + 6, all.find('\n', at) - at - 6);
+    if (const auto at = all.find("ended "); at != std::string::npos)
+        posted = all.substr(at + 6, all.find('\n', at) - at - 6);
     const double achieved = posted.empty() ? 0 : std::atof(posted.c_str()) / timing.floodSeconds;
     // The quiet spell's last readings are the program at rest with its player.
     Phase rest;
@@ -313,7 +327,13 @@ int main(int argc, char** argv) {
     rest.readings.assign(before.readings.end() - static_cast<std::ptrdiff_t>(keep), before.readings.end());
 
     std::printf("program %s\n", program.c_str());
-    std::printf("flood: %.0f posts a second for %d s (asked for %d)\n\n", achieved, timing.floodSeconds, timing.rate);
+    if (posted.empty()) {
+        std::printf("flood: %d s at %d posts a second asked; the page's count did not come through\n\n",
+                    timing.floodSeconds, timing.rate);
+    } else {
+        std::printf("flood: %.0f posts a second for %d s (asked for %d)\n\n", achieved, timing.floodSeconds,
+                    timing.rate);
+    }
     std::printf("%-26s %12s %12s %14s %14s\n", "", "resident MB", "program CPU", "engine MB", "engine CPU");
     const auto row = [](const char* name, double mb, double cpu, double engineMB, double engineCPU) {
         std::printf("%-26s %12.1f %11.0f%% %14.1f %13.0f%%\n", name, mb, cpu, engineMB, engineCPU);
