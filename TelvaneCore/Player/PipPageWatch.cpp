@@ -13,7 +13,7 @@ void PipPageWatch::loadStarted() {
 void PipPageWatch::pageArrived() {
     if (!loadTimeout_.pending()) return;
     loadTimeout_.cancel();
-    lastSign_ = scheduler_.now();
+    lastSign_ = lastCheck_ = scheduler_.now();
     asking_ = false;
     tick_.arm(scheduler_, checkSeconds, [this] { check(); });
 }
@@ -42,6 +42,11 @@ void PipPageWatch::loadTimedOut() {
 
 void PipPageWatch::check() {
     const Date now = scheduler_.now();
+    // The clock moved unlike the timers (the machine slept, its clock was
+    // set, this program stood still): the page is not to blame, its silence
+    // counts from now.
+    if (const double sinceCheck = now - lastCheck_; sinceCheck < 0 || sinceCheck > 2 * checkSeconds) lastSign_ = now;
+    lastCheck_ = now;
     if (now - lastSign_ >= hangSeconds) {
         stop();
         ++hangs_;

@@ -72,6 +72,7 @@ private:
     PipWorkItem loadTimeout_;
     PipWorkItem tick_;
     Date lastSign_;
+    Date lastCheck_;
     bool asking_ = false;
     // Answers to a question of an earlier page are no sign of this one.
     std::uint64_t page_ = 0;

@@ -85,7 +85,7 @@ TEST(PipPageWatch, AHangReloadsOnceThenShowsTheCard) {
 
     rig.window.hung = true;
     const Date hungAt = rig.clock.now();
-    while (rig.window.did.empty()) rig.clock.advance(1);
+    for (int i = 0; i < 60 && rig.window.did.empty(); ++i) rig.clock.advance(1);
     EXPECT_EQ(rig.window.did, Did{"end and reload"});
     EXPECT_GE(rig.clock.now() - hungAt, PipPageWatch::hangSeconds);
     EXPECT_LE(rig.clock.now() - hungAt, PipPageWatch::hangSeconds + PipPageWatch::checkSeconds);
@@ -106,4 +106,24 @@ TEST(PipPageWatch, AHangReloadsOnceThenShowsTheCard) {
     rig.watch.pageArrived();
     rig.clock.advance(PipPageWatch::hangSeconds + PipPageWatch::checkSeconds);
     EXPECT_EQ(rig.window.did.back(), "end and reload");
+}
+
+// The machine sleeps, or its clock is set: the clock moves while the timers
+// do not. A page that answers is not hung for it, however far the clock
+// went; one that hangs after the wake is still found.
+TEST(PipPageWatch, AClockThatJumpsIsNoHang) {
+    for (const double jump : {3600.0, PipPageWatch::hangSeconds + 1, -3600.0}) {
+        WatchRig rig;
+        rig.watch.loadStarted();
+        rig.watch.pageArrived();
+        rig.clock.advance(PipPageWatch::checkSeconds * 3);
+        rig.clock.wake(jump);
+        rig.clock.advance(PipPageWatch::hangSeconds * 4);
+        EXPECT_TRUE(rig.window.did.empty()) << jump;
+        EXPECT_EQ(rig.watch.hangs(), 0) << jump;
+
+        rig.window.hung = true;
+        rig.clock.advance(PipPageWatch::hangSeconds + PipPageWatch::checkSeconds);
+        EXPECT_EQ(rig.window.did, Did{"end and reload"}) << jump;
+    }
 }
