@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "TelvaneCore/Player/WebEngineCheck.h"
 #include "TelvaneCore/Shell/LaunchMode.h"
 #include "TelvaneCore/Shell/OneShotPoll.h"
 #include "TelvaneCore/Support/AppIdentity.h"
@@ -19,6 +20,7 @@
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/TelvaneApplication.h"
+#include "TelvaneUI/Web/WebEngineModule.h"
 #include "TelvaneUI/Web/WebEngineSetup.h"
 
 extern char** environ;
@@ -61,6 +63,8 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
     // Wayland compositors match the window to the installed desktop entry by this name.
     QGuiApplication::setDesktopFileName(toQString(AppIdentity::desktopEntryName));
     QApplication::setQuitOnLastWindowClosed(false);
+    // The engine is first tried in a child of this very program.
+    WebEngineModule::setCheckProgram(QCoreApplication::applicationFilePath());
 
     AppController::Environment setup;
     setup.origins = siteOrigins(environment);
@@ -89,6 +93,10 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
 int main(int argc, char** argv) {
     using namespace telvane;
     const std::vector<std::string> arguments(argv, argv + argc);
+    // The program's own child that tries the web engine before the program starts it.
+    if (arguments.size() == 2 && arguments[1] == WebEngineCheck::childArgument) {
+        return WebEngineModule::runCheckChild(argc, argv);
+    }
     const auto environment = environmentMap();
     const LaunchMode mode = AppLaunch::mode(arguments, environment);
     switch (mode) {

@@ -27,6 +27,7 @@
 // just before the class goes), `range` holds the last quality range asked,
 // `adShowing` and `navigations` tell what happened.
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -185,14 +186,28 @@ inline std::string standInWatchPage(const std::string& videoId, bool bare) {
     return html;
 }
 
+// The site's player answer for a stream of the desktop state's channel
+// ("UCdesktopTestChannel0001") that went live ten minutes ago.
+inline std::string standInLivePlayerAnswer(const std::string& videoId) {
+    const std::time_t started = std::time(nullptr) - 600;
+    std::tm utc{};
+    gmtime_r(&started, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
+    return std::string(R"({"playabilityStatus":{"status":"OK"},"videoDetails":{"videoId":")") + videoId +
+           R"(","channelId":"UCdesktopTestChannel0001","isLive":true,"isLiveContent":true,"title":"lofi radio"},)"
+           R"("microformat":{"playerMicroformatRenderer":{"liveBroadcastDetails":{"isLiveNow":true,"startTimestamp":")" +
+           stamp + R"("}}}})";
+}
+
 // Registers the page and the clips on a site that has not started yet.
 inline void serveStandInWatchPage(LoopbackSite& site, std::string clipsFolder) {
     site.server().Get("/watch", [](const httplib::Request& req, httplib::Response& res) {
         const std::string id = req.get_param_value("v");
         bool valid = id.size() >= 6 && id.size() <= 20;
         for (const char c : id) {
-            valid = valid && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                              c == '-' || c == '_');
+            valid = valid && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                              c == '_');
         }
         if (!valid) {
             res.status = 404;
@@ -200,18 +215,18 @@ inline void serveStandInWatchPage(LoopbackSite& site, std::string clipsFolder) {
         }
         res.set_content(standInWatchPage(id, req.get_param_value("bare") == "1"), "text/html; charset=utf-8");
     });
-    site.server().Get(R"(/clips/([A-Za-z0-9._-]+))", [folder = std::move(clipsFolder)](const httplib::Request& req,
-                                                                                         httplib::Response& res) {
-        const std::string name = req.matches[1];
-        if (name == "broken.mp4") return res.set_content(std::string(4096, 'x'), "video/mp4");
-        std::ifstream in(folder + "/" + name, std::ios::binary);
-        if (!in) {
-            res.status = 404;
-            return;
-        }
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        res.set_content(std::move(bytes), name.ends_with(".webm") ? "video/webm" : "video/mp4");
-    });
+    site.server().Get(R"(/clips/([A-Za-z0-9._-]+))",
+                      [folder = std::move(clipsFolder)](const httplib::Request& req, httplib::Response& res) {
+                          const std::string name = req.matches[1];
+                          if (name == "broken.mp4") return res.set_content(std::string(4096, 'x'), "video/mp4");
+                          std::ifstream in(folder + "/" + name, std::ios::binary);
+                          if (!in) {
+                              res.status = 404;
+                              return;
+                          }
+                          std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                          res.set_content(std::move(bytes), name.ends_with(".webm") ? "video/webm" : "video/mp4");
+                      });
 }
 
 }  // namespace telvane::test

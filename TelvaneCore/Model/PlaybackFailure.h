@@ -15,16 +15,24 @@ enum class PlaybackFailure {
     unavailable,    // gone or private
     network,        // the site cannot be reached
     decoder,        // decoding keeps failing
+    pageHung,       // the page stopped answering, twice
+    engineAsRoot,   // the web engine will not start for root with its sandbox on
+    engineSandbox,  // the system keeps the web engine's sandbox from starting
+    engineFailed,   // the web engine did not start (missing, broken)
 };
 
 template <>
 struct EnumText<PlaybackFailure> {
-    static constexpr std::array<std::pair<PlaybackFailure, std::string_view>, 5> names{{
+    static constexpr std::array<std::pair<PlaybackFailure, std::string_view>, 9> names{{
         {PlaybackFailure::blocked, "blocked"},
         {PlaybackFailure::embedDisabled, "embedDisabled"},
         {PlaybackFailure::unavailable, "unavailable"},
         {PlaybackFailure::network, "network"},
         {PlaybackFailure::decoder, "decoder"},
+        {PlaybackFailure::pageHung, "pageHung"},
+        {PlaybackFailure::engineAsRoot, "engineAsRoot"},
+        {PlaybackFailure::engineSandbox, "engineSandbox"},
+        {PlaybackFailure::engineFailed, "engineFailed"},
     }};
 };
 

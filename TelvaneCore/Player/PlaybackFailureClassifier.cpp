@@ -123,6 +123,42 @@ PlaybackFailureCopy copy(PlaybackFailure failure, bool savedCopy) {
                     "Watch on YouTube",
                     true,
                     "exclamationmark.triangle.fill"};
+        case PlaybackFailure::pageHung:
+            return {"The page stopped responding",
+                    "The video's page froze twice, so it was stopped. Try again, or watch it on YouTube.",
+                    std::string(retry),
+                    "Watch on YouTube",
+                    true,
+                    "exclamationmark.circle"};
+        // The web engine cannot start in this run: the card says what to do and offers no retry.
+        case PlaybackFailure::engineAsRoot:
+            return {"Videos cannot play as root",
+                    "Run Telvane as your own user, or set QTWEBENGINE_DISABLE_SANDBOX=1 to play without the web "
+                    "engine's sandbox.",
+                    std::string(retry),
+                    "Open on YouTube",
+                    true,
+                    "exclamationmark.triangle.fill",
+                    false};
+        case PlaybackFailure::engineSandbox:
+            return {"The player's sandbox cannot start",
+                    std::string(PlatformTexts::thisComputerSentence) +
+                        " keeps the web engine's sandbox from starting. Allow user namespaces, or set "
+                        "QTWEBENGINE_DISABLE_SANDBOX=1 to play without it.",
+                    std::string(retry),
+                    "Open on YouTube",
+                    true,
+                    "exclamationmark.triangle.fill",
+                    false};
+        case PlaybackFailure::engineFailed:
+            return {"The player cannot start",
+                    "Telvane's web engine did not start; \"telvane log\" says why. Reinstalling Telvane mends a "
+                    "missing or broken engine.",
+                    std::string(retry),
+                    "Open on YouTube",
+                    true,
+                    "exclamationmark.triangle.fill",
+                    false};
     }
     return {};
 }

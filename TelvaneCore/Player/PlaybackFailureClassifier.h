@@ -18,6 +18,8 @@ struct PlaybackFailureCopy {
     std::string watchTitle;
     bool showsWatchOnYouTube = false;
     std::string symbol;  // an icon name
+    // Whether "Try again" can help: not while the web engine cannot start.
+    bool showsRetry = true;
     bool operator==(const PlaybackFailureCopy&) const = default;
 };
 

@@ -165,6 +165,15 @@ bool LogCapture::contains(std::string_view fragment) const {
     return false;
 }
 
+std::size_t LogCapture::count(std::string_view fragment) const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (const auto& r : records_) {
+        if (r.message.find(fragment) != std::string::npos) ++n;
+    }
+    return n;
+}
+
 void LogCapture::clear() {
     std::lock_guard lock(mutex_);
     records_.clear();

@@ -152,6 +152,8 @@ public:
     std::vector<LogRecord> records() const;
     std::vector<std::string> messages(std::string_view category = {}) const;
     bool contains(std::string_view fragment) const;
+    // How many records hold the fragment.
+    std::size_t count(std::string_view fragment) const;
     void clear();
 
 private:

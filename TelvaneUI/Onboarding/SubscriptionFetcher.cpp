@@ -50,6 +50,13 @@ SubscriptionFetcher::SubscriptionFetcher(Environment environment, QObject* paren
 SubscriptionFetcher::~SubscriptionFetcher() { cancel(); }
 
 void SubscriptionFetcher::start(std::function<void(int)> progress, std::function<void(Outcome)> done) {
+    // The first web view waits for the check that the engine can start.
+    if (!environment_.makeView && WebEngineModule::deferUntilChecked(this, [this] {
+            if (auto pending = std::exchange(pendingStart_, nullptr)) pending();
+        })) {
+        pendingStart_ = [this, progress = std::move(progress), done = std::move(done)] { start(progress, done); };
+        return;
+    }
     done_ = std::move(done);
     progress_ = std::move(progress);
     startedAt_ = environment_.clock();
@@ -64,6 +71,8 @@ void SubscriptionFetcher::start(std::function<void(int)> progress, std::function
     // The page may start no sound or video by itself.
     web_->setMediaPlaysWithoutGesture(false);
     web_->setUserAgent(toQString(YouTubeURL::embedUserAgent));
+    // The page's answer is the whole of the site's data for the page it shows.
+    web_->setMessageLimits({.maxChars = answerMaxChars});
     web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return decide(request); });
     web_->addMessageHandler(QString::fromLatin1(answerHandler), [this](const WebMessage& m) { answered(m); });
     connect(web_.get(), &WebView::loadFinished, this, [this](bool succeeded, const WebLoadError& error) {
@@ -90,6 +99,7 @@ void SubscriptionFetcher::start(std::function<void(int)> progress, std::function
 }
 
 void SubscriptionFetcher::cancel() {
+    pendingStart_ = nullptr;
     done_ = nullptr;
     progress_ = nullptr;
     dropView();

@@ -55,6 +55,8 @@ public:
     };
 
     static constexpr double requestTimeoutSeconds = 60;
+    // The longest answer the page may post.
+    static constexpr std::size_t answerMaxChars = std::size_t{32} * 1024 * 1024;
     static constexpr int viewWidth = 1024;
     static constexpr int viewHeight = 768;
     // The page functions answer through this message handler.
@@ -97,6 +99,8 @@ private:
     QTimer* deadline_ = nullptr;
     std::function<void(Outcome)> done_;
     std::function<void(int)> progress_;
+    // A start that waits for the check that the web engine can start; a cancel drops it.
+    std::function<void()> pendingStart_;
     std::vector<ChannelPick> collected_;
     bool readFirstPage_ = false;
     int pagesRead_ = 0;

@@ -34,6 +34,7 @@ const QString& pageDataClearing() {
 }  // namespace
 
 void YouTubeSignInWindow::signOut() {
+    if (!environment_.makeView && WebEngineModule::deferUntilChecked(this, [this] { signOut(); })) return;
     if (onConsentCleared) onConsentCleared();
     WebEngineModule::Made made = makeView();
     if (!made.view) {

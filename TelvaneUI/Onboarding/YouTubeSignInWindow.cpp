@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -61,6 +62,8 @@ void YouTubeSignInWindow::show() {
         }
         return;
     }
+    // The first web view waits for the check that the engine can start.
+    if (!environment_.makeView && WebEngineModule::deferUntilChecked(this, [this] { show(); })) return;
     WebEngineModule::Made made = makeView();
     if (!made.view) {
         TelLog::player().error("sign-in: no web view could be made");
@@ -161,6 +164,14 @@ void YouTubeSignInWindow::checkSession(const QList<QNetworkCookie>& cookies,
 }
 
 void YouTubeSignInWindow::readSession(std::function<void(bool)> completion) const {
+    if (!environment_.makeView &&
+        WebEngineModule::deferUntilChecked(QCoreApplication::instance(),
+                                           [self = QPointer<const YouTubeSignInWindow>(this), completion] {
+                                               if (self) return self->readSession(completion);
+                                               completion(false);
+                                           })) {
+        return;
+    }
     WebEngineModule::Made made = makeView();
     if (!made.view) {
         QTimer::singleShot(0, QCoreApplication::instance(),

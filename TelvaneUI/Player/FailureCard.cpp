@@ -140,8 +140,10 @@ void FailureCard::refresh() {
     const TrayStyle style = TrayStyleKey::failureCard(palette_);
     retry_->setText(toQString(copy.retryTitle));
     styleCardButton(*retry_, style, true);
+    retry_->setVisible(copy.showsRetry);
     watch_->setText(toQString(copy.watchTitle));
-    styleCardButton(*watch_, style, false);
+    // Without a retry the way to the site is the card's one button.
+    styleCardButton(*watch_, style, !copy.showsRetry);
     watch_->setVisible(copy.showsWatchOnYouTube && hasWatchURL_);
     update();
 }

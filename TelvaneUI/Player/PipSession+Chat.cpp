@@ -88,6 +88,8 @@ void PipSession::ChatHost::applyWindowPolicy() {
 PipChatDrawerChat* PipSession::shownChat() const { return drawer_.chat() ? drawer_.chat() : drawer_.parkedChat(); }
 
 void PipSession::toggleChat() {
+    // Without a web engine a chat could show nothing either: the window's card says why.
+    if (noView_) return;
     QPointer<PipSession> self(this);
     runWhenWindowed([self] {
         if (self) self->drawer_.toggle();
@@ -107,7 +109,7 @@ ChatPluginNeeds PipSession::chatPluginOptions() const {
 }
 
 void PipSession::applyChatPlugin() {
-    if (torn()) return;
+    if (torn() || noView_) return;
     const ChatPluginNeeds options = chatPluginOptions();
     if (options.keepLoaded) {
         if (!opening_.chatAwaitsReveal) drawer_.parkForPlugin();

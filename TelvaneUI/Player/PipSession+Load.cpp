@@ -36,6 +36,7 @@ void PipSession::buildWindow() {
     buildChildWindows();
     PlayerWebView made = takeOrMakeWebView();
     web_ = std::move(made.view);
+    if (!web_) noView_ = made.failure.value_or(PlaybackFailure::engineFailed);
     viewNumber_ = ++shared_.lastViewNumber;
     window_->setWebWidget(made.widget);
     buildOverlays();
@@ -45,7 +46,7 @@ void PipSession::buildWindow() {
     buildStreamPicker();
     watchWindowForDecode();
     watchWindowForFullScreen();
-    wireWebView();
+    if (web_) wireWebView();
 }
 
 PipBridge::Evaluator PipSession::scriptEvaluator(WebView& web) {
@@ -65,6 +66,7 @@ PipBridge::Evaluator PipSession::scriptEvaluator(WebView& web) {
 void PipSession::wireWebView() {
     web_->setMediaPlaysWithoutGesture(true);
     web_->setScrollBarsShown(false);
+    web_->setMessageLimits(PageMessageLimits::playerPage());
     web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return allowsNavigation(request); });
     bridge_.attach(scriptEvaluator(*web_));
     connect(web_.get(), &WebView::urlChanged, this, [this](const QUrl& url) {
@@ -83,6 +85,7 @@ void PipSession::load(const std::string& videoId) {
     if (!web_ || torn()) return;
     loaded_ = true;
     committed_ = false;
+    pageWatch_.loadStarted();
     if (!opening_.trace()) markOpenRequested(PipOpenTrace(PipOpenTrace::Source::reload, scheduler_->now()));
     resetForLoad();
     attachEmbedHandler();
@@ -163,6 +166,7 @@ void PipSession::loadPlayerPage(const std::string& videoId) {
 }
 
 void PipSession::blankPage() {
+    pageWatch_.stop();
     bridge_.muteAndPause();
     bridge_.stopAudio();
     if (web_) {
@@ -206,8 +210,11 @@ void PipSession::navigationFinished(bool succeeded, const WebLoadError& error) {
     if (succeeded) {
         opening_.markStage(PipOpenTrace::Stage::finish);
         opening_.pageLoaded();
+        pageWatch_.pageArrived();
         return;
     }
+    // A stopped load is the page moving on: the load that follows keeps its time-out.
+    if (!error.stopped && error.code != WebLoadError::abortedCode) pageWatch_.loadFailed();
     TelLog::network().notice(
         "{}", PlayerPageLoader::navigationFailureLine(report_.videoId, !committed_,
                                                       std::to_string(static_cast<int>(error.domain)), error.code));
@@ -217,6 +224,12 @@ void PipSession::navigationFinished(bool succeeded, const WebLoadError& error) {
 void PipSession::rendererGone() {
     if (torn()) return;
     bridge_.pageReady = false;
+    pageWatch_.stop();
+    // The page watch ended a hung page: it reloads, or its card stays.
+    if (const HungEnd hung = std::exchange(hungEnd_, HungEnd::none); hung != HungEnd::none) {
+        if (hung == HungEnd::reload) load(report_.videoId);
+        return;
+    }
     if (rendererReloads_ < rendererReloadLimit) {
         ++rendererReloads_;
         TelLog::player().notice("renderer gone for {} \u2014 reloading", report_.videoId);

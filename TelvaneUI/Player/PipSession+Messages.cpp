@@ -17,6 +17,7 @@ void PipSession::receive(const WebMessage& message) {
     const auto report = shared_.site.receive(toStdString(message.handler), message.body, origin,
                                              state_.local().has_value(), inPageHop_.pending());
     if (!report) return;
+    pageWatch_.signOfLife();
     PipReportFacts facts;
     facts.now = scheduler_->now();
     facts.closing = closing_.fading();

@@ -120,6 +120,7 @@ void PipSession::clearFailure() {
 
 void PipSession::retryAfterFailure() {
     if (torn()) return;
+    pageWatch_.forgetHangs();
     clearFailure();
     resetRecovery();
     if (web_) web_->stop();

@@ -38,6 +38,7 @@ void PipSession::startShortsPreload() {
     // No sound before the swap: media waits for a gesture the hidden page never gets.
     view.setMediaPlaysWithoutGesture(false);
     view.setScrollBarsShown(false);
+    view.setMessageLimits(PageMessageLimits::playerPage());
     view.setNavigationPolicy([this](const WebNavigationRequest& navigation) { return allowsNavigation(navigation); });
     if (made.widget) window_->setBackWidget(made.widget);
     preload_.bridge.attach(scriptEvaluator(view));

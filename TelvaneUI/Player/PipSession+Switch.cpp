@@ -127,6 +127,7 @@ void PipSession::switchVideo(const LiveSnapshot& snapshot, const ChannelStatus& 
     const bool failureShown = state_.failure().has_value();
     clearFailure();
     resetRecovery();
+    pageWatch_.forgetHangs();
     startSwapCover();
     if (const auto& current = state_.status(); current && prefsProvider) {
         if (auto prefs = prefsProvider(ChannelKey::normalize(current->channel.canonicalHandle()))) {

@@ -4,6 +4,7 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneCore/Player/PipSessionSeed.h"
+#include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 #include "TelvaneUI/Player/PipStreamPickerOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
@@ -62,6 +63,13 @@ void PipSession::start(const ChannelStatus& status) {
     clearFailure();
     buildWindow();
     load(report_.videoId);
+    if (noView_) {
+        // No web view could be made: the card says why and what to do, once.
+        loaded_ = true;
+        const PlaybackFailureCopy copy = PlaybackFailureClassifier::copy(*noView_);
+        TelLog::player().notice("card: {} cannot play: {} \u2014 {}", report_.videoId, copy.headline, copy.detail);
+        showFailure(*noView_);
+    }
     startAudience();
 }
 

@@ -33,6 +33,7 @@
 #include "TelvaneCore/Player/PipInPageHopState.h"
 #include "TelvaneCore/Player/PipMediaRecovery.h"
 #include "TelvaneCore/Player/PipOpenState.h"
+#include "TelvaneCore/Player/PipPageWatch.h"
 #include "TelvaneCore/Player/PipPrefs.h"
 #include "TelvaneCore/Player/PipPrefsSaver.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
@@ -82,7 +83,8 @@ class PipSession final : public QObject,
                          private PipCloseHost,
                          private PipDecodeGovernorHost,
                          private PipConnectivityHost,
-                         private PipMediaRecoveryHost {
+                         private PipMediaRecoveryHost,
+                         private PipPageWatchHost {
     Q_OBJECT
 
 public:
@@ -193,6 +195,8 @@ public:
     void resetRecovery() { recovery_.resetRecovery(); }
     const PipMediaRecovery& mediaRecovery() const { return recovery_; }
     const PipConnectivity& connectivity() const { return connectivity_; }
+    // The load's time-out and the watch over a page that hangs.
+    const PipPageWatch& pageWatch() const { return pageWatch_; }
     // The page watches its statistics while they are shown.
     void updateStatsWatch();
 
@@ -251,6 +255,10 @@ private:
     std::vector<std::string> standardRejects() const override;
     void installScriptSet(PlayerPageLoader::ScriptSet set) override;
     void reloadPage() override;
+    // PipPageWatchHost (+Recovery)
+    void askPage(std::function<void()> answered) override;
+    void endHungPage(bool reload) override;
+    void stopLoading() override;
 
     // +Load
     void buildWindow();
@@ -315,6 +323,8 @@ private:
     bool committed_ = false;  // the current load's document committed
     // Reloads after the renderer died since the last reveal.
     int rendererReloads_ = 0;
+    // Why the window has no web view (the engine cannot start); none while it has one.
+    std::optional<PlaybackFailure> noView_;
 
     // +Decode: the decode state, the quality pushes and the occlusion governor.
 public:
@@ -355,6 +365,10 @@ private:
     // +Recovery and +Connectivity; the script set's flags are the decode state's.
     PipMediaRecovery recovery_{*scheduler_, *this, governor_.decode.forcedH264, governor_.decode.rejectsWaived};
     PipConnectivity connectivity_{*scheduler_, state_, *this};
+    PipPageWatch pageWatch_{*scheduler_, *this};
+    // What the next death of the renderer means: the page watch ended a hung page.
+    enum class HungEnd { none, reload, keepCard };
+    HungEnd hungEnd_ = HungEnd::none;
     std::unique_ptr<PipStatsOverlay> statsOverlay_;
     std::unique_ptr<ProcessUsageSampler> usageSampler_;
 

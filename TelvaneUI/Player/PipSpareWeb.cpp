@@ -31,7 +31,10 @@ PipSpareWeb::~PipSpareWeb() { cycle_.drop(); }
 bool PipSpareWeb::buildSpare() {
     if (!shared_.makeWebView) return false;
     PlayerWebView made = shared_.makeWebView();
-    if (!made.view) return false;
+    if (!made.view) {
+        if (made.failure) TelLog::player().notice("open: no spare web view: {}", textOf(*made.failure));
+        return false;
+    }
     WebView& web = *made.view;
     // A player's view, carrying the page's handler name with a sink that
     // ignores every message, and no scripts: the window that takes it

@@ -25,9 +25,16 @@ namespace telvane {
 PlayerController::PlayerController(AppActivation& activation, std::function<Date()> clock, QObject* parent)
     : QObject(parent), activation_(activation), clock_(std::move(clock)), prefsMemory_(clock_) {
     shared_.clock = clock_;
-    shared_.makeWebView = [] {
+    shared_.makeWebView = [this] {
+        // Only the spare asks before the engine's check: it is built once the engine is found ready.
+        if (WebEngineModule::deferUntilChecked(this, [this] {
+                if (spare_ && WebEngineModule::readiness() == WebEngineModule::Readiness::ready) spare_->warmUp();
+            })) {
+            return PlayerWebView{};
+        }
         auto made = WebEngineModule::make();
-        return PlayerWebView{std::move(made.view), made.widget};
+        const auto failure = made.view ? std::nullopt : WebEngineModule::failure();
+        return PlayerWebView{std::move(made.view), made.widget, failure};
     };
     // After the platform has told everyone of the change, as its own event.
     connect(new ScreenChanges(this), &ScreenChanges::changed, this, &PlayerController::rescueOffScreen,
@@ -123,8 +130,16 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
         open->bringToFront();
         return;
     }
-    // Without the engine no window could show anything; the reason is logged once.
-    if (enginesViews_ && !WebEngineModule::load()) return;
+    // The first window waits for the engine's check; without an engine a
+    // window opens all the same and its card says what to do.
+    if (enginesViews_) {
+        const QPointer<PlayerController> self(this);
+        if (WebEngineModule::deferUntilChecked(this, [self, row, source, groups] {
+                if (self) self->open(row, source, groups);
+            })) {
+            return;
+        }
+    }
     const bool isLive = row.phase == StreamPhase::live;
     const auto choice = PlaybackSource::choose(*videoId, isLive, localCopies, isOnline, prefersLocalCopies);
     if (std::holds_alternative<PlaybackSource::OfflineUnavailable>(choice)) {

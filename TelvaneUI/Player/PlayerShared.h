@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "TelvaneCore/Player/MemoryPressure.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Player/PipScheduler.h"
+#include "TelvaneCore/Player/PlaybackFailure.h"
 #include "TelvaneCore/Player/PlayerPageLoads.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/PlayerSite.h"
@@ -32,9 +34,11 @@ class TrayThumbCache;
 
 // A player's web view and the widget that shows it; without a widget (a fake
 // view) the window shows its dark backdrop. The window owns the widget.
+// Without a view, why: what the window's card says.
 struct PlayerWebView {
     std::unique_ptr<WebView> view;
     QWidget* widget = nullptr;
+    std::optional<PlaybackFailure> failure;
 };
 
 // What every player window shares for the life of the player controller,

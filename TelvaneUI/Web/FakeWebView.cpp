@@ -126,4 +126,16 @@ void FakeWebView::killRenderer() {
     emit renderProcessGone();
 }
 
+void FakeWebView::ping(std::function<void()> answered) {
+    ++pings_;
+    if (!hung_ && !pageGone_ && answered) answered();
+}
+
+bool FakeWebView::endRenderer() {
+    ++rendererEnds_;
+    hung_ = false;
+    killRenderer();
+    return true;
+}
+
 }  // namespace telvane

@@ -34,6 +34,7 @@ public:
     void addMessageHandler(const QString& name, MessageHandler handler) override;
     void removeMessageHandler(const QString& name) override;
     void setMessageOriginCheck(OriginCheck check) override { originCheck_ = std::move(check); }
+    void setMessageLimits(const PageMessageLimits& limits) override { messageLimits_ = limits; }
     void setNavigationPolicy(NavigationPolicy policy) override { policy_ = std::move(policy); }
     void runScript(const QString& script, ScriptCompletion completion) override;
     void setMediaPlaysWithoutGesture(bool plays) override { mediaPlaysWithoutGesture_ = plays; }
@@ -46,6 +47,10 @@ public:
     void loadHtml(const QString& html, const QUrl& baseUrl) override;
     void loadFile(const QUrl& file, const QString& readAccessFolder) override;
     void stop() override { ++stops_; }
+    // A page that runs answers at once; one that hangs (`hang`) never does.
+    void ping(std::function<void()> answered) override;
+    // The renderer goes at once, as on the engine: a hung page runs again after it.
+    bool endRenderer() override;
     QUrl url() const override { return url_; }
     // Both answer on a later turn of the event loop, from and to `jar`.
     void readCookies(std::function<void(QList<QNetworkCookie>)> done) override;
@@ -70,6 +75,8 @@ public:
     bool mediaPlaysWithoutGesture() const { return mediaPlaysWithoutGesture_; }
     bool scrollBarsShown() const { return scrollBarsShown_; }
     int stops() const { return stops_; }
+    int rendererEnds() const { return rendererEnds_; }
+    const PageMessageLimits& messageLimits() const { return messageLimits_; }
     std::size_t pendingCalls() const { return calls_.size(); }
     std::size_t pendingCookies() const { return cookieCompletions_.size(); }
 
@@ -89,6 +96,10 @@ public:
     void fail(const WebLoadError& error);
     // The renderer dies: waiting calls answer `gone`, then the view says so.
     void killRenderer();
+    // The page hangs (an endless loop): it answers no question until its renderer goes.
+    void hang() { hung_ = true; }
+    bool hung() const { return hung_; }
+    int pings() const { return pings_; }
 
 private:
     QList<WebUserScript> scripts_;
@@ -110,6 +121,10 @@ private:
     bool scrollBarsShown_ = true;
     bool pageGone_ = false;
     int stops_ = 0;
+    int rendererEnds_ = 0;
+    int pings_ = 0;
+    bool hung_ = false;
+    PageMessageLimits messageLimits_;
 };
 
 }  // namespace telvane

@@ -10,6 +10,7 @@
 #include <functional>
 #include <utility>
 
+#include "TelvaneCore/Player/PageMessageIntake.h"
 #include "TelvaneCore/Player/WebLoadError.h"
 #include "TelvaneCore/Support/Json.h"
 
@@ -91,6 +92,9 @@ public:
     virtual void removeMessageHandler(const QString& name) = 0;
     // Posts from an origin this refuses are dropped (without it, any main frame's pass).
     virtual void setMessageOriginCheck(OriginCheck check) = 0;
+    // How much a page may post, for documents loaded from now on: the page
+    // is held to it before its posts leave it, and the view checks again.
+    virtual void setMessageLimits(const PageMessageLimits& limits) = 0;
 
     // Asked synchronously for every navigation; without one, every navigation proceeds.
     virtual void setNavigationPolicy(NavigationPolicy policy) = 0;
@@ -122,6 +126,13 @@ public:
     // until the next load.
     virtual void loadFile(const QUrl& file, const QString& readAccessFolder) = 0;
     virtual void stop() = 0;
+    // Asks the page's renderer a question it answers at once while it runs:
+    // `answered` runs on the answer, never while the page hangs nor once it is gone.
+    virtual void ping(std::function<void()> answered) = 0;
+    // Ends the page's renderer process at once, for a page that hangs (it
+    // answers nothing, not even a stop): `renderProcessGone` follows, and the
+    // next load starts a fresh renderer. False when the page has none.
+    virtual bool endRenderer() = 0;
     virtual QUrl url() const = 0;
 
     // ---- The shared profile's cookie store (sign-in, sign-out) ----

@@ -19,6 +19,8 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <signal.h>
+
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -36,6 +38,7 @@ namespace telvane {
 namespace {
 
 constexpr const char* scriptErrorKey = "__telvaneScriptError";
+const QString shimName = QStringLiteral("telvane-message-shim");
 
 // The script's completion value passes through the try statement untouched;
 // an exception becomes an object the answer is told apart by. No eval, so a
@@ -183,12 +186,12 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent) {
 
     bridge_ = new WebMessageBridge([this](const QString& name, const QString& bodyJson,
                                           const QString& origin) { receive(name, bodyJson, origin); },
-                                   this);
+                                   [this](const PageMessageTally& tally) { pageTallied(tally); }, this);
     channel_ = new QWebChannel(this);
     channel_->registerObject(QString::fromLatin1(WebMessageBridge::channelName), bridge_);
     page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
-    page_->scripts().insert(mainFrameScript(QStringLiteral("telvane-message-shim"), WebMessageBridge::shimSource(),
-                                            WebScriptTime::documentStart));
+    page_->scripts().insert(
+        mainFrameScript(shimName, WebMessageBridge::shimSource(intake_.limits()), WebScriptTime::documentStart));
 
     connect(page_, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
         // Asked for the record; the window is refused whatever the answer.
@@ -197,6 +200,7 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent) {
     connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             rendererGone_ = false;
+            intake_.documentChanged();
             emit loadStarted(info.url());
             return;
         }
@@ -252,6 +256,20 @@ void EngineWebView::addMessageHandler(const QString& name, MessageHandler handle
 }
 
 void EngineWebView::removeMessageHandler(const QString& name) { handlers_.remove(name); }
+
+void EngineWebView::setMessageLimits(const PageMessageLimits& limits) {
+    if (limits == intake_.limits()) return;
+    intake_.setLimits(limits);
+    if (!page_) return;
+    // The shim goes first again, so the page's own scripts still find it in place.
+    QWebEngineScriptCollection& collection = page_->scripts();
+    const QList<QWebEngineScript> all = collection.toList();
+    collection.clear();
+    collection.insert(mainFrameScript(shimName, WebMessageBridge::shimSource(limits), WebScriptTime::documentStart));
+    for (const QWebEngineScript& script : all) {
+        if (script.name() != shimName) collection.insert(script);
+    }
+}
 
 void EngineWebView::runScript(const QString& script, ScriptCompletion completion) {
     if (!page_ || rendererGone_) {
@@ -350,6 +368,22 @@ void EngineWebView::stop() {
     if (page_) page_->triggerAction(QWebEnginePage::Stop);
 }
 
+void EngineWebView::ping(std::function<void()> answered) {
+    if (!page_ || rendererGone_) return;
+    page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::MainWorld,
+                         [self = QPointer<EngineWebView>(this), answered = std::move(answered)](const QVariant&) {
+                             if (self && !self->rendererGone_) answered();
+                         });
+}
+
+bool EngineWebView::endRenderer() {
+    const qint64 pid = page_ && !rendererGone_ ? page_->renderProcessPid() : 0;
+    if (pid <= 0) return false;
+    // A page whose renderer is stuck answers nothing, not even a stop: the
+    // renderer goes, and the engine starts a fresh one for the next load.
+    return ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+}
+
 QUrl EngineWebView::url() const { return page_ ? page_->url() : QUrl(); }
 
 void EngineWebView::readCookies(std::function<void(QList<QNetworkCookie>)> done) {
@@ -371,6 +405,11 @@ QString EngineWebView::originText(const QUrl& url) {
 
 void EngineWebView::receive(const QString& name, const QString& bodyJson, const QString& origin) {
     if (!page_) return;
+    // Before anything is read: a post too large or past the rate goes unread.
+    if (intake_.arrive(static_cast<std::size_t>(bodyJson.size()), Date::now()) != PageMessageIntake::Verdict::take) {
+        logIntakeOnce();
+        return;
+    }
     const auto handler = handlers_.constFind(name);
     if (handler == handlers_.constEnd()) return;
     // The shim's word is checked against what the engine knows: the main
@@ -383,6 +422,17 @@ void EngineWebView::receive(const QString& name, const QString& bodyJson, const 
     // A copy: the handler may remove itself.
     const MessageHandler deliver = *handler;
     deliver({name, std::move(body[0]), originUrl});
+}
+
+void EngineWebView::pageTallied(const PageMessageTally& tally) {
+    intake_.pageTallied(tally);
+    logIntakeOnce();
+}
+
+void EngineWebView::logIntakeOnce() {
+    if (!page_) return;
+    if (const auto line = intake_.lineToLog(toStdString(originText(page_->url()))))
+        TelLog::network().notice("{}", *line);
 }
 
 }  // namespace telvane

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 
+#include "TelvaneCore/Player/PageMessageIntake.h"
 #include "TelvaneUI/Web/WebEngineModule.h"
 #include "TelvaneUI/Web/WebView.h"
 
@@ -43,6 +44,10 @@ public:
     void removeMessageHandler(const QString& name) override;
     void setMessageOriginCheck(OriginCheck check) override { originCheck_ = std::move(check); }
 
+    void setMessageLimits(const PageMessageLimits& limits) override;
+    // What the current document posted past its limits, and what got through.
+    const PageMessageIntake& messageIntake() const { return intake_; }
+
     void setNavigationPolicy(NavigationPolicy policy) override { policy_ = std::move(policy); }
 
     void runScript(const QString& script, ScriptCompletion completion) override;
@@ -58,6 +63,8 @@ public:
     void loadHtml(const QString& html, const QUrl& baseUrl) override;
     void loadFile(const QUrl& file, const QString& readAccessFolder) override;
     void stop() override;
+    void ping(std::function<void()> answered) override;
+    bool endRenderer() override;
     QUrl url() const override;
     void readCookies(std::function<void(QList<QNetworkCookie>)> done) override;
     void deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done) override;
@@ -71,6 +78,8 @@ private:
 
     bool decide(const WebNavigationRequest& request) const;
     void receive(const QString& name, const QString& bodyJson, const QString& origin);
+    void pageTallied(const PageMessageTally& tally);
+    void logIntakeOnce();
     void answer(std::uint64_t call, const WebScriptResult& result);
     void answerAllGone();
     void endWait();
@@ -91,6 +100,7 @@ private:
     std::uint64_t nextScriptName_ = 0;
     QHash<QString, MessageHandler> handlers_;
     OriginCheck originCheck_;
+    PageMessageIntake intake_;
     NavigationPolicy policy_;
     std::map<std::uint64_t, ScriptCompletion> pendingCalls_;
     std::uint64_t nextCall_ = 0;

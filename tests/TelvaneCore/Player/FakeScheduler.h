@@ -43,6 +43,14 @@ public:
         now_ = end;
     }
 
+    // The machine slept for `seconds`: the clock moves on, while the timers,
+    // which count only the time it ran, fall due as long after the wake as
+    // they would have.
+    void wake(double seconds) {
+        now_ = now_ + seconds;
+        for (auto& [token, entry] : due_) entry.at = entry.at + seconds;
+    }
+
     std::size_t pending() const { return due_.size(); }
 
 private:

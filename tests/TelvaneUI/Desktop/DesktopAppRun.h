@@ -127,7 +127,13 @@ public:
         // The web engine's sandbox refuses to start as root (CI, containers).
         if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
-        for (const auto& [name, value] : variables) environment.insert(name, value);
+        // A null value takes the variable away.
+        for (const auto& [name, value] : variables) {
+            if (value.isNull())
+                environment.remove(name);
+            else
+                environment.insert(name, value);
+        }
         process_.setProcessEnvironment(environment);
         process_.setStandardOutputFile(QString::fromStdString(logFile_.string()));
         process_.setStandardErrorFile(QString::fromStdString(logFile_.string()), QIODevice::Append);

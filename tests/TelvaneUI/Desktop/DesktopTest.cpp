@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -45,19 +46,6 @@ const QString otherWindow = QStringLiteral("other-program");
 
 fs::path pictures() { return fs::path(TELVANE_TEST_OUTPUT); }
 
-// The player's answer for a stream of the followed channel that went live ten minutes ago.
-std::string livePlayerAnswer() {
-    const std::time_t started = std::time(nullptr) - 600;
-    std::tm utc{};
-    gmtime_r(&started, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
-    return std::string(R"({"playabilityStatus":{"status":"OK"},"videoDetails":{"videoId":")") + liveVideo +
-           R"(","channelId":"UCdesktopTestChannel0001","isLive":true,"isLiveContent":true,"title":"lofi radio"},)"
-           R"("microformat":{"playerMicroformatRenderer":{"liveBroadcastDetails":{"isLiveNow":true,"startTimestamp":")" +
-           stamp + R"("}}}})";
-}
-
 // The stand-in site: the followed channel's live page leads to a live stream,
 // and a channel search answers with a recorded result page.
 struct StandInSite {
@@ -65,7 +53,7 @@ struct StandInSite {
     StandInSite() {
         site.answer("/youtubei/v1/navigation/resolve_url",
                     {200, std::string(R"({"endpoint":{"watchEndpoint":{"videoId":")") + liveVideo + R"("}}})"});
-        site.answer("/youtubei/v1/player", {200, livePlayerAnswer()});
+        site.answer("/youtubei/v1/player", {200, standInLivePlayerAnswer(liveVideo)});
         site.answer(searchPath, {200, mockBody("search/np_search_channels-filter_test_2026-01.mock.json")});
     }
     // The watch page and its clip, for a player window of the program.
@@ -100,9 +88,9 @@ class TelvaneRun : private OwnHome, public DesktopAppRun {
 public:
     // `prepare` adds to a new state folder before the program starts.
     TelvaneRun(DesktopSession& desktop, const std::string& siteOrigin, const TelvaneRun* sameHome = nullptr,
-               const std::function<void(const fs::path& state)>& prepare = {})
+               const std::function<void(const fs::path& state)>& prepare = {}, const Variables& variables = {})
         : DesktopAppRun(desktop, prepared(sameHome != nullptr ? sameHome->home() : ownHome.path(), prepare), siteOrigin,
-                        {{"BROWSER", browserOf(sameHome != nullptr ? sameHome->home() : ownHome.path())}}),
+                        withBrowser(variables, sameHome != nullptr ? sameHome->home() : ownHome.path())),
           home_(sameHome != nullptr ? sameHome->home() : ownHome.path()) {}
 
     const fs::path& home() const { return home_; }
@@ -110,6 +98,10 @@ public:
 
 private:
     static QString browserOf(const fs::path& home) { return QString::fromStdString((home / "browser.sh").string()); }
+    static Variables withBrowser(Variables variables, const fs::path& home) {
+        variables.emplace_back("BROWSER", browserOf(home));
+        return variables;
+    }
     static fs::path prepared(const fs::path& home, const std::function<void(const fs::path& state)>& prepare) {
         if (!seedDesktopState(home)) return home;
         if (prepare) prepare(home / "data" / "Telvane");
@@ -185,6 +177,12 @@ std::vector<nlohmann::json> notificationHistory(DesktopSession& desktop) {
 }
 std::string field(const nlohmann::json& record, const char* name) {
     return record.contains(name) ? record[name].value("data", nlohmann::json()).dump() : std::string();
+}
+
+// The last run's record of one player window, on the channel's live stream.
+void recordOpenPlayer(const fs::path& state) {
+    const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
+    ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
 }
 
 std::optional<Window> playerOn(const DesktopSession& desktop) {
@@ -388,10 +386,7 @@ TEST(Desktop, APlayerWindowFillsTheScreenComesBackAndIsRememberedWhereItIsDragge
     if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
     StandInSite site;
     site.serveWatchPage();
-    TelvaneRun app(desktop, site.origin(), nullptr, [](const fs::path& state) {
-        const OpenPipSnapshot open{Date::now(), {{"standinlive", liveVideo}}};
-        ASSERT_TRUE(OpenPipStore(state / OpenPipStore::filename).save(open));
-    });
+    TelvaneRun app(desktop, site.origin(), nullptr, recordOpenPlayer);
     std::optional<Window> player;
     ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
         << windowsOf(desktop) << site.asked() << app.log();
@@ -494,6 +489,61 @@ TEST(Desktop, APlayerOpenedFromAToastOpensClearOfIt) {
     EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-beside-toast.png", player->frame));
 
     EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// A web engine that cannot start once took the whole program down when the
+// spare view first started it, some seconds in: run as root with the
+// engine's sandbox on (it refuses at once), or with its helper program
+// missing (it aborts). The program says why once and goes on in the tray past
+// that moment, and a player window asked for shows the card that says what to do.
+TEST(Desktop, AWebEngineThatCannotStartTakesNothingDown) {
+    struct Case {
+        const char* name;
+        bool rootOnly;
+        DesktopAppRun::Variables variables;
+        std::string verdict;
+        std::string card;
+    };
+    const std::vector<Case> cases{
+        {"engine-as-root",
+         true,
+         {{"QTWEBENGINE_DISABLE_SANDBOX", QString()}},
+         "web engine: cannot start: the program runs as root",
+         "Videos cannot play as root \u2014 Run Telvane as your own user, or set QTWEBENGINE_DISABLE_SANDBOX=1 to "
+         "play without the web engine's sandbox."},
+        {"engine-failed",
+         false,
+         {{"QTWEBENGINEPROCESS_PATH", QStringLiteral("/nonexistent/QtWebEngineProcess")}},
+         "web engine: cannot start: the engine did not start",
+         "The player cannot start"},
+    };
+    for (const Case& c : cases) {
+        if (c.rootOnly && ::geteuid() != 0) {
+            std::printf("%s: skipped, the web engine refuses its sandbox to root only\n", c.name);
+            continue;
+        }
+        DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
+        if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+        StandInSite site;
+        site.serveWatchPage();
+        TelvaneRun app(desktop, site.origin(), nullptr, recordOpenPlayer, c.variables);
+        ASSERT_TRUE(eventually([&] { return app.logged(c.verdict); }, 120000)) << c.name << app.log();
+        std::optional<Window> player;
+        ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
+            << c.name << windowsOf(desktop) << site.asked() << app.log();
+        EXPECT_TRUE(eventually([&] {
+            return app.logged(std::string("card: ") + liveVideo + " cannot play: " + c.card);
+        })) << c.name
+            << app.log();
+        EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / ("desktop-player-" + std::string(c.name) + ".png"),
+                                                player->frame));
+        // Past the spare view's start, when the engine took the whole program down.
+        ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: "); }, 60000)) << c.name << app.log();
+        EXPECT_EQ(app.process().state(), QProcess::Running) << c.name;
+        EXPECT_TRUE(iconIn(desktop, Tray::tint2Bottom).has_value()) << c.name << windowsOf(desktop);
+        EXPECT_EQ(app.times("web engine: cannot start"), 1u) << c.name;
+        EXPECT_TRUE(app.quits()) << c.name << app.log();
+    }
 }
 
 }  // namespace telvane::test

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QLabel>
 
 #include <string>
 #include <vector>
@@ -137,16 +137,19 @@ TEST(OverlayPictures, BufferingCoversLightAndDark) {
         std::function<void(BufferingOverlay&, test::FakeScheduler&)> set;
     };
     const std::vector<Scene> scenes{
-        {"card", [](BufferingOverlay& o, test::FakeScheduler& c) {
+        {"card",
+         [](BufferingOverlay& o, test::FakeScheduler& c) {
              o.covers().buffering(true);
              c.advance(0.4);
          }},
-        {"swap", [](BufferingOverlay& o, test::FakeScheduler&) {
+        {"swap",
+         [](BufferingOverlay& o, test::FakeScheduler&) {
              o.covers().startSwap("Night drive through the city — the whole route from the harbour to the hills, live");
          }},
         {"swap-short", [](BufferingOverlay& o, test::FakeScheduler&) { o.covers().startSwap("Lofi beats"); }},
         {"resume", [](BufferingOverlay& o, test::FakeScheduler&) { o.covers().resumeSeek(); }},
-        {"still", [&stillURL](BufferingOverlay& o, test::FakeScheduler& c) {
+        {"still",
+         [&stillURL](BufferingOverlay& o, test::FakeScheduler& c) {
              o.covers().setPlaceholder(stillURL);
              o.setStill(stillURL, placeholderStill(bandedPicture({400, 189})));
              o.covers().buffering(true);
@@ -192,11 +195,18 @@ TEST(FailureCard, ButtonsFollowTheFailureAndTheAddress) {
         PlaybackFailure failure;
         bool hasWatchURL;
         bool watchShown;
+        bool retryShown = true;
     };
     const Case cases[] = {
-        {PlaybackFailure::network, true, false},      {PlaybackFailure::unavailable, true, true},
-        {PlaybackFailure::unavailable, false, false}, {PlaybackFailure::blocked, true, true},
+        {PlaybackFailure::network, true, false},
+        {PlaybackFailure::unavailable, true, true},
+        {PlaybackFailure::unavailable, false, false},
+        {PlaybackFailure::blocked, true, true},
         {PlaybackFailure::decoder, false, false},
+        {PlaybackFailure::pageHung, true, true},
+        // A run whose web engine cannot start: no retry can help, the site can.
+        {PlaybackFailure::engineAsRoot, true, true, false},
+        {PlaybackFailure::engineFailed, false, false, false},
     };
     for (const Case& c : cases) {
         FailureCard card(ThemePalette::ember, nullptr);
@@ -213,11 +223,12 @@ TEST(FailureCard, ButtonsFollowTheFailureAndTheAddress) {
         ASSERT_TRUE(retry && watch);
         const auto copy = PlaybackFailureClassifier::copy(c.failure);
         EXPECT_EQ(retry->text(), QStringLiteral("Try again"));
+        EXPECT_EQ(retry->isVisible(), c.retryShown) << textOf(c.failure);
         EXPECT_EQ(watch->isVisible(), c.watchShown) << textOf(c.failure);
         EXPECT_EQ(card.findChild<QLabel*>(QStringLiteral("failure.detail"))->text().toStdString(), copy.detail);
-        retry->click();
+        if (retry->isVisible()) retry->click();
         if (watch->isVisible()) watch->click();
-        EXPECT_EQ(retries, 1);
+        EXPECT_EQ(retries, c.retryShown ? 1 : 0);
         EXPECT_EQ(watches, c.watchShown ? 1 : 0);
         card.setFailure(std::nullopt, c.hasWatchURL);
         EXPECT_TRUE(card.testAttribute(Qt::WA_TransparentForMouseEvents));

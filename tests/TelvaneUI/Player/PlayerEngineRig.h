@@ -57,6 +57,20 @@ struct EngineRig {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // Each window's timers on a clock the test moves (before the first open);
+    // the engine's own work goes on in real time.
+    std::vector<FakeScheduler*> clocks;
+    void moveClocksByHand() {
+        player->shared().makeScheduler = [this] {
+            auto clock = std::make_unique<FakeScheduler>();
+            clocks.push_back(clock.get());
+            return clock;
+        };
+    }
+    void advance(double seconds) {
+        for (FakeScheduler* clock : clocks) clock->advance(seconds);
+    }
+
     // The players' chats run on `clock`; each one made is written down in `chats`.
     void makeChatsOn(const std::shared_ptr<PipScheduler>& clock, std::vector<QPointer<ChatWindow>>& chats) {
         player->shared().makeChat = PipChatDrawerController::chatWindows([this, clock, &chats](ChatWindow& chat) {

@@ -1,6 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QWebEnginePage>
+
+#include <signal.h>
+
+#include <condition_variable>
+#include <mutex>
+
 #include "PlayerEngineRig.h"
+#include "TelvaneUI/Player/FailureCard.h"
 
 namespace telvane::test {
 namespace {
@@ -20,13 +32,49 @@ protected:
         stranger_->start();
         site_ = new LoopbackSite;
         site_->server().Get("/watch", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(page(req.get_param_value("v")), "text/html");
+            const std::string id = req.get_param_value("v");
+            // Takes the request and answers nothing while the suite runs.
+            if (id == "neverComes1") {
+                std::unique_lock lock(silence_.mutex);
+                ++silence_.requests;
+                silence_.changed.wait(lock, [] { return silence_.over; });
+            }
+            res.set_content(page(id), "text/html");
         });
         site_->start();
     }
     static void TearDownTestSuite() {
+        {
+            std::lock_guard lock(silence_.mutex);
+            silence_.over = true;
+        }
+        silence_.changed.notify_all();
         delete site_;
         delete stranger_;
+    }
+    static int silentRequests() {
+        std::lock_guard lock(silence_.mutex);
+        return silence_.requests;
+    }
+    // A renderer process that is gone (or only waits to be reaped).
+    static bool ended(qint64 pid) {
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) != 0) return true;
+        const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+        const auto close = stat.rfind(')');
+        return close == std::string::npos || stat.compare(close, 4, ") Z ") == 0;
+    }
+    static qint64 rendererOf(PipSession& session) { return EngineRig::engineView(session).page()->renderProcessPid(); }
+    static QPushButton* cardButton(PipSession& session, const char* name) {
+        return session.failureCard()->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // A click of the left button in the middle of a control, as the pointer makes it.
+    static void click(QWidget* widget) {
+        const QPointF at = QRectF(widget->rect()).center();
+        const QPointF global = widget->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
     }
 
     // A frame that tries every way to the player's handler, then says it is done.
@@ -44,9 +92,11 @@ protected:
         const std::string post = "window.webkit.messageHandlers.telEmbed.postMessage";
         std::string body;
         if (id == "strangerFrame") {
-            body = "<iframe src='" + stranger_->origin() + "/frame'></iframe><script>"
-                   "addEventListener('message', (e) => { if (e.data === 'frame-done') document.title = 'frame-done'; });"
-                   "</script>";
+            body =
+                "<iframe src='" + stranger_->origin() +
+                "/frame'></iframe><script>"
+                "addEventListener('message', (e) => { if (e.data === 'frame-done') document.title = 'frame-done'; });"
+                "</script>";
         } else if (id == "leavesHome") {
             body = "<a id='away' href='" + stranger_->origin() + "/away'>away</a>";
         } else if (id == "wrongTypes") {
@@ -54,6 +104,19 @@ protected:
                    "(null); " + post + "('ready');</script>";
         } else if (id == "onlyReady") {
             body = "<script>" + post + "('ready');</script>";
+        } else if (id == "hangsOnLoad") {
+            // Loads, then loops for ever a moment later.
+            body = "<script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, 200));</script>";
+        } else if (id == "floodBridge") {
+            // The player's running reports, posts of its own and one of 50 MB, as fast as it can.
+            body =
+                "<script>var h = window.webkit.messageHandlers.telEmbed;"
+                "for (var i = 1; i <= 20000; i++) {"
+                "  h.postMessage('playback:position:' + i + '.5:floodBridge:tick');"
+                "  h.postMessage('playback:buffering:' + ((i + 1) % 2));"
+                "  h.postMessage('flood:' + i);"
+                "}"
+                "h.postMessage('playback:stats:' + 'x'.repeat(50 << 20));</script>";
         }
         return "<html><head><title>" + id + "</title></head><body>" + body + "</body></html>";
     }
@@ -68,18 +131,27 @@ protected:
         return r.value.is_string() ? r.value.get<std::string>() : "";
     }
 
+    struct Silence {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int requests = 0;
+        bool over = false;
+    };
     static LoopbackSite* site_;
     static LoopbackSite* stranger_;
+    static Silence silence_;
     TempDir state_;
 };
 LoopbackSite* PlayerHostilePages::site_ = nullptr;
 LoopbackSite* PlayerHostilePages::stranger_ = nullptr;
+PlayerHostilePages::Silence PlayerHostilePages::silence_;
 
 TEST_F(PlayerHostilePages, AFrameFromAnotherOriginIsNeverLoaded) {
     LogCapture log;
     EngineRig rig(site_->origin(), state_.path());
     PipSession& session = rig.open("strangerFrame");
-    ASSERT_TRUE(waitUntil([&] { return log.contains("nav: strangerFrame refused " + stranger_->origin() + "/frame"); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return log.contains("nav: strangerFrame refused " + stranger_->origin() + "/frame"); }));
     EXPECT_FALSE(strangerReceived("/frame"));
     EXPECT_FALSE(session.bridge().pageReady);
     EXPECT_FALSE(session.opening().revealed());
@@ -91,8 +163,9 @@ TEST_F(PlayerHostilePages, ALinkAndAWindowToAnotherHostGoNowhere) {
     PipSession& session = rig.open("leavesHome");
     ASSERT_TRUE(waitUntil([&] { return log.contains("open: finish leavesHome"); }));
     const auto windowsBefore = QGuiApplication::topLevelWindows().size();
-    EngineRig::run(session, QStringLiteral("window.open('") + QString::fromStdString(stranger_->origin()) +
-                                QStringLiteral("/popup'); setTimeout(() => document.getElementById('away').click(), 0); 1"));
+    EngineRig::run(session,
+                   QStringLiteral("window.open('") + QString::fromStdString(stranger_->origin()) +
+                       QStringLiteral("/popup'); setTimeout(() => document.getElementById('away').click(), 0); 1"));
     ASSERT_TRUE(waitUntil([&] {
         return log.contains("nav: leavesHome refused " + stranger_->origin() + "/away") &&
                log.contains("nav: leavesHome refused a window for " + stranger_->origin() + "/popup");
@@ -133,6 +206,91 @@ TEST_F(PlayerHostilePages, APageThatNeverPostsWaitsOnlyForTheQuietPageBackstop) 
     EXPECT_TRUE(session.opening().quietPagePending());
     EXPECT_FALSE(session.opening().backstopPending());
     EXPECT_FALSE(session.opening().settlePending());
+}
+
+// The page loads, then loops for ever: it answers nothing, while its
+// renderer burns a core. The window's clock runs by hand; the engine's work
+// in real time. The hung renderer goes and the page loads in a fresh one;
+// when that one hangs too, it goes as well and the card says so.
+TEST_F(PlayerHostilePages, APageThatHangsAfterLoadIsReloadedInAFreshRendererThenShowsItsCard) {
+    LogCapture log;
+    EngineRig rig(site_->origin(), state_.path());
+    rig.moveClocksByHand();
+    PipSession& session = rig.open("hangsOnLoad");
+    ASSERT_TRUE(waitUntil([&] { return session.pageWatch().watching(); }));
+    const qint64 first = rendererOf(session);
+    ASSERT_GT(first, 0);
+    // A second of the window's a turn: the page answers until it hangs, then never.
+    ASSERT_TRUE(waitUntil([&] {
+        if (!log.contains("hangsOnLoad gave no sign of life")) rig.advance(1);
+        return log.contains(
+            "watch: the page of hangsOnLoad gave no sign of life for 15s \u2014 reloading it in a "
+            "fresh renderer");
+    })) << session.pageWatch().hangs();
+    ASSERT_TRUE(waitUntil([&] { return session.pageWatch().watching(); }));
+    const qint64 second = rendererOf(session);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(waitUntil([&] { return ended(first); }));
+    EXPECT_FALSE(session.state().failure());
+
+    ASSERT_TRUE(waitUntil([&] {
+        if (!session.state().failure()) rig.advance(1);
+        return session.state().failure().has_value();
+    }));
+    EXPECT_EQ(session.state().failure(), PlaybackFailure::pageHung);
+    EXPECT_TRUE(log.contains("it hung again: ended, showing the card"));
+    EXPECT_TRUE(waitUntil([&] { return ended(second); }));
+    EXPECT_FALSE(session.failureCard()->isHidden());
+    EXPECT_TRUE(cardButton(session, "failure.retry")->isVisible());
+    EXPECT_EQ(session.failureCard()->findChild<QLabel*>(QStringLiteral("failure.headline"))->text(),
+              QStringLiteral("The page stopped responding"));
+}
+
+// The site takes the request and never answers: within the load's time-out
+// the window shows the network card, whose Try again asks once more.
+TEST_F(PlayerHostilePages, APageThatNeverComesShowsTheCardWithTryAgainAtTheTimeOut) {
+    LogCapture log;
+    EngineRig rig(site_->origin(), state_.path());
+    rig.moveClocksByHand();
+    const int before = silentRequests();
+    PipSession& session = rig.open("neverComes1");
+    ASSERT_TRUE(waitUntil([&] { return silentRequests() > before; }));
+    rig.advance(PipPageWatch::loadTimeoutSeconds - 0.5);
+    EXPECT_FALSE(session.state().failure());
+    rig.advance(1);
+    EXPECT_EQ(session.state().failure(), PlaybackFailure::network);
+    EXPECT_TRUE(log.contains("nav: neverComes1 brought no page within 30s"));
+    QPushButton* retry = cardButton(session, "failure.retry");
+    ASSERT_TRUE(waitUntil([&] { return retry->isVisible(); }));
+    EXPECT_EQ(retry->text(), QStringLiteral("Try again"));
+
+    const int asked = silentRequests();
+    click(retry);
+    EXPECT_FALSE(session.state().failure());
+    ASSERT_TRUE(waitUntil([&] { return silentRequests() > asked; }));
+    rig.advance(PipPageWatch::loadTimeoutSeconds);
+    EXPECT_EQ(session.state().failure(), PlaybackFailure::network);
+}
+
+// A page that floods the bridge: the latest of each running report gets
+// through, the rest is thinned in the page, the 50 MB post never leaves it,
+// and one line says so.
+TEST_F(PlayerHostilePages, APageThatFloodsTheBridgeIsHeldToItsLimits) {
+    LogCapture log;
+    EngineRig rig(site_->origin(), state_.path());
+    PipSession& session = rig.open("floodBridge");
+    const auto& intake = EngineRig::engineView(session).messageIntake();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& back = session.reports().watchBack;
+        return back && back->seconds == 20000.5 && session.reports().stalled && intake.tally().refused == 1;
+    })) << intake.taken()
+        << " taken";
+    const PageMessageTally tally = intake.tally();
+    EXPECT_GT(tally.coalesced, 30000);
+    EXPECT_GT(tally.dropped, 15000);
+    EXPECT_LT(intake.taken(), 1000);
+    EXPECT_EQ(log.count("posts past its limits"), 1u);
+    EXPECT_FALSE(session.state().failure());
 }
 
 }  // namespace

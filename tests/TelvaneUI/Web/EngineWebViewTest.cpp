@@ -1,3 +1,6 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -333,6 +336,88 @@ TEST(EngineWebView, ARequestThatWaitsPastItsTimeOutFailsAsTimedOut) {
     EXPECT_EQ(rig.finished[0].domain, WebLoadError::Domain::connection);
     EXPECT_EQ(rig.finished[0].code, WebLoadError::timedOutCode);
     EXPECT_FALSE(rig.finished[0].stopped);
+}
+
+// A page that floods its handler, in one go: running reports of two kinds,
+// other posts, and one post of 8 MB. Each post counts once: delivered, or
+// in the page's tally (replaced by a later report, dropped past the rate,
+// refused for its size).
+TEST(EngineWebView, APageThatFloodsItsHandlerIsHeldToItsLimitsInThePageAndSaidOnce) {
+    PageSite site({{"/page", "<!doctype html><body>flood</body>"}});
+    WebRig rig;
+    PageMessageLimits limits;
+    limits.maxChars = 64 * 1024;
+    limits.perSecond = 50;
+    limits.burst = 100;
+    limits.latestOnly = {"pos:", "buf:"};
+    rig.view->setMessageLimits(limits);
+    LogCapture log;
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    rig.run(postLog.arg("'connected'"));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("connected"); }));
+    rig.messages.clear();
+
+    constexpr int reports = 5000;
+    constexpr int others = 2000;
+    constexpr std::int64_t posts = 2 * reports + others + 1;
+    const auto flood = rig.run(QStringLiteral(R"JS(
+        var h = window.webkit.messageHandlers.log;
+        for (var i = 1; i <= %1; i++) { h.postMessage('pos:' + i); h.postMessage('buf:' + (i %% 2)); }
+        for (var j = 1; j <= %2; j++) h.postMessage('other:' + j);
+        h.postMessage('x'.repeat(8 << 20));
+        1)JS")
+                                   .replace(QStringLiteral("%%"), QStringLiteral("%"))
+                                   .arg(reports)
+                                   .arg(others));
+    ASSERT_EQ(flood.kind, WebScriptResult::Kind::value) << toStdString(flood.error);
+    const auto accounted = [&] {
+        const PageMessageTally& tally = rig.view->messageIntake().tally();
+        return static_cast<std::int64_t>(rig.messages.size()) + tally.coalesced + tally.dropped + tally.refused;
+    };
+    ASSERT_TRUE(waitFor([&] { return accounted() == posts; })) << accounted();
+
+    const PageMessageTally& tally = rig.view->messageIntake().tally();
+    EXPECT_EQ(tally.refused, 1);
+    EXPECT_GT(tally.coalesced, 0);
+    EXPECT_GT(tally.dropped, 0);
+    // A small share got through, and the latest report of each kind among it.
+    EXPECT_LT(rig.messages.size(), static_cast<std::size_t>(posts / 20));
+    std::string lastPosition, lastBuffering;
+    for (const auto& text : rig.texts()) {
+        EXPECT_LT(text.size(), 100u);
+        if (text.starts_with("pos:")) lastPosition = text;
+        if (text.starts_with("buf:")) lastBuffering = text;
+    }
+    EXPECT_EQ(lastPosition, "pos:" + std::to_string(reports));
+    EXPECT_EQ(lastBuffering, "buf:0");
+    EXPECT_EQ(log.count("posts past its limits"), 1u);
+    EXPECT_TRUE(log.contains("web: the page at " + site.origin() + " posts past its limits (50 a second"));
+}
+
+// The engine's transport stays out of the page's reach: what it sends past
+// the handlers is held to a budget of its own, and a channel client of its
+// own never takes the view's answers.
+TEST(EngineWebView, APageCannotReachTheEnginesTransport) {
+    PageSite site(
+        {{"/qwebchannel.js", channelClient()}, {"/page", "<!doctype html><script src='/qwebchannel.js'></script>"}});
+    WebRig rig;
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    rig.run(postLog.arg("'connected'"));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("connected"); }));
+    const auto tried = rig.run(QStringLiteral(R"JS(
+        var t = window.qt.webChannelTransport;
+        var own = null;
+        try { new QWebChannel(t, function (c) { own = c; }); } catch (e) {}
+        try { window.qt = {}; } catch (e) {}
+        t.send('x'.repeat(8 << 20));
+        for (var i = 0; i < 500; i++) t.send('{"type":3,"id":' + i + '}');
+        [Object.isFrozen(t), typeof t.onmessage, window.qt.webChannelTransport === t].join(','))JS"));
+    EXPECT_EQ(tried.value, "true,function,true");
+    const auto sentAfter = [&] { return rig.posted("still here"); };
+    rig.run(postLog.arg("'still here'"));
+    ASSERT_TRUE(waitFor(sentAfter));
+    ASSERT_TRUE(waitFor([&] { return rig.view->messageIntake().tally().refused == 1; }));
+    EXPECT_GT(rig.view->messageIntake().tally().dropped, 0);
 }
 
 }  // namespace

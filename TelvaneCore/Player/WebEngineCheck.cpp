@@ -1,0 +1,114 @@
+#include "TelvaneCore/Player/WebEngineCheck.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "TelvaneCore/Support/Text.h"
+
+namespace telvane::WebEngineCheck {
+
+namespace {
+
+constexpr std::string_view noSandboxFlag = "--no-sandbox";
+// The engine's own words when it stops (Chromium's, on Linux).
+constexpr std::string_view rootWords = "Running as root without --no-sandbox";
+constexpr std::array<std::string_view, 3> sandboxWords{"No usable sandbox", "Failed to move to new namespace",
+                                                       "zygote_host_impl_linux"};
+
+bool hasFlag(std::string_view flags, std::string_view flag) {
+    for (std::size_t at = flags.find(flag); at != std::string_view::npos; at = flags.find(flag, at + 1)) {
+        const bool starts = at == 0 || flags[at - 1] == ' ';
+        const std::size_t end = at + flag.size();
+        const bool ends = end == flags.size() || flags[end] == ' ' || flags[end] == '=';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+bool sandboxOff(const Run& run) {
+    if (run.disableSandbox) return true;
+    if (run.chromiumFlags && hasFlag(*run.chromiumFlags, noSandboxFlag)) return true;
+    // The engine reads its own flags from the arguments after "--webEngineArgs".
+    const auto engineArgs = std::find(run.arguments.begin(), run.arguments.end(), "--webEngineArgs");
+    return engineArgs != run.arguments.end() &&
+           std::find(engineArgs, run.arguments.end(), noSandboxFlag) != run.arguments.end();
+}
+
+}  // namespace
+
+std::optional<Problem> beforeStart(const Run& run) {
+    if (run.root && !sandboxOff(run)) return Problem::runsAsRoot;
+    return std::nullopt;
+}
+
+std::optional<Problem> afterChild(const ChildEnd& end) {
+    if (!end.timedOut && end.exitCode == childStarted) return std::nullopt;
+    if (end.output.find(rootWords) != std::string::npos) return Problem::runsAsRoot;
+    for (const auto words : sandboxWords) {
+        if (end.output.find(words) != std::string::npos) return Problem::noSandbox;
+    }
+    return Problem::failedToStart;
+}
+
+std::string reason(const ChildEnd& end) {
+    if (end.timedOut) return fmt::format("it did not start within {:g}s", childLimitSeconds);
+    if (end.exitCode == childNoModule) return "its module could not be loaded";
+    if (end.exitCode == childRendererDied) return "its first page's renderer died";
+    if (end.exitCode == childTooSlow) return "its first page did not load";
+    // The engine's own line that names what stopped it, else its last lines.
+    std::vector<std::string> last;
+    std::string_view rest = end.output;
+    while (!rest.empty()) {
+        const std::size_t cut = rest.find('\n');
+        std::string line = text::trimmed(rest.substr(0, cut));
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        if (line.empty()) continue;
+        line.resize(std::min<std::size_t>(line.size(), 300));
+        if (line.find(rootWords) != std::string::npos) return line;
+        for (const auto words : sandboxWords) {
+            if (line.find(words) != std::string::npos) return line;
+        }
+        last.push_back(std::move(line));
+        if (last.size() > 3) last.erase(last.begin());
+    }
+    if (!last.empty()) {
+        std::string joined = last.front();
+        for (std::size_t i = 1; i < last.size(); ++i) joined += " / " + last[i];
+        return joined;
+    }
+    return end.exitCode ? fmt::format("it exited with status {}", *end.exitCode) : "it crashed";
+}
+
+PlaybackFailure failure(Problem problem) {
+    switch (problem) {
+        case Problem::runsAsRoot: return PlaybackFailure::engineAsRoot;
+        case Problem::noSandbox: return PlaybackFailure::engineSandbox;
+        case Problem::failedToStart: return PlaybackFailure::engineFailed;
+    }
+    return PlaybackFailure::engineFailed;
+}
+
+std::string logLine(Problem problem, std::string_view why) {
+    std::string_view what;
+    switch (problem) {
+        case Problem::runsAsRoot:
+            what =
+                "the program runs as root with the engine's sandbox on (run it as a user, or set "
+                "QTWEBENGINE_DISABLE_SANDBOX=1 to run pages without the sandbox)";
+            break;
+        case Problem::noSandbox:
+            what =
+                "the system keeps the engine's sandbox from starting (allow unprivileged user namespaces, or set "
+                "QTWEBENGINE_DISABLE_SANDBOX=1 to run pages without the sandbox)";
+            break;
+        case Problem::failedToStart: what = "the engine did not start"; break;
+    }
+    return fmt::format(
+        "web engine: cannot start: {}: {}; player windows show what to do, the tray, the alerts and the polls go on",
+        what, why);
+}
+
+}  // namespace telvane::WebEngineCheck

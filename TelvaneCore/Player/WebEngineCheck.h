@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TelvaneCore/Player/PlaybackFailure.h"
+
+namespace telvane {
+
+// Whether the web engine can start in this run, decided before it starts:
+// an engine that cannot start takes the whole program down with it (it
+// exits, or aborts), so it is first started in a child process of its own.
+// The tray, the alerts and the polls go on without it; a player window
+// shows a card that says what to do. The program never turns the engine's
+// sandbox off itself.
+namespace WebEngineCheck {
+
+enum class Problem {
+    runsAsRoot,     // root, with the sandbox on: the engine refuses to start
+    noSandbox,      // the system keeps the sandbox from starting
+    failedToStart,  // anything else: a missing or broken engine, a crash
+};
+
+// The program's run as the engine sees it.
+struct Run {
+    bool root = false;
+    // QTWEBENGINE_DISABLE_SANDBOX and QTWEBENGINE_CHROMIUM_FLAGS, when set.
+    std::optional<std::string> disableSandbox;
+    std::optional<std::string> chromiumFlags;
+    std::vector<std::string> arguments;
+};
+
+// What stops the engine before it starts, known without starting it: root
+// with the sandbox on (the variable set at all turns it off, as for the
+// engine; so does "--no-sandbox" among its flags).
+[[nodiscard]] std::optional<Problem> beforeStart(const Run& run);
+
+// The argument that makes the program the check's child: it starts the
+// engine, loads a small page and exits with one of these.
+inline constexpr std::string_view childArgument = "--check-web-engine";
+inline constexpr int childStarted = 0;
+inline constexpr int childNoModule = 3;
+inline constexpr int childRendererDied = 4;
+inline constexpr int childTooSlow = 5;
+// How long the parent waits for the child (a loaded machine is slow).
+inline constexpr double childLimitSeconds = 60;
+
+// How the child ended: its exit code (none when a signal ended it or it ran
+// past the limit) and what it wrote.
+struct ChildEnd {
+    std::optional<int> exitCode;
+    bool timedOut = false;
+    std::string output;
+};
+// None: the engine starts.
+[[nodiscard]] std::optional<Problem> afterChild(const ChildEnd& end);
+// Why the child failed, in a few words: the engine's own last word where it said one.
+std::string reason(const ChildEnd& end);
+
+// What a window's card says.
+PlaybackFailure failure(Problem problem);
+// The one line the program logs.
+std::string logLine(Problem problem, std::string_view reason);
+
+}  // namespace WebEngineCheck
+
+}  // namespace telvane
