@@ -28,6 +28,10 @@ PipSpareWeb::PipSpareWeb(PlayerShared& shared, std::unique_ptr<PipScheduler> sch
 
 PipSpareWeb::~PipSpareWeb() { cycle_.drop(); }
 
+void PipSpareWeb::prepareSpare() {
+    if (shared_.prepareWebViews) shared_.prepareWebViews();
+}
+
 bool PipSpareWeb::buildSpare() {
     if (!shared_.makeWebView) return false;
     PlayerWebView made = shared_.makeWebView();

@@ -36,6 +36,8 @@ PlayerController::PlayerController(AppActivation& activation, std::function<Date
         const auto failure = made.view ? std::nullopt : WebEngineModule::failure();
         return PlayerWebView{std::move(made.view), made.widget, failure};
     };
+    // Its verdict comes from a process that ends: nothing of the engine stays.
+    shared_.prepareWebViews = [] { WebEngineModule::check(); };
     // After the platform has told everyone of the change, as its own event.
     connect(new ScreenChanges(this), &ScreenChanges::changed, this, &PlayerController::rescueOffScreen,
             Qt::QueuedConnection);
@@ -62,6 +64,7 @@ void PlayerController::setSite(SiteOrigins origins) { shared_.site = PlayerSite(
 
 void PlayerController::setWebViewMaker(std::function<PlayerWebView()> make) {
     shared_.makeWebView = std::move(make);
+    shared_.prepareWebViews = nullptr;
     enginesViews_ = false;
 }
 

@@ -59,6 +59,8 @@ struct PlayerShared {
     PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
     std::function<Date()> clock = [] { return Date::now(); };
     std::function<PlayerWebView()> makeWebView;
+    // Readies what making a view needs, holding none (the engine's check); may be unset.
+    std::function<void()> prepareWebViews;
     // The view kept ready for the next window, taken before making one; none without it.
     PipSpareWeb* spare = nullptr;
     // Where views kept loading unseen read the kernel's memory pressure.
