@@ -15,7 +15,6 @@
 #include "TelvaneUI/Player/PipSession.h"
 #include "TelvaneUI/Player/PipSpareWeb.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
-#include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/ScreenChanges.h"
 #include "TelvaneUI/Web/WebEngineModule.h"
@@ -58,6 +57,16 @@ PipSpareWeb& PlayerController::spare() {
         shared_.spare = spare_.get();
     }
     return *spare_;
+}
+
+void PlayerController::lastWindowGone() {
+    // No window shows a loading still now; the next fetches its own.
+    shared_.stills.release();
+    if (releaseMemory) releaseMemory();
+    if (!scheduler_) scheduler_ = shared_.schedulerOr();
+    releaseAgain_.arm(*scheduler_, releaseAgainSeconds, [this] {
+        if (windows_.empty() && releaseMemory) releaseMemory();
+    });
 }
 
 void PlayerController::setSite(SiteOrigins origins) { shared_.site = PlayerSite(std::move(origins)); }
@@ -194,7 +203,7 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
         // them back, as a program that runs all day should.
         if (windows_.empty()) {
             connect(gone, &QObject::destroyed, this, [this] {
-                if (windows_.empty()) ProcessMemory::releaseFreed();
+                if (windows_.empty()) lastWindowGone();
             });
         }
         gone->deleteLater();

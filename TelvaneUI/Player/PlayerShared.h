@@ -67,6 +67,8 @@ struct PlayerShared {
     std::filesystem::path memoryPressureFile{MemoryPressure::kernelFile};
     // How each window's timers run; unset, on the GUI thread at `clock`.
     std::function<std::unique_ptr<PipScheduler>()> makeScheduler;
+    // `given`, else one made as above.
+    std::unique_ptr<PipScheduler> schedulerOr(std::unique_ptr<PipScheduler> given = nullptr) const;
     // The look of the windows' chrome: the theme's palette and the name style.
     ThemePalette palette = ThemePalette::ember;
     NameStyle names = NameStyles::defaultStyle;

@@ -8,14 +8,15 @@
 // (the program and every web-engine process it started, user + system, over
 // the clip's 20 s from the first frame), resident memory with that one and
 // with four players open, then all closed (each window as the user closes it,
-// waited on to its tear-down; the shared profile kept): the program's
-// resident memory against what it was before the first open, and the
-// renderer processes left, the growth split into anonymous pages, pages of
-// files (code first run) and the C heap in use (TELVANE_BENCH_SMAPS=folder
-// keeps each reading's memory map there); then four opened and closed again, to tell what
-// the first round kept for good from what each round keeps. Goals, on the player's row: CPU at most 1.10 times
-// the bare view's; after the last close, the program within 10 MB of before,
-// and no renderer left.
+// waited on to its tear-down and, on the program's side, to its handing back
+// what it freed, at once and again seconds later; the shared profile kept):
+// the program's resident memory against what it was before the first open,
+// split into anonymous pages, pages of files (code first run) and the C heap
+// in use (TELVANE_BENCH_SMAPS=folder keeps each reading's memory map there),
+// and the renderer processes left; then four opened and closed again, to tell
+// what the first round kept for good from what each round keeps. Goals, on
+// the player's row: CPU at most 1.10 times the bare view's; after the last
+// close, the program within 10 MB of before, and no renderer left.
 //
 // A spare run opens players one after another, each either cold (no spare
 // web view: the window makes its own) or taking the spare web view built
@@ -268,6 +269,7 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
         players->closeAll();
         wait.until([&] { return tree.renderers() == 0; }, closeLimit, std::chrono::milliseconds(100));
         runFor(wait, settleAfterClose);
+        players->awaitMemoryGivenBack();
         return tree.sample();
     };
 
