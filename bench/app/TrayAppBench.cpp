@@ -436,11 +436,12 @@ int main(int argc, char** argv) {
     const std::string suffix = telvane::bench::answersLiveTab() ? "_LiveTab" : "";
     const auto smallest = std::min_element(sizes.begin(), sizes.end()) - sizes.begin();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        bench::registerMeasuredCase(
-            "BM_TrayApp" + suffix + "/roster:" + std::to_string(sizes[i]), [&, i](benchmark::State& state) {
-                report(state, summaries[i], sizes[i], summaries[static_cast<std::size_t>(smallest)],
-                       sizes[static_cast<std::size_t>(smallest)]);
-            });
+        bench::registerMeasuredCase("BM_TrayApp" + suffix + "/roster:" + std::to_string(sizes[i]),
+                                    [&, i](benchmark::State& state) {
+                                        report(state, summaries[i], sizes[i],
+                                               summaries[static_cast<std::size_t>(smallest)],
+                                               sizes[static_cast<std::size_t>(smallest)]);
+                                    });
     }
 #ifdef TELVANE_APP_PATH
     std::optional<IdleFootprint> idle;

@@ -194,17 +194,17 @@ private:
 
 struct Phase {
     std::vector<Reading> readings;
-    double meanOf(double Reading::*field) const {
+    double meanOf(double Reading::* field) const {
         double sum = 0;
         for (const auto& r : readings) sum += r.*field;
         return readings.empty() ? 0 : sum / static_cast<double>(readings.size());
     }
-    double maxOf(double Reading::*field) const {
+    double maxOf(double Reading::* field) const {
         double most = 0;
         for (const auto& r : readings) most = std::max(most, r.*field);
         return most;
     }
-    double lastOf(double Reading::*field) const { return readings.empty() ? 0 : readings.back().*field; }
+    double lastOf(double Reading::* field) const { return readings.empty() ? 0 : readings.back().*field; }
 };
 
 bool stepTaken(const std::filesystem::path& steps, const std::string& step) {
@@ -248,7 +248,7 @@ int main(int argc, char** argv) {
     Phase before, during, after, big;
     Phase* phase = &before;
     const auto phaseDeadline = SteadyClock::now() + std::chrono::seconds(timing.quietSeconds + timing.floodSeconds +
-                                                                         timing.restSeconds + timing.bigSeconds + 120);
+                                                                          timing.restSeconds + timing.bigSeconds + 120);
     int bigReadings = 0;
     int readings = 0;
     while (bigReadings < timing.bigSeconds) {
@@ -262,10 +262,7 @@ int main(int argc, char** argv) {
         if (phase == &big) ++bigReadings;
         // A line every ten seconds, to follow a long run.
         if (++readings % 10 == 0) {
-            const char* name = phase == &before   ? "before"
-                               : phase == &during ? "flood"
-                               : phase == &after  ? "after"
-                                                  : "50 MB";
+            const char* name = phase == &before ? "before" : phase == &during ? "flood" : phase == &after ? "after" : "50 MB";
             std::fprintf(stderr, "%4d s  %-6s %7.1f MB %6.1f %% CPU\n", readings, name, r.programMB, r.programCPU);
         }
     }
@@ -274,8 +271,7 @@ int main(int argc, char** argv) {
 
     std::string posted;
     const std::string all = readAll(steps);
-    if (const auto at = all.find("ended "); at != std::string::npos)
-        posted = all.substr(at + 6, all.find('\n', at) - at - 6);
+    if (const auto at = all.find("ended "); at != std::string::npos) posted = all.substr(at + 6, all.find('\n', at) - at - 6);
     const double achieved = posted.empty() ? 0 : std::atof(posted.c_str()) / timing.floodSeconds;
     // The quiet spell's last readings are the program at rest with its player.
     Phase rest;
