@@ -260,6 +260,7 @@ IdleFootprint measureIdle(const std::string& program, int idleSeconds) {
     } else {
         const ProcessTree tree(pid);
         f.programMB = static_cast<double>(bench::proportionalBytes(pid)) / (1024.0 * 1024.0);
+        if (f.programMB <= 0) f.error = "the kernel tells no proportional set size (smaps_rollup)";
         for (const int child : tree.descendants()) {
             f.engineMB += static_cast<double>(bench::proportionalBytes(child)) / (1024.0 * 1024.0);
             ++f.engineProcesses;
