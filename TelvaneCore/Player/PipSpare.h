@@ -13,9 +13,13 @@ namespace telvane {
 // player window starts with a warm connection.
 namespace PipSpare {
 
+// After start-up, what a first build needs is readied (the web engine's
+// check, in a process that ends); the spare itself waits for intent.
 inline constexpr double launchDelaySeconds = 6;
 inline constexpr double replaceDelaySeconds = 4;
 inline constexpr double pressureCooldownSeconds = 300;
+// A spare nobody took or warmed for this long goes: an idle tray holds no renderer.
+inline constexpr double idleDropSeconds = 180;
 inline constexpr std::string_view origin = site::webOrigin;
 
 // The origin followed by "/".

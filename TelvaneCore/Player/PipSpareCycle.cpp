@@ -13,13 +13,14 @@ void PipSpareCycle::start() {
     if (armed_) return;
     armed_ = true;
     watchMemoryPressure();
-    arm(PipSpare::launchDelaySeconds);
+    prepareWork_.arm(scheduler_, PipSpare::launchDelaySeconds, [this] { host_.prepareSpare(); });
 }
 
 void PipSpareCycle::warmUp() {
     if (!armed_) return;
     if (!hasSpare_) return arm(PipSpare::replaceDelaySeconds);
     host_.warmSpare();
+    keepFor(PipSpare::idleDropSeconds);
 }
 
 void PipSpareCycle::arm(double delay) {
@@ -33,11 +34,23 @@ void PipSpareCycle::build() {
     if (!host_.buildSpare()) return;
     hasSpare_ = true;
     TelLog::player().info("open: spare web view built");
+    keepFor(PipSpare::idleDropSeconds);
+}
+
+void PipSpareCycle::keepFor(double seconds) {
+    idleWork_.arm(scheduler_, seconds, [this] { dropUnused(); });
+}
+
+void PipSpareCycle::dropUnused() {
+    if (!hasSpare_) return;
+    drop();
+    TelLog::player().info("open: spare web view dropped unused after {:g} s", PipSpare::idleDropSeconds);
 }
 
 bool PipSpareCycle::take() {
     if (!hasSpare_) return false;
     hasSpare_ = false;
+    idleWork_.cancel();
     arm(PipSpare::replaceDelaySeconds);
     return true;
 }
@@ -59,6 +72,8 @@ void PipSpareCycle::dropForPressure(Date now) {
 
 void PipSpareCycle::drop() {
     buildWork_.cancel();
+    prepareWork_.cancel();
+    idleWork_.cancel();
     if (!hasSpare_) return;
     hasSpare_ = false;
     host_.releaseSpare();

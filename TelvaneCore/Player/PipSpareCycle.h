@@ -14,6 +14,8 @@ namespace telvane {
 class PipSpareHost {
 public:
     virtual ~PipSpareHost() = default;
+    // Readies what a build needs without holding a view (the engine's check).
+    virtual void prepareSpare() {}
     // Makes the spare and loads the empty page into it; false when no view could be made.
     virtual bool buildSpare() = 0;
     // Loads the page that preconnects to the site into the spare.
@@ -22,18 +24,22 @@ public:
     virtual void releaseSpare() = 0;
 };
 
-// The one spare player web view kept ready for the next window: built some
-// seconds after start-up and again some seconds after each take, warmed when
-// the tray panel shows, and given up when memory runs short, after which
-// none is built for five minutes. Main thread only.
+// The one spare player web view kept ready for the next window. It is built
+// on the user's intent: some seconds after the tray panel shows or a toast
+// offers to play (and after each take, for the next window); it is warmed
+// while it waits, given up when nobody took or warmed it for a few minutes,
+// and when memory runs short, after which none is built for five minutes.
+// Main thread only.
 class PipSpareCycle {
 public:
     PipSpareCycle(PipScheduler& scheduler, PipSpareHost& host,
                   std::filesystem::path pressureFile = std::filesystem::path(MemoryPressure::kernelFile));
 
-    // At start-up, once: arms, watches memory pressure and builds after the launch delay.
+    // At start-up, once: arms, watches memory pressure and readies the host
+    // after the launch delay; builds nothing by itself.
     void start();
-    // The tray panel shows.
+    // The user may open a player soon (the tray panel shows, a toast offers
+    // to play): the spare is warmed and kept longer, or one is built soon.
     void warmUp();
     void arm(double delay);
     // Whether the window opening now gets the spare; when it does, the host
@@ -47,12 +53,16 @@ public:
     bool armed() const { return armed_; }
     bool hasSpare() const { return hasSpare_; }
     bool buildPending() const { return buildWork_.pending(); }
+    // A spare is held and goes when nobody takes or warms it in time.
+    bool idleDropPending() const { return idleWork_.pending(); }
     std::optional<Date> droppedForPressureAt() const { return droppedForPressureAt_; }
     // Whether the kernel's pressure is read (none where it is not offered).
     bool watchesPressure() const { return pressure_ && pressure_->watching(); }
 
 private:
     void build();
+    void keepFor(double seconds);
+    void dropUnused();
     void watchMemoryPressure();
 
     PipScheduler& scheduler_;
@@ -61,6 +71,8 @@ private:
     bool armed_ = false;
     bool hasSpare_ = false;
     PipWorkItem buildWork_;
+    PipWorkItem prepareWork_;
+    PipWorkItem idleWork_;
     std::optional<Date> droppedForPressureAt_;
     std::unique_ptr<MemoryPressureWatch> pressure_;
 };

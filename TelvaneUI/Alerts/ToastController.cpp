@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "TelvaneCore/Alerts/NotificationActionPolicy.h"
 #include "TelvaneCore/Alerts/ToastDwell.h"
 #include "TelvaneCore/Alerts/ToastIdentity.h"
 #include "TelvaneCore/Alerts/ToastLayout.h"
@@ -135,6 +136,7 @@ void ToastController::present(const std::string& key) {
     if (still) view->move(Screens::windowPosition(space_, resting));
     animateSlide(view, true, 1, resting, !still);
     armDwell(key);
+    if (onPlayOffered && NotificationActionPolicy::allowsPiP(status->second.phase)) onPlayOffered();
 }
 
 void ToastController::animateSlide(ToastView* panel, bool enter, double alpha, const Rect& frame, bool movesFrame) {

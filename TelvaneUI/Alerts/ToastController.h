@@ -44,6 +44,8 @@ public:
 
     // Opens a player window for a toast's stream; unset, play controls do nothing.
     std::function<void(const ChannelStatus&)> onPlay;
+    // A toast that offers to play has shown: a player may open soon.
+    std::function<void()> onPlayOffered;
     // Opens a page of the site in the browser.
     std::function<void(const std::string&)> openURL;
     // The shared name style, menu clock and theme the cards are built with.

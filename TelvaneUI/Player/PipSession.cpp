@@ -8,25 +8,14 @@
 #include "TelvaneUI/Player/PipStreamPickerOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
-#include "TelvaneUI/Support/QtPipScheduler.h"
 #include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane {
 
-namespace {
-
-std::unique_ptr<PipScheduler> schedulerOrQt(std::unique_ptr<PipScheduler> given, PlayerShared& shared) {
-    if (given) return given;
-    if (shared.makeScheduler) return shared.makeScheduler();
-    return std::make_unique<QtPipScheduler>(shared.clock);
-}
-
-}  // namespace
-
 PipSession::PipSession(PlayerShared& shared, Setup setup, std::unique_ptr<PipScheduler> scheduler)
     : shared_(shared),
       setup_(std::move(setup)),
-      scheduler_(schedulerOrQt(std::move(scheduler), shared)),
+      scheduler_(shared.schedulerOr(std::move(scheduler))),
       opening_(*scheduler_, bridge_, *this),
       closing_(*scheduler_, bridge_, *this),
       seed_(PipSessionSeed::from(setup_.remembered, setup_.showsStats)),

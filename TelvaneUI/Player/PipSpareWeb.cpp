@@ -5,28 +5,21 @@
 
 #include "TelvaneCore/Player/PipSpare.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
-#include "TelvaneUI/Support/QtPipScheduler.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {
 
-namespace {
-
-std::unique_ptr<PipScheduler> spareScheduler(std::unique_ptr<PipScheduler> given, PlayerShared& shared) {
-    if (given) return given;
-    if (shared.makeScheduler) return shared.makeScheduler();
-    return std::make_unique<QtPipScheduler>(shared.clock);
-}
-
-}  // namespace
-
 PipSpareWeb::PipSpareWeb(PlayerShared& shared, std::unique_ptr<PipScheduler> scheduler,
                          std::filesystem::path pressureFile)
     : shared_(shared),
-      scheduler_(spareScheduler(std::move(scheduler), shared)),
+      scheduler_(shared.schedulerOr(std::move(scheduler))),
       cycle_(*scheduler_, *this, std::move(pressureFile)) {}
 
 PipSpareWeb::~PipSpareWeb() { cycle_.drop(); }
+
+void PipSpareWeb::prepareSpare() {
+    if (shared_.prepareWebViews) shared_.prepareWebViews();
+}
 
 bool PipSpareWeb::buildSpare() {
     if (!shared_.makeWebView) return false;

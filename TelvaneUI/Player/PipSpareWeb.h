@@ -26,9 +26,10 @@ public:
     PipSpareWeb(const PipSpareWeb&) = delete;
     PipSpareWeb& operator=(const PipSpareWeb&) = delete;
 
-    // At start-up: the first spare some seconds later.
+    // At start-up: what a first spare needs is readied some seconds later.
     void start() { cycle_.start(); }
-    // The tray panel shows: the spare preconnects to the site, or one is built soon.
+    // A player may open soon (the tray panel shows, a toast offers to play):
+    // the spare preconnects to the site, or one is built soon.
     void warmUp() { cycle_.warmUp(); }
     // The spare for the window opening now, its loading stopped; none when
     // there is none (the window makes its own view).
@@ -41,6 +42,7 @@ public:
     WebView* spareView() const { return spare_.view.get(); }
 
 private:
+    void prepareSpare() override;
     bool buildSpare() override;
     void warmSpare() override;
     void releaseSpare() override;

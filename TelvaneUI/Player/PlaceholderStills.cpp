@@ -67,6 +67,13 @@ bool PlaceholderStills::holds(const std::string& url) const { return store_->kep
 
 std::size_t PlaceholderStills::count() const { return store_->kept.size(); }
 
+void PlaceholderStills::release() {
+    Store& store = *store_;
+    store.kept.clear();
+    store.recent.clear();
+    store.cost = 0;
+}
+
 void PlaceholderStills::still(const std::string& url, QObject* context, std::function<void(QImage)> done) {
     Store& store = *store_;
     if (const auto it = store.kept.find(url); it != store.kept.end()) {

@@ -38,6 +38,8 @@ public:
     void still(const std::string& url, QObject* context, std::function<void(QImage)> done);
     bool holds(const std::string& url) const;
     std::size_t count() const;
+    // Lets every kept still go (no window shows one now); fetches under way go on.
+    void release();
 
 private:
     struct Store;

@@ -15,7 +15,6 @@
 #include "TelvaneUI/Player/PipSession.h"
 #include "TelvaneUI/Player/PipSpareWeb.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
-#include "TelvaneUI/Support/ProcessMemory.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/ScreenChanges.h"
 #include "TelvaneUI/Web/WebEngineModule.h"
@@ -36,6 +35,8 @@ PlayerController::PlayerController(AppActivation& activation, std::function<Date
         const auto failure = made.view ? std::nullopt : WebEngineModule::failure();
         return PlayerWebView{std::move(made.view), made.widget, failure};
     };
+    // Its verdict comes from a process that ends: nothing of the engine stays.
+    shared_.prepareWebViews = [] { WebEngineModule::check(); };
     // After the platform has told everyone of the change, as its own event.
     connect(new ScreenChanges(this), &ScreenChanges::changed, this, &PlayerController::rescueOffScreen,
             Qt::QueuedConnection);
@@ -58,10 +59,21 @@ PipSpareWeb& PlayerController::spare() {
     return *spare_;
 }
 
+void PlayerController::lastWindowGone() {
+    // No window shows a loading still now; the next fetches its own.
+    shared_.stills.release();
+    if (releaseMemory) releaseMemory();
+    if (!scheduler_) scheduler_ = shared_.schedulerOr();
+    releaseAgain_.arm(*scheduler_, releaseAgainSeconds, [this] {
+        if (windows_.empty() && releaseMemory) releaseMemory();
+    });
+}
+
 void PlayerController::setSite(SiteOrigins origins) { shared_.site = PlayerSite(std::move(origins)); }
 
 void PlayerController::setWebViewMaker(std::function<PlayerWebView()> make) {
     shared_.makeWebView = std::move(make);
+    shared_.prepareWebViews = nullptr;
     enginesViews_ = false;
 }
 
@@ -191,7 +203,7 @@ void PlayerController::open(const ChannelStatus& row, PipOpenTrace::Source sourc
         // them back, as a program that runs all day should.
         if (windows_.empty()) {
             connect(gone, &QObject::destroyed, this, [this] {
-                if (windows_.empty()) ProcessMemory::releaseFreed();
+                if (windows_.empty()) lastWindowGone();
             });
         }
         gone->deleteLater();

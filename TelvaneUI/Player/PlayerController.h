@@ -30,6 +30,7 @@
 #include "TelvaneCore/Plugins/PipPluginContributor.h"
 #include "TelvaneCore/Tray/ShowsQueue.h"
 #include "TelvaneUI/Player/PlayerShared.h"
+#include "TelvaneUI/Support/ProcessMemory.h"
 
 class QWindow;
 
@@ -95,6 +96,11 @@ public:
     PipSpareWeb& spare();
     // Where the spare and the windows' preloads read the kernel's memory pressure.
     std::filesystem::path memoryPressureFile{MemoryPressure::kernelFile};
+    // Hands freed memory back to the system, after the last window goes.
+    std::function<void()> releaseMemory = &ProcessMemory::releaseFreed;
+    // The engine lets go of a closed page's share of the program in its own
+    // time (its renderer's exit): freed memory is handed back once more then.
+    static constexpr double releaseAgainSeconds = 5;
 
     // From then on the open windows are recorded in "openpips.json".
     void setOpenPipStore(OpenPipStore store);
@@ -180,6 +186,10 @@ private:
     std::vector<ShowsQueue::Entry> showsQueue_;
     int showsQueueUpdates_ = 0;
     std::unique_ptr<PipSpareWeb> spare_;
+    // The last window went: what it alone kept is given back.
+    void lastWindowGone();
+    std::unique_ptr<PipScheduler> scheduler_;
+    PipWorkItem releaseAgain_;
 
     // The plugins every window shows, handed to each new window before it starts.
 public:

@@ -59,12 +59,16 @@ struct PlayerShared {
     PlayerPageScript::Scripts* scripts = &PlayerPageScript::shared();
     std::function<Date()> clock = [] { return Date::now(); };
     std::function<PlayerWebView()> makeWebView;
+    // Readies what making a view needs, holding none (the engine's check); may be unset.
+    std::function<void()> prepareWebViews;
     // The view kept ready for the next window, taken before making one; none without it.
     PipSpareWeb* spare = nullptr;
     // Where views kept loading unseen read the kernel's memory pressure.
     std::filesystem::path memoryPressureFile{MemoryPressure::kernelFile};
     // How each window's timers run; unset, on the GUI thread at `clock`.
     std::function<std::unique_ptr<PipScheduler>()> makeScheduler;
+    // `given`, else one made as above.
+    std::unique_ptr<PipScheduler> schedulerOr(std::unique_ptr<PipScheduler> given = nullptr) const;
     // The look of the windows' chrome: the theme's palette and the name style.
     ThemePalette palette = ThemePalette::ember;
     NameStyle names = NameStyles::defaultStyle;

@@ -196,6 +196,9 @@ void AppController::start() {
     toast.onPlay = [weak](const ChannelStatus& status) {
         if (auto self = weak.lock()) self->openPlayer(status, PipOpenTrace::Source::toast);
     };
+    toast.onPlayOffered = [weak] {
+        if (auto self = weak.lock()) self->player.spare().warmUp();
+    };
     toast.openURL = [weak](const std::string& url) {
         if (auto self = weak.lock()) self->notify.openURL(url);
     };
@@ -247,7 +250,8 @@ void AppController::start() {
     player.onNothingToPlay = [weak](const ChannelStatus& status) {
         if (auto self = weak.lock()) self->notify.postDownloadBanner("No connection", status.headlineTitle(), {}, {});
     };
-    // The next player window takes a web view made ready in advance.
+    // The next player window takes a web view made ready when the user shows
+    // intent (the panel, a toast's play); the engine's check runs before.
     player.spare().start();
     player.onShortSeen = [weak](const std::string& handle, const std::string& videoId) {
         if (auto self = weak.lock()) self->markSeen(handle, videoId);

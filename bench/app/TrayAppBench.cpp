@@ -10,11 +10,21 @@
 // --roster=N[,N…] picks other roster sizes. With TELVANE_APP_BENCH_LIVE_TAB=1
 // the site also answers the live tab (see RosterSite.h) and the runs are
 // named _LiveTab.
+//
+// The idle footprint: the tray program itself (this build's, or another with
+// --program=) following 200 channels on the same site, offscreen with a home
+// of its own, left alone: no panel, no toast, no player. Once its launch tick
+// has saved the channels' snapshots and --idle-seconds (20) have passed since
+// its start (past its launch tick and past where it readied its web engine),
+// the proportional set size (PSS) of the program and of every process it
+// started (the web engine's) is summed. Goal: at most 70 MB.
 
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
 
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -41,13 +52,16 @@
 #include "MemoryDefaults.h"
 #include "OwnProcess.h"
 #include "RosterSite.h"
+#include "TelvaneCore/Player/ProcessTree.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
+#include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneCore/Tray/MenuTexts.h"
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TestSupport.h"
+#include "TrayProgram.h"
 
 namespace {
 
@@ -200,6 +214,85 @@ Figures runTrayApp(int rosterSize) {
     return f;
 }
 
+#ifdef TELVANE_APP_PATH
+// The idle footprint of the tray program, or why it could not be read.
+constexpr int idleRoster = 200;
+constexpr double idleGoalMB = 70;
+constexpr int defaultIdleSeconds = 20;
+constexpr auto idleTickLimit = std::chrono::seconds(90);
+
+struct IdleFootprint {
+    double runSeconds = 0;
+    double programMB = 0;
+    double engineMB = 0;
+    int engineProcesses = 0;
+    std::string error;
+};
+
+IdleFootprint measureIdle(const std::string& program, int idleSeconds) {
+    IdleFootprint f;
+    const auto startedAt = SteadyClock::now();
+    const test::TempDir home;
+    const auto state = home.path() / "data" / "Telvane";
+    std::filesystem::create_directories(state);
+    // Toasts and the promo banner off, as the desktop tests run it.
+    std::filesystem::copy_file(test::fixture("state/desktop/settings.json"), state / "settings.json");
+    if (!ChannelStore(StateDirectory{state}).save(roster(idleRoster))) {
+        f.error = "the roster could not be written";
+        return f;
+    }
+    const auto log = home.path() / "telvane.log";
+    const pid_t pid = bench::startTrayProgram(program, home.path(), siteOrigin, log);
+    if (pid <= 0) {
+        f.error = "the program did not start: " + program;
+        return f;
+    }
+    const auto gone = [pid] { return ::waitpid(pid, nullptr, WNOHANG) == pid; };
+    // The launch tick has saved the snapshots of the live channels.
+    const auto ticked = [&] { return std::filesystem::exists(state / SnapshotStore::filename); };
+    while (!ticked() && !gone() && SteadyClock::now() - startedAt < idleTickLimit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (ticked()) std::this_thread::sleep_until(startedAt + std::chrono::seconds(idleSeconds));
+    if (!ticked()) {
+        f.error = "the program's launch tick saved nothing";
+    } else if (gone()) {
+        f.error = "the program ended";
+    } else {
+        const ProcessTree tree(pid);
+        f.programMB = static_cast<double>(bench::proportionalBytes(pid)) / (1024.0 * 1024.0);
+        if (f.programMB <= 0) f.error = "the kernel tells no proportional set size (smaps_rollup)";
+        for (const int child : tree.descendants()) {
+            f.engineMB += static_cast<double>(bench::proportionalBytes(child)) / (1024.0 * 1024.0);
+            ++f.engineProcesses;
+        }
+    }
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    f.runSeconds = std::chrono::duration<double>(SteadyClock::now() - startedAt).count();
+    return f;
+}
+
+void reportIdle(benchmark::State& state, const IdleFootprint& f, int idleSeconds) {
+    for (auto _ : state) state.SetIterationTime(f.runSeconds);
+    if (!f.error.empty()) {
+        state.SkipWithError(f.error.c_str());
+        return;
+    }
+    const double total = f.programMB + f.engineMB;
+    state.counters["program_pss_MB"] = f.programMB;
+    state.counters["engine_pss_MB"] = f.engineMB;
+    state.counters["engine_procs"] = f.engineProcesses;
+    state.counters["idle_pss_MB"] = total;
+    state.counters["idle_goal_MB"] = idleGoalMB;
+    state.SetLabel(std::string("idle footprint ") + (total <= idleGoalMB ? "met" : "MISSED"));
+    std::printf(
+        "idle footprint, %d channels, %d s after start, PSS: program %.1f MB + %d web-engine processes "
+        "%.1f MB = %.1f MB (goal at most %.0f MB: %s)\n",
+        idleRoster, idleSeconds, f.programMB, f.engineProcesses, f.engineMB, total, idleGoalMB,
+        total <= idleGoalMB ? "met" : "MISSED");
+}
+#endif
+
 double mean(const std::vector<double>& values) {
     return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
 }
@@ -294,11 +387,8 @@ void report(benchmark::State& state, const Summary& s, int rosterSize, const Sum
 // "--roster=200,1000" (taken out of the arguments); the default rosters without it.
 std::vector<int> rosterSizes(int& argc, char** argv) {
     std::vector<int> sizes;
-    constexpr std::string_view flag = "--roster=";
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (!arg.starts_with(flag)) continue;
-        std::string list(arg.substr(flag.size()));
+    if (auto given = bench::takeFlagValue(argc, argv, "--roster=")) {
+        std::string list = std::move(*given);
         for (char* rest = list.data();;) {
             char* end = nullptr;
             const long n = std::strtol(rest, &end, 10);
@@ -310,9 +400,6 @@ std::vector<int> rosterSizes(int& argc, char** argv) {
             if (*end != ',') break;
             rest = end + 1;
         }
-        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
-        --argc;
-        --i;
     }
     return sizes.empty() ? defaultRosters : sizes;
 }
@@ -327,6 +414,11 @@ int main(int argc, char** argv) {
         return runRoster(std::atoi(roster->c_str()), reportPipe, one, argv);
     }
     const std::vector<int> sizes = rosterSizes(argc, argv);
+#ifdef TELVANE_APP_PATH
+    const std::string program = bench::takeFlagValue(argc, argv, "--program=").value_or(TELVANE_APP_PATH);
+    const int idleSeconds = std::atoi(
+        bench::takeFlagValue(argc, argv, "--idle-seconds=").value_or(std::to_string(defaultIdleSeconds)).c_str());
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // Caches, data and settings the application writes stay in a folder of the run's own.
@@ -338,7 +430,7 @@ int main(int argc, char** argv) {
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The site first, while this process is one thread: a fork copies only the calling thread.
-    const telvane::bench::SiteProcess site(*std::max_element(sizes.begin(), sizes.end()));
+    const telvane::bench::SiteProcess site(std::max(idleRoster, *std::max_element(sizes.begin(), sizes.end())));
     siteOrigin = site.origin();
     std::vector<Summary> summaries;
     for (const int size : sizes) summaries.push_back(measureInProcess(size));
@@ -352,6 +444,14 @@ int main(int argc, char** argv) {
                        sizes[static_cast<std::size_t>(smallest)]);
             });
     }
+#ifdef TELVANE_APP_PATH
+    std::optional<IdleFootprint> idle;
+    bench::registerMeasuredCase("BM_TrayApp" + suffix + "/idle_footprint:" + std::to_string(idleRoster),
+                                [&](benchmark::State& state) {
+                                    if (!idle) idle = measureIdle(program, idleSeconds);
+                                    reportIdle(state, *idle, idleSeconds);
+                                });
+#endif
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

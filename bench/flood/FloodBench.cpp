@@ -11,9 +11,7 @@
 // It runs offscreen with a home folder of its own; as root it sets
 // QTWEBENGINE_DISABLE_SANDBOX=1 for the program, as the tests do.
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +33,7 @@
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Player/ProcessTree.h"
 #include "TestSupport.h"
-
-extern char** environ;
+#include "TrayProgram.h"
 
 namespace {
 
@@ -146,38 +143,7 @@ pid_t startProgram(const std::string& program, const std::filesystem::path& home
         std::filesystem::copy_file(entry.path(), state / entry.path().filename());
     if (!OpenPipStore(state / OpenPipStore::filename).save(OpenPipSnapshot{Date::now(), {{"standinlive", floodVideo}}}))
         return -1;
-    // The program's own home, no desktop and no session bus.
-    const auto kept = [](const std::string& text) {
-        for (const char* dropped : {"HOME=", "XDG_", "DBUS_SESSION_BUS_ADDRESS=", "DISPLAY=", "WAYLAND_DISPLAY="}) {
-            if (text.starts_with(dropped)) return false;
-        }
-        return true;
-    };
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (kept(*entry)) variables.emplace_back(*entry);
-    }
-    variables.push_back("HOME=" + home.string());
-    variables.push_back("XDG_DATA_HOME=" + (home / "data").string());
-    variables.push_back("XDG_CACHE_HOME=" + (home / "cache").string());
-    variables.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
-    variables.push_back("QT_QPA_PLATFORM=offscreen");
-    variables.push_back("TELVANE_LOG_TO_STDERR=1");
-    variables.push_back("TELVANE_SITE_ORIGIN=" + origin);
-    if (::geteuid() == 0) variables.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
-    std::vector<char*> envp;
-    for (auto& v : variables) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string path = program;
-    char* argv[] = {path.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    if (::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return bench::startTrayProgram(program, home, origin, log);
 }
 
 std::string readAll(const std::filesystem::path& file) {

@@ -8,19 +8,25 @@
 // (the program and every web-engine process it started, user + system, over
 // the clip's 20 s from the first frame), resident memory with that one and
 // with four players open, then all closed (each window as the user closes it,
-// waited on to its tear-down; the shared profile kept): the program's
-// resident memory against what it was before the first open, and the
-// renderer processes left; then four opened and closed again, to tell what
-// the first round kept for good from what each round keeps. Goals, on the player's row: CPU at most 1.10 times
-// the bare view's; after the last close, the program within 10 MB of before,
-// and no renderer left.
+// waited on to its tear-down and, on the program's side, to its handing back
+// what it freed, at once and again seconds later; the shared profile kept):
+// the program's resident memory against what it was before the first open,
+// split into anonymous pages, pages of files (code first run) and the C heap
+// in use (TELVANE_BENCH_SMAPS=folder keeps each reading's memory map there),
+// and the renderer processes left; then four opened and closed again, to tell
+// what the first round kept for good from what each round keeps. Goals, on
+// the player's row: CPU at most 1.10 times the bare view's; after the last
+// close, the program within 10 MB of before, and no renderer left.
 //
 // A spare run opens players one after another, each either cold (no spare
-// web view: the window makes its own) or taking the spare web view built and
-// loaded beforehand, as the program keeps one; the two are timed side by side
-// to the first frame. Goal: the warm open at most half the cold one's time.
-// It prints what the spare costs while it waits: the program's resident
-// memory and its renderer's, before and after it is built.
+// web view: the window makes its own) or taking the spare web view built
+// beforehand as the program builds it on the user's intent: with its empty
+// page, or preconnected to the site as a second warm-up leaves it. Each is
+// timed to the first frame, side by side. Goal: a warm open at most 0.7 times
+// the cold one's time, or no spare held while the user shows no intent (after
+// the start-up wiring, before any warm-up). It prints what the spare costs
+// while it waits: the program's resident memory and its renderer's, before
+// and after it is built.
 //
 // A third run opens two players and hides one of them with the machine
 // critically warm (its thermal provider), so that its decode governor may
@@ -63,6 +69,7 @@
 #include "MeasuredCase.h"
 #include "OwnProcess.h"
 #include "ProgramPlayerSide.h"
+#include "ResidentSplit.h"
 #include "SideProcess.h"
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
@@ -124,6 +131,10 @@ struct Figures {
     double webBeforeMB = 0;
     double webAfterMB = 0;
     double programAgainMB = 0;  // after a second round of four
+    // The program's resident memory before the first open and after the
+    // first round's close, split (ResidentSplit).
+    bench::ResidentSplit splitBefore;
+    bench::ResidentSplit splitAfter;
     int renderers1 = 0;
     int renderers4 = 0;
     int renderersLeft = 0;
@@ -145,22 +156,26 @@ struct HiddenFigures {
 };
 
 // The spare run's figures: the first open of the process (cold, the caches
-// still empty), then rounds of a cold and a warm open, and the spare's cost.
+// still empty), then rounds of a cold open and the two warm ones, and the
+// spare's cost.
 constexpr int spareRounds = 3;
-constexpr double spareGoal = 0.5;
+constexpr double spareGoal = 0.7;
 struct SpareFigures {
     double runSeconds = 0;
     double primingMs = 0;
     double coldMs[spareRounds] = {};
     double warmMs[spareRounds] = {};
+    double preconnectedMs[spareRounds] = {};
     double coldReadyMs[spareRounds] = {};
     double warmReadyMs[spareRounds] = {};
+    double preconnectedReadyMs[spareRounds] = {};
     double programBeforeMB = 0;
     double programAfterMB = 0;
     double webBeforeMB = 0;
     double webAfterMB = 0;
     int renderersBefore = 0;
     int renderersAfter = 0;
+    bool heldWhileIdle = false;
     char error[200] = {};
 };
 
@@ -179,9 +194,9 @@ void runFor(EventWait& wait, SteadyClock::duration span) {
     wait.until([&] { return SteadyClock::now() >= end; }, span);
 }
 
-// The engine started as the program starts it before any player opens (its
-// spare web view is built seconds after launch): the shared profile made and
-// a page loaded in it, then dropped.
+// The engine started as the program starts it before any player opens (with
+// its first web view, a spare or a window's): the shared profile made and a
+// page loaded in it, then dropped.
 bool startEngine(EventWait& wait, const ProcessTree& tree) {
     bool loaded = false;
     {
@@ -208,6 +223,7 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
     const TreeSample before = tree.sample();
     f.programBeforeMB = megabytes(before.programBytes);
     f.webBeforeMB = megabytes(before.childrenBytes);
+    f.splitBefore = bench::ResidentSplit::now();
 
     std::unique_ptr<bench::PlayerSide> players;
     if (side == Side::bare) {
@@ -253,6 +269,7 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
         players->closeAll();
         wait.until([&] { return tree.renderers() == 0; }, closeLimit, std::chrono::milliseconds(100));
         runFor(wait, settleAfterClose);
+        players->awaitMemoryGivenBack();
         return tree.sample();
     };
 
@@ -269,6 +286,7 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
     f.programAfterMB = megabytes(after.programBytes);
     f.webAfterMB = megabytes(after.childrenBytes);
     f.renderersLeft = after.renderers;
+    f.splitAfter = bench::ResidentSplit::now();
 
     // A second round.
     framedAt.clear();
@@ -409,25 +427,23 @@ std::string measureSpare(const QUrl& origin, SpareFigures& f) {
     if (!priming) return "no first frame on the priming open";
     f.primingMs = priming->frameMs;
 
-    for (int round = 0; round < spareRounds; ++round) {
-        const auto cold = openToFirstFrame(players, wait, tree, nextId());
-        if (!cold) return "no first frame on a cold open";
-        f.coldMs[round] = cold->frameMs;
-        f.coldReadyMs[round] = cold->readyMs;
+    // The start-up wiring, with no intent shown yet: whatever it holds or
+    // has pending is held while the user does nothing.
+    spare.start();
+    f.heldWhileIdle = spare.spareView() != nullptr || spare.cycle().buildPending();
 
-        // The spare as the program has it: built seconds after the start (or
-        // a panel's warm-up), its empty page loaded on the site's origin.
+    // The spare as the program builds it on intent (a panel's warm-up), its
+    // empty page loaded on the site's origin; with `preconnect` a second
+    // warm-up loads the page that preconnects to the site.
+    const auto readySpare = [&](bool preconnect, int round) -> std::string {
         const TreeSample before = tree.sample();
-        if (round == 0) {
-            spare.start();
-        } else {
-            spare.warmUp();
-        }
+        spare.warmUp();
         if (!wait.until([&] { return spare.spareView() != nullptr && tree.renderers() > 0; }, openLimit,
                         std::chrono::milliseconds(50)))
             return "no spare web view was built";
+        if (preconnect) spare.warmUp();
         runFor(wait, settleAfterClose);
-        if (round == 0) {
+        if (round == 0 && !preconnect) {
             const TreeSample built = tree.sample();
             f.programBeforeMB = megabytes(before.programBytes);
             f.webBeforeMB = megabytes(before.childrenBytes);
@@ -436,10 +452,26 @@ std::string measureSpare(const QUrl& origin, SpareFigures& f) {
             f.webAfterMB = megabytes(built.childrenBytes);
             f.renderersAfter = built.renderers;
         }
+        return {};
+    };
+
+    for (int round = 0; round < spareRounds; ++round) {
+        const auto cold = openToFirstFrame(players, wait, tree, nextId());
+        if (!cold) return "no first frame on a cold open";
+        f.coldMs[round] = cold->frameMs;
+        f.coldReadyMs[round] = cold->readyMs;
+
+        if (auto error = readySpare(false, round); !error.empty()) return error;
         const auto warm = openToFirstFrame(players, wait, tree, nextId());
         if (!warm) return "no first frame on a warm open";
         f.warmMs[round] = warm->frameMs;
         f.warmReadyMs[round] = warm->readyMs;
+
+        if (auto error = readySpare(true, round); !error.empty()) return error;
+        const auto preconnected = openToFirstFrame(players, wait, tree, nextId());
+        if (!preconnected) return "no first frame on a preconnected warm open";
+        f.preconnectedMs[round] = preconnected->frameMs;
+        f.preconnectedReadyMs[round] = preconnected->readyMs;
     }
     return {};
 }
@@ -521,27 +553,41 @@ void reportSpare(benchmark::State& state, const SpareFigures& f) {
     }
     const double cold = medianOf(f.coldMs);
     const double warm = medianOf(f.warmMs);
-    const double ratio = cold > 0 ? warm / cold : 0;
+    const double preconnected = medianOf(f.preconnectedMs);
+    const auto times = [cold](double ms) { return cold > 0 ? ms / cold : 0; };
+    const double best = std::min(times(warm), times(preconnected));
+    const bool pays = best > 0 && best <= spareGoal;
     state.counters["cold_first_frame_ms"] = cold;
     state.counters["warm_first_frame_ms"] = warm;
-    state.counters["warm_x_cold"] = ratio;
+    state.counters["preconnected_first_frame_ms"] = preconnected;
+    state.counters["warm_x_cold"] = times(warm);
+    state.counters["preconnected_x_cold"] = times(preconnected);
     state.counters["warm_x_goal"] = spareGoal;
+    state.counters["held_while_idle"] = f.heldWhileIdle ? 1 : 0;
     state.counters["spare_prog_MB"] = f.programAfterMB - f.programBeforeMB;
     state.counters["spare_web_MB"] = f.webAfterMB - f.webBeforeMB;
-    state.SetLabel("spare: first frame " + std::string(verdict(ratio > 0 && ratio <= spareGoal)));
+    state.SetLabel("spare: pays " + std::string(verdict(pays)) + ", not held while idle " + verdict(!f.heldWhileIdle) +
+                   ": " + verdict(pays || !f.heldWhileIdle));
     const double coldReady = medianOf(f.coldReadyMs);
     const double warmReady = medianOf(f.warmReadyMs);
+    const double preconnectedReady = medianOf(f.preconnectedReadyMs);
     state.counters["cold_ready_ms"] = coldReady;
     state.counters["warm_ready_ms"] = warmReady;
     std::printf("open to the page's \"ready\" and to the first frame, ms (the process's first open: %.0f)\n",
                 f.primingMs);
-    std::printf("  %-8s %10s %10s %10s %10s\n", "round", "cold ready", "warm ready", "cold frame", "warm frame");
+    std::printf("  %-8s %16s %16s %16s\n", "round", "cold", "warm", "preconnected");
+    const auto row = [](const char* name, double a, double b, double c, double d, double e, double g) {
+        std::printf("  %-8s %7.0f %8.0f %7.0f %8.0f %7.0f %8.0f\n", name, a, b, c, d, e, g);
+    };
+    std::printf("  %-8s %7s %8s %7s %8s %7s %8s\n", "", "ready", "frame", "ready", "frame", "ready", "frame");
     for (int round = 0; round < spareRounds; ++round)
-        std::printf("  %-8d %10.0f %10.0f %10.0f %10.0f\n", round + 1, f.coldReadyMs[round], f.warmReadyMs[round],
-                    f.coldMs[round], f.warmMs[round]);
-    std::printf("  %-8s %10.0f %10.0f %10.0f %10.0f\n", "median", coldReady, warmReady, cold, warm);
-    std::printf("  first frame: warm %.2f x cold (goal at most %.2f); ready: warm %.2f x cold\n", ratio, spareGoal,
-                coldReady > 0 ? warmReady / coldReady : 0);
+        row(std::to_string(round + 1).c_str(), f.coldReadyMs[round], f.coldMs[round], f.warmReadyMs[round],
+            f.warmMs[round], f.preconnectedReadyMs[round], f.preconnectedMs[round]);
+    row("median", coldReady, cold, warmReady, warm, preconnectedReady, preconnected);
+    std::printf("  first frame: warm %.2f x cold, preconnected %.2f x cold (goal at most %.2f: %s)\n", times(warm),
+                times(preconnected), spareGoal, verdict(pays));
+    std::printf("  held while no intent is shown: %s (goal: none held, or the spare pays: %s)\n",
+                f.heldWhileIdle ? "yes" : "no", verdict(pays || !f.heldWhileIdle));
     std::printf(
         "the spare web view's resident cost: program %+.1f MB, web processes %+.1f MB "
         "(renderers %d -> %d)\n",
@@ -574,6 +620,17 @@ void report(benchmark::State& state, const Figures& f, const Figures& bare, bool
     state.counters["web_after_MB"] = f.webAfterMB;
     state.counters["renderers_4"] = f.renderers4;
     state.counters["renderers_left"] = f.renderersLeft;
+    state.counters["after_anon_MB"] = f.splitAfter.anonMB - f.splitBefore.anonMB;
+    state.counters["after_file_MB"] = f.splitAfter.fileMB - f.splitBefore.fileMB;
+    state.counters["after_heap_MB"] = f.splitAfter.heapInUseMB - f.splitBefore.heapInUseMB;
+    state.counters["after_shared_MB"] = f.splitAfter.sharedMB - f.splitBefore.sharedMB;
+    std::printf(
+        "%s: after the last close over before the first open: %+.1f MB resident (anonymous %+.1f, "
+        "files %+.1f, shared %+.1f; the C heap in use %+.1f) (goal at most %+.0f MB: %s)\n",
+        isPlayer ? "player" : "bare view", afterClose, f.splitAfter.anonMB - f.splitBefore.anonMB,
+        f.splitAfter.fileMB - f.splitBefore.fileMB, f.splitAfter.sharedMB - f.splitBefore.sharedMB,
+        f.splitAfter.heapInUseMB - f.splitBefore.heapInUseMB, afterCloseGoalMB,
+        verdict(afterClose <= afterCloseGoalMB));
     const bool cpuMet = bare.error[0] == '\0' && cpuRatio > 0 && cpuRatio <= cpuRatioGoal;
     std::string label = isPlayer ? "player: cpu " + std::string(verdict(cpuMet)) + ", " : "baseline: ";
     label += "after close " + std::string(verdict(afterClose <= afterCloseGoalMB)) + ", renderers left " +

@@ -28,6 +28,9 @@ public:
     virtual void openPlayer(const QString& videoId) = 0;
     // Closes every player: views deleted, the shared profile kept.
     virtual void closeAll() = 0;
+    // After closeAll: returns once the side has handed back what it freed
+    // (the program does so again a few seconds after its last window went).
+    virtual void awaitMemoryGivenBack() {}
 
 signals:
     // The first frame of the player's video is on screen.

@@ -22,6 +22,7 @@
 #include "TelvaneUI/AppModel/AppActivation.h"
 #include "TelvaneUI/Player/PipSession.h"
 #include "TelvaneUI/Player/PlayerController.h"
+#include "TelvaneUI/Support/ProcessMemory.h"
 
 namespace telvane::bench {
 
@@ -50,6 +51,10 @@ ProgramPlayerSide::ProgramPlayerSide(SiteOrigins origins, PlayerPageScript::Scri
     const StateDirectory state{stateFolder_.path()};
     controller_->setOpenPipStore(OpenPipStore(state));
     controller_->setMemoryStore(PipMemoryStore(state));
+    controller_->releaseMemory = [this] {
+        ProcessMemory::releaseFreed();
+        ++releases_;
+    };
 }
 
 ProgramPlayerSide::~ProgramPlayerSide() {
@@ -93,6 +98,7 @@ void ProgramPlayerSide::tellFirstFrames() {
 }
 
 void ProgramPlayerSide::closeAll() {
+    releasesAtClose_ = releases_;
     std::vector<std::string> videoIds;
     std::vector<QPointer<PipSession>> closing;
     EventWait wait;
@@ -114,6 +120,14 @@ void ProgramPlayerSide::closeAll() {
             tearDownLimit);
     }
     awaitingFrame_.clear();
+}
+
+void ProgramPlayerSide::awaitMemoryGivenBack() {
+    // Once when the last window went, once more some seconds later.
+    EventWait wait;
+    wait.until([this] { return releases_ >= releasesAtClose_ + 2; },
+               std::chrono::seconds(static_cast<int>(PlayerController::releaseAgainSeconds) + 5),
+               std::chrono::milliseconds(50));
 }
 
 }  // namespace telvane::bench

@@ -35,6 +35,7 @@ public:
 
     void openPlayer(const QString& videoId) override;
     void closeAll() override;
+    void awaitMemoryGivenBack() override;
     PlayerController& controller() { return *controller_; }
 
 private:
@@ -45,6 +46,9 @@ private:
     // Opened players whose first frame is not told yet.
     std::map<std::string, QString> awaitingFrame_;
     QMetaObject::Connection frameWatch_;
+    // How often the controller handed freed memory back, and how often since the last close began.
+    int releases_ = 0;
+    int releasesAtClose_ = 0;
 };
 
 }  // namespace telvane::bench

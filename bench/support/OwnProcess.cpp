@@ -24,6 +24,19 @@ std::optional<std::string> flagValue(int argc, char** argv, std::string_view fla
     return std::nullopt;
 }
 
+std::optional<std::string> takeFlagValue(int& argc, char** argv, std::string_view flag) {
+    std::optional<std::string> value;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (!arg.starts_with(flag)) continue;
+        value = std::string(arg.substr(flag.size()));
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
+    return value;
+}
+
 std::string runSelf(const std::vector<std::string>& args) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) std::abort();

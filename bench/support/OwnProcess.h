@@ -15,6 +15,8 @@ namespace telvane::bench {
 
 // The value after `flag` in the arguments, if given.
 std::optional<std::string> flagValue(int argc, char** argv, std::string_view flag);
+// The same, taken out of the arguments (the last one given wins).
+std::optional<std::string> takeFlagValue(int& argc, char** argv, std::string_view flag);
 
 // Runs this program with `args` and a flag naming the pipe its report goes
 // to; answers what the process wrote there (empty when it wrote nothing).

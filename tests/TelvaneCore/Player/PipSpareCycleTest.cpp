@@ -18,6 +18,7 @@ namespace {
 
 struct CountingSpareHost : PipSpareHost {
     bool makesViews = true;
+    int prepared = 0;
     int built = 0;
     int warmed = 0;
     int released = 0;
@@ -26,6 +27,7 @@ struct CountingSpareHost : PipSpareHost {
         ++built;
         return true;
     }
+    void prepareSpare() override { ++prepared; }
     void warmSpare() override { ++warmed; }
     void releaseSpare() override { ++released; }
 };
@@ -56,11 +58,16 @@ struct SpareRig {
         std::string dropped = "-";
         if (const auto at = cycle.droppedForPressureAt()) dropped = fmt::format("{:g}", *at - started);
         int pressureLines = 0;
-        for (const auto& line : log.messages("player"))
+        int unusedLines = 0;
+        for (const auto& line : log.messages("player")) {
             pressureLines += line == "open: spare web view dropped under memory pressure";
-        return fmt::format("spare={} pending={} built={} warmed={} released={} taken={} dropped@{} logged={}",
-                           int(cycle.hasSpare()), int(cycle.buildPending()), host.built, host.warmed, host.released,
-                           taken, dropped, pressureLines);
+            unusedLines += line == "open: spare web view dropped unused after 180 s";
+        }
+        return fmt::format(
+            "spare={} pending={} idle={} prepared={} built={} warmed={} released={} taken={} dropped@{} logged={} "
+            "unused={}",
+            int(cycle.hasSpare()), int(cycle.buildPending()), int(cycle.idleDropPending()), host.prepared, host.built,
+            host.warmed, host.released, taken, dropped, pressureLines, unusedLines);
     }
 };
 
@@ -97,69 +104,157 @@ void play(const Scenario& scenario) {
     }
 }
 
+// The start, the panel's showing, and the spare built 4 s later; then `then`.
+std::vector<Step> builtOnIntent(std::vector<Step> then) {
+    std::vector<Step> steps = {
+        {Op::start, 0,
+         "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+        {Op::warmUp, 0,
+         "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+        {Op::advance, 4,
+         "spare=1 pending=0 idle=1 prepared=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+    };
+    steps.insert(steps.end(), then.begin(), then.end());
+    return steps;
+}
+
 }  // namespace
 
-TEST(PipSpareCycle, BuildsTakesWarmsAndDrops) {
+TEST(PipSpareCycle, BuildsOnIntentTakesWarmsAndDrops) {
     // The kernel file is read every 10 s from the start; a squeeze shows at the next reading.
     const std::vector<Scenario> scenarios = {
         {"a warm-up before the start-up wiring does nothing",
-         {{Op::warmUp, 0, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::advance, 30, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"}}},
-        {"the first spare comes 6 s after the start; a second start changes nothing",
-         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::advance, 5.9, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::advance, 0.1, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::warmUp, 0, "spare=1 pending=0 built=1 warmed=1 released=0 taken=0 dropped@- logged=0"},
-          {Op::warmUp, 0, "spare=1 pending=0 built=1 warmed=2 released=0 taken=0 dropped@- logged=0"}}},
-        {"a take hands the spare over and the next comes 4 s later; warm-ups meanwhile add no build",
-         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::advance, 6, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::take, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
-          {Op::take, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
-          {Op::warmUp, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
-          {Op::warmUp, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
-          {Op::advance, 3.9, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
-          {Op::advance, 0.1, "spare=1 pending=0 built=2 warmed=0 released=0 taken=1 dropped@- logged=0"}}},
+         {{Op::warmUp, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 30,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"}}},
+        {"the start readies the engine 6 s later and builds nothing by itself; a second start changes nothing",
+         {{Op::start, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 5.9,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::start, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 0.1,
+           "spare=0 pending=0 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 3600,
+           "spare=0 pending=0 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"}}},
+        {"intent (the panel shows, a toast offers to play) builds the spare 4 s later; later intent warms it",
+         {{Op::start, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0,
+           "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0,
+           "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 3.9,
+           "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 0.1,
+           "spare=1 pending=0 idle=1 prepared=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0,
+           "spare=1 pending=0 idle=1 prepared=0 built=1 warmed=1 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0,
+           "spare=1 pending=0 idle=1 prepared=0 built=1 warmed=2 released=0 taken=0 dropped@- logged=0 unused=0"}}},
+        {"a spare nobody takes goes after 180 s; intent meanwhile keeps it 180 s more; the next intent builds again",
+         builtOnIntent(
+             {{Op::advance, 179,
+               "spare=1 pending=0 idle=1 prepared=1 built=1 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+              {Op::warmUp, 0,
+               "spare=1 pending=0 idle=1 prepared=1 built=1 warmed=1 released=0 taken=0 dropped@- logged=0 unused=0"},
+              {Op::advance, 179,
+               "spare=1 pending=0 idle=1 prepared=1 built=1 warmed=1 released=0 taken=0 dropped@- logged=0 unused=0"},
+              {Op::advance, 1,
+               "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=1 released=1 taken=0 dropped@- logged=0 unused=1"},
+              {Op::advance, 600,
+               "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=1 released=1 taken=0 dropped@- logged=0 unused=1"},
+              {Op::warmUp, 0,
+               "spare=0 pending=1 idle=0 prepared=1 built=1 warmed=1 released=1 taken=0 dropped@- logged=0 unused=1"},
+              {Op::advance, 4,
+               "spare=1 pending=0 idle=1 prepared=1 built=2 warmed=1 released=1 taken=0 dropped@- logged=0 "
+               "unused=1"}})},
+        {"a take hands the spare over and the next comes 4 s later; intent meanwhile adds no build",
+         builtOnIntent(
+             {{Op::take, 0,
+               "spare=0 pending=1 idle=0 prepared=0 built=1 warmed=0 released=0 taken=1 dropped@- logged=0 unused=0"},
+              {Op::take, 0,
+               "spare=0 pending=1 idle=0 prepared=0 built=1 warmed=0 released=0 taken=1 dropped@- logged=0 unused=0"},
+              {Op::warmUp, 0,
+               "spare=0 pending=1 idle=0 prepared=0 built=1 warmed=0 released=0 taken=1 dropped@- logged=0 unused=0"},
+              {Op::advance, 3.9,
+               "spare=0 pending=1 idle=0 prepared=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0 unused=0"},
+              {Op::advance, 0.1,
+               "spare=1 pending=0 idle=1 prepared=1 built=2 warmed=0 released=0 taken=1 dropped@- logged=0 "
+               "unused=0"}})},
         {"memory pressure drops the spare and refuses every build for 300 s",
-         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::advance, 6, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::squeeze, 0, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::advance, 4, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
-          {Op::warmUp, 0, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
-          {Op::take, 0, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
-          {Op::advance, 299, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
-          {Op::warmUp, 0, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
-          {Op::advance, 1, "spare=0 pending=0 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
-          {Op::warmUp, 0, "spare=0 pending=1 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1"},
-          {Op::advance, 4, "spare=1 pending=0 built=2 warmed=0 released=1 taken=0 dropped@10 logged=1"}}},
+         builtOnIntent(
+             {{Op::squeeze, 0,
+               "spare=1 pending=0 idle=1 prepared=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+              {Op::advance, 6,
+               "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1 unused=0"},
+              {Op::warmUp, 0,
+               "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1 unused=0"},
+              {Op::take, 0,
+               "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1 unused=0"},
+              {Op::advance, 299,
+               "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1 unused=0"},
+              {Op::warmUp, 0,
+               "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1 unused=0"},
+              {Op::advance, 1,
+               "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1 unused=0"},
+              {Op::warmUp, 0,
+               "spare=0 pending=1 idle=0 prepared=1 built=1 warmed=0 released=1 taken=0 dropped@10 logged=1 unused=0"},
+              {Op::advance, 4,
+               "spare=1 pending=0 idle=1 prepared=1 built=2 warmed=0 released=1 taken=0 dropped@10 logged=1 "
+               "unused=0"}})},
         {"pressure cancels a pending build",
-         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::advance, 6, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::take, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
-          {Op::squeeze, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
-          {Op::advance, 3, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
-          {Op::advance, 1, "spare=0 pending=0 built=1 warmed=0 released=0 taken=1 dropped@10 logged=1"},
-          {Op::advance, 60, "spare=0 pending=0 built=1 warmed=0 released=0 taken=1 dropped@10 logged=1"}}},
+         {{Op::start, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0,
+           "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 7,
+           "spare=1 pending=0 idle=1 prepared=1 built=1 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::take, 0,
+           "spare=0 pending=1 idle=0 prepared=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0 unused=0"},
+          {Op::squeeze, 0,
+           "spare=0 pending=1 idle=0 prepared=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0 unused=0"},
+          {Op::advance, 2,
+           "spare=0 pending=1 idle=0 prepared=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0 unused=0"},
+          {Op::advance, 1,
+           "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=0 released=0 taken=1 dropped@10 logged=1 unused=0"},
+          {Op::advance, 60,
+           "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=0 released=0 taken=1 dropped@10 logged=1 unused=0"}}},
         {"pressure with nothing held or pending only records its time; the next records again",
-         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::drop, 0, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::squeeze, 0, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::advance, 10, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@10 logged=0"},
-          {Op::squeeze, 0, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@10 logged=0"},
-          {Op::advance, 10, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@20 logged=0"},
-          {Op::advance, 310, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@20 logged=0"}}},
-        {"the drop at quit releases the spare and no later build brings one back",
-         {{Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::advance, 6, "spare=1 pending=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::take, 0, "spare=0 pending=1 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
-          {Op::drop, 0, "spare=0 pending=0 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"},
-          {Op::advance, 10, "spare=0 pending=0 built=1 warmed=0 released=0 taken=1 dropped@- logged=0"}}},
-        {"a build that gets no view leaves nothing; a warm-up tries again",
-         {{Op::failBuilds, 0, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::start, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::advance, 6, "spare=0 pending=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"},
-          {Op::warmUp, 0, "spare=0 pending=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0"}}},
+         {{Op::start, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::squeeze, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 10,
+           "spare=0 pending=0 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@10 logged=0 unused=0"},
+          {Op::squeeze, 0,
+           "spare=0 pending=0 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@10 logged=0 unused=0"},
+          {Op::advance, 10,
+           "spare=0 pending=0 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@20 logged=0 unused=0"},
+          {Op::advance, 310,
+           "spare=0 pending=0 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@20 logged=0 unused=0"}}},
+        {"the drop at quit releases the spare, readies nothing, and no later build brings one back",
+         builtOnIntent(
+             {{Op::take, 0,
+               "spare=0 pending=1 idle=0 prepared=0 built=1 warmed=0 released=0 taken=1 dropped@- logged=0 unused=0"},
+              {Op::drop, 0,
+               "spare=0 pending=0 idle=0 prepared=0 built=1 warmed=0 released=0 taken=1 dropped@- logged=0 unused=0"},
+              {Op::advance, 600,
+               "spare=0 pending=0 idle=0 prepared=0 built=1 warmed=0 released=0 taken=1 dropped@- logged=0 "
+               "unused=0"}})},
+        {"a build that gets no view leaves nothing; the next intent tries again",
+         {{Op::failBuilds, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::start, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0,
+           "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 4,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0,
+           "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"}}},
     };
     for (const auto& scenario : scenarios) play(scenario);
 }
@@ -169,9 +264,10 @@ TEST(PipSpareCycle, WithoutTheKernelsPressureTheSpareIsNeverGivenUp) {
     CountingSpareHost host;
     PipSpareCycle cycle(clock, host, test::fixture("pressure/absent.txt"));
     cycle.start();
+    cycle.warmUp();
     EXPECT_FALSE(cycle.watchesPressure());
-    clock.advance(3600);
+    clock.advance(60);
     EXPECT_TRUE(cycle.hasSpare());
     EXPECT_EQ(host.released, 0);
-    EXPECT_EQ(clock.pending(), 0U) << "nothing reads a file that is not there";
+    EXPECT_EQ(clock.pending(), 1U) << "nothing reads a file that is not there; only the idle drop waits";
 }

@@ -492,10 +492,11 @@ TEST(Desktop, APlayerOpenedFromAToastOpensClearOfIt) {
 }
 
 // A web engine that cannot start once took the whole program down when the
-// spare view first started it, some seconds in: run as root with the
-// engine's sandbox on (it refuses at once), or with its helper program
-// missing (it aborts). The program says why once and goes on in the tray past
-// that moment, and a player window asked for shows the card that says what to do.
+// spare view first started it: run as root with the engine's sandbox on (it
+// refuses at once), or with its helper program missing (it aborts). The
+// program says why once and goes on in the tray past the panel's opening,
+// which asks for the spare, and a player window asked for shows the card that
+// says what to do.
 TEST(Desktop, AWebEngineThatCannotStartTakesNothingDown) {
     struct Case {
         const char* name;
@@ -537,7 +538,10 @@ TEST(Desktop, AWebEngineThatCannotStartTakesNothingDown) {
             << app.log();
         EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / ("desktop-player-" + std::string(c.name) + ".png"),
                                                 player->frame));
-        // Past the spare view's start, when the engine took the whole program down.
+        // The panel's opening asks for the spare view, as the engine took the whole program down doing.
+        const std::optional<Window> icon = iconIn(desktop, Tray::tint2Bottom);
+        ASSERT_TRUE(icon.has_value()) << c.name << windowsOf(desktop);
+        ASSERT_TRUE(openPanel(desktop, *icon, desktop.folder() / "shot.png")) << c.name << windowsOf(desktop);
         ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: "); }, 60000)) << c.name << app.log();
         EXPECT_EQ(app.process().state(), QProcess::Running) << c.name;
         EXPECT_TRUE(iconIn(desktop, Tray::tint2Bottom).has_value()) << c.name << windowsOf(desktop);

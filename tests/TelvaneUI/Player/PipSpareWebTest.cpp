@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -59,7 +60,10 @@ TEST(PipSpareWeb, AnOpenTakesTheWarmViewAndTheNextIsBuiltAfter) {
     EXPECT_TRUE(rig.made.empty()) << "nothing before the start-up wiring";
 
     spare.start();
-    rig.spareClock->advance(6);
+    rig.spareClock->advance(60);
+    EXPECT_TRUE(rig.made.empty()) << "no spare before the user shows intent";
+    spare.warmUp();  // the panel shows
+    rig.spareClock->advance(PipSpare::replaceDelaySeconds);
     ASSERT_EQ(rig.made.size(), 1U);
     FakeWebView* warm = rig.made[0];
     EXPECT_EQ(spare.spareView(), warm);
@@ -113,6 +117,29 @@ TEST(PipSpareWeb, AnOpenTakesTheWarmViewAndTheNextIsBuiltAfter) {
     EXPECT_EQ(spare.spareView(), nullptr);
 }
 
+// One spare on its own, its timers on a clock the test moves.
+struct LoneSpare {
+    PlayerShared shared;
+    QPointer<FakeWebView> view;
+    FakeScheduler* clock = nullptr;
+    std::unique_ptr<PipSpareWeb> spare;
+
+    explicit LoneSpare(const std::filesystem::path& pressure) {
+        shared.site = PlayerSite(standInOrigins("http://127.0.0.1:8123"));
+        shared.makeWebView = [this] {
+            auto made = std::make_unique<FakeWebView>();
+            view = made.get();
+            return PlayerWebView{std::move(made), nullptr};
+        };
+        auto owned = std::make_unique<FakeScheduler>();
+        clock = owned.get();
+        spare = std::make_unique<PipSpareWeb>(shared, std::move(owned), pressure);
+        // The panel shows at the start.
+        spare->start();
+        spare->warmUp();
+    }
+};
+
 TEST(PipSpareWeb, MemoryPressureReleasesTheSpare) {
     TempDir dir;
     const auto pressure = dir / "memory";
@@ -120,27 +147,29 @@ TEST(PipSpareWeb, MemoryPressureReleasesTheSpare) {
         std::ofstream(pressure) << "some avg10=0.00 avg60=0.00 avg300=0.00 total=" << some << "\n";
     };
     writeStall(0);
-    PlayerShared shared;
-    shared.site = PlayerSite(standInOrigins("http://127.0.0.1:8123"));
-    QPointer<FakeWebView> view;
-    shared.makeWebView = [&] {
-        auto made = std::make_unique<FakeWebView>();
-        view = made.get();
-        return PlayerWebView{std::move(made), nullptr};
-    };
-    auto owned = std::make_unique<FakeScheduler>();
-    FakeScheduler& clock = *owned;
-    PipSpareWeb spare(shared, std::move(owned), pressure);
-    spare.start();
-    clock.advance(6);
-    ASSERT_TRUE(view);
+    LoneSpare rig(pressure);
+    rig.clock->advance(6);
+    ASSERT_TRUE(rig.view);
     writeStall(8'000'000);  // 8 s of the next 10 with a task waiting on memory
     LogCapture log;
-    clock.advance(4);
-    EXPECT_FALSE(view) << "the view is released";
-    EXPECT_EQ(spare.spareView(), nullptr);
+    rig.clock->advance(4);
+    EXPECT_FALSE(rig.view) << "the view is released";
+    EXPECT_EQ(rig.spare->spareView(), nullptr);
     EXPECT_TRUE(log.contains("open: spare web view dropped under memory pressure"));
-    EXPECT_FALSE(spare.take().has_value());
+    EXPECT_FALSE(rig.spare->take().has_value());
+}
+
+TEST(PipSpareWeb, ASpareNobodyTakesIsReleased) {
+    LoneSpare rig(fixture("pressure/absent.txt"));
+    rig.clock->advance(PipSpare::replaceDelaySeconds);
+    ASSERT_TRUE(rig.view);
+    LogCapture log;
+    rig.clock->advance(PipSpare::idleDropSeconds - 1);
+    EXPECT_TRUE(rig.view);
+    rig.clock->advance(1);
+    EXPECT_FALSE(rig.view) << "the view and its renderer are let go";
+    EXPECT_EQ(rig.spare->spareView(), nullptr);
+    EXPECT_TRUE(log.contains("open: spare web view dropped unused after 180 s"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QToolButton>
 
 #include <filesystem>
 #include <memory>
@@ -10,6 +12,8 @@
 
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/Player/PlayerChildWindows.h"
+#include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Support/QtText.h"
 
@@ -198,6 +202,61 @@ TEST(PlayerController, PlaysFromWhereTheChoiceSays) {
             EXPECT_EQ(session->isLocal(), expected == "copy");
         }
     }
+}
+
+// What the windows alone kept goes when the last one is closed with its
+// close button: the stills under their loading videos, and the memory they
+// freed, handed back at once and again once the engine has let go of the
+// page. A window still open keeps both.
+TEST(PlayerController, TheLastWindowsCloseGivesBackWhatTheWindowsKept) {
+    FakeViewsController rig;
+    int released = 0;
+    rig.player.releaseMemory = [&released] { ++released; };
+    rig.player.shared().stills.load = [](const std::string&, QObject*, std::function<void(QImage)> done) {
+        QImage picture(480, 360, QImage::Format_RGB32);
+        picture.fill(QColor(90, 120, 160));
+        done(picture);
+    };
+    const auto withStill = [](const std::string& videoId) {
+        ChannelStatus row = playerRow("chan" + videoId, videoId);
+        row.snapshot.thumbnailURL = "https://i.ytimg.com/vi/" + videoId + "/hqdefault_live.jpg";
+        return row;
+    };
+    // Each window with the clocks it made, which go with it.
+    struct Opened {
+        QPointer<PipSession> session;
+        std::vector<FakeScheduler*> clocks;
+    };
+    const auto open = [&](const std::string& videoId) {
+        const std::size_t before = rig.clocks.size();
+        Opened opened{&rig.open(withStill(videoId)), {}};
+        opened.clocks.assign(rig.clocks.begin() + static_cast<std::ptrdiff_t>(before), rig.clocks.end());
+        rig.clocks.resize(before);
+        // Laid out as on screen: it covers its loading video with its still.
+        opened.session->children()->relayout(false);
+        return opened;
+    };
+    Opened first = open("stillsVid01");
+    Opened second = open("stillsVid02");
+    ASSERT_TRUE(waitUntil([&] { return rig.player.shared().stills.count() == 2; }));
+
+    const auto closeWithItsButton = [](Opened& window) {
+        QCoreApplication::processEvents();
+        window.session->chrome()->button(PipChromeBar::Button::close)->click();
+        for (FakeScheduler* clock : window.clocks) clock->advance(1);
+        return waitUntil([&] { return window.session.isNull(); });
+    };
+    ASSERT_TRUE(closeWithItsButton(first));
+    EXPECT_EQ(rig.player.shared().stills.count(), 2u) << "a window is still open";
+    EXPECT_EQ(released, 0);
+
+    ASSERT_TRUE(closeWithItsButton(second));
+    EXPECT_EQ(rig.player.shared().stills.count(), 0u);
+    EXPECT_EQ(released, 1);
+    rig.advance(PlayerController::releaseAgainSeconds - 0.5);
+    EXPECT_EQ(released, 1);
+    rig.advance(0.5);
+    EXPECT_EQ(released, 2) << "once more after the engine let go of the page";
 }
 
 }  // namespace

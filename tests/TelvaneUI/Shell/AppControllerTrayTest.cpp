@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWindow>
@@ -11,8 +12,11 @@
 #include <cmath>
 #include <limits>
 
+#include "../../TelvaneCore/Player/FakeScheduler.h"
+#include "TelvaneCore/Player/PipSpare.h"
 #include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
+#include "TelvaneUI/Player/PipSpareWeb.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Tray/StatusIcon.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
@@ -619,4 +623,59 @@ TEST_F(ControllerTrayShown, OnAFreshFolderTheFirstCheckedRowsSeedTheSections) {
             EXPECT_TRUE(collapsed.contains(section.id())) << section.id();
         }
     }
+}
+
+// The spare player view holds a renderer only once the user shows intent:
+// nothing from start-up on, one some seconds after the icon's click opens the
+// panel or after a toast offers to play, and it goes again when nobody took
+// it for a few minutes.
+TEST_F(ControllerTrayShown, TheSparePlayerViewWaitsForThePanelOrAToast) {
+    std::vector<QPointer<FakeWebView>> made;
+    std::vector<test::FakeScheduler*> clocks;
+    make([&](AppController::Environment& e) {
+        e.showsWindows = true;
+        e.playerWebViews = [&made] {
+            auto view = std::make_unique<FakeWebView>();
+            made.emplace_back(view.get());
+            return PlayerWebView{std::move(view), nullptr};
+        };
+    });
+    // The spare's timers on a clock the test moves.
+    controller->player.shared().makeScheduler = [&clocks] {
+        auto clock = std::make_unique<test::FakeScheduler>();
+        clocks.push_back(clock.get());
+        return clock;
+    };
+    started();
+    ASSERT_TRUE(controller->trayChrome.statusItem);
+    ASSERT_EQ(clocks.size(), 1u);
+    test::FakeScheduler& spareClock = *clocks.front();
+    const PipSpareWeb& spare = controller->player.spare();
+
+    spareClock.advance(600);
+    EXPECT_TRUE(made.empty()) << "no view held while the user does nothing";
+
+    emit controller->trayChrome.statusItem->activated(QSystemTrayIcon::Trigger);
+    settle();
+    ASSERT_TRUE(panel().isVisible());
+    spareClock.advance(PipSpare::replaceDelaySeconds);
+    ASSERT_EQ(made.size(), 1u) << "the panel's opening builds the spare";
+    EXPECT_EQ(spare.spareView(), made[0].data());
+
+    controller->hideTray();
+    spareClock.advance(PipSpare::idleDropSeconds);
+    EXPECT_EQ(spare.spareView(), nullptr);
+    EXPECT_TRUE(made[0].isNull()) << "a spare nobody took is let go";
+
+    // A toast that offers to play: a live stream's.
+    const FollowedChannel channel("toasted");
+    LiveSnapshot snapshot;
+    snapshot.videoId = "toastVideo1";
+    snapshot.title = "Live now";
+    controller->toast.show(ChannelStatus(channel, snapshot, StreamPhase::live, 60, std::nullopt),
+                           GroupMode::liveStreams);
+    spareClock.advance(PipSpare::replaceDelaySeconds);
+    ASSERT_EQ(made.size(), 2u) << "the toast's offer to play builds the spare";
+    EXPECT_EQ(spare.spareView(), made[1].data());
+    controller->toast.clearAll();
 }
