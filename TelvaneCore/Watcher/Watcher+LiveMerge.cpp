@@ -63,14 +63,18 @@ Watcher::LiveRowMerge Watcher::mergeLiveRow(const FollowedChannel& channel, cons
     const bool wasConfirmed = state_.confirmedLive.contains(key);
     applyLoadEvidence(load, key, now);
 
-    std::vector<LiveSnapshot> working;
+    // Read in place: the load and the held set outlive every use below, all
+    // made before the lock is let go.
+    std::vector<LiveSnapshot> onlyPrevious;
+    const std::vector<LiveSnapshot>* source = &onlyPrevious;
     if (load) {
-        working = load->streams;
+        source = &load->streams;
     } else if (const auto held = state_.streamSets.find(key); held != state_.streamSets.end()) {
-        working = held->second;
+        source = &held->second;
     } else {
-        working = {previous};
+        onlyPrevious = {previous};
     }
+    const std::vector<LiveSnapshot>& working = *source;
 
     if (load && load->reconciled) {
         state_.lastOfflineReconcile[key] = now;
@@ -78,7 +82,7 @@ Watcher::LiveRowMerge Watcher::mergeLiveRow(const FollowedChannel& channel, cons
         state_.lastOfflineReconcile.erase(key);
     }
     if (load && load->rescanned) state_.lastConcurrentRescan[key] = now;
-    rememberUndatable(load ? load->undatable : std::set<std::string>{}, now);
+    rememberUndatable(load ? load->undatable : noVideoIds(), now);
 
     std::vector<std::string> ids;
     for (const LiveSnapshot& s : working) {
@@ -102,20 +106,20 @@ Watcher::LiveRowMerge Watcher::mergeLiveRow(const FollowedChannel& channel, cons
     const std::vector<LiveSnapshot> stamped = WaitingRoom::stamping(
         working, now, [&](std::string_view videoId) { return firstSeenLookup(channel, videoId); });
     const auto oldSet = state_.streamSets.find(key);
-    scheduledIdsPass(channel, oldSet != state_.streamSets.end() ? oldSet->second : std::vector<LiveSnapshot>{}, stamped,
-                     load ? load->readIds : std::set<std::string>{}, now);
+    static const std::vector<LiveSnapshot> noStreams;
+    scheduledIdsPass(channel, oldSet != state_.streamSets.end() ? oldSet->second : noStreams, stamped,
+                     load ? load->readIds : noVideoIds(), now);
     for (const LiveSnapshot& s : stamped) {
         const auto expiry = WaitingRoom::expiry(s, stamped, now);
         if (!expiry || !s.videoId) continue;
         TelLog::catalog().notice("waiting room: {} on {} is over — {}", *s.videoId, channel.handle, textOf(*expiry));
     }
-    const std::vector<LiveSnapshot> compacted = StreamSetStore::deduped(compactPollStreams(stamped, now));
+    std::vector<LiveSnapshot> compacted = StreamSetStore::deduped(compactPollStreams(stamped, now));
 
     // The lock is let go while the site is asked; what follows reads the maps afresh.
-    const std::vector<LiveSnapshot> complete = completeConcurrentStreams(lock, compacted, channel, load, now);
+    std::vector<LiveSnapshot> rowList = completeConcurrentStreams(lock, std::move(compacted), channel, load, now);
 
-    LiveSnapshot shown = displaySnapshot(bestSnapshot(complete, now), now);
-    std::vector<LiveSnapshot> rowList = complete;
+    LiveSnapshot shown = displaySnapshot(bestSnapshot(rowList, now), now);
     if (!shown.videoId && previous.videoId && classify(previous, now) == StreamPhase::ended &&
         !DailyUpload::isUploadRow(previous)) {
         // A channel that goes quiet keeps showing its last broadcast until something newer shows up.
@@ -123,7 +127,10 @@ Watcher::LiveRowMerge Watcher::mergeLiveRow(const FollowedChannel& channel, cons
         rowList = {previous};
     }
     const bool hasVideo = shown.videoId.has_value();
-    state_.streamSets[key] = hasVideo ? rowList : std::vector<LiveSnapshot>{shown};
+    if (hasVideo)
+        state_.streamSets[key] = rowList;
+    else
+        state_.streamSets[key] = {shown};
     state_.snapshots[key] = shown;
 
     const RowTiming schedule = scheduleStep(channel, shown, hasVideo, rowList, load, now);
@@ -133,7 +140,7 @@ Watcher::LiveRowMerge Watcher::mergeLiveRow(const FollowedChannel& channel, cons
     FollowedChannel rowChannel(channel.handle, channel.channelId, title, channel.weight, channel.groupId,
                                channel.episodesGroupId, channel.hidden, channel.compact, channel.sortIndex);
 
-    std::vector<LiveSnapshot> streams = rowList;
+    std::vector<LiveSnapshot> streams = std::move(rowList);
     if (auto episode = pendingEpisode(rowChannel, now)) streams.push_back(std::move(*episode));
     if (streams.empty()) streams = {shown};
 
