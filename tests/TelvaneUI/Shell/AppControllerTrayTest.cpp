@@ -64,8 +64,7 @@ struct ControllerTrayShown : ControllerFixture {
     // top-right corner: 6 below the top, 8 in from the right.
     bool docked() {
         const QRect frame = panel().geometry();
-        return frame.top() == available().top() + 6 && frame.right() == available().right() - 8 &&
-               frame.width() == 420;
+        return frame.top() == available().top() + 6 && frame.right() == available().right() - 8 && frame.width() == 420;
     }
     // A mouse-down somewhere on the screen, as the application's windows report it.
     void pressAt(QPoint global, Qt::MouseButton button = Qt::LeftButton) {
@@ -164,10 +163,8 @@ TEST_F(ControllerTray, TheFrameIsSavedOnPinningAndOnDockingFromFloating) {
     };
     const Case cases[] = {
         {TrayPinState::tray, TrayPinState::floating, false},  // torn off: not placed yet
-        {TrayPinState::floating, TrayPinState::tray, true},
-        {TrayPinState::tray, TrayPinState::pinned, true},
-        {TrayPinState::floating, TrayPinState::pinned, true},
-        {TrayPinState::pinned, TrayPinState::tray, false},
+        {TrayPinState::floating, TrayPinState::tray, true},   {TrayPinState::tray, TrayPinState::pinned, true},
+        {TrayPinState::floating, TrayPinState::pinned, true}, {TrayPinState::pinned, TrayPinState::tray, false},
         {TrayPinState::tray, TrayPinState::tray, false},
     };
     for (const Case& c : cases) {
@@ -408,8 +405,13 @@ TEST_F(ControllerTray, TheAskedHeightIsRoundedAndNeverBelowTheSmallest) {
         double asked;
         double stored;
     } cases[] = {
-        {219.6, 220}, {400.4, 400}, {400.5, 401}, {512.49, 512},
-        {100, 220},   {-40, 220},   {std::numeric_limits<double>::quiet_NaN(), 220},
+        {219.6, 220},
+        {400.4, 400},
+        {400.5, 401},
+        {512.49, 512},
+        {100, 220},
+        {-40, 220},
+        {std::numeric_limits<double>::quiet_NaN(), 220},
     };
     for (const auto& c : cases) {
         controller->setTrayHeight(c.asked);
