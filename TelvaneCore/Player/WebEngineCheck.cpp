@@ -37,6 +37,15 @@ bool sandboxOff(const Run& run) {
            std::find(engineArgs, run.arguments.end(), noSandboxFlag) != run.arguments.end();
 }
 
+// The problem the engine's own words name, where they name one.
+std::optional<Problem> namedIn(std::string_view text) {
+    if (text.find(rootWords) != std::string_view::npos) return Problem::runsAsRoot;
+    for (const auto words : sandboxWords) {
+        if (text.find(words) != std::string_view::npos) return Problem::noSandbox;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Problem> beforeStart(const Run& run) {
@@ -46,11 +55,7 @@ std::optional<Problem> beforeStart(const Run& run) {
 
 std::optional<Problem> afterChild(const ChildEnd& end) {
     if (!end.timedOut && end.exitCode == childStarted) return std::nullopt;
-    if (end.output.find(rootWords) != std::string::npos) return Problem::runsAsRoot;
-    for (const auto words : sandboxWords) {
-        if (end.output.find(words) != std::string::npos) return Problem::noSandbox;
-    }
-    return Problem::failedToStart;
+    return namedIn(end.output).value_or(Problem::failedToStart);
 }
 
 std::string reason(const ChildEnd& end) {
@@ -67,10 +72,7 @@ std::string reason(const ChildEnd& end) {
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
         if (line.empty()) continue;
         line.resize(std::min<std::size_t>(line.size(), 300));
-        if (line.find(rootWords) != std::string::npos) return line;
-        for (const auto words : sandboxWords) {
-            if (line.find(words) != std::string::npos) return line;
-        }
+        if (namedIn(line)) return line;
         last.push_back(std::move(line));
         if (last.size() > 3) last.erase(last.begin());
     }

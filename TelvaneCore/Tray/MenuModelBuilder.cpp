@@ -36,16 +36,10 @@ MenuModel makeMenuModel(std::vector<ChannelStatus>&& rows, const std::vector<Cha
     // A tick's rows leave the hidden channels out already: no copy of them then.
     const bool anyHidden =
         std::any_of(rows.begin(), rows.end(), [](const ChannelStatus& r) { return r.channel.hidden; });
-    StreamPhase overall = StreamPhase::offline;
-    std::string headline;
-    if (anyHidden) {
-        const std::vector<ChannelStatus> visible = visibleRows(rows);
-        overall = overallPhase(visible);
-        headline = TrayHeadline::compact(visible, now);
-    } else {
-        overall = overallPhase(rows);
-        headline = TrayHeadline::compact(rows, now);
-    }
+    const std::vector<ChannelStatus> someVisible = anyHidden ? visibleRows(rows) : std::vector<ChannelStatus>{};
+    const std::vector<ChannelStatus>& visible = anyHidden ? someVisible : rows;
+    const StreamPhase overall = overallPhase(visible);
+    std::string headline = TrayHeadline::compact(visible, now);
     std::vector<MenuSection> sections = makeSections(std::move(rows), groups, history, now);
     std::size_t shownCount = 0;
     for (const auto& section : sections)

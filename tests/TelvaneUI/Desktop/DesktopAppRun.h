@@ -20,6 +20,7 @@
 
 #include "DesktopSession.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
+#include "TelvaneUI/Settings/SettingsWindow.h"
 
 namespace telvane::test {
 
@@ -64,7 +65,8 @@ inline std::optional<DesktopSession::Window> trayPanelOn(const DesktopSession& d
 // The settings window, titled by the pane it shows.
 inline std::optional<DesktopSession::Window> settingsWindowOn(const DesktopSession& desktop,
                                                               const std::string& pane = "Channels") {
-    return desktop.viewable(pane, [](const DesktopSession::Window& w) { return w.frame.width() >= 680; });
+    return desktop.viewable(
+        pane, [](const DesktopSession::Window& w) { return w.frame.width() >= SettingsWindow::minimumWidth; });
 }
 
 // The tray's menu while it is open under the icon at the top.

@@ -67,15 +67,6 @@ protected:
     static QPushButton* cardButton(PipSession& session, const char* name) {
         return session.failureCard()->findChild<QPushButton*>(QString::fromLatin1(name));
     }
-    // A click of the left button in the middle of a control, as the pointer makes it.
-    static void click(QWidget* widget) {
-        const QPointF at = QRectF(widget->rect()).center();
-        const QPointF global = widget->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
-    }
 
     // A frame that tries every way to the player's handler, then says it is done.
     static std::string framePage() {
@@ -265,7 +256,7 @@ TEST_F(PlayerHostilePages, APageThatNeverComesShowsTheCardWithTryAgainAtTheTimeO
     EXPECT_EQ(retry->text(), QStringLiteral("Try again"));
 
     const int asked = silentRequests();
-    click(retry);
+    clickOn(*retry);
     EXPECT_FALSE(session.state().failure());
     ASSERT_TRUE(waitUntil([&] { return silentRequests() > asked; }));
     rig.advance(PipPageWatch::loadTimeoutSeconds);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "../../TelvaneCore/Player/FakeScheduler.h"
+#include "../Support/Clicks.h"
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneUI/Player/PipSession.h"
 #include "TelvaneUI/Web/FakeWebView.h"
@@ -52,13 +53,11 @@ inline bool waitUntil(const std::function<bool()>& done, int deadlineMs = 20000)
 // A left click as the pointer's arrives: press and release at `at` (the
 // middle when none), through the application, so a disabled control takes none.
 inline void clickOn(QWidget& target, std::optional<QPoint> at = std::nullopt) {
-    const QPointF point = at ? QPointF(*at) : QPointF(target.width() / 2.0, target.height() / 2.0);
-    QMouseEvent press(QEvent::MouseButtonPress, point, target.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, target.mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&target, &release);
+    if (at) {
+        test::leftClick(&target, QPointF(*at));
+    } else {
+        test::clickCentre(target);
+    }
 }
 
 // The stand-in site's origin the rigs play from.
