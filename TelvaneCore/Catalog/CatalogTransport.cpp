@@ -100,7 +100,18 @@ CatalogTransport::CatalogTransport(SiteOrigins origins, std::shared_ptr<URLSessi
       session_(session ? std::move(session) : URLSession::shared()),
       holds_(std::make_shared<RetryAfterLatch>()),
       clock_(clock ? std::move(clock) : Clock(&Date::now)),
-      siteRedirects_(siteRedirects(origins_)) {}
+      siteRedirects_(siteRedirects(origins_)) {
+    for (const std::string& origin : {origins_.web, origins_.image, origins_.dataAPI}) {
+        if (auto target = URLTarget::of(origin)) originTargets_.emplace_back(origin, std::move(*target));
+    }
+}
+
+std::optional<URLTarget> CatalogTransport::targetOf(std::string_view url) const {
+    for (const auto& [origin, target] : originTargets_) {
+        if (URLTarget::isUnder(url, origin)) return target;
+    }
+    return URLTarget::of(url);
+}
 
 RedirectRule CatalogTransport::redirectRule(std::string_view url) const {
     // A Data API answer is the answer: a redirect would carry the key elsewhere.
@@ -180,7 +191,7 @@ RequestResult<std::string> CatalogTransport::getText(std::string url, std::stop_
 
 RequestResult<std::string> CatalogTransport::send(const URLRequest& request, bool appendSummary,
                                                   std::stop_token stop) const {
-    const auto target = URLTarget::of(request.url);
+    const auto target = targetOf(request.url);
     // Nothing the session sends to: its own answer says why.
     if (!target) return std::unexpected(session_->load(request, std::move(stop)).error());
     const std::string hostKey = target->key();

@@ -7,6 +7,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -130,12 +131,15 @@ public:
 private:
     [[nodiscard]] RequestResult<std::string> send(const URLRequest& request, bool appendSummary,
                                                   std::stop_token stop) const;
+    // The origins' targets are read once: every request of a tick goes to one of them.
+    [[nodiscard]] std::optional<URLTarget> targetOf(std::string_view url) const;
 
     SiteOrigins origins_;
     std::shared_ptr<URLSession> session_;
     std::shared_ptr<RetryAfterLatch> holds_;
     Clock clock_;
     RedirectRule siteRedirects_;  // worked out once: every request of the site takes it
+    std::vector<std::pair<std::string, URLTarget>> originTargets_;
 };
 
 }  // namespace telvane

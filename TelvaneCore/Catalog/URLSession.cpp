@@ -198,6 +198,13 @@ std::optional<URLTarget> URLTarget::of(std::string_view url) {
     return out;
 }
 
+bool URLTarget::isUnder(std::string_view url, std::string_view origin) {
+    while (origin.ends_with('/')) origin.remove_suffix(1);
+    // The authority ends where the path, the query or the fragment begins.
+    return !origin.empty() && url.starts_with(origin) &&
+           (url.size() == origin.size() || std::string_view("/?#").find(url[origin.size()]) != std::string_view::npos);
+}
+
 std::optional<std::string> URLTarget::resolved(std::string_view base, std::string_view reference) {
     CURLU* handle = curl_url();
     if (handle == nullptr) return std::nullopt;

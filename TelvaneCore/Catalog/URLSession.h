@@ -73,6 +73,9 @@ struct URLTarget {
 
     // None unless `url` is an absolute http or https address with a host.
     [[nodiscard]] static std::optional<URLTarget> of(std::string_view url);
+    // Whether `url` lies under `origin` ("scheme://authority", a trailing
+    // slash allowed), so that its target is the origin's without parsing it.
+    [[nodiscard]] static bool isUnder(std::string_view url, std::string_view origin);
     // `reference` (a Location header's value) resolved against `base`, as
     // libcurl resolves it when it follows; none when it does not resolve.
     [[nodiscard]] static std::optional<std::string> resolved(std::string_view base, std::string_view reference);

@@ -516,6 +516,35 @@ TEST(URLSession, TargetsAndResolvedLocations) {
     EXPECT_EQ(URLTarget::resolved("https://a.example/b", "http://d.example:81/"), "http://d.example:81/");
 }
 
+// An address counts as under an origin only where its own target is the
+// origin's: a longer port, a longer host or user information is another.
+TEST(URLSession, AnAddressUnderAnOriginSharesItsTarget) {
+    const struct {
+        const char* url;
+        const char* origin;
+        bool under;
+    } cases[] = {
+        {"http://127.0.0.1:8080/youtubei/v1/browse", "http://127.0.0.1:8080", true},
+        {"http://127.0.0.1:8080?q", "http://127.0.0.1:8080/", true},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080", true},
+        {"https://www.youtube.com#x", "https://www.youtube.com", true},
+        {"http://127.0.0.1:80801/x", "http://127.0.0.1:8080", false},
+        {"https://www.youtube.com.example.org/x", "https://www.youtube.com", false},
+        {"https://www.youtube.com@example.org/x", "https://www.youtube.com", false},
+        {"https://www.youtube.com:444/x", "https://www.youtube.com", false},
+        {"https://www.youtube.com\\@example.org/", "https://www.youtube.com", false},
+        {"HTTPS://www.youtube.com/x", "https://www.youtube.com", false},
+        {"/x", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(URLTarget::isUnder(c.url, c.origin), c.under);
+        if (c.under) {
+            EXPECT_EQ(URLTarget::of(c.url), URLTarget::of(c.origin));
+        }
+    }
+}
+
 TEST(URLSession, AnswersCarryTheirRetryAfter) {
     LoopbackSite site;
     site.server().Get("/busy", [](const httplib::Request&, httplib::Response& res) {
