@@ -65,6 +65,10 @@ bool PipChatDrawerController::fits() const {
     return PipChatDock::chatFits(frame ? frame->height : 0, windowMode());
 }
 
+std::string PipChatDrawerController::unavailableHelp() const {
+    return PipChatDock::unavailableHelp(windowMode(), host_ && host_->chatAspect() == PipAspect::vertical);
+}
+
 PipChatDock::Side PipChatDrawerController::dockSide() const {
     if (!host_) return chatSide_;
     return PipChatDock::side(playerFrameOrDefault(), chatWidth_, host_->visibleScreenFrame(), chatSide_);
@@ -165,7 +169,7 @@ std::function<void()> PipChatDrawerController::heldSlideOut(PipChatDrawerChat& c
 
 void PipChatDrawerController::refreshHandleHelp() {
     if (!chatBar_) return;
-    chatBar_->setAvailable(fits(), PipChatDock::unavailableHelp(windowMode()));
+    chatBar_->setAvailable(fits(), unavailableHelp());
 }
 
 void PipChatDrawerController::showBarOpen(bool open) {

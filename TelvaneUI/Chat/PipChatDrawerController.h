@@ -170,6 +170,8 @@ public:
     bool draggingChat() const { return draggingChat_; }
 
     bool fits() const;
+    // Why the chat cannot come out, as the handle bar and the chat button both say it.
+    std::string unavailableHelp() const;
     PipChatDock::Side dockSide() const;
     double dockWidth() const;
     Rect dockedFrame() const;

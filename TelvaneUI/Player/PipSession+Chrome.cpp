@@ -160,10 +160,7 @@ void PipSession::layoutChrome() {
     chrome_->setGeometry(0, 0, window_->width(), static_cast<int>(PipCornerRow::chromeHeight));
     chrome_->raise();
     // The chat button says why it does nothing, as the handle bar does.
-    const auto mode = state_.commentsMode() ? PipChatDock::Mode::comments : PipChatDock::Mode::liveChat;
-    chrome_->setChatUnavailable(
-        drawer_.fits() ? std::nullopt
-                       : std::optional(PipChatDock::unavailableHelp(mode, setup_.aspect == PipAspect::vertical)));
+    chrome_->setChatUnavailable(drawer_.fits() ? std::nullopt : std::optional(drawer_.unavailableHelp()));
     layoutCornerButtons();
     if (!shareGlyph_) return;
     const Size content{static_cast<double>(window_->width()), static_cast<double>(window_->height())};

@@ -5,6 +5,7 @@
 #include "../Chat/DrawerFakes.h"
 #include "PlayerRig.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/Chat/ChatHandleBarView.h"
 #include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 
@@ -144,6 +145,15 @@ TEST(PipSessionChat, AVerticalWindowsChatButtonSaysItHasNoChat) {
     ASSERT_NE(chat, nullptr);
     EXPECT_FALSE(chat->isEnabled());
     EXPECT_EQ(chat->toolTip(), QStringLiteral("No live chat beside a vertical video"));
+    // The handle bar beside the window gives the same reason.
+    PipChatDrawerBar* bar = rig.session->drawer().chatBar();
+    ASSERT_NE(bar, nullptr);
+    QWidget* panel = bar->panelWidget();
+    ASSERT_NE(panel, nullptr);
+    auto* handle = qobject_cast<ChatHandleBarView*>(panel);
+    if (!handle) handle = panel->findChild<ChatHandleBarView*>();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->toolTip().toStdString(), chat->toolTip().toStdString());
 }
 
 TEST(PipSessionChat, AConfirmedEndTurnsTheChatIntoCommentsOnce) {
