@@ -1,6 +1,8 @@
 #include "TelvaneCore/Player/PipReportHandlers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -92,12 +94,24 @@ Effects audioReport(const YouTubeURL::AudioReport& audio, PipReportState& state,
     // Someone else is moving the volume: the page's echo of it is not the user's.
     if (facts.closing || facts.sleepFading || facts.sleepRestorePending || facts.ramping) return {};
     if (!audio.ours) {
+        state.volumesAsked.clear();
         if (audio.muted) {
             state.volume = 0;
         } else if (audio.level) {
             state.volume = PipVolume::clamp(static_cast<int>(*audio.level));
         }
         return volumeChanged(state, {});
+    }
+    // The page confirms the levels it was asked for in order: while a fast
+    // scroll has asked past one, its confirmation would put the level back.
+    if (!audio.muted && audio.level) {
+        const int level = PipVolume::clamp(static_cast<int>(*audio.level));
+        auto& asked = state.volumesAsked;
+        if (const auto it = std::ranges::find(asked, level); it != asked.end()) {
+            const bool passed = std::next(it) != asked.end();
+            asked.erase(asked.begin(), std::next(it));
+            if (passed) return {};
+        }
     }
     Effects effects;
     // The window's own zero reaches the page as a level, not as a mute: silent all the same.
@@ -272,6 +286,14 @@ std::vector<PipReportEffect> handle(const PipPageReport& report, PipReportState&
     if (const auto* done = report.as<R::Done>()) return doneReport(done->videoId, state);
     if (const auto* failure = report.as<PlaybackFailure>()) return {step(Kind::showFailure, *failure)};
     return diagnostic(report, state);
+}
+
+void askVolume(PipReportState& state, int level) {
+    // A page that never confirms does not make the list grow.
+    constexpr std::size_t kept = 16;
+    auto& asked = state.volumesAsked;
+    if (asked.size() >= kept) asked.erase(asked.begin());
+    asked.push_back(level);
 }
 
 bool acceptResume(PipReportState& state, const std::string& videoId, double seconds, Date now) {

@@ -27,6 +27,8 @@ struct PipReportState {
     bool hasPlayed = false;
     bool waitingRoom = false;  // the page shows the stream's waiting slate
     int volume = 80;
+    // The levels the window asked the page for that it has not confirmed yet, oldest first.
+    std::vector<int> volumesAsked;
     VolumeScroll scroll;
     std::optional<double> playbackRate;
     std::optional<std::string> resumeVideoId;
@@ -130,6 +132,10 @@ using KnownHardwareDecode = std::optional<YouTubeURL::CodecReport>;
 // hardware decode; this is its only writer.
 std::vector<PipReportEffect> handle(const PipPageReport& report, PipReportState& state, const PipReportFacts& facts,
                                     KnownHardwareDecode& known);
+
+// The window asks the page for `level` (already clamped): the page's
+// confirmations of the levels asked before it are then passed over.
+void askVolume(PipReportState& state, int level);
 
 // The position the resume check took: remembered at once; true when it is
 // also to be saved (nothing saved for 15 s, or a save stamp in the future).

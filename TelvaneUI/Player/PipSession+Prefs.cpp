@@ -5,6 +5,7 @@
 
 #include "TelvaneCore/Model/DisplayPlacement.h"
 #include "TelvaneCore/Player/PipLayout.h"
+#include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/VolumeOsdView.h"
@@ -40,6 +41,7 @@ void PipSession::setVolume(int volume) {
     // The user's level wins over the reveal's ramp.
     opening_.endRamp();
     report_.volume = PipVolume::clamp(volume);
+    PipReportHandlers::askVolume(report_, report_.volume);
     bridge_.setVolume(report_.volume);
     osd_.refresh(report_.volume);
     schedulePrefsSave();

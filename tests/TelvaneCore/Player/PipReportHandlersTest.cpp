@@ -170,6 +170,37 @@ TEST(PipReportHandlers, AudioReports) {
     }
 }
 
+// A fast scroll asks for several levels before the page has confirmed the
+// first: the confirmations of the levels asked past leave the latest alone.
+TEST(PipReportHandlers, ConfirmationsOfLevelsAskedPastDoNotPutTheLevelBack) {
+    Window run;
+    run.facts.hasMuteBadge = true;
+    for (const int level : {70, 60, 0}) {
+        run.state.volume = level;
+        PipReportHandlers::askVolume(run.state, level);
+    }
+    EXPECT_EQ(run.handle("audio:unmuted:70:ours"), std::vector<std::string>{});
+    EXPECT_EQ(run.handle("audio:unmuted:60:ours"), std::vector<std::string>{});
+    EXPECT_EQ(run.state.volume, 0);
+    EXPECT_EQ(run.handle("audio:unmuted:0:ours"), std::vector<std::string>{"showMuteBadge(true)"});
+    EXPECT_TRUE(run.state.volumesAsked.empty());
+
+    // A level nobody asked for is the page's own: it is taken as before.
+    PipReportHandlers::askVolume(run.state, 40);
+    run.state.volume = 40;
+    EXPECT_EQ(run.handle("audio:unmuted:30:ours"),
+              (std::vector<std::string>{"showMuteBadge(false)", "refreshVolumeOsd", "schedulePrefsSave"}));
+    EXPECT_EQ(run.state.volume, 30);
+    // Someone else's change ends what was asked.
+    EXPECT_EQ(run.handle("audio:unmuted:20"), (std::vector<std::string>{"refreshVolumeOsd", "schedulePrefsSave"}));
+    EXPECT_TRUE(run.state.volumesAsked.empty());
+
+    // A page that never confirms keeps only the latest asks.
+    for (int level = 1; level <= 40; ++level) PipReportHandlers::askVolume(run.state, level);
+    EXPECT_EQ(run.state.volumesAsked.size(), 16u);
+    EXPECT_EQ(run.state.volumesAsked.back(), 40);
+}
+
 TEST(PipReportHandlers, QualityPickedInThePageMenu) {
     struct Case {
         std::optional<double> menuOpenedAgo;

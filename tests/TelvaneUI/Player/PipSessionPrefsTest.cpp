@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QWheelEvent>
 
 #include <vector>
 
 #include "PlayerRig.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
+#include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/VolumeOsdView.h"
 
 namespace telvane::test {
@@ -108,6 +111,35 @@ TEST(PipSessionPrefs, PageReportsSaveAndFlashThroughTheSession) {
     rig.clock->advance(0.5);
     ASSERT_FALSE(rig.handedOn.empty());
     EXPECT_EQ(rig.handedOn.back().volume, 37);
+}
+
+// Wheel notches over the window faster than the page confirms them: its
+// confirmations of the levels scrolled past leave the level where the wheel put it.
+TEST(PipSessionPrefs, AFastWheelScrollDoesNotJumpBack) {
+    PrefsRig rig;
+    rig.clock->advance(6);  // past the reveal and its ramp
+    rig.session->setVolume(50);
+    rig.post(Json("audio:unmuted:50:ours"));
+    PlayerWindow& window = *rig.session->window();
+    const auto notchUp = [&] {
+        const QPointF at(40, 60);
+        QWheelEvent wheel(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&window, &wheel);
+        return rig.session->reports().volume;
+    };
+    std::vector<int> levels;
+    for (int notch = 0; notch < 3; ++notch) levels.push_back(notchUp());
+    ASSERT_GT(levels.back(), levels.front());
+    const std::string shown = std::to_string(levels.back()) + "%";
+    for (const int level : levels) {
+        rig.post(Json("audio:unmuted:" + std::to_string(level) + ":ours"));
+        EXPECT_EQ(rig.session->reports().volume, levels.back()) << "after the page confirmed " << level;
+        EXPECT_EQ(rig.session->volumeOsd().view().text, shown);
+    }
+    // The next notch goes on from where the wheel left it.
+    notchUp();
+    EXPECT_GT(rig.session->reports().volume, levels.back());
 }
 
 }  // namespace
