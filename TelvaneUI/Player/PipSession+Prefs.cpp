@@ -84,6 +84,8 @@ void PipSession::buildVolumeOsd() {
     osd_.changed = [self, view = QPointer<VolumeOsdView>(view)] {
         if (self && view) view->apply(self->osd_.view());
     };
+    // A window that opens silent says so before its page has reported.
+    osd_.showMuteBadge(report_.volume <= 0);
 }
 
 void PipSession::applyRememberedFrame() {

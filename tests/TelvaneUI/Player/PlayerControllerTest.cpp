@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
@@ -257,6 +260,30 @@ TEST(PlayerController, TheLastWindowsCloseGivesBackWhatTheWindowsKept) {
     EXPECT_EQ(released, 1);
     rig.advance(0.5);
     EXPECT_EQ(released, 2) << "once more after the engine let go of the page";
+}
+
+// A window the user silenced and closed comes back silent, its mute badge up
+// before the page has said a word.
+TEST(PlayerController, AWindowReopenedSilentShowsItsMuteBadgeAtOnce) {
+    FakeViewsController rig;
+    QPointer<PipSession> first = &rig.open(playerRow("alpha", "silentWind1"));
+    rig.advance(6);  // past the reveal and its ramp
+    PlayerWindow& window = *first->window();
+    const QPointF at(40, 60);
+    QWheelEvent flick(at, window.mapToGlobal(at), QPoint(0, -2000), QPoint(0, -2400), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&window, &flick);
+    ASSERT_EQ(first->reports().volume, 0);
+    QCoreApplication::processEvents();
+    first->chrome()->button(PipChromeBar::Button::close)->click();
+    rig.advance(1);
+    ASSERT_TRUE(waitUntil([&] { return first.isNull(); }));
+
+    PipSession& again = rig.open(playerRow("alpha", "silentWind1"));
+    EXPECT_EQ(again.reports().volume, 0);
+    auto* badge = again.window()->findChild<PipOverlayButton*>(QStringLiteral("player.muteBadge"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->isHidden());
 }
 
 }  // namespace
