@@ -90,37 +90,40 @@ Effects volumeChanged(PipReportState& state, Effects effects) {
     return effects;
 }
 
+// Whether `level` confirms one the window asked for before its latest: the
+// page confirms them in order, and while a fast scroll has asked past one,
+// its confirmation would put the level back. What is confirmed is let go.
+bool confirmsPassedLevel(PipReportState& state, int level) {
+    auto& asked = state.volumesAsked;
+    const auto it = std::ranges::find(asked, level);
+    if (it == asked.end()) return false;
+    const bool passed = std::next(it) != asked.end();
+    asked.erase(asked.begin(), std::next(it));
+    return passed;
+}
+
 Effects audioReport(const YouTubeURL::AudioReport& audio, PipReportState& state, const PipReportFacts& facts) {
     // Someone else is moving the volume: the page's echo of it is not the user's.
     if (facts.closing || facts.sleepFading || facts.sleepRestorePending || facts.ramping) return {};
+    const std::optional<int> level =
+        audio.level ? std::optional(PipVolume::clamp(static_cast<int>(*audio.level))) : std::nullopt;
     if (!audio.ours) {
         state.volumesAsked.clear();
         if (audio.muted) {
             state.volume = 0;
-        } else if (audio.level) {
-            state.volume = PipVolume::clamp(static_cast<int>(*audio.level));
+        } else if (level) {
+            state.volume = *level;
         }
         return volumeChanged(state, {});
     }
-    // The page confirms the levels it was asked for in order: while a fast
-    // scroll has asked past one, its confirmation would put the level back.
-    if (!audio.muted && audio.level) {
-        const int level = PipVolume::clamp(static_cast<int>(*audio.level));
-        auto& asked = state.volumesAsked;
-        if (const auto it = std::ranges::find(asked, level); it != asked.end()) {
-            const bool passed = std::next(it) != asked.end();
-            asked.erase(asked.begin(), std::next(it));
-            if (passed) return {};
-        }
-    }
+    if (!audio.muted && level && confirmsPassedLevel(state, *level)) return {};
     Effects effects;
     // The window's own zero reaches the page as a level, not as a mute: silent all the same.
     if (facts.hasMuteBadge) effects.push_back(step(Kind::showMuteBadge, audio.muted || audio.level == 0));
     if (audio.muted) return effects;
-    if (audio.level) {
-        const int level = PipVolume::clamp(static_cast<int>(*audio.level));
-        if (std::abs(level - state.volume) < 2) return effects;
-        state.volume = level;
+    if (level) {
+        if (std::abs(*level - state.volume) < 2) return effects;
+        state.volume = *level;
     }
     return volumeChanged(state, std::move(effects));
 }

@@ -1,7 +1,5 @@
 #include "TelvaneCore/Tray/NoShowRows.h"
 
-#include <numeric>
-
 #include "TelvaneCore/Model/ScheduleState.h"
 
 namespace telvane {
@@ -12,8 +10,8 @@ bool isNoShowRow(const ChannelStatus& row, Date now) {
     return state && state->isNoShow();
 }
 
-void noShowsBelowRealRows(std::vector<std::size_t>& order, const std::vector<ChannelStatus>& rows, Date now) {
-    std::vector<std::size_t> noShows, rest;
+void noShowsBelowRealRows(RowPositions::Order& order, const std::vector<ChannelStatus>& rows, Date now) {
+    RowPositions::Order noShows, rest;
     for (const std::size_t i : order) (isNoShowRow(rows[i], now) ? noShows : rest).push_back(i);
     if (noShows.empty()) return;
 
@@ -27,13 +25,9 @@ void noShowsBelowRealRows(std::vector<std::size_t>& order, const std::vector<Cha
 }
 
 std::vector<ChannelStatus> noShowsBelowRealRows(const std::vector<ChannelStatus>& rows, Date now) {
-    std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    RowPositions::Order order = RowPositions::all(rows.size());
     noShowsBelowRealRows(order, rows, now);
-    std::vector<ChannelStatus> out;
-    out.reserve(rows.size());
-    for (const std::size_t i : order) out.push_back(rows[i]);
-    return out;
+    return RowPositions::copied(rows, order);
 }
 
 }  // namespace telvane

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "TelvaneCore/Model/ChannelStatus.h"
 #include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Tray/RowPositions.h"
 
 namespace telvane {
 
@@ -16,6 +16,6 @@ bool isNoShowRow(const ChannelStatus& row, Date now);
 std::vector<ChannelStatus> noShowsBelowRealRows(const std::vector<ChannelStatus>& rows, Date now);
 
 // The same over positions into `rows`: `order` is rearranged, no row is copied.
-void noShowsBelowRealRows(std::vector<std::size_t>& order, const std::vector<ChannelStatus>& rows, Date now);
+void noShowsBelowRealRows(RowPositions::Order& order, const std::vector<ChannelStatus>& rows, Date now);
 
 }  // namespace telvane

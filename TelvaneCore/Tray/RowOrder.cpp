@@ -3,25 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <numeric>
 
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Support/LocalizedCompare.h"
 #include "TelvaneCore/Tray/NoShowRows.h"
+#include "TelvaneCore/Tray/RowPositions.h"
 
 namespace telvane {
 
 namespace {
 
-// Orders work on positions into the caller's rows: a row is a kilobyte or
-// more, and a panel of thousands would otherwise be copied at every step.
-using Order = std::vector<std::size_t>;
-
-Order identity(std::size_t count) {
-    Order order(count);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    return order;
-}
+using RowPositions::Order;
 
 bool handleBefore(const ChannelStatus& a, const ChannelStatus& b) {
     return text::localizedCaseInsensitiveCompare(a.channel.handle, b.channel.handle) < 0;
@@ -80,7 +72,7 @@ void liveStreamsOrder(Order& order, const std::vector<ChannelStatus>& rows, Date
 }
 
 Order displayOrder(const std::vector<ChannelStatus>& rows, GroupMode mode, Date now) {
-    Order order = identity(rows.size());
+    Order order = RowPositions::all(rows.size());
     if (mode == GroupMode::liveStreams) {
         liveStreamsOrder(order, rows, now);
         return order;
@@ -107,13 +99,6 @@ Order displayOrder(const std::vector<ChannelStatus>& rows, GroupMode mode, Date 
     return order;
 }
 
-std::vector<ChannelStatus> copiedInOrder(const std::vector<ChannelStatus>& rows, const Order& order) {
-    std::vector<ChannelStatus> out;
-    out.reserve(order.size());
-    for (const std::size_t i : order) out.push_back(rows[i]);
-    return out;
-}
-
 std::vector<ChannelStatus> inOrder(std::vector<ChannelStatus>& rows, const Order& order) {
     std::vector<ChannelStatus> out;
     out.reserve(order.size());
@@ -124,15 +109,15 @@ std::vector<ChannelStatus> inOrder(std::vector<ChannelStatus>& rows, const Order
 }  // namespace
 
 std::vector<ChannelStatus> arrangedRows(const std::vector<ChannelStatus>& rows) {
-    Order order = identity(rows.size());
+    Order order = RowPositions::all(rows.size());
     stableSortOrder(order, rows, arrangedBefore);
-    return copiedInOrder(rows, order);
+    return RowPositions::copied(rows, order);
 }
 
 std::vector<ChannelStatus> confirmedLiveFirst(const std::vector<ChannelStatus>& rows) {
-    Order order = identity(rows.size());
+    Order order = RowPositions::all(rows.size());
     confirmedLiveFirst(order, rows);
-    return copiedInOrder(rows, order);
+    return RowPositions::copied(rows, order);
 }
 
 std::vector<ChannelStatus> sortedRows(std::vector<ChannelStatus>&& rows, GroupMode mode, Date now) {

@@ -82,7 +82,7 @@ Watcher::LiveRowMerge Watcher::mergeLiveRow(const FollowedChannel& channel, cons
         state_.lastOfflineReconcile.erase(key);
     }
     if (load && load->rescanned) state_.lastConcurrentRescan[key] = now;
-    rememberUndatable(load ? load->undatable : noVideoIds(), now);
+    if (load) rememberUndatable(load->undatable, now);
 
     std::vector<std::string> ids;
     for (const LiveSnapshot& s : working) {
@@ -107,8 +107,9 @@ Watcher::LiveRowMerge Watcher::mergeLiveRow(const FollowedChannel& channel, cons
         working, now, [&](std::string_view videoId) { return firstSeenLookup(channel, videoId); });
     const auto oldSet = state_.streamSets.find(key);
     static const std::vector<LiveSnapshot> noStreams;
+    static const std::set<std::string> noIds;
     scheduledIdsPass(channel, oldSet != state_.streamSets.end() ? oldSet->second : noStreams, stamped,
-                     load ? load->readIds : noVideoIds(), now);
+                     load ? load->readIds : noIds, now);
     for (const LiveSnapshot& s : stamped) {
         const auto expiry = WaitingRoom::expiry(s, stamped, now);
         if (!expiry || !s.videoId) continue;

@@ -69,7 +69,7 @@ Watcher::ShowsRow Watcher::mergeShowsRow(const FollowedChannel& channel, const C
         })) {
         st.confirmedLive.insert(key);
     }
-    rememberUndatable(load ? load->undatable : noVideoIds(), now);
+    if (load) rememberUndatable(load->undatable, now);
     if (load && load->playerAnswered) st.lastReadableLiveAnswer[key] = now;
     if (load && load->liveTabStrikes.counts()) {
         if (load->liveTabStrikes.counts()->empty()) {

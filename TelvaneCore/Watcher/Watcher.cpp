@@ -101,11 +101,6 @@ Watcher::Watcher(std::vector<FollowedChannel> channels, std::shared_ptr<CatalogC
     if (rosterUnreadable) rosterAtStart_ = s.channels;
 }
 
-const std::set<std::string>& Watcher::noVideoIds() {
-    static const std::set<std::string> none;
-    return none;
-}
-
 void Watcher::rememberUndatable(const std::set<std::string>& videoIds, Date date) {
     for (const std::string& id : videoIds) state_.undatableTabRows[id] = date;
 }

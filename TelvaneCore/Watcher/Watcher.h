@@ -131,8 +131,6 @@ public:
     // Notes each id as a live-tab row without a real start date, as of `date`.
     // Called with the lock held.
     void rememberUndatable(const std::set<std::string>& videoIds, Date date);
-    // The ids a merge reads where a channel has no load: one empty set, not a copy each.
-    static const std::set<std::string>& noVideoIds();
 
     std::vector<FollowedChannel> currentChannels() const;
     void setCatalog(std::shared_ptr<CatalogClient> catalog);
