@@ -68,14 +68,14 @@ CatalogResult<std::optional<FollowedChannel>> YouTubeCatalog::resolveFromPage(co
     const auto page = getText(*url);
     if (!page) return std::unexpected(toTelvaneError(page.error()));
     const auto id = InnertubeParser::pageOwnerChannelId(*page);
-    if (!id || !isChannelIdShape(*id)) {
-        // Not the site's page: the channel could not be looked up, as when the request fails.
+    // Not the site's page: the channel could not be looked up, as when the request fails.
+    if (!id) {
         if (const auto unreadable = UnreadableAnswer::ofPage(*page)) {
             unreadable->note();
             return std::unexpected(unreadable->error());
         }
-        return std::optional<FollowedChannel>();
     }
+    if (!id || !isChannelIdShape(*id)) return std::optional<FollowedChannel>();
     FollowedChannel resolved = channel;
     resolved.channelId = *id;
     return std::optional<FollowedChannel>(std::move(resolved));
