@@ -41,9 +41,10 @@ std::string describe(const RequestError& error);
 template <class T>
 using RequestResult = std::expected<T, RequestError>;
 
-// The failures met by the requests this thread sends while the log lives, so
-// a caller can say why the site could not be read where the catalog's answer
-// only says that it could not. Logs nest; the innermost one takes the notes.
+// The failures met by the requests this thread sends while the log lives,
+// and the answers that were not the site's at all, so a caller can say why
+// the site could not be read where the catalog's answer only says that it
+// could not. Logs nest; the innermost one takes the notes.
 class RequestFailureLog {
 public:
     RequestFailureLog();
@@ -53,7 +54,8 @@ public:
 
     const std::vector<RequestError>& failures() const { return failures_; }
 
-    // Called by the transport for every failed request; nothing without a log.
+    // Called for every failed request and every answer that could not be
+    // read at all; nothing without a log.
     static void note(const RequestError& error);
 
 private:

@@ -4,6 +4,7 @@
 
 #include "TelvaneCore/Catalog/CatalogErrors.h"
 #include "TelvaneCore/Catalog/SnapshotLists.h"
+#include "TelvaneCore/Catalog/UnreadableAnswer.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Model/UpcomingCheck.h"
@@ -67,6 +68,13 @@ CatalogResult<std::optional<FollowedChannel>> YouTubeCatalog::resolveFromPage(co
     const auto page = getText(*url);
     if (!page) return std::unexpected(toTelvaneError(page.error()));
     const auto id = InnertubeParser::pageOwnerChannelId(*page);
+    // Not the site's page: the channel could not be looked up, as when the request fails.
+    if (!id) {
+        if (const auto unreadable = UnreadableAnswer::ofPage(*page)) {
+            unreadable->note();
+            return std::unexpected(unreadable->error());
+        }
+    }
     if (!id || !isChannelIdShape(*id)) return std::optional<FollowedChannel>();
     FollowedChannel resolved = channel;
     resolved.channelId = *id;
@@ -100,7 +108,8 @@ CatalogResult<std::vector<LiveSnapshot>> YouTubeCatalog::discoverAll(const Follo
         return std::unexpected(std::move(deep.error()));
     }
     const Date t = now();
-    if (std::any_of(deep->begin(), deep->end(), [&](const LiveSnapshot& s) { return isUpcomingOrLive(s, t); })) return deep;
+    if (std::any_of(deep->begin(), deep->end(), [&](const LiveSnapshot& s) { return isUpcomingOrLive(s, t); }))
+        return deep;
     // The probe's current stream beats pages or a search that saw nothing current.
     if (outcome.kind == Kind::current) return outcome.streams;
     return deep;

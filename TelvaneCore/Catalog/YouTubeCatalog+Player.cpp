@@ -4,6 +4,7 @@
 
 #include "TelvaneCore/Catalog/CatalogErrors.h"
 #include "TelvaneCore/Catalog/SnapshotLists.h"
+#include "TelvaneCore/Catalog/UnreadableAnswer.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Parsing/InnertubeParser.h"
@@ -29,7 +30,10 @@ YouTubeCatalog::PlayerAnswer YouTubeCatalog::askPlayer(std::string_view videoId,
     const auto answer = postJSON(InnertubeEndpoint::player, body);
     if (!answer) return {};
     const auto doc = InnertubeParser::playerRoot(*answer);
-    if (!doc) return {};
+    if (!doc) {
+        if (const auto unreadable = UnreadableAnswer::ofJSON(*answer)) unreadable->note();
+        return {};
+    }
     const auto root = doc->rootObject();
     if (!root) return {};
     PlayerAnswer out;
@@ -55,7 +59,10 @@ YouTubeCatalog::ProbeOutcome YouTubeCatalog::probe(const FollowedChannel& channe
     if (!answer) return ProbeOutcome::unusable();
     const auto resolved = InnertubeParser::parseResolveURL(*answer);
     using Kind = InnertubeParser::ResolveOutcome::Kind;
-    if (resolved.kind == Kind::unusable) return ProbeOutcome::unusable();
+    if (resolved.kind == Kind::unusable) {
+        if (const auto unreadable = UnreadableAnswer::ofJSON(*answer)) unreadable->note();
+        return ProbeOutcome::unusable();
+    }
     if (resolved.kind == Kind::channel) {
         return ProbeOutcome::offline(
             LiveSnapshot::offline(h, channel.channelId ? channel.channelId : resolved.id, channel.title));
@@ -95,7 +102,10 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::enumerateLiveStreamsFre
     refreshAvatar(*answer, channelId);
     const Date t = now();
     auto tab = InnertubeParser::parseChannelLiveTab(*answer, withoutLeadingAt(channel.handle), channelId, t);
-    if (!tab) return std::nullopt;
+    if (!tab) {
+        if (const auto unreadable = UnreadableAnswer::ofJSON(*answer)) unreadable->note();
+        return std::nullopt;
+    }
     std::vector<LiveSnapshot> kept;
     for (auto& s : SnapshotLists::withChannelFields(std::move(*tab), channel)) {
         if (InnertubeParser::belongs(s, ownerOf(channel)) && isUpcomingOrLive(s, t)) kept.push_back(std::move(s));

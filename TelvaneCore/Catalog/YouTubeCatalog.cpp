@@ -6,6 +6,7 @@
 #include "TelvaneCore/Catalog/CatalogErrors.h"
 #include "TelvaneCore/Catalog/LiveBatchRequest.h"
 #include "TelvaneCore/Catalog/SnapshotLists.h"
+#include "TelvaneCore/Catalog/UnreadableAnswer.h"
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Parsing/InnertubeParser.h"
@@ -133,8 +134,16 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::livePageStreams(const s
     const std::string handle = withoutLeadingAt(channel.handle);
     std::optional<std::string_view> owner;
     if (channel.channelId) owner = *channel.channelId;
+    std::vector<LiveSnapshot> streams = InnertubeParser::parseAllLivePage(*page, handle, owner, now());
+    // A page that is not the site's says nothing, not that nothing is on.
+    if (streams.empty()) {
+        if (const auto unreadable = UnreadableAnswer::ofPage(*page)) {
+            unreadable->note();
+            return std::nullopt;
+        }
+    }
     std::vector<LiveSnapshot> owned;
-    for (auto& s : InnertubeParser::parseAllLivePage(*page, handle, owner, now())) {
+    for (auto& s : streams) {
         if (InnertubeParser::belongs(s, owner)) owned.push_back(std::move(s));
     }
     return owned;

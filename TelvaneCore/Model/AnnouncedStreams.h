@@ -40,7 +40,8 @@ struct AnnouncedStreams {
 
     std::map<std::string, Entry> entries;
     // The stored record was there but could not be read: what is in view
-    // when polling starts may have been announced already. Never stored.
+    // when the site is first read may have been announced already. Stays
+    // until a tick has read a channel. Never stored.
     bool unreadAtStart = false;
 
     static std::string key(std::string_view channelKey, std::string_view videoId);

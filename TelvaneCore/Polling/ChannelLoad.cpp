@@ -66,11 +66,13 @@ ChannelLoad loadChannel(asio::thread_pool& pool, CatalogClient& catalog, const C
     std::set<std::string> apiEnded;
     bool reconciled = false;
     bool rescanned = false;
+    bool read = false;
     std::vector<LiveSnapshot> list;
 
     if (PollPolicy::shouldDiscover(r.snapshot, r.lastDiscover, now, r.force, r.alertsEnabled)) {
         auto found = catalog.discoverAll(channel, r.pageDiscover);
         if (found) {
+            read = true;
             discovered = now;
             if (r.pageDiscover) pageDiscovered = now;
             const auto refreshed = checkUpcomingStreams(pool, *found, catalog, channel, now, r.undatableIds);
@@ -122,6 +124,7 @@ ChannelLoad loadChannel(asio::thread_pool& pool, CatalogClient& catalog, const C
             evidence = evidence.merging(backstop.evidence);
         }
         apiEnded = outcome.apiEnded;
+        read = !evidence.answeredIds.empty() || !evidence.readIds.empty() || liveTab.streams().has_value();
     }
 
     // Channel filter.
@@ -148,6 +151,7 @@ ChannelLoad loadChannel(asio::thread_pool& pool, CatalogClient& catalog, const C
             undatable.insert(newUndatable.begin(), newUndatable.end());
             insertIds(evidence.readIds, *tabStreams);
             discovered = now;
+            read = true;
             list = std::move(*tabStreams);
         }
         reconciled = true;
@@ -171,6 +175,7 @@ ChannelLoad loadChannel(asio::thread_pool& pool, CatalogClient& catalog, const C
     load.liveTab = std::move(liveTab);
     load.apiEnded = std::move(apiEnded);
     load.rescanned = rescanned;
+    load.read = read;
     return load;
 }
 

@@ -38,6 +38,9 @@ struct ChannelLoad {
     LiveTabAnswer liveTab = LiveTabAnswer::notAsked();
     std::set<std::string> apiEnded;
     bool rescanned = false;
+    // Something of the channel was read from the site: a discovery, a fresh
+    // answer about a stream, a readable live tab. Unreadable answers read nothing.
+    bool read = false;
 
     bool operator==(const ChannelLoad&) const = default;
 };

@@ -223,8 +223,10 @@ ChannelLoad Watcher::showsChannelLoad(const ShowsTask& task, CatalogClient& cata
         refreshBroadcasts(sharedWorkerPool(), catalog, resolved, task.broadcasts, task.batch, task.strikes,
                           task.lastReadable, task.undatable, task.now, task.episodesDue);
 
+    const bool read = episodes || refreshed.answered;
     ChannelLoad load =
         simpleLoad(task.channel, std::move(resolved), episodes ? std::move(*episodes) : task.held, task.now);
+    load.read = read;
     load.uploadAsked = task.episodesDue;
     load.broadcasts = std::move(refreshed.broadcasts);
     load.broadcastsAnswered = refreshed.answered;
@@ -241,7 +243,9 @@ ChannelLoad Watcher::uploadsChannelLoad(const FollowedChannel& channel, CatalogC
     const auto fetched = catalog.latestUpload(resolved);
     const auto kept = DailyUpload::keepNewer(held.empty() ? std::nullopt : std::optional(held.front()), fetched);
     fillTitle(resolved, kept);
-    return simpleLoad(channel, std::move(resolved), kept ? std::vector<LiveSnapshot>{*kept} : held, now);
+    ChannelLoad load = simpleLoad(channel, std::move(resolved), kept ? std::vector<LiveSnapshot>{*kept} : held, now);
+    load.read = fetched.has_value();
+    return load;
 }
 
 ChannelLoad Watcher::shortsChannelLoad(const FollowedChannel& channel, CatalogClient& catalog,
@@ -250,7 +254,10 @@ ChannelLoad Watcher::shortsChannelLoad(const FollowedChannel& channel, CatalogCl
     auto shorts = catalog.latestShorts(resolved);
     if (shorts && !shorts->empty()) fillTitle(resolved, shorts->front());
     // An empty answer is a definite "no shorts"; only no answer falls back.
-    return simpleLoad(channel, std::move(resolved), shorts ? std::move(*shorts) : held, now);
+    const bool read = shorts.has_value();
+    ChannelLoad load = simpleLoad(channel, std::move(resolved), shorts ? std::move(*shorts) : held, now);
+    load.read = read;
+    return load;
 }
 
 void Watcher::sleepSpread(double seconds, std::chrono::steady_clock::time_point start, std::stop_token stop) {

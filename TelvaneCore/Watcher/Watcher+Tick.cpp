@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -54,11 +55,13 @@ TickResult Watcher::tick(Date now, bool forceDiscover, bool pageScrape, double s
     std::vector<ChannelStatus> rows;
     std::vector<WatchEvent> events;
     mergeLoop(lock, loads, now, rows, events);
-    // Without the record of what was announced, what is in view at the first
-    // tick may have been announced before: it is noted (above), not told again.
+    // Without the record of what was announced, what is in view when the
+    // site is first read may have been announced before: it is noted
+    // (above), not told again. A tick that read nothing keeps the hold.
     if (s.announced.unreadAtStart) {
         events.clear();
-        s.announced.unreadAtStart = false;
+        if (std::any_of(loads.begin(), loads.end(), [](const auto& load) { return load.second.read; }))
+            s.announced.unreadAtStart = false;
     }
 
     tickStop_ = {};

@@ -126,10 +126,12 @@ TEST(LivePagesTest, NothingVersusEmpty) {
     CatalogSite site;
     const std::string ownLive = page(liveJSON("liveone01", kLofiId));
     const std::string otherLive = page(liveJSON("liveother", kOtherId));
-    const std::string empty = "<html>no data</html>";
+    const std::string empty = "<html><script>var ytInitialData = {};</script></html>";
     site.answer("/ok-own", {200, ownLive, "text/html"});
     site.answer("/ok-other", {200, otherLive, "text/html"});
     site.answer("/ok-empty", {200, empty, "text/html"});
+    // A page without the site's data says nothing, not that nothing is on.
+    site.answer("/not-the-site", {200, "<html>no data</html>", "text/html"});
     site.answer("/broken", {500, "no", "text/plain"});
     auto catalog = site.catalog(kLiveDiscoveryNow);
     const auto url = [&](const char* path) { return site.site.origin() + path; };
@@ -145,6 +147,10 @@ TEST(LivePagesTest, NothingVersusEmpty) {
         {"first fails, second lists one", {url("/broken"), url("/ok-own")}, Ids{{"liveone01"}}},
         {"both fail", {url("/broken"), url("/broken")}, std::nullopt},
         {"readable but empty", {url("/ok-empty"), url("/ok-empty")}, Ids{std::vector<std::optional<std::string>>{}}},
+        {"not the site's", {url("/not-the-site"), url("/not-the-site")}, std::nullopt},
+        {"not the site's, then empty",
+         {url("/not-the-site"), url("/ok-empty")},
+         Ids{std::vector<std::optional<std::string>>{}}},
         {"other channel left out", {url("/ok-other"), url("/ok-own")}, Ids{{"liveone01"}}},
     };
     for (const auto& c : cases) {
@@ -367,7 +373,8 @@ TEST(RefreshTest, PageDiscoveryPaths) {
 
 TEST(RefreshTest, WithoutPageDiscoveryOrKeyIsMissing) {
     CatalogSite site;
-    EXPECT_EQ(site.catalog(kLiveDiscoveryNow, false).refresh("liveone01", lofi()).error(), TelvaneError::missingVideo());
+    EXPECT_EQ(site.catalog(kLiveDiscoveryNow, false).refresh("liveone01", lofi()).error(),
+              TelvaneError::missingVideo());
     EXPECT_EQ(site.site.requestCount(), 0u);
 }
 
@@ -438,6 +445,7 @@ TEST(ResolveTest, PageLookup) {
     site.answer("/@MLB", {200, mlb, "text/html"});
     site.answer("/@abc", {200, R"(x "externalId":"UCabcde" y)", "text/html"});
     site.answer("/@broken", {500, "no", "text/plain"});
+    site.answer("/@portal", {200, "<html><form action=\"/login\"></form></html>", "text/html"});
     auto catalog = site.catalog(kLiveDiscoveryNow);
     const auto withId = [](std::string handle, std::optional<std::string> id) {
         FollowedChannel c(handle, std::nullopt, std::string("Title"));
@@ -469,10 +477,15 @@ TEST(ResolveTest, PageLookup) {
     const auto broken = catalog.resolve(withId("broken", std::nullopt));
     ASSERT_FALSE(broken);
     EXPECT_EQ(broken.error().kind, TelvaneError::Kind::network);
+    // A page that is not the site's is no answer either.
+    const auto portal = catalog.resolve(withId("portal", std::nullopt));
+    ASSERT_FALSE(portal);
+    EXPECT_EQ(describe(portal.error()), "an HTML page without the site's data");
 
     // Without a key and page discovery nothing is asked.
     const auto quiet = site.site.requestCount();
-    EXPECT_EQ(*site.catalog(kLiveDiscoveryNow, false).resolve(withId("MLB", std::nullopt)), withId("MLB", std::nullopt));
+    EXPECT_EQ(*site.catalog(kLiveDiscoveryNow, false).resolve(withId("MLB", std::nullopt)),
+              withId("MLB", std::nullopt));
     EXPECT_EQ(site.site.requestCount(), quiet);
 }
 
@@ -626,7 +639,8 @@ TEST(LiveDiscoveryTest, SearchBranch) {
                 {403, R"({"error":{"code":403,"message":"quotaExceeded","errors":[{"reason":"quotaExceeded"}]}})"});
     site.answer("/youtubei/v1/navigation/resolve_url", resolvesToChannel(kLofiId));
     LogCapture logs;
-    const auto refused = site.catalog(kLiveDiscoveryNow, false, std::string("AIzaTestKey"), quota).discoverAll(lofi(), true);
+    const auto refused =
+        site.catalog(kLiveDiscoveryNow, false, std::string("AIzaTestKey"), quota).discoverAll(lofi(), true);
     ASSERT_TRUE(refused);
     EXPECT_EQ(*refused, std::vector{LiveSnapshot::offline("lofigirl", kLofiId, "Lofi Girl")});
     EXPECT_TRUE(logs.contains("search: lofigirl could not tell — keeping what is held"));
@@ -674,8 +688,9 @@ TEST(SettleCandidatesTest, CandidatesWithoutFreshReading) {
     const LiveSnapshot ownLive = snap("ownlive01", kLofiId, kLiveDiscoveryNow - 600, true);
     const LiveSnapshot futureUpcoming = snap("future001", kLofiId, kLiveDiscoveryNow + 3600, false);
     const LiveSnapshot overdueUpcoming = snap("overdue01", kLofiId, kLiveDiscoveryNow - 600, false);
-    EXPECT_EQ(ids(catalog.settleCandidates({ownLive, futureUpcoming, overdueUpcoming}, lofi(), kLiveDiscoveryNow, false)),
-              (std::vector<std::optional<std::string>>{"ownlive01", "future001"}));
+    EXPECT_EQ(
+        ids(catalog.settleCandidates({ownLive, futureUpcoming, overdueUpcoming}, lofi(), kLiveDiscoveryNow, false)),
+        (std::vector<std::optional<std::string>>{"ownlive01", "future001"}));
     // The future upcoming one was not refreshed.
     const auto players = site.bodies("/youtubei/v1/player");
     EXPECT_EQ(std::count_if(players.begin(), players.end(), [](const auto& b) { return b["videoId"] == "future001"; }),

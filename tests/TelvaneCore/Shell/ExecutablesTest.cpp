@@ -7,6 +7,7 @@
 #include "TelvaneCore/Support/StopLink.h"
 #include "tests/TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "tests/TestSupport.h"
+#include "tests/UnreadableSite.h"
 
 namespace telvane {
 namespace {
@@ -173,6 +174,29 @@ TEST_F(ExecutablesOnASite, AnUnreachableSiteFailsAndSaysWhy) {
         EXPECT_NE(outcome.out.find("headline: Quiet — no lives\n"), std::string::npos) << outcome.out;
         const std::string why = ": 1 of 1 channel could not be read:\n  1 × URL loading failed (cannotConnectToHost)";
         EXPECT_NE(outcome.err.find(program.name + why), std::string::npos) << program.name << "\n" << outcome.err;
+    }
+}
+
+// A site whose every answer is something other than the site's own (a
+// network's sign-in page, compressed bytes, JSON too deep to open) told the
+// poll nothing: no channel was read, standard error says what came instead,
+// and the poll exits 1, as it does when the site cannot be reached. So too
+// for a channel that has yet to be looked up.
+TEST_F(ExecutablesOnASite, AnswersThatCannotBeReadAreNoQuietPoll) {
+    copyState("state/tray");
+    std::vector<Program> programs = polls();
+    programs.push_back({TELVANE_CLI_PATH, {"once", "--channels", "@hotelguest"}, {}, "telvane"});
+    for (const auto& answer : test::unreadableAnswers()) {
+        test::UnreadableSite site(answer);
+        for (const auto& program : programs) {
+            auto outcome = poll(program, site.site.origin());
+            EXPECT_EQ(outcome.status, 1) << answer.name << ": " << program.name << "\n" << outcome.err;
+            EXPECT_NE(outcome.out.find("headline: Quiet — no lives\n"), std::string::npos) << outcome.out;
+            const std::string why = program.name + ": 1 of 1 channel could not be read:\n  1 × " + answer.reason + "\n";
+            EXPECT_NE(outcome.err.find(why), std::string::npos) << answer.name << ": " << program.name << "\n"
+                                                                << outcome.err;
+        }
+        EXPECT_GT(site.site.requestCount(), 0u) << answer.name;
     }
 }
 

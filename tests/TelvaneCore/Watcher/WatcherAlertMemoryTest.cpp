@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "LoopbackSite.h"
+#include "TelvaneCore/Catalog/YouTubeCatalog.h"
 #include "TelvaneCore/State/AppState.h"
 #include "TelvaneCore/Support/TelLog.h"
+#include "TestSupport.h"
+#include "UnreadableSite.h"
 #include "WatcherFixture.h"
 
 using namespace telvane;
@@ -42,7 +49,7 @@ protected:
     void start() {
         LogCapture quiet;
         const AppState state = AppState::load(folder.directory(), now);
-        watcher = state.makeWatcher(catalog, std::nullopt, now);
+        watcher = state.makeWatcher(client ? client : catalog, std::nullopt, now);
     }
 
     // One tick as the poll loop runs it, saving what the application saves,
@@ -100,6 +107,7 @@ protected:
 
     StateFolder folder;
     std::shared_ptr<ScriptedCatalog> catalog = std::make_shared<ScriptedCatalog>();
+    std::shared_ptr<CatalogClient> client;  // when set, the watcher's catalog instead
     std::unique_ptr<Watcher> watcher;
     Date now = kT0;
     std::vector<Told> told;
@@ -192,5 +200,111 @@ TEST_F(AlertMemory, AStartOverCachesThatCannotBeReadTellsNothingAgain) {
                         {Kind::becameUpcoming, "beta", "betaSched1"},
                         {Kind::newDailyUpload, "gamma", "gammaUp01"},
                         {Kind::wentLive, "beta", "betaSched1"},
+                    }));
+}
+
+namespace {
+
+// The stand-in site behind a captive portal: while the portal holds, every
+// request gets its sign-in page. Otherwise Lofi Girl is live, and the other
+// channel is quiet until it goes live with a stream of its own.
+class PortalSite {
+public:
+    static constexpr const char* lofiId = "UCSJ4gkVC6NrvII8umztf0Ow";
+
+    PortalSite() {
+        const auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            if (portal_) {
+                const test::UnreadableAnswer& page = test::unreadableAnswers().front();
+                res.set_content(page.body, page.type);
+                return;
+            }
+            const auto body = nlohmann::json::parse(req.body, nullptr, false);
+            if (req.path == "/youtubei/v1/navigation/resolve_url") {
+                const bool lofi = body.value("url", "").find("/@LofiGirl/") != std::string::npos;
+                if (lofi || otherLive_) {
+                    const std::string id = lofi ? lofiVideo : otherVideo;
+                    res.set_content(R"({"endpoint":{"watchEndpoint":{"videoId":")" + id + R"("}}})",
+                                    "application/json");
+                } else {
+                    res.set_content(
+                        R"({"endpoint":{"browseEndpoint":{"browseId":")" + channelIdOf("hotelband") + R"("}}})",
+                        "application/json");
+                }
+            } else if (req.path == "/youtubei/v1/player" && body.value("videoId", "") == lofiVideo) {
+                res.set_content(player_, "application/json");
+            } else if (req.path == "/youtubei/v1/player" && body.value("videoId", "") == otherVideo) {
+                res.set_content(replaced(replaced(player_, lofiVideo, otherVideo), lofiId, channelIdOf("hotelband")),
+                                "application/json");
+            } else {
+                res.status = 404;
+            }
+        };
+        site.server().Get(".*", handler);
+        site.server().Post(".*", handler);
+        site.start();
+    }
+
+    void portal(bool holds) {
+        std::lock_guard lock(mutex_);
+        portal_ = holds;
+    }
+    void otherGoesLive() {
+        std::lock_guard lock(mutex_);
+        otherLive_ = true;
+    }
+
+    test::LoopbackSite site;
+
+private:
+    static constexpr const char* lofiVideo = "jfKfPfyJRdk";
+    static constexpr const char* otherVideo = "DWcJFNfaw9c";
+
+    static std::string replaced(std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    }
+
+    std::mutex mutex_;
+    bool portal_ = false;
+    bool otherLive_ = false;
+    const std::string player_ = test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json");
+};
+
+}  // namespace
+
+// A start over caches that could not be read, behind a network that answers
+// every request with its sign-in page: the ticks before the portal lets go
+// read nothing, so the first that reads the channels only notes what is on,
+// and only what changes after it is told.
+TEST_F(AlertMemory, ATickThatReadNothingKeepsTheHoldOnAnnouncements) {
+    PortalSite site;
+    folder.channels({FollowedChannel("lofigirl", PortalSite::lofiId, "Lofi Girl", 3, "live"), channel("hotelband")})
+        .groups({ChannelGroup::live()});
+    client = std::make_shared<YouTubeCatalog>(std::nullopt, nullptr, true, nullptr, nullptr,
+                                              *SiteOrigins::loopback(site.site.origin()), [this] { return now; });
+    start();
+    tick(/*force=*/true);
+    ASSERT_EQ(told, (std::vector<Told>{{Kind::wentLive, "LofiGirl", "jfKfPfyJRdk"}}));
+
+    site.portal(true);
+    makeCachesUnreadable();
+    start();
+    makeCachesWritable();
+    const std::size_t before = site.site.requestCount();
+    for (int i = 0; i < 2; ++i) tick(/*force=*/i == 0);
+    EXPECT_GT(site.site.requestCount(), before);
+
+    site.portal(false);
+    for (int i = 0; i < 2; ++i) tick(/*force=*/i == 0);
+
+    site.otherGoesLive();
+    tick(/*force=*/true);
+
+    EXPECT_EQ(told, (std::vector<Told>{
+                        {Kind::wentLive, "LofiGirl", "jfKfPfyJRdk"},
+                        {Kind::wentLive, "hotelband", "DWcJFNfaw9c"},
                     }));
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +11,7 @@
 
 #include "LoopbackSite.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
+#include "UnreadableSite.h"
 #include "WatcherFixture.h"
 
 using namespace telvane;
@@ -150,6 +152,35 @@ TEST(WatcherSiteLimits, AHostThatAnswered429IsLeftAloneUntilTheTimeItGave) {
     roster.setClock(kT0 + 121);
     (void)tickWithin(*roster.watcher, roster.quit, kT0 + 121);
     EXPECT_GT(standIn.site.requestCount(), asked);
+}
+
+// A site whose every answer is something other than its own tells the
+// watcher nothing: the held live stream, which no refresh confirms, is not
+// struck off for a live tab that could not be read, a quiet channel stays
+// as it was, and nothing is announced.
+TEST(WatcherSiteLimits, AnswersThatAreNotTheSitesStrikeNothing) {
+    for (const auto& answer : test::unreadableAnswers()) {
+        SCOPED_TRACE(answer.name);
+        test::UnreadableSite site(answer);
+        std::atomic<double> clock{kT0.unixSeconds()};
+        auto catalog = std::make_shared<YouTubeCatalog>(std::nullopt, nullptr, true, nullptr, nullptr,
+                                                        *SiteOrigins::loopback(site.site.origin()),
+                                                        [&clock] { return Date::fromUnix(clock.load()); });
+        const auto watcher = rosterOf(2).make(catalog);
+        for (int i = 0; i < 4; ++i) {
+            const Date now = kT0 + 300.0 * i;
+            clock = now.unixSeconds();
+            const TickResult result = watcher->tick(now, false, true, 0);
+            EXPECT_TRUE(result.events.empty()) << i;
+            EXPECT_EQ(rowFor(result.model, "chan100")->phase, StreamPhase::live) << i;
+            EXPECT_EQ(rowFor(result.model, "chan101")->phase, StreamPhase::offline) << i;
+        }
+        EXPECT_TRUE(watcher->state().liveTabStrikes.empty());
+        const auto requests = site.site.requests();
+        EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const auto& r) {
+            return r.path == "/youtubei/v1/browse";
+        })) << "the live tab was never asked";
+    }
 }
 
 namespace {
