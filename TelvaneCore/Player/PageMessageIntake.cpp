@@ -8,7 +8,7 @@ namespace telvane {
 
 namespace {
 
-// The view lets through twice what the page's own shim does: the shim's
+// The view lets through twice what the page's gate does: the gate's
 // posts may arrive bunched, and only a page that got past it meets this.
 constexpr double arrivalSlack = 2;
 

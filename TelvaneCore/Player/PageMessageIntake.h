@@ -12,8 +12,8 @@
 namespace telvane {
 
 // How much a page may post to a web view's handlers. The view's message
-// shim holds the page to it inside the page, before anything crosses to the
-// program, and the view checks again on arrival.
+// gate, in a script world of its own, holds the page to it in the renderer,
+// before anything crosses to the program; the view checks again on arrival.
 struct PageMessageLimits {
     // A post whose JSON text is longer than this is refused unread.
     std::size_t maxChars = std::size_t{1024} * 1024;
@@ -41,7 +41,7 @@ struct PageMessageTally {
 };
 
 // The view's own check of each post that arrives, against a page that got
-// past its shim: a body over the size is refused before it is parsed, posts
+// past its gate: a body over the size is refused before it is parsed, posts
 // past twice the page's rate are dropped. It keeps the document's tally (the
 // page's own counts added) and gives the one log line a document gets once
 // its page goes past its limits.

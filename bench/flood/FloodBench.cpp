@@ -1,17 +1,30 @@
 // The tray program itself, built as given (--program, by default the one
 // beside this benchmark), with one player window back from the last run's
 // record, on a stand-in site in a child process whose watch page floods the
-// bridge: once its clip plays and a quiet spell has passed, it posts the
-// player's running reports (position, buffering, statistics, live behind)
-// and posts of no kind at --rate a second (10,000) for --seconds (180), then
-// rests, then posts one report of 50 MB. The program's resident memory and
-// processor use (and its web engine's processes', apart) are read every
+// program by one route (--route=):
+// - "handler" (the default): once its clip plays and a quiet spell has
+//   passed, it posts the player's running reports (position, buffering,
+//   statistics, live behind) and posts of no kind at --rate a second (10,000)
+//   for --seconds (180), then rests, then posts one report of 50 MB;
+// - "builtins": the same posts, after the page has replaced the built-ins a
+//   channel client would call; its JSON.stringify, whenever it is handed a
+//   channel message and finds the web engine's transport, sends that 200
+//   messages without an id and one of 50 MB a second (and once more for the
+//   large post);
+// - "console": console.error at the rate instead of posts, and one error of
+//   50 MB for the large post.
+// The program's resident memory and processor use (and its web engine's
+// processes', apart), the time its main thread takes to answer a D-Bus call
+// (on a session bus of the run's own) and the log it writes are read every
 // second: before the flood, during it, after it, and around the one large
-// post. Goal: during the flood within 50 MB of before, and at most one core.
-// It runs offscreen with a home folder of its own; as root it sets
+// post. Goal: during the flood within 50 MB of before, at most one core, the
+// main thread's answer within 0.2 s, and at most 1 MB of log a minute. It
+// runs offscreen with a home folder of its own; as root it sets
 // QTWEBENGINE_DISABLE_SANDBOX=1 for the program, as the tests do.
 
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,13 +40,17 @@
 #include <vector>
 
 #include "ForkedSite.h"
+#include "HostilePage.h"
 #include "LoopbackSite.h"
 #include "OwnProcess.h"
+#include "PrivateBusConfig.h"
 #include "StandInWatchPage.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Player/ProcessTree.h"
 #include "TestSupport.h"
 #include "TrayProgram.h"
+
+extern char** environ;
 
 namespace {
 
@@ -43,6 +60,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr const char* floodVideo = "liveLoopFld";
 constexpr double residentGoalMB = 50;
 constexpr double cpuGoalPercent = 100;
+constexpr double replyGoalSeconds = 0.2;
+constexpr double logGoalBytesAMinute = 1e6;
 
 struct Timing {
     int quietSeconds = 20;   // playing, before the flood
@@ -50,18 +69,22 @@ struct Timing {
     int restSeconds = 30;    // after it, before the large post
     int bigSeconds = 30;     // after the large post
     int rate = 10000;        // posts a second
+    std::string route = "handler";
 };
 
 // What the page does once its clip plays: a quiet spell, the flood, a rest,
 // one large post. It tells the site each step; posts catch up with the clock.
 std::string floodScript(const Timing& t) {
-    std::string script = R"JS(<script>
+    std::string script = "<script>" + test::builtInReplacer() + test::transportFinder() + R"JS(
 (function () {
+  var route = 'ROUTE';
   var handler = function () { return window.webkit.messageHandlers.telEmbed; };
   var say = function (step) { fetch('/flood/' + step).catch(function () {}); };
   var stats = JSON.stringify({res: '1280x720', codec: 'avc1.64001f', fps: 30, dropped: 0, bufferHealth: 12.5,
                               bitrate: 2500, viewport: '400x225', latency: 2.1});
+  var log = console.error.bind(console);
   var post = function (i) {
+    if (route === 'console') return log('flood ' + i + ': ' + stats);
     var h = handler();
     switch (i % 5) {
       case 0: h.postMessage('playback:position:' + (i / 100) + ':VIDEO:tick'); break;
@@ -71,21 +94,46 @@ std::string floodScript(const Timing& t) {
       default: h.postMessage('flood:' + i);
     }
   };
+  // The replaced JSON.stringify's errand, whenever something in the page's
+  // world writes a channel message with it.
+  var reached = 0;
+  var big = null;
+  var bigAt = -1e9;
+  var bigNow = false;
+  var clock = performance.now.bind(performance);
+  var attack = function (name, args) {
+    var message = name === 'stringify' ? args[0] : null;
+    if (!message || typeof message !== 'object' || message.type === undefined) return;
+    var t = window.findTransport();
+    if (!t) return;
+    for (var k = 0; k < 200; k++) t.send('{"type":6,"args":["flood ' + (reached++) + '"]}');
+    if (!bigNow && clock() - bigAt < 1000) return;
+    bigNow = false;
+    bigAt = clock();
+    big = big || '{"type":6,"args":["' + 'x'.repeat(50 << 20) + '"]}';
+    t.send(big);
+  };
+  var bigPost = function () {
+    if (route === 'console') return log('x'.repeat(50 << 20));
+    bigNow = true;
+    handler().postMessage('playback:stats:' + 'x'.repeat(50 << 20));
+  };
   var begun = false;
   var begin = function () {
     if (begun) return;
     begun = true;
     setTimeout(function () {
+      if (route === 'builtins') window.replaceBuiltIns(attack);
       say('began');
-      var start = performance.now();
+      var start = clock();
       var sent = 0;
       var tick = function () {
-        var elapsed = performance.now() - start;
+        var elapsed = clock() - start;
         if (elapsed >= FLOOD * 1000) {
-          say('ended?posted=' + sent);
+          say('ended?posted=' + sent + '&reached=' + reached);
           setTimeout(function () {
             say('big');
-            handler().postMessage('playback:stats:' + 'x'.repeat(50 << 20));
+            bigPost();
           }, REST * 1000);
           return;
         }
@@ -103,6 +151,7 @@ std::string floodScript(const Timing& t) {
         for (auto at = script.find(mark); at != std::string::npos; at = script.find(mark, at + value.size()))
             script.replace(at, mark.size(), value);
     };
+    put("ROUTE", t.route);
     put("VIDEO", floodVideo);
     put("FLOOD", std::to_string(t.floodSeconds));
     put("REST", std::to_string(t.restSeconds));
@@ -127,7 +176,8 @@ void serveSite(test::LoopbackSite& site, const Timing& timing, const std::filesy
         res.set_content(page, "text/html; charset=utf-8");
     });
     site.server().Get(R"(/flood/(\w+))", [steps](const httplib::Request& req, httplib::Response& res) {
-        std::ofstream(steps, std::ios::app) << req.matches[1] << " " << req.get_param_value("posted") << "\n";
+        std::ofstream(steps, std::ios::app)
+            << req.matches[1] << " " << req.get_param_value("posted") << " " << req.get_param_value("reached") << "\n";
         res.set_content("ok", "text/plain");
     });
     test::serveStandInWatchPage(site, std::string(TELVANE_FIXTURES) + "/clips");
@@ -136,14 +186,14 @@ void serveSite(test::LoopbackSite& site, const Timing& timing, const std::filesy
 // The program with a home folder of its own: the desktop state folder (one
 // channel followed) and the record of one open player window.
 pid_t startProgram(const std::string& program, const std::filesystem::path& home, const std::string& origin,
-                   const std::filesystem::path& log) {
+                   const std::filesystem::path& log, const std::string& busAddress) {
     const auto state = home / "data" / "Telvane";
     std::filesystem::create_directories(state);
     for (const auto& entry : std::filesystem::directory_iterator(test::fixture("state/desktop")))
         std::filesystem::copy_file(entry.path(), state / entry.path().filename());
     if (!OpenPipStore(state / OpenPipStore::filename).save(OpenPipSnapshot{Date::now(), {{"standinlive", floodVideo}}}))
         return -1;
-    return bench::startTrayProgram(program, home, origin, log);
+    return bench::startTrayProgram(program, home, origin, log, busAddress);
 }
 
 std::string readAll(const std::filesystem::path& file) {
@@ -151,12 +201,79 @@ std::string readAll(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A session bus of the run's own, on a socket in `folder`, which the
+// program claims its name on; ended with the object.
+class Bus {
+public:
+    explicit Bus(const std::filesystem::path& folder) {
+        const auto socket = folder / "bus";
+        const auto config = folder / "bus.conf";
+        std::ofstream(config) << test::privateBusConfig(socket.string());
+        const std::string configFlag = "--config-file=" + config.string();
+        const char* argv[] = {"dbus-daemon", configFlag.c_str(), "--nofork", "--nopidfile", nullptr};
+        if (!spawnQuiet(argv, pid_)) return;
+        // The daemon makes its socket once it listens.
+        const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
+        while (!std::filesystem::exists(socket) && SteadyClock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (std::filesystem::exists(socket)) address_ = "unix:path=" + socket.string();
+    }
+    ~Bus() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    Bus(const Bus&) = delete;
+    Bus& operator=(const Bus&) = delete;
+    const std::string& address() const { return address_; }
+
+    // Starts `argv` (found on the path) with its output thrown away.
+    static bool spawnQuiet(const char* const* argv, pid_t& pid) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        const bool started =
+            ::posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return started;
+    }
+
+    // How long the program's main thread takes to answer a call to its
+    // object (the introspection QtDBus hands to the object's own thread), in
+    // seconds; none when no answer came within 30 s.
+    std::optional<double> replySeconds() const {
+        const std::string busFlag = "--bus=" + address_;
+        const char* argv[] = {"dbus-send",
+                              busFlag.c_str(),
+                              "--print-reply",
+                              "--reply-timeout=30000",
+                              "--dest=app.telvane.Telvane",
+                              "/app/telvane/Telvane",
+                              "org.freedesktop.DBus.Introspectable.Introspect",
+                              nullptr};
+        const auto start = SteadyClock::now();
+        pid_t pid = -1;
+        if (!spawnQuiet(argv, pid)) return std::nullopt;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+        return std::chrono::duration<double>(SteadyClock::now() - start).count();
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string address_;
+};
+
 // The program and its web engine's processes, read once a second.
 struct Reading {
     double programMB = 0;
     double engineMB = 0;
     double programCPU = 0;  // percent of one core since the reading before
     double engineCPU = 0;
+    double replySeconds = 0;  // the main thread's answer; 30 when none came
+    double logBytes = 0;      // the program's log so far
 };
 
 class Sampler {
@@ -227,6 +344,11 @@ int main(int argc, char** argv) {
     Timing timing;
     if (const auto v = bench::flagValue(argc, argv, "--seconds=")) timing.floodSeconds = std::atoi(v->c_str());
     if (const auto v = bench::flagValue(argc, argv, "--rate=")) timing.rate = std::atoi(v->c_str());
+    if (const auto v = bench::flagValue(argc, argv, "--route=")) timing.route = *v;
+    if (timing.route != "handler" && timing.route != "builtins" && timing.route != "console") {
+        std::fprintf(stderr, "telvane-flood-bench: --route= takes handler, builtins or console\n");
+        return 2;
+    }
     const std::string program = bench::flagValue(argc, argv, "--program=").value_or(TELVANE_APP_PATH);
     const test::TempDir home;
     const auto steps = home.path() / "steps.txt";
@@ -234,7 +356,9 @@ int main(int argc, char** argv) {
     // Before any thread: the site's CPU and memory stay out of the figures.
     bench::ForkedSite site([&](test::LoopbackSite& s) { serveSite(s, timing, steps); });
 
-    const pid_t pid = startProgram(program, home.path() / "home", site.origin(), log);
+    const Bus bus(home.path());
+    if (bus.address().empty()) return fail("no session bus of the run's own (dbus-daemon)", -1, log);
+    const pid_t pid = startProgram(program, home.path() / "home", site.origin(), log, bus.address());
     if (pid <= 0) return fail("the program did not start: " + program, pid, log);
     const std::string revealed = std::string("open: REVEAL ") + floodVideo;
     const auto deadline = SteadyClock::now() + std::chrono::minutes(3);
@@ -259,7 +383,10 @@ int main(int argc, char** argv) {
     for (;;) {
         if (::waitpid(pid, nullptr, WNOHANG) == pid) return fail("the program ended during the run", -1, log);
         if (!began && SteadyClock::now() > beganDeadline) return fail("the page's flood never began", pid, log);
-        const Reading r = sampler.next();
+        Reading r = sampler.next();
+        r.replySeconds = bus.replySeconds().value_or(30);
+        std::error_code ec;
+        r.logBytes = static_cast<double>(std::filesystem::file_size(log, ec));
         if (!began && stepTaken(steps, "began")) began = SteadyClock::now();
         if (began) {
             const double elapsed = since(*began);
@@ -275,7 +402,8 @@ int main(int argc, char** argv) {
                                : phase == &during ? "flood"
                                : phase == &after  ? "after"
                                                   : "50 MB";
-            std::fprintf(stderr, "%4d s  %-6s %7.1f MB %6.1f %% CPU\n", readings, name, r.programMB, r.programCPU);
+            std::fprintf(stderr, "%4d s  %-6s %7.1f MB %6.1f %% CPU %6.2f s reply\n", readings, name, r.programMB,
+                         r.programCPU, r.replySeconds);
         }
     }
     ::kill(pid, SIGTERM);
@@ -283,16 +411,20 @@ int main(int argc, char** argv) {
 
     // The page's count of its posts, when its word came through in time.
     std::string posted;
+    std::string reached;
     const std::string all = readAll(steps);
-    if (const auto at = all.find("ended "); at != std::string::npos)
-        posted = all.substr(at + 6, all.find('\n', at) - at - 6);
+    if (const auto at = all.find("ended "); at != std::string::npos) {
+        const std::string words = all.substr(at + 6, all.find('\n', at) - at - 6);
+        posted = words.substr(0, words.find(' '));
+        if (const auto space = words.find(' '); space != std::string::npos) reached = words.substr(space + 1);
+    }
     const double achieved = posted.empty() ? 0 : std::atof(posted.c_str()) / timing.floodSeconds;
     // The quiet spell's last readings are the program at rest with its player.
     Phase rest;
     const std::size_t keep = std::min<std::size_t>(before.readings.size(), 10);
     rest.readings.assign(before.readings.end() - static_cast<std::ptrdiff_t>(keep), before.readings.end());
 
-    std::printf("program %s\n", program.c_str());
+    std::printf("program %s\nroute %s\n", program.c_str(), timing.route.c_str());
     if (posted.empty()) {
         std::printf("flood: %d s at %d posts a second asked; the page's count did not come through\n\n",
                     timing.floodSeconds, timing.rate);
@@ -300,26 +432,43 @@ int main(int argc, char** argv) {
         std::printf("flood: %.0f posts a second for %d s (asked for %d)\n\n", achieved, timing.floodSeconds,
                     timing.rate);
     }
-    std::printf("%-26s %12s %12s %14s %14s\n", "", "resident MB", "program CPU", "engine MB", "engine CPU");
-    const auto row = [](const char* name, double mb, double cpu, double engineMB, double engineCPU) {
-        std::printf("%-26s %12.1f %11.0f%% %14.1f %13.0f%%\n", name, mb, cpu, engineMB, engineCPU);
+    if (!reached.empty() && reached != "0")
+        std::printf("the page's replaced built-ins reached the engine's transport: %s messages sent\n\n",
+                    reached.c_str());
+    std::printf("%-26s %12s %12s %10s %14s %14s\n", "", "resident MB", "program CPU", "reply s", "engine MB",
+                "engine CPU");
+    const auto row = [](const char* name, double mb, double cpu, double reply, double engineMB, double engineCPU) {
+        std::printf("%-26s %12.1f %11.0f%% %10.2f %14.1f %13.0f%%\n", name, mb, cpu, reply, engineMB, engineCPU);
     };
     row("before the flood", rest.meanOf(&Reading::programMB), rest.meanOf(&Reading::programCPU),
-        rest.meanOf(&Reading::engineMB), rest.meanOf(&Reading::engineCPU));
+        rest.maxOf(&Reading::replySeconds), rest.meanOf(&Reading::engineMB), rest.meanOf(&Reading::engineCPU));
     row("during it: most", during.maxOf(&Reading::programMB), during.maxOf(&Reading::programCPU),
-        during.maxOf(&Reading::engineMB), during.maxOf(&Reading::engineCPU));
+        during.maxOf(&Reading::replySeconds), during.maxOf(&Reading::engineMB), during.maxOf(&Reading::engineCPU));
     row("during it: mean", during.meanOf(&Reading::programMB), during.meanOf(&Reading::programCPU),
-        during.meanOf(&Reading::engineMB), during.meanOf(&Reading::engineCPU));
+        during.meanOf(&Reading::replySeconds), during.meanOf(&Reading::engineMB), during.meanOf(&Reading::engineCPU));
     row("at its end", during.lastOf(&Reading::programMB), during.lastOf(&Reading::programCPU),
-        during.lastOf(&Reading::engineMB), during.lastOf(&Reading::engineCPU));
+        during.lastOf(&Reading::replySeconds), during.lastOf(&Reading::engineMB), during.lastOf(&Reading::engineCPU));
     row("30 s after", after.lastOf(&Reading::programMB), after.meanOf(&Reading::programCPU),
-        after.lastOf(&Reading::engineMB), after.meanOf(&Reading::engineCPU));
+        after.maxOf(&Reading::replySeconds), after.lastOf(&Reading::engineMB), after.meanOf(&Reading::engineCPU));
     row("one 50 MB post: most", big.maxOf(&Reading::programMB), big.maxOf(&Reading::programCPU),
-        big.maxOf(&Reading::engineMB), big.maxOf(&Reading::engineCPU));
-    const double grew = during.maxOf(&Reading::programMB) - rest.meanOf(&Reading::programMB);
+        big.maxOf(&Reading::replySeconds), big.maxOf(&Reading::engineMB), big.maxOf(&Reading::engineCPU));
+    // The log written during the flood, from the last reading before it to its last.
+    const double floodMinutes = static_cast<double>(during.readings.size()) / 60;
+    const double logAMinute =
+        floodMinutes > 0 ? (during.lastOf(&Reading::logBytes) - before.lastOf(&Reading::logBytes)) / floodMinutes : 0;
+    const double logAfterBig = big.lastOf(&Reading::logBytes) - after.lastOf(&Reading::logBytes);
+    std::printf("log written: %.1f KB a minute during the flood, %.1f KB for the 50 MB post\n", logAMinute / 1e3,
+                logAfterBig / 1e3);
+    const double grew =
+        std::max(during.maxOf(&Reading::programMB), big.maxOf(&Reading::programMB)) - rest.meanOf(&Reading::programMB);
     const double cpu = during.meanOf(&Reading::programCPU);
-    std::printf("\ngoal: during the flood within %.0f MB of before: %+.1f MB, %s\n", residentGoalMB, grew,
-                grew <= residentGoalMB ? "met" : "MISSED");
+    const double reply = std::max(during.maxOf(&Reading::replySeconds), big.maxOf(&Reading::replySeconds));
+    std::printf("\ngoal: during the flood and the 50 MB post within %.0f MB of before: %+.1f MB, %s\n", residentGoalMB,
+                grew, grew <= residentGoalMB ? "met" : "MISSED");
     std::printf("goal: at most one core during the flood: %.0f%%, %s\n", cpu, cpu <= cpuGoalPercent ? "met" : "MISSED");
+    std::printf("goal: the main thread answers within %.1f s: at most %.2f s, %s\n", replyGoalSeconds, reply,
+                reply <= replyGoalSeconds ? "met" : "MISSED");
+    std::printf("goal: at most 1 MB of log a minute: %.1f KB, %s\n", logAMinute / 1e3,
+                logAMinute <= logGoalBytesAMinute ? "met" : "MISSED");
     return 0;
 }

@@ -13,8 +13,8 @@ extern char** environ;
 namespace telvane::bench {
 
 pid_t startTrayProgram(const std::string& program, const std::filesystem::path& home, const std::string& origin,
-                       const std::filesystem::path& log) {
-    // The program's own home, no desktop and no session bus.
+                       const std::filesystem::path& log, const std::string& busAddress) {
+    // The program's own home, no desktop, and only the session bus it is given.
     const auto kept = [](const std::string& text) {
         for (const char* dropped : {"HOME=", "XDG_", "DBUS_SESSION_BUS_ADDRESS=", "DISPLAY=", "WAYLAND_DISPLAY="}) {
             if (text.starts_with(dropped)) return false;
@@ -32,6 +32,7 @@ pid_t startTrayProgram(const std::string& program, const std::filesystem::path& 
     variables.push_back("QT_QPA_PLATFORM=offscreen");
     variables.push_back("TELVANE_LOG_TO_STDERR=1");
     variables.push_back("TELVANE_SITE_ORIGIN=" + origin);
+    if (!busAddress.empty()) variables.push_back("DBUS_SESSION_BUS_ADDRESS=" + busAddress);
     if (::geteuid() == 0) variables.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
     std::vector<char*> envp;
     for (auto& v : variables) envp.push_back(v.data());

@@ -14,10 +14,10 @@
 namespace telvane::bench {
 
 // Starts `program` with `home` as its home (data, cache and config below it)
-// and no desktop or session bus; its standard output and error go to `log`.
-// The process id, or -1 when it did not start.
+// and no desktop; no session bus unless `busAddress` names one. Its standard
+// output and error go to `log`. The process id, or -1 when it did not start.
 pid_t startTrayProgram(const std::string& program, const std::filesystem::path& home, const std::string& origin,
-                       const std::filesystem::path& log);
+                       const std::filesystem::path& log, const std::string& busAddress = {});
 
 // The proportional set size of a process (its "Pss" in smaps_rollup), in
 // bytes; none when unreadable.

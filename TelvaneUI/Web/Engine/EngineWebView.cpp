@@ -28,6 +28,7 @@
 
 #include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Web/Engine/WebChannelLog.h"
 #include "TelvaneUI/Web/Engine/WebDocumentScheme.h"
 #include "TelvaneUI/Web/Engine/WebLoadErrors.h"
 #include "TelvaneUI/Web/Engine/WebMessageBridge.h"
@@ -38,7 +39,8 @@ namespace telvane {
 namespace {
 
 constexpr const char* scriptErrorKey = "__telvaneScriptError";
-const QString shimName = QStringLiteral("telvane-message-shim");
+const QString handlersName = QStringLiteral("telvane-message-handlers");
+const QString gateName = QStringLiteral("telvane-message-gate");
 
 // The script's completion value passes through the try statement untouched;
 // an exception becomes an object the answer is told apart by. No eval, so a
@@ -94,15 +96,23 @@ QWebEngineScript::InjectionPoint injectionPoint(WebScriptTime time) {
     return time == WebScriptTime::documentStart ? QWebEngineScript::DocumentCreation : QWebEngineScript::DocumentReady;
 }
 
-QWebEngineScript mainFrameScript(const QString& name, const QString& source, WebScriptTime time,
-                                 bool allFrames = false) {
+QWebEngineScript mainFrameScript(const QString& name, const QString& source, WebScriptTime time, bool allFrames = false,
+                                 quint32 world = QWebEngineScript::MainWorld) {
     QWebEngineScript script;
     script.setName(name);
     script.setSourceCode(source);
     script.setInjectionPoint(injectionPoint(time));
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(world);
     script.setRunsOnSubFrames(allFrames);
     return script;
+}
+
+// The handlers' path, first in the collection: the gate in its own world,
+// listening before the handlers in the page's world can hand it anything.
+void insertMessageScripts(QWebEngineScriptCollection& collection, const PageMessageLimits& limits) {
+    collection.insert(mainFrameScript(gateName, WebMessageBridge::gateSource(limits), WebScriptTime::documentStart,
+                                      false, WebMessageBridge::world));
+    collection.insert(mainFrameScript(handlersName, WebMessageBridge::handlersSource(), WebScriptTime::documentStart));
 }
 
 }  // namespace
@@ -127,6 +137,11 @@ protected:
         return !owner_ || owner_->decide({url, isMainFrame, navigationType(type)});
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    // Instead of the engine's own line for every message, the view's budget.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int,
+                                  const QString&) override {
+        if (owner_ && level != InfoMessageLevel) owner_->pageSaid(message);
+    }
 
 private:
     QPointer<EngineWebView> owner_;
@@ -167,6 +182,7 @@ WebEngineModule::Made EngineWebView::make() {
 }
 
 EngineWebView::EngineWebView(QObject* parent) : WebView(parent) {
+    WebChannelLog::install();
     // The profile first: the engine starts with it, after the schemes are known.
     QWebEngineProfile* profile = WebProfile::shared().profile();
     view_ = new QWebEngineView;
@@ -179,6 +195,12 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent) {
         timedOut_ = true;
         if (page_) page_->triggerAction(QWebEnginePage::Stop);
     });
+    quietLog_ = new QTimer(this);
+    quietLog_->setSingleShot(true);
+    quietLog_->setInterval(2000);
+    connect(quietLog_, &QTimer::timeout, this, [this] {
+        if (const auto line = logBudget_.droppedLine()) logPageLine(*line);
+    });
     connect(page_, &QWebEnginePage::loadProgress, this, [this] {
         if (wait_->isActive()) wait_->start();
     });
@@ -189,9 +211,10 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent) {
                                    [this](const PageMessageTally& tally) { pageTallied(tally); }, this);
     channel_ = new QWebChannel(this);
     channel_->registerObject(QString::fromLatin1(WebMessageBridge::channelName), bridge_);
-    page_->setWebChannel(channel_, QWebEngineScript::MainWorld);
-    page_->scripts().insert(
-        mainFrameScript(shimName, WebMessageBridge::shimSource(intake_.limits()), WebScriptTime::documentStart));
+    // The transport lives only in the gate's world: page code never runs
+    // where it can be reached.
+    page_->setWebChannel(channel_, WebMessageBridge::world);
+    insertMessageScripts(page_->scripts(), intake_.limits());
 
     connect(page_, &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
         // Asked for the record; the window is refused whatever the answer.
@@ -261,13 +284,13 @@ void EngineWebView::setMessageLimits(const PageMessageLimits& limits) {
     if (limits == intake_.limits()) return;
     intake_.setLimits(limits);
     if (!page_) return;
-    // The shim goes first again, so the page's own scripts still find it in place.
+    // The handlers' path goes first again, so the page's own scripts still find it in place.
     QWebEngineScriptCollection& collection = page_->scripts();
     const QList<QWebEngineScript> all = collection.toList();
     collection.clear();
-    collection.insert(mainFrameScript(shimName, WebMessageBridge::shimSource(limits), WebScriptTime::documentStart));
+    insertMessageScripts(collection, limits);
     for (const QWebEngineScript& script : all) {
-        if (script.name() != shimName) collection.insert(script);
+        if (script.name() != handlersName && script.name() != gateName) collection.insert(script);
     }
 }
 
@@ -412,7 +435,7 @@ void EngineWebView::receive(const QString& name, const QString& bodyJson, const 
     }
     const auto handler = handlers_.constFind(name);
     if (handler == handlers_.constEnd()) return;
-    // The shim's word is checked against what the engine knows: the main
+    // The gate's word is checked against what the engine knows: the main
     // frame's document, then the caller's rule.
     if (origin != originText(page_->url())) return;
     const QUrl originUrl(origin);
@@ -427,6 +450,19 @@ void EngineWebView::receive(const QString& name, const QString& bodyJson, const 
 void EngineWebView::pageTallied(const PageMessageTally& tally) {
     intake_.pageTallied(tally);
     logIntakeOnce();
+}
+
+void EngineWebView::pageSaid(const QString& message) {
+    // Read no further than the budget cuts: a page's long lines cost nothing.
+    const QString read = message.left(static_cast<qsizetype>(logBudget_.limits().maxChars) * 2);
+    const auto lines = logBudget_.offer(toStdString(read), Date::now());
+    for (const auto& line : lines) logPageLine(line);
+    if (lines.empty() && !quietLog_->isActive()) quietLog_->start();
+}
+
+void EngineWebView::logPageLine(const std::string& line) {
+    TelLog::network().notice("web: the page at {} said: {}", toStdString(page_ ? originText(page_->url()) : QString()),
+                             line);
 }
 
 void EngineWebView::logIntakeOnce() {

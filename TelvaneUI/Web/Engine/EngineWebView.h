@@ -7,6 +7,7 @@
 #include <map>
 
 #include "TelvaneCore/Player/PageMessageIntake.h"
+#include "TelvaneCore/Support/LogBudget.h"
 #include "TelvaneUI/Web/WebEngineModule.h"
 #include "TelvaneUI/Web/WebView.h"
 
@@ -69,7 +70,7 @@ public:
     void readCookies(std::function<void(QList<QNetworkCookie>)> done) override;
     void deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done) override;
 
-    // The origin of a page address as the message shim writes it.
+    // The origin of a page address as the message gate writes it.
     static QString originText(const QUrl& url);
 
 private:
@@ -80,6 +81,9 @@ private:
     void receive(const QString& name, const QString& bodyJson, const QString& origin);
     void pageTallied(const PageMessageTally& tally);
     void logIntakeOnce();
+    // A line of the page's console, warning or error, within the view's log budget.
+    void pageSaid(const QString& message);
+    void logPageLine(const std::string& line);
     void answer(std::uint64_t call, const WebScriptResult& result);
     void answerAllGone();
     void endWait();
@@ -101,6 +105,10 @@ private:
     QHash<QString, MessageHandler> handlers_;
     OriginCheck originCheck_;
     PageMessageIntake intake_;
+    // The page's console lines in the log, whatever document it shows; what
+    // it dropped is counted with its next line, or two seconds on.
+    LogBudget logBudget_;
+    QTimer* quietLog_ = nullptr;
     NavigationPolicy policy_;
     std::map<std::uint64_t, ScriptCompletion> pendingCalls_;
     std::uint64_t nextCall_ = 0;

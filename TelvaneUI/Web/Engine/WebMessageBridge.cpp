@@ -11,41 +11,80 @@ namespace telvane {
 
 namespace {
 
-// Wrapped in a function so the channel client's names stay out of the page.
-// A subframe never gets the handlers, whatever injected the shim there.
-constexpr const char* shimHead = R"JS((function () {
+// Everything it uses is taken now, before the page's own scripts run, so a
+// page that replaces built-ins later only spoils its own posts. A subframe
+// never gets the handlers, whatever injected the script there.
+constexpr const char* handlersScript = R"JS((function () {
 'use strict';
 if (window.top !== window) return;
 if (window.webkit && window.webkit.messageHandlers) return;
+var apply = Reflect.apply;
+var json = JSON;
+var stringify = JSON.stringify;
+var dispatch = EventTarget.prototype.dispatchEvent;
+var Crossing = CustomEvent;
+var create = Object.create;
+var freeze = Object.freeze;
+var page = window;
+
+function post(name, body) {
+    var text = apply(stringify, json, [[body === undefined ? null : body]]);
+    if (typeof text !== 'string') return;
+    var init = create(null);
+    init.detail = name + '\n' + text;
+    apply(dispatch, page, [new Crossing('%1', init)]);
+}
+function handler(name) {
+    var h = create(null);
+    h.postMessage = function (body) { post(name, body); };
+    return freeze(h);
+}
+var handlers = create(null);
+var traps = create(null);
+traps.get = function (target, name) {
+    if (typeof name !== 'string') return undefined;
+    return handlers[name] || (handlers[name] = handler(name));
+};
+var webkit = create(null);
+webkit.messageHandlers = new Proxy(freeze(create(null)), freeze(traps));
+Object.defineProperty(window, 'webkit', {
+    value: freeze(webkit),
+    writable: false, enumerable: false, configurable: false
+});
+})();
 )JS";
 
-// Everything the page could replace later is taken now, before the page's
-// own scripts run: the page only ever reaches the gate, never the engine's
-// transport, so what it posts is held to its limits here, in the page.
-constexpr const char* shimTail = R"JS(
+// Wrapped in a function so the channel client's names stay in it.
+constexpr const char* gateHead = R"JS((function () {
+'use strict';
+if (window.top !== window) return;
+var transport = window.qt && window.qt.webChannelTransport;
+if (!transport) return;
+)JS";
+
+// This world's built-ins are out of the page's reach; they are taken first
+// all the same, before anything here could be handed a value of the page's.
+// The page reaches this code only through the crossing event, whose detail
+// is read once and used only as a text.
+constexpr const char* gateTail = R"JS(
 var LIMITS = %2;
-var real = window.qt && window.qt.webChannelTransport;
-if (!real) return;
 var apply = Reflect.apply;
 var min = Math.min, max = Math.max, floor = Math.floor;
-var freeze = Object.freeze;
-var realSend = real.send;
-var stringify = JSON.stringify;
 var now = performance.now.bind(performance);
 var later = window.setTimeout.bind(window);
+var listen = window.addEventListener.bind(window);
 var startsWith = String.prototype.startsWith;
+var lastIndexOf = String.prototype.lastIndexOf;
+var slice = String.prototype.slice;
 var origin = location.protocol + '//' + location.host;
-
-var own = false;
-function asOwn(work) {
-    var was = own;
-    own = true;
-    try { work(); } finally { own = was; }
+// A running report's body as its JSON text begins.
+var latestOnly = [];
+for (var p = 0; p < LIMITS.latestOnly.length; p++) {
+    var opened = JSON.stringify([LIMITS.latestOnly[p]]);
+    latestOnly[p] = apply(slice, opened, [0, opened.length - 2]);
 }
-var tally = {coalesced: 0, dropped: 0, refused: 0, pending: false, timer: false};
 
-// The page's own use of the transport, past the handlers: a small budget.
-var raw = {tokens: 20, at: now(), burst: 20, rate: 10};
+var tally = {coalesced: 0, dropped: 0, refused: 0, pending: false, timer: false};
 function take(bucket) {
     var t = now();
     bucket.tokens = min(bucket.burst, bucket.tokens + (t - bucket.at) / 1000 * bucket.rate);
@@ -54,18 +93,11 @@ function take(bucket) {
     bucket.tokens -= 1;
     return true;
 }
-function gateSend(text) {
-    if (!own) {
-        if (typeof text !== 'string' || text.length > LIMITS.maxChars + 1024) { tally.refused++; noteTally(); return; }
-        if (!take(raw)) { tally.dropped++; noteTally(); return; }
-    }
-    apply(realSend, real, [text]);
-}
 
 var bridge = null;
 var queue = [];
 function deliver(name, text) {
-    if (bridge) asOwn(function () { bridge.post(name, text, origin); });
+    if (bridge) bridge.post(name, text, origin);
     else queue[queue.length] = [name, text];
 }
 function sendTally() {
@@ -74,7 +106,7 @@ function sendTally() {
     var c = tally.coalesced, d = tally.dropped, r = tally.refused;
     tally.coalesced = tally.dropped = tally.refused = 0;
     tally.pending = false;
-    asOwn(function () { bridge.tally(c, d, r); });
+    bridge.tally(c, d, r);
     tally.timer = true;
     later(sendTally, 1000);
 }
@@ -93,10 +125,9 @@ var held = Object.create(null);
 var heldOrder = [];
 var heldFirst = 0;
 var flushing = false;
-function kindOf(name, body) {
-    if (typeof body !== 'string') return null;
-    for (var i = 0; i < LIMITS.latestOnly.length; i++) {
-        if (apply(startsWith, body, [LIMITS.latestOnly[i]])) return name + '\n' + LIMITS.latestOnly[i];
+function kindOf(name, text) {
+    for (var i = 0; i < latestOnly.length; i++) {
+        if (apply(startsWith, text, [latestOnly[i]])) return name + '\n' + LIMITS.latestOnly[i];
     }
     return null;
 }
@@ -118,11 +149,9 @@ function wake() {
     flushing = true;
     later(flush, max(20, 1000 / LIMITS.perSecond));
 }
-function enter(name, body) {
-    var text = stringify([body === undefined ? null : body]);
-    if (typeof text !== 'string') return;
+function enter(name, text) {
     if (text.length > LIMITS.maxChars) { tally.refused++; noteTally(); return; }
-    var kind = kindOf(name, body);
+    var kind = kindOf(name, text);
     if (kind !== null) {
         var t = now();
         posts.tokens = min(posts.burst, posts.tokens + (t - posts.at) / 1000 * posts.rate);
@@ -143,43 +172,22 @@ function enter(name, body) {
     deliver(name, text);
 }
 
-function handler(name) {
-    return freeze({
-        postMessage: function (body) { enter(name, body); }
-    });
-}
-var handlers = Object.create(null);
-var messageHandlers = new Proxy(Object.create(null), {
-    get: function (target, name) {
-        if (typeof name !== 'string') return undefined;
-        return handlers[name] || (handlers[name] = handler(name));
-    }
-});
-Object.defineProperty(window, 'webkit', {
-    value: Object.freeze({ messageHandlers: messageHandlers }),
-    writable: false, enumerable: false, configurable: false
-});
+// Listened for before any page script can: the first listener on the window.
+listen('%3', function (event) {
+    var crossing = event.detail;
+    if (typeof crossing !== 'string') return;
+    if (crossing.length > LIMITS.maxChars + 1024) { tally.refused++; noteTally(); return; }
+    var cut = apply(lastIndexOf, crossing, ['\n']);
+    if (cut < 0) return;
+    enter(apply(slice, crossing, [0, cut]), apply(slice, crossing, [cut + 1]));
+}, true);
 
-// The engine calls `qt.webChannelTransport.onmessage` with its answers; the
-// channel client set it on the relay, and the gate passes it on.
-var relay = {send: gateSend, onmessage: null};
-asOwn(function () {
-    new QWebChannel(relay, function (channel) {
-        bridge = channel.objects['%1'];
-        var pending = queue;
-        queue = [];
-        for (var i = 0; i < pending.length; i++) deliver(pending[i][0], pending[i][1]);
-        if (tally.pending && !tally.timer) { tally.timer = true; later(sendTally, 0); }
-    });
-});
-var answer = relay.onmessage;
-var gate = Object.freeze({
-    send: gateSend,
-    onmessage: function (message) { asOwn(function () { answer(message); }); }
-});
-Object.defineProperty(window, 'qt', {
-    value: Object.freeze({webChannelTransport: gate}),
-    writable: false, enumerable: false, configurable: false
+new QWebChannel(transport, function (channel) {
+    bridge = channel.objects['%1'];
+    var pending = queue;
+    queue = [];
+    for (var i = 0; i < pending.length; i++) deliver(pending[i][0], pending[i][1]);
+    if (tally.pending && !tally.timer) { tally.timer = true; later(sendTally, 0); }
 });
 })();
 )JS";
@@ -205,10 +213,15 @@ QString limitsLiteral(const PageMessageLimits& limits) {
 WebMessageBridge::WebMessageBridge(Sink sink, TallySink tallies, QObject* parent)
     : QObject(parent), sink_(std::move(sink)), tallies_(std::move(tallies)) {}
 
-QString WebMessageBridge::shimSource(const PageMessageLimits& limits) {
+QString WebMessageBridge::handlersSource() {
+    return QString::fromUtf8(handlersScript).arg(QString::fromLatin1(crossingEvent));
+}
+
+QString WebMessageBridge::gateSource(const PageMessageLimits& limits) {
     static const QString client = channelClientSource();
-    return QString::fromUtf8(shimHead) + client +
-           QString::fromUtf8(shimTail).arg(QString::fromLatin1(channelName), limitsLiteral(limits));
+    return QString::fromUtf8(gateHead) + client +
+           QString::fromUtf8(gateTail).arg(QString::fromLatin1(channelName), limitsLiteral(limits),
+                                           QString::fromLatin1(crossingEvent));
 }
 
 void WebMessageBridge::post(const QString& name, const QString& bodyJson, const QString& origin) {

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "HostilePage.h"
 #include "PlayerEngineRig.h"
 #include "TelvaneUI/Player/FailureCard.h"
 
@@ -98,6 +99,24 @@ protected:
         } else if (id == "hangsOnLoad") {
             // Loads, then loops for ever a moment later.
             body = "<script>addEventListener('load', () => setTimeout(() => { for (;;) {} }, 200));</script>";
+        } else if (id == "replacesBuiltIns") {
+            // Before our page parts run, and again after them, each
+            // replacement reaching for the transport (and sending it 8 MB
+            // once, should it find it); the page's reports between.
+            body = "<script>" + builtInReplacer() + transportFinder() + R"JS(
+              window.reached = 0;
+              window.attack = function () {
+                var t = window.findTransport();
+                if (!t || window.reached++ > 0) return;
+                t.send('{"type":6,"args":["' + 'x'.repeat(8 << 20) + '"]}');
+              };
+              window.replaceBuiltIns(window.attack);
+              window.webkit.messageHandlers.telEmbed.postMessage('ready');
+              addEventListener('load', function () {
+                window.replaceBuiltIns(window.attack);
+                window.webkit.messageHandlers.telEmbed.postMessage('playback:position:12.5:replacesBuiltIns:tick');
+              });
+            </script>)JS";
         } else if (id == "floodBridge") {
             // The player's running reports, posts of its own and one of 50 MB, as fast as it can.
             body =
@@ -281,6 +300,22 @@ TEST_F(PlayerHostilePages, APageThatFloodsTheBridgeIsHeldToItsLimits) {
     EXPECT_GT(tally.dropped, 15000);
     EXPECT_LT(intake.taken(), 1000);
     EXPECT_EQ(log.count("posts past its limits"), 1u);
+    EXPECT_FALSE(session.state().failure());
+}
+
+// A page that replaces built-ins before our page scripts run and again
+// after, each replacement reaching for the engine's transport: its reports
+// still come, no replacement ever finds the transport, and nothing past the
+// limits reaches the program.
+TEST_F(PlayerHostilePages, APageThatReplacesBuiltInsNeverReachesTheTransport) {
+    EngineRig rig(site_->origin(), state_.path());
+    PipSession& session = rig.open("replacesBuiltIns");
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& back = session.reports().watchBack;
+        return session.bridge().pageReady && back && back->seconds == 12.5;
+    }));
+    EXPECT_EQ(EngineRig::run(session, QStringLiteral("window.reached")).value, 0);
+    EXPECT_EQ(EngineRig::engineView(session).messageIntake().tally().refused, 0);
     EXPECT_FALSE(session.state().failure());
 }
 

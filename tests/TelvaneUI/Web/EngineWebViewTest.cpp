@@ -9,9 +9,11 @@
 #include <QWebEngineScriptCollection>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "HostilePage.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 #include "TelvaneUI/Web/Engine/WebLoadErrors.h"
 #include "TelvaneUI/Web/Engine/WebMessageBridge.h"
@@ -29,6 +31,14 @@ std::string channelClient() {
     QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll().toStdString();
+}
+
+// Runs a script in the gate's world, as only the program can.
+QVariant runInGateWorld(WebRig& rig, const QString& script) {
+    std::optional<QVariant> answer;
+    rig.view->page()->runJavaScript(script, WebMessageBridge::world, [&](const QVariant& v) { answer = v; });
+    waitFor([&] { return answer.has_value(); });
+    return answer.value_or(QVariant());
 }
 
 std::string replaced(std::string text, const std::string& mark, const std::string& with) {
@@ -53,9 +63,9 @@ TEST(EngineWebView, UserScriptsRunAtStartAndEndInOrderAndReadBack) {
         {postLog.arg("'start-2'"), WebScriptTime::documentStart},
     };
     for (const auto& script : scripts) rig.view->addUserScript(script);
-    // The list reads back in order, without the layer's own message shim.
+    // The list reads back in order, without the layer's own two scripts of the handlers' path.
     EXPECT_EQ(rig.view->userScripts(), scripts);
-    EXPECT_EQ(rig.view->page()->scripts().toList().size(), scripts.size() + 1);
+    EXPECT_EQ(rig.view->page()->scripts().toList().size(), scripts.size() + 2);
 
     ASSERT_TRUE(rig.load(site.url("/page")));
     ASSERT_TRUE(waitFor([&] { return rig.messages.size() >= 4; }));
@@ -108,8 +118,9 @@ TEST(EngineWebView, PostedBodiesKeepTheirTypesAndOrderFromBeforeTheChannelConnec
 TEST(EngineWebView, AFrameOfAnotherOriginCannotPost) {
     PageSite mainSite;
     PageSite frameSite(
-        {{"/qwebchannel.js", channelClient()}, {"/shim.js", toStdString(WebMessageBridge::shimSource())}});
-    // The frame brings the shim and the channel client itself, and tries both
+        {{"/qwebchannel.js", channelClient()},
+         {"/shim.js", toStdString(WebMessageBridge::gateSource() + WebMessageBridge::handlersSource())}});
+    // The frame brings the handlers' path and the channel client itself, and tries both
     // the handlers' path and the bare transport, claiming the main origin.
     frameSite.set("/frame", replaced(R"HTML(<!doctype html>
 <script src="/qwebchannel.js"></script><script src="/shim.js"></script>
@@ -174,14 +185,14 @@ TEST(EngineWebView, AnOriginThePageClaimsIsCheckedAgainstItsDocument) {
     WebRig rig;
     ASSERT_TRUE(rig.load(site.url("/page")));
     ASSERT_TRUE(waitFor([&] { return rig.posted("connected"); }));
-    // The page calls the bridge on the bare transport, past the shim, and
-    // claims another origin; its post through the shim afterwards shows that
-    // the claim was handled first.
-    rig.run(
-        QStringLiteral("qt.webChannelTransport.send(JSON.stringify({type: 6, id: 900001, object: '%1', method: 'post', "
-                       "args: ['log', '[\"claimed\"]', 'http://localhost:1']}));")
-            .arg(QString::fromLatin1(WebMessageBridge::channelName)) +
-        postLog.arg("'after'"));
+    // A call on the bare transport, from the gate's world, past the gate,
+    // claims another origin; the post through the handlers afterwards shows
+    // that the claim was handled first.
+    runInGateWorld(
+        rig, QStringLiteral("qt.webChannelTransport.send(JSON.stringify({type: 6, id: 900001, object: '%1', method: "
+                            "'post', args: ['log', '[\"claimed\"]', 'http://localhost:1']}));")
+                 .arg(QString::fromLatin1(WebMessageBridge::channelName)));
+    rig.run(postLog.arg("'after'"));
     ASSERT_TRUE(waitFor([&] { return rig.posted("after"); }));
     EXPECT_EQ(rig.texts(), (Texts{"connected", "after"}));
 }
@@ -394,9 +405,9 @@ TEST(EngineWebView, APageThatFloodsItsHandlerIsHeldToItsLimitsInThePageAndSaidOn
     EXPECT_TRUE(log.contains("web: the page at " + site.origin() + " posts past its limits (50 a second"));
 }
 
-// The engine's transport stays out of the page's reach: what it sends past
-// the handlers is held to a budget of its own, and a channel client of its
-// own never takes the view's answers.
+// The engine's transport stays out of the page's reach: the page's world
+// has none, a channel client of its own finds nothing, and what it hands
+// the gate itself past the handlers is held to the same limits.
 TEST(EngineWebView, APageCannotReachTheEnginesTransport) {
     PageSite site(
         {{"/qwebchannel.js", channelClient()}, {"/page", "<!doctype html><script src='/qwebchannel.js'></script>"}});
@@ -405,19 +416,143 @@ TEST(EngineWebView, APageCannotReachTheEnginesTransport) {
     rig.run(postLog.arg("'connected'"));
     ASSERT_TRUE(waitFor([&] { return rig.posted("connected"); }));
     const auto tried = rig.run(QStringLiteral(R"JS(
-        var t = window.qt.webChannelTransport;
-        var own = null;
-        try { new QWebChannel(t, function (c) { own = c; }); } catch (e) {}
-        try { window.qt = {}; } catch (e) {}
-        t.send('x'.repeat(8 << 20));
-        for (var i = 0; i < 500; i++) t.send('{"type":3,"id":' + i + '}');
-        [Object.isFrozen(t), typeof t.onmessage, window.qt.webChannelTransport === t].join(','))JS"));
-    EXPECT_EQ(tried.value, "true,function,true");
-    const auto sentAfter = [&] { return rig.posted("still here"); };
+        var found = [typeof window.qt, typeof window.webkit.messageHandlers.log.postMessage];
+        window.own = null;
+        try { new QWebChannel(window.qt && window.qt.webChannelTransport, function (c) { window.own = c; }); }
+        catch (e) {}
+        var cross = function (detail) {
+          window.dispatchEvent(new CustomEvent('%1', {detail: detail}));
+        };
+        cross('log\n' + JSON.stringify(['x'.repeat(8 << 20)]));
+        cross({toString: function () { return 'log\n["object"]'; }});
+        cross('no line break');
+        cross('log\n["crossed"]');
+        found.join(','))JS")
+                                   .arg(QString::fromLatin1(WebMessageBridge::crossingEvent)));
+    EXPECT_EQ(tried.value, "undefined,function");
     rig.run(postLog.arg("'still here'"));
-    ASSERT_TRUE(waitFor(sentAfter));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("still here"); }));
+    EXPECT_EQ(rig.run(QStringLiteral("window.own === null")).value, true);
+    EXPECT_EQ(rig.texts(), (Texts{"connected", "crossed", "still here"}));
     ASSERT_TRUE(waitFor([&] { return rig.view->messageIntake().tally().refused == 1; }));
-    EXPECT_GT(rig.view->messageIntake().tally().dropped, 0);
+}
+
+// A page that replaces the built-ins that the channel's client and the
+// handlers' path would use, before our scripts run and again after, each
+// replacement reaching for the transport: none of its code runs inside a
+// post, no replacement finds a transport, and bodies keep their types.
+TEST(EngineWebView, ReplacedBuiltInsNeverRunInsideAPost) {
+    // Each replacement counts its calls and, given a transport, sends it 8 MB.
+    const std::string hostile = "<script>" + builtInReplacer() + transportFinder() + R"JS(
+      window.called = 0;
+      window.reached = 0;
+      var big = null;
+      window.attack = function () {
+        window.called++;
+        var t = window.findTransport();
+        if (!t) return;
+        window.reached++;
+        big = big || '{"type":6,"object":"telvaneMessages","method":"post","args":["log","' +
+                     'x'.repeat(8 << 20) + '","o"]}';
+        t.send(big);
+      };
+      window.replaceBuiltIns(window.attack);
+    </script>)JS";
+    PageSite site({{"/page", "<!doctype html><head>" + hostile + "</head><body>page</body>"}});
+    WebRig rig;
+    rig.view->addUserScript(
+        {postLog.arg("'text'") + postLog.arg("42") + postLog.arg("{a: [1, 'b']}"), WebScriptTime::documentEnd});
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    ASSERT_TRUE(waitFor([&] { return rig.messages.size() >= 3; }));
+    rig.run(QStringLiteral("window.replaceBuiltIns(window.attack); ") + postLog.arg("'after'"));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("after"); }));
+
+    ASSERT_EQ(rig.messages.size(), 4u);
+    EXPECT_EQ(rig.messages[0].body, "text");
+    EXPECT_EQ(kind(rig.messages[1].body), "number");
+    EXPECT_EQ(rig.messages[1].body, 42);
+    EXPECT_EQ(rig.messages[2].body, (Json{{"a", Json::array({1, "b"})}}));
+    EXPECT_EQ(rig.run(QStringLiteral("[window.called, window.reached].join(',')")).value, "0,0");
+    EXPECT_EQ(rig.view->messageIntake().tally().refused, 0);
+}
+
+// Ten thousand errors and as many warnings, each of several kilobytes: the
+// log gets a burst of short lines, and each line the page wrote is either
+// among them or counted in a line that says how many were dropped.
+TEST(EngineWebView, APageThatFloodsItsConsoleWritesAFewShortLines) {
+    PageSite site({{"/page", "<!doctype html><body>console</body>"}});
+    WebRig rig;
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    LogCapture log;
+    constexpr int each = 10000;
+    const auto flood = rig.run(QStringLiteral(R"JS(
+        var long = 'e'.repeat(5000);
+        for (var i = 0; i < %1; i++) { console.error('error ' + i + ' ' + long); console.warn('warn\n' + i); }
+        console.log('plain');
+        1)JS")
+                                   .arg(each));
+    ASSERT_EQ(flood.kind, WebScriptResult::Kind::value) << toStdString(flood.error);
+    const std::string said = "web: the page at " + site.origin() + " said: ";
+    std::int64_t written = 0;
+    std::int64_t dropped = 0;
+    const auto account = [&] {
+        written = dropped = 0;
+        for (const auto& line : log.messages("network")) {
+            if (!line.starts_with(said)) continue;
+            const std::string text = line.substr(said.size());
+            if (text.starts_with("\u2026 ")) {
+                std::string digits;
+                for (char c : text) {
+                    if (c >= '0' && c <= '9') digits += c;
+                }
+                dropped += std::stoll(digits);
+            } else {
+                ++written;
+            }
+        }
+        return written + dropped == 2 * each;
+    };
+    ASSERT_TRUE(waitFor(account, 60000)) << written << " written, " << dropped << " dropped";
+    EXPECT_LT(written * 50, 2 * each);
+    EXPECT_TRUE(log.contains(said + "error 0 eeee"));
+    EXPECT_TRUE(log.contains(said + "warn 0"));
+    EXPECT_FALSE(log.contains("plain"));
+    for (const auto& line : log.messages("network")) {
+        if (line.starts_with(said)) {
+            EXPECT_LE(line.size(), said.size() + 400);
+        }
+    }
+}
+
+// Warnings of the engine's channel quote what it was sent, whole: they are
+// cut to a line each and held to a budget of their own.
+TEST(EngineWebView, TheChannelsOwnWarningsAreCutAndCapped) {
+    PageSite site({{"/page", "<!doctype html><body>page</body>"}});
+    WebRig rig;
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    rig.run(postLog.arg("'connected'"));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("connected"); }));
+    LogCapture log;
+    // Messages without an id, from the gate's world: only the program can
+    // send them, and each makes the channel warn.
+    runInGateWorld(rig, QStringLiteral("var m = JSON.stringify({type: 6, object: '%1', method: 'post', "
+                                       "args: ['log', 'x'.repeat(20000), 'o']});"
+                                       "for (var i = 0; i < 200; i++) qt.webChannelTransport.send(m); 1")
+                            .arg(QString::fromLatin1(WebMessageBridge::channelName)));
+    rig.run(postLog.arg("'after'"));
+    ASSERT_TRUE(waitFor([&] { return rig.posted("after"); }));
+    const std::string said = "web: the engine's channel: ";
+    ASSERT_TRUE(waitFor([&] { return log.contains(said); }));
+    std::size_t lines = 0;
+    for (const auto& line : log.messages("network")) {
+        if (!line.starts_with(said)) continue;
+        ++lines;
+        EXPECT_LE(line.size(), said.size() + 400);
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+    // A burst, then one a second: far fewer than the warnings.
+    EXPECT_GE(lines, 1u);
+    EXPECT_LT(lines, 100u);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
+#include "TelvaneUI/Web/Engine/WebChannelLog.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "TelvaneCore/Support/LogBudget.h"
+#include "TelvaneUI/Support/QtText.h"
+
+namespace telvane {
+
+namespace {
+
+// How the channel's warnings begin (QtWebChannel's publisher).
+constexpr std::array<const char*, 13> channelWarnings{
+    "JSON message object is missing the",
+    "Unknown object encountered",
+    "Refusing to handle message of unknown transport",
+    "Could not convert argument",
+    "Cannot set unknown property",
+    "Could not write value",
+    "Cannot invoke",
+    "Cannot not convert",
+    "Invalid property info encountered",
+    "Cannot find signal with index",
+    "QWebChannel is not connected to any transports",
+    "Cannot connect to transport",
+    "Cannot disconnect from transport",
+};
+
+bool fromChannel(const QString& message) {
+    for (const char* start : channelWarnings) {
+        if (message.startsWith(QLatin1String(start))) return true;
+    }
+    return false;
+}
+
+struct Filter {
+    std::mutex mutex;
+    LogBudget budget;
+    QtMessageHandler previous = nullptr;
+};
+
+Filter& filter() {
+    static Filter* shared = new Filter;  // lives as long as Qt may log
+    return *shared;
+}
+
+void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    Filter& f = filter();
+    if (fromChannel(message)) {
+        std::vector<std::string> lines;
+        {
+            std::lock_guard lock(f.mutex);
+            lines = f.budget.offer(toStdString(message.left(static_cast<qsizetype>(f.budget.limits().maxChars) * 2)),
+                                   Date::now());
+        }
+        for (const auto& line : lines) TelLog::network().notice("web: the engine's channel: {}", line);
+        return;
+    }
+    if (f.previous) {
+        f.previous(type, context, message);
+        return;
+    }
+    const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", text.constData());
+}
+
+}  // namespace
+
+void WebChannelLog::install() {
+    static std::once_flag once;
+    std::call_once(once, [] { filter().previous = qInstallMessageHandler(handle); });
+}
+
+}  // namespace telvane

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace telvane {
+
+// The web channel's own warnings (a message it cannot read, a call it
+// cannot make) quote what the page sent, whole. They go to the log through
+// one budget instead, cut to a line each; every other message of Qt's goes
+// on as before.
+class WebChannelLog {
+public:
+    // Installs the filter over Qt's message handler, once a process.
+    static void install();
+};
+
+}  // namespace telvane
