@@ -23,6 +23,10 @@ void PipSpareCycle::warmUp() {
     keepFor(PipSpare::idleDropSeconds);
 }
 
+void PipSpareCycle::offerToPlay() {
+    if (armed_ && hasSpare_) warmUp();
+}
+
 void PipSpareCycle::arm(double delay) {
     if (!PipSpare::shouldBuild(armed_, hasSpare_, buildWork_.pending(), droppedForPressureAt_, scheduler_.now()))
         return;

@@ -25,10 +25,13 @@ public:
 };
 
 // The one spare player web view kept ready for the next window. It is built
-// on the user's intent: some seconds after the tray panel shows or a toast
-// offers to play (and after each take, for the next window); it is warmed
-// while it waits, given up when nobody took or warmed it for a few minutes,
-// and when memory runs short, after which none is built for five minutes.
+// on the user's intent: some seconds after the tray panel shows or the
+// pointer comes onto a toast that offers to play (and after each take, for
+// the next window); a toast that only shows warms a spare already held and
+// builds none, since most toasts are never clicked and the first view starts
+// the web engine for the rest of the run. The spare is warmed while it
+// waits, given up when nobody took or warmed it for a few minutes, and when
+// memory runs short, after which none is built for five minutes.
 // Main thread only.
 class PipSpareCycle {
 public:
@@ -38,9 +41,13 @@ public:
     // At start-up, once: arms, watches memory pressure and readies the host
     // after the launch delay; builds nothing by itself.
     void start();
-    // The user may open a player soon (the tray panel shows, a toast offers
-    // to play): the spare is warmed and kept longer, or one is built soon.
+    // The user may open a player soon (the tray panel shows, the pointer is
+    // on a toast that offers to play): the spare is warmed and kept longer,
+    // or one is built soon.
     void warmUp();
+    // A toast offers to play: a spare already held is warmed and kept
+    // longer; none is built.
+    void offerToPlay();
     void arm(double delay);
     // Whether the window opening now gets the spare; when it does, the host
     // hands its view over and the next one is built after the replace delay.

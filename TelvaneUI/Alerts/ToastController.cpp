@@ -115,6 +115,11 @@ void ToastController::present(const std::string& key) {
                 if (self && self->openURL) self->openURL(url);
             },
     };
+    if (NotificationActionPolicy::allowsPiP(status->second.phase)) {
+        actions.onPointerEntered = [self] {
+            if (self && self->onPlayNear) self->onPlayNear();
+        };
+    }
     auto* view =
         new ToastView(status->second, mode == pendingModes_.end() ? GroupMode::liveStreams : mode->second,
                       note == pendingNotes_.end() ? std::nullopt : std::optional(note->second),

@@ -44,8 +44,10 @@ public:
 
     // Opens a player window for a toast's stream; unset, play controls do nothing.
     std::function<void(const ChannelStatus&)> onPlay;
-    // A toast that offers to play has shown: a player may open soon.
+    // A toast that offers to play has shown.
     std::function<void()> onPlayOffered;
+    // The pointer came onto a toast that offers to play: a player may open soon.
+    std::function<void()> onPlayNear;
     // Opens a page of the site in the browser.
     std::function<void(const std::string&)> openURL;
     // The shared name style, menu clock and theme the cards are built with.

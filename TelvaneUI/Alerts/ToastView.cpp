@@ -420,6 +420,11 @@ void ToastView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
 }
 
+void ToastView::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    if (actions_.onPointerEntered) actions_.onPointerEntered();
+}
+
 void ToastView::press(NotificationAction action) {
     switch (action) {
         case NotificationAction::pip:

@@ -40,6 +40,7 @@ public:
         std::function<void()> onPlay;                     // may be empty
         std::function<void()> onDismiss;                  // never empty
         std::function<void(const std::string&)> openURL;  // the browser; may be empty
+        std::function<void()> onPointerEntered;           // may be empty
     };
 
     ToastView(ChannelStatus status, GroupMode mode, std::optional<std::string> note, ToastLook look, Actions actions,
@@ -61,6 +62,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
 
 private:
     void rebuild();

@@ -63,6 +63,8 @@ void PipSpareWeb::releaseSpare() {
     gone.view->setNavigationPolicy({});
     gone.view->removeMessageHandler(toQString(PlayerPageScript::messageHandlerName));
     // The view takes its widget with it; neither is in any window.
+    gone = {};
+    if (onReleased) onReleased();
 }
 
 }  // namespace telvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,9 +29,12 @@ public:
 
     // At start-up: what a first spare needs is readied some seconds later.
     void start() { cycle_.start(); }
-    // A player may open soon (the tray panel shows, a toast offers to play):
-    // the spare preconnects to the site, or one is built soon.
+    // A player may open soon (the tray panel shows, the pointer is on a
+    // toast that offers to play): the spare preconnects to the site, or one
+    // is built soon.
     void warmUp() { cycle_.warmUp(); }
+    // A toast offers to play: the spare held, if any, preconnects and stays longer.
+    void offerToPlay() { cycle_.offerToPlay(); }
     // The spare for the window opening now, its loading stopped; none when
     // there is none (the window makes its own view).
     [[nodiscard]] std::optional<PlayerWebView> take();
@@ -40,6 +44,8 @@ public:
     const PipSpareCycle& cycle() const { return cycle_; }
     // The view held ready; none while there is none.
     WebView* spareView() const { return spare_.view.get(); }
+    // The view held was let go (unused, under pressure, at quit).
+    std::function<void()> onReleased;
 
 private:
     void prepareSpare() override;

@@ -48,6 +48,7 @@ PlayerController::~PlayerController() {
     for (auto& [id, session] : windows) session->onClosed = nullptr;
     windows.clear();
     shared_.spare = nullptr;
+    if (spare_) spare_->onReleased = nullptr;
     spare_.reset();
 }
 
@@ -55,6 +56,10 @@ PipSpareWeb& PlayerController::spare() {
     if (!spare_) {
         spare_ = std::make_unique<PipSpareWeb>(shared_, nullptr, memoryPressureFile);
         shared_.spare = spare_.get();
+        // With no window open the spare was the last view: what it held goes back as a window's does.
+        spare_->onReleased = [this] {
+            if (windows_.empty()) lastWindowGone();
+        };
     }
     return *spare_;
 }

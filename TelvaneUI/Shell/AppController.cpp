@@ -197,6 +197,9 @@ void AppController::start() {
         if (auto self = weak.lock()) self->openPlayer(status, PipOpenTrace::Source::toast);
     };
     toast.onPlayOffered = [weak] {
+        if (auto self = weak.lock()) self->player.spare().offerToPlay();
+    };
+    toast.onPlayNear = [weak] {
         if (auto self = weak.lock()) self->player.spare().warmUp();
     };
     toast.openURL = [weak](const std::string& url) {
@@ -251,7 +254,7 @@ void AppController::start() {
         if (auto self = weak.lock()) self->notify.postDownloadBanner("No connection", status.headlineTitle(), {}, {});
     };
     // The next player window takes a web view made ready when the user shows
-    // intent (the panel, a toast's play); the engine's check runs before.
+    // intent (the panel, the pointer on a toast's play); the engine's check runs before.
     player.spare().start();
     player.onShortSeen = [weak](const std::string& handle, const std::string& videoId) {
         if (auto self = weak.lock()) self->markSeen(handle, videoId);

@@ -13,11 +13,13 @@
 //
 // The idle footprint: the tray program itself (this build's, or another with
 // --program=) following 200 channels on the same site, offscreen with a home
-// of its own, left alone: no panel, no toast, no player. Once its launch tick
-// has saved the channels' snapshots and --idle-seconds (20) have passed since
-// its start (past its launch tick and past where it readied its web engine),
-// the proportional set size (PSS) of the program and of every process it
-// started (the web engine's) is summed. Goal: at most 70 MB.
+// of its own and the program's defaults (toasts on: the launch tick's live
+// channels offer to play, which readies the spare player view), left alone:
+// no panel, no click, no player. The proportional set size (PSS) of the
+// program and of every process it started (the web engine's) is summed
+// --idle-seconds (120) after its start, and again for good: once the spare
+// view it built has gone (its drop logged, its renderer ended) and the
+// program has handed back what it freed. Goal: at most 70 MB at both.
 
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
@@ -34,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -214,20 +217,88 @@ Figures runTrayApp(int rosterSize) {
     return f;
 }
 
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
 #ifdef TELVANE_APP_PATH
 // The idle footprint of the tray program, or why it could not be read.
 constexpr int idleRoster = 200;
 constexpr double idleGoalMB = 70;
-constexpr int defaultIdleSeconds = 20;
+constexpr int defaultIdleSeconds = 120;
 constexpr auto idleTickLimit = std::chrono::seconds(90);
+// How long the spare view may be held past the first reading before the run gives up on its drop.
+constexpr auto spareDropLimit = std::chrono::seconds(600);
+// After the drop: the renderer's end, then the program's second hand-back of what it freed.
+constexpr auto rendererEndLimit = std::chrono::seconds(30);
+constexpr auto settleAfterDrop = std::chrono::seconds(10);
+// What the program logs of its spare view.
+constexpr std::string_view spareBuiltLine = "open: spare web view built";
+constexpr std::string_view spareDroppedLine = "open: spare web view dropped";
 
-struct IdleFootprint {
-    double runSeconds = 0;
+// One reading of the program and its web engine's processes.
+struct IdleReading {
+    double atSeconds = 0;
     double programMB = 0;
     double engineMB = 0;
     int engineProcesses = 0;
+    // Each engine process's kind and PSS, as "zygote 6.1, renderer 14.0".
+    std::string processes;
+    double totalMB() const { return programMB + engineMB; }
+};
+
+struct IdleFootprint {
+    double runSeconds = 0;
+    IdleReading settled;
+    // None when the program built no spare view.
+    std::optional<IdleReading> afterDrop;
     std::string error;
 };
+
+double megabytesOf(std::uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+std::string commandLineOf(int pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// What an engine process is, from its command line (a renderer forked by the
+// sandboxed zygote keeps the zygote's).
+std::string processKind(int pid, int parent) {
+    const std::string own = commandLineOf(pid);
+    const auto typed = [&](std::string_view type) { return own.find(type) != std::string::npos; };
+    if (typed("--type=renderer")) return "renderer";
+    if (typed("--type=gpu-process")) return "gpu";
+    if (typed("--type=utility")) return typed("NetworkService") ? "network" : "utility";
+    if (typed("--type=zygote")) {
+        if (parent > 0 && commandLineOf(parent).find("--type=zygote") != std::string::npos &&
+            commandLineOf(parent).find("--no-zygote-sandbox") == std::string::npos)
+            return "renderer";
+        return typed("--no-zygote-sandbox") ? "zygote (unsandboxed)" : "zygote";
+    }
+    return "other";
+}
+
+IdleReading readIdle(pid_t pid, SteadyClock::time_point startedAt) {
+    IdleReading r;
+    r.atSeconds = std::chrono::duration<double>(SteadyClock::now() - startedAt).count();
+    const ProcessTree tree(pid);
+    r.programMB = megabytesOf(bench::proportionalBytes(pid));
+    for (const int child : tree.descendants()) {
+        const double mb = megabytesOf(bench::proportionalBytes(child));
+        r.engineMB += mb;
+        ++r.engineProcesses;
+        char part[64];
+        std::snprintf(part, sizeof part, "%s%s %.1f", r.processes.empty() ? "" : ", ",
+                      processKind(child, tree.reader().ofProcess(child).parentPid().value_or(0)).c_str(), mb);
+        r.processes += part;
+    }
+    return r;
+}
+
+bool logHas(const std::filesystem::path& log, std::string_view line) {
+    std::ifstream file(log);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return text.find(line) != std::string::npos;
+}
 
 IdleFootprint measureIdle(const std::string& program, int idleSeconds) {
     IdleFootprint f;
@@ -235,8 +306,7 @@ IdleFootprint measureIdle(const std::string& program, int idleSeconds) {
     const test::TempDir home;
     const auto state = home.path() / "data" / "Telvane";
     std::filesystem::create_directories(state);
-    // Toasts and the promo banner off, as the desktop tests run it.
-    std::filesystem::copy_file(test::fixture("state/desktop/settings.json"), state / "settings.json");
+    // No settings file: the program's defaults, toasts on.
     if (!ChannelStore(StateDirectory{state}).save(roster(idleRoster))) {
         f.error = "the roster could not be written";
         return f;
@@ -248,24 +318,33 @@ IdleFootprint measureIdle(const std::string& program, int idleSeconds) {
         return f;
     }
     const auto gone = [pid] { return ::waitpid(pid, nullptr, WNOHANG) == pid; };
-    // The launch tick has saved the snapshots of the live channels.
-    const auto ticked = [&] { return std::filesystem::exists(state / SnapshotStore::filename); };
-    while (!ticked() && !gone() && SteadyClock::now() - startedAt < idleTickLimit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    if (ticked()) std::this_thread::sleep_until(startedAt + std::chrono::seconds(idleSeconds));
-    if (!ticked()) {
-        f.error = "the program's launch tick saved nothing";
-    } else if (gone()) {
-        f.error = "the program ended";
-    } else {
-        const ProcessTree tree(pid);
-        f.programMB = static_cast<double>(bench::proportionalBytes(pid)) / (1024.0 * 1024.0);
-        if (f.programMB <= 0) f.error = "the kernel tells no proportional set size (smaps_rollup)";
-        for (const int child : tree.descendants()) {
-            f.engineMB += static_cast<double>(bench::proportionalBytes(child)) / (1024.0 * 1024.0);
-            ++f.engineProcesses;
-        }
-    }
+    // Polled: the program is another process, and says what it did only in its files.
+    const auto waitFor = [&](const std::function<bool()>& done, SteadyClock::time_point limit) {
+        while (!done() && !gone() && SteadyClock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return done();
+    };
+    f.error = [&]() -> std::string {
+        // The launch tick has saved the snapshots of the live channels.
+        if (!waitFor([&] { return std::filesystem::exists(state / SnapshotStore::filename); },
+                     startedAt + idleTickLimit))
+            return "the program's launch tick saved nothing";
+        std::this_thread::sleep_until(startedAt + std::chrono::seconds(idleSeconds));
+        if (gone()) return "the program ended";
+        f.settled = readIdle(pid, startedAt);
+        if (f.settled.programMB <= 0) return "the kernel tells no proportional set size (smaps_rollup)";
+        if (!logHas(log, spareBuiltLine)) return {};
+        if (!waitFor([&] { return logHas(log, spareDroppedLine); }, SteadyClock::now() + spareDropLimit))
+            return "the spare view was still held " +
+                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(spareDropLimit).count()) +
+                   " s after the first reading";
+        if (!waitFor([&] { return ProcessTree(pid).renderers() == 0; }, SteadyClock::now() + rendererEndLimit))
+            return "the spare view's renderer did not end";
+        std::this_thread::sleep_for(settleAfterDrop);
+        if (gone()) return "the program ended";
+        f.afterDrop = readIdle(pid, startedAt);
+        return {};
+    }();
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
     f.runSeconds = std::chrono::duration<double>(SteadyClock::now() - startedAt).count();
@@ -278,18 +357,32 @@ void reportIdle(benchmark::State& state, const IdleFootprint& f, int idleSeconds
         state.SkipWithError(f.error.c_str());
         return;
     }
-    const double total = f.programMB + f.engineMB;
-    state.counters["program_pss_MB"] = f.programMB;
-    state.counters["engine_pss_MB"] = f.engineMB;
-    state.counters["engine_procs"] = f.engineProcesses;
-    state.counters["idle_pss_MB"] = total;
+    const auto met = [](const IdleReading& r) { return r.totalMB() <= idleGoalMB; };
+    const bool droppedMet = !f.afterDrop || met(*f.afterDrop);
+    state.counters["program_pss_MB"] = f.settled.programMB;
+    state.counters["engine_pss_MB"] = f.settled.engineMB;
+    state.counters["engine_procs"] = f.settled.engineProcesses;
+    state.counters["idle_pss_MB"] = f.settled.totalMB();
+    if (f.afterDrop) state.counters["dropped_pss_MB"] = f.afterDrop->totalMB();
     state.counters["idle_goal_MB"] = idleGoalMB;
-    state.SetLabel(std::string("idle footprint ") + (total <= idleGoalMB ? "met" : "MISSED"));
-    std::printf(
-        "idle footprint, %d channels, %d s after start, PSS: program %.1f MB + %d web-engine processes "
-        "%.1f MB = %.1f MB (goal at most %.0f MB: %s)\n",
-        idleRoster, idleSeconds, f.programMB, f.engineProcesses, f.engineMB, total, idleGoalMB,
-        total <= idleGoalMB ? "met" : "MISSED");
+    state.SetLabel(std::string("idle footprint ") + verdict(met(f.settled)) + ", after the spare's drop " +
+                   (f.afterDrop ? verdict(droppedMet) : "(none built)"));
+    std::printf("idle footprint, %d channels, the program's defaults (toasts on), PSS (goal at most %.0f MB):\n",
+                idleRoster, idleGoalMB);
+    const auto line = [](const char* when, const IdleReading& r) {
+        std::printf("  %-28s program %.1f MB + %d web-engine processes %.1f MB = %.1f MB: %s\n", when, r.programMB,
+                    r.engineProcesses, r.engineMB, r.totalMB(), verdict(r.totalMB() <= idleGoalMB));
+        if (!r.processes.empty()) std::printf("  %-28s (%s)\n", "", r.processes.c_str());
+    };
+    const std::string settledWhen = std::to_string(idleSeconds) + " s after start";
+    line(settledWhen.c_str(), f.settled);
+    if (f.afterDrop) {
+        char when[64];
+        std::snprintf(when, sizeof when, "after the spare's drop (%.0f s)", f.afterDrop->atSeconds);
+        line(when, *f.afterDrop);
+    } else {
+        std::printf("  no spare view was built\n");
+    }
 }
 #endif
 

@@ -23,8 +23,9 @@
 // beforehand as the program builds it on the user's intent: with its empty
 // page, or preconnected to the site as a second warm-up leaves it. Each is
 // timed to the first frame, side by side. Goal: a warm open at most 0.7 times
-// the cold one's time, or no spare held while the user shows no intent (after
-// the start-up wiring, before any warm-up). It prints what the spare costs
+// the cold one's time, or no spare held while the user shows no intent (from
+// the start-up wiring until past the launch delay and the time an unused
+// spare is dropped, before any warm-up). It prints what the spare costs
 // while it waits: the program's resident memory and its renderer's, before
 // and after it is built.
 //
@@ -72,6 +73,7 @@
 #include "ResidentSplit.h"
 #include "SideProcess.h"
 #include "StandInWatchPage.h"
+#include "TelvaneCore/Player/PipSpare.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Player/ProcessTree.h"
 #include "TelvaneUI/Player/PipSession.h"
@@ -138,6 +140,8 @@ struct Figures {
     int renderers1 = 0;
     int renderers4 = 0;
     int renderersLeft = 0;
+    // Closes after which the side did not hand back what it freed in time.
+    int givenBackLate = 0;
     char error[200] = {};
 };
 
@@ -160,6 +164,11 @@ struct HiddenFigures {
 // spare's cost.
 constexpr int spareRounds = 3;
 constexpr double spareGoal = 0.7;
+// How long no intent is shown after the start-up wiring: past the launch
+// delay and the time after which a spare nobody used is dropped.
+constexpr auto idleWatch =
+    std::chrono::milliseconds(static_cast<int>((PipSpare::launchDelaySeconds + PipSpare::idleDropSeconds) * 1000)) +
+    std::chrono::seconds(2);
 struct SpareFigures {
     double runSeconds = 0;
     double primingMs = 0;
@@ -269,7 +278,7 @@ std::string measure(Side side, const QUrl& origin, Figures& f) {
         players->closeAll();
         wait.until([&] { return tree.renderers() == 0; }, closeLimit, std::chrono::milliseconds(100));
         runFor(wait, settleAfterClose);
-        players->awaitMemoryGivenBack();
+        if (!players->awaitMemoryGivenBack()) ++f.givenBackLate;
         return tree.sample();
     };
 
@@ -427,10 +436,18 @@ std::string measureSpare(const QUrl& origin, SpareFigures& f) {
     if (!priming) return "no first frame on the priming open";
     f.primingMs = priming->frameMs;
 
-    // The start-up wiring, with no intent shown yet: whatever it holds or
-    // has pending is held while the user does nothing.
+    // The start-up wiring, then no intent shown until past the launch delay
+    // and the time a spare nobody used is dropped: whatever it holds or has
+    // pending in that time, read at each turn of the event loop, is held
+    // while the user does nothing.
     spare.start();
-    f.heldWhileIdle = spare.spareView() != nullptr || spare.cycle().buildPending();
+    const auto idleEnd = SteadyClock::now() + idleWatch;
+    wait.until(
+        [&] {
+            f.heldWhileIdle = f.heldWhileIdle || spare.spareView() != nullptr || spare.cycle().buildPending();
+            return SteadyClock::now() >= idleEnd;
+        },
+        idleWatch + std::chrono::seconds(1), std::chrono::milliseconds(100));
 
     // The spare as the program builds it on intent (a panel's warm-up), its
     // empty page loaded on the site's origin; with `preconnect` a second
@@ -586,8 +603,11 @@ void reportSpare(benchmark::State& state, const SpareFigures& f) {
     row("median", coldReady, cold, warmReady, warm, preconnectedReady, preconnected);
     std::printf("  first frame: warm %.2f x cold, preconnected %.2f x cold (goal at most %.2f: %s)\n", times(warm),
                 times(preconnected), spareGoal, verdict(pays));
-    std::printf("  held while no intent is shown: %s (goal: none held, or the spare pays: %s)\n",
-                f.heldWhileIdle ? "yes" : "no", verdict(pays || !f.heldWhileIdle));
+    std::printf(
+        "  held while no intent is shown (the %.0f s after the start-up wiring): %s (goal: none held, or the spare "
+        "pays: %s)\n",
+        std::chrono::duration<double>(idleWatch).count(), f.heldWhileIdle ? "yes" : "no",
+        verdict(pays || !f.heldWhileIdle));
     std::printf(
         "the spare web view's resident cost: program %+.1f MB, web processes %+.1f MB "
         "(renderers %d -> %d)\n",
@@ -631,10 +651,18 @@ void report(benchmark::State& state, const Figures& f, const Figures& bare, bool
         f.splitAfter.fileMB - f.splitBefore.fileMB, f.splitAfter.sharedMB - f.splitBefore.sharedMB,
         f.splitAfter.heapInUseMB - f.splitBefore.heapInUseMB, afterCloseGoalMB,
         verdict(afterClose <= afterCloseGoalMB));
+    // The figures after a close are read only once the program has handed back what it freed.
+    if (isPlayer && f.givenBackLate > 0)
+        std::printf(
+            "player: after %d of 2 rounds of closes the program did not hand back what it freed (at once and %g s "
+            "later) in time: the figures after the close were read without it (MISSED)\n",
+            f.givenBackLate, PlayerController::releaseAgainSeconds);
+    state.counters["given_back_late"] = f.givenBackLate;
     const bool cpuMet = bare.error[0] == '\0' && cpuRatio > 0 && cpuRatio <= cpuRatioGoal;
     std::string label = isPlayer ? "player: cpu " + std::string(verdict(cpuMet)) + ", " : "baseline: ";
     label += "after close " + std::string(verdict(afterClose <= afterCloseGoalMB)) + ", renderers left " +
              verdict(f.renderersLeft == 0);
+    if (isPlayer) label += ", memory given back " + std::string(verdict(f.givenBackLate == 0));
     state.SetLabel(label);
 }
 

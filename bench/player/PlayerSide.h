@@ -29,8 +29,9 @@ public:
     // Closes every player: views deleted, the shared profile kept.
     virtual void closeAll() = 0;
     // After closeAll: returns once the side has handed back what it freed
-    // (the program does so again a few seconds after its last window went).
-    virtual void awaitMemoryGivenBack() {}
+    // (the program does so again a few seconds after its last window went);
+    // false when it did not within its time.
+    virtual bool awaitMemoryGivenBack() { return true; }
 
 signals:
     // The first frame of the player's video is on screen.

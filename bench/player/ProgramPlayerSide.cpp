@@ -122,12 +122,12 @@ void ProgramPlayerSide::closeAll() {
     awaitingFrame_.clear();
 }
 
-void ProgramPlayerSide::awaitMemoryGivenBack() {
+bool ProgramPlayerSide::awaitMemoryGivenBack() {
     // Once when the last window went, once more some seconds later.
     EventWait wait;
-    wait.until([this] { return releases_ >= releasesAtClose_ + 2; },
-               std::chrono::seconds(static_cast<int>(PlayerController::releaseAgainSeconds) + 5),
-               std::chrono::milliseconds(50));
+    return wait.until([this] { return releases_ >= releasesAtClose_ + 2; },
+                      std::chrono::seconds(static_cast<int>(PlayerController::releaseAgainSeconds) + 5),
+                      std::chrono::milliseconds(50));
 }
 
 }  // namespace telvane::bench

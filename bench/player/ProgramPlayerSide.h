@@ -35,7 +35,7 @@ public:
 
     void openPlayer(const QString& videoId) override;
     void closeAll() override;
-    void awaitMemoryGivenBack() override;
+    bool awaitMemoryGivenBack() override;
     PlayerController& controller() { return *controller_; }
 
 private:

@@ -71,7 +71,7 @@ struct SpareRig {
     }
 };
 
-enum class Op { start, warmUp, take, advance, squeeze, drop, failBuilds };
+enum class Op { start, warmUp, offer, take, advance, squeeze, drop, failBuilds };
 
 struct Step {
     Op op;
@@ -93,6 +93,7 @@ void play(const Scenario& scenario) {
         switch (step.op) {
             case Op::start: rig.cycle.start(); break;
             case Op::warmUp: rig.cycle.warmUp(); break;
+            case Op::offer: rig.cycle.offerToPlay(); break;
             case Op::take: rig.taken += rig.cycle.take(); break;
             case Op::advance: rig.clock.advance(step.seconds); break;
             case Op::squeeze: rig.squeeze(); break;
@@ -171,6 +172,32 @@ TEST(PipSpareCycle, BuildsOnIntentTakesWarmsAndDrops) {
               {Op::advance, 4,
                "spare=1 pending=0 idle=1 prepared=1 built=2 warmed=1 released=1 taken=0 dropped@- logged=0 "
                "unused=1"}})},
+        {"a toast's offer to play builds nothing; a spare held it warms and keeps 180 s more",
+         {{Op::start, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::offer, 0,
+           "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 600,
+           "spare=0 pending=0 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0,
+           "spare=0 pending=1 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::offer, 0,
+           "spare=0 pending=1 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 4,
+           "spare=1 pending=0 idle=1 prepared=1 built=1 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 179,
+           "spare=1 pending=0 idle=1 prepared=1 built=1 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::offer, 0,
+           "spare=1 pending=0 idle=1 prepared=1 built=1 warmed=1 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 179,
+           "spare=1 pending=0 idle=1 prepared=1 built=1 warmed=1 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 1,
+           "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=1 released=1 taken=0 dropped@- logged=0 unused=1"},
+          {Op::offer, 0,
+           "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=1 released=1 taken=0 dropped@- logged=0 unused=1"},
+          {Op::advance, 600,
+           "spare=0 pending=0 idle=0 prepared=1 built=1 warmed=1 released=1 taken=0 dropped@- logged=0 "
+           "unused=1"}}},
         {"a take hands the spare over and the next comes 4 s later; intent meanwhile adds no build",
          builtOnIntent(
              {{Op::take, 0,

@@ -492,61 +492,74 @@ TEST(Desktop, APlayerOpenedFromAToastOpensClearOfIt) {
 }
 
 // A web engine that cannot start once took the whole program down when the
-// spare view first started it: run as root with the engine's sandbox on (it
-// refuses at once), or with its helper program missing (it aborts). The
-// program says why once and goes on in the tray past the panel's opening,
-// which asks for the spare, and a player window asked for shows the card that
-// says what to do.
-TEST(Desktop, AWebEngineThatCannotStartTakesNothingDown) {
-    struct Case {
-        const char* name;
-        bool rootOnly;
-        DesktopAppRun::Variables variables;
-        std::string verdict;
-        std::string card;
-    };
-    const std::vector<Case> cases{
+// spare view first started it. The program says why once and goes on in the
+// tray past the panel's opening, which asks for the spare, and a player
+// window asked for shows the card that says what to do.
+struct EngineThatCannotStart {
+    const char* name;
+    DesktopAppRun::Variables variables;
+    std::string verdict;
+    std::string card;
+};
+
+void expectTheTrayToOutlive(const EngineThatCannotStart& c) {
+    DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    StandInSite site;
+    site.serveWatchPage();
+    TelvaneRun app(desktop, site.origin(), nullptr, recordOpenPlayer, c.variables);
+    ASSERT_TRUE(eventually([&] { return app.logged(c.verdict); }, 120000)) << c.name << app.log();
+    std::optional<Window> player;
+    ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
+        << c.name << windowsOf(desktop) << site.asked() << app.log();
+    EXPECT_TRUE(eventually([&] { return app.logged(std::string("card: ") + liveVideo + " cannot play: " + c.card); }))
+        << c.name << app.log();
+    EXPECT_TRUE(
+        desktop.screenshotWhenDrawn(pictures() / ("desktop-player-" + std::string(c.name) + ".png"), player->frame));
+    // The panel's opening asks for the spare view, as the engine took the whole program down doing.
+    const std::optional<Window> icon = iconIn(desktop, Tray::tint2Bottom);
+    ASSERT_TRUE(icon.has_value()) << c.name << windowsOf(desktop);
+    ASSERT_TRUE(openPanel(desktop, *icon, desktop.folder() / "shot.png")) << c.name << windowsOf(desktop);
+    ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: "); }, 60000)) << c.name << app.log();
+    EXPECT_EQ(app.process().state(), QProcess::Running) << c.name;
+    EXPECT_TRUE(iconIn(desktop, Tray::tint2Bottom).has_value()) << c.name << windowsOf(desktop);
+    EXPECT_EQ(app.times("web engine: cannot start"), 1u) << c.name;
+    EXPECT_TRUE(app.quits()) << c.name << app.log();
+}
+
+// Run as root with the engine's sandbox on, the engine refuses at once.
+TEST(Desktop, AWebEngineRefusedToRootTakesNothingDown) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the web engine refuses its sandbox to root only, and this run is not root (an engine "
+                        "that cannot start is AWebEngineThatCannotStartTakesNothingDown, for every user)";
+    expectTheTrayToOutlive(
         {"engine-as-root",
-         true,
          {{"QTWEBENGINE_DISABLE_SANDBOX", QString()}},
          "web engine: cannot start: the program runs as root",
          "Videos cannot play as root \u2014 Run Telvane as your own user, or set QTWEBENGINE_DISABLE_SANDBOX=1 to "
-         "play without the web engine's sandbox."},
+         "play without the web engine's sandbox."});
+}
+
+// For any user: the engine's helper program is missing (the engine aborts),
+// or there but cannot be run (a broken install: no execute permission).
+TEST(Desktop, AWebEngineThatCannotStartTakesNothingDown) {
+    const TempDir helpers;
+    const fs::path unrunnable = helpers / "QtWebEngineProcess";
+    writeFile(unrunnable, "not a program\n");
+    fs::permissions(unrunnable, fs::perms::owner_read | fs::perms::owner_write);
+    const std::vector<EngineThatCannotStart> cases{
         {"engine-failed",
-         false,
          {{"QTWEBENGINEPROCESS_PATH", QStringLiteral("/nonexistent/QtWebEngineProcess")}},
          "web engine: cannot start: the engine did not start",
          "The player cannot start"},
+        {"engine-unrunnable",
+         {{"QTWEBENGINEPROCESS_PATH", QString::fromStdString(unrunnable.string())}},
+         "web engine: cannot start: the engine did not start",
+         "The player cannot start"},
     };
-    for (const Case& c : cases) {
-        if (c.rootOnly && ::geteuid() != 0) {
-            std::printf("%s: skipped, the web engine refuses its sandbox to root only\n", c.name);
-            continue;
-        }
-        DesktopSession desktop({.windowManager = true, .tray = Tray::tint2Bottom, .notifications = false});
-        if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
-        StandInSite site;
-        site.serveWatchPage();
-        TelvaneRun app(desktop, site.origin(), nullptr, recordOpenPlayer, c.variables);
-        ASSERT_TRUE(eventually([&] { return app.logged(c.verdict); }, 120000)) << c.name << app.log();
-        std::optional<Window> player;
-        ASSERT_TRUE(eventually([&] { return (player = playerOn(desktop)).has_value(); }, 60000))
-            << c.name << windowsOf(desktop) << site.asked() << app.log();
-        EXPECT_TRUE(eventually([&] {
-            return app.logged(std::string("card: ") + liveVideo + " cannot play: " + c.card);
-        })) << c.name
-            << app.log();
-        EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / ("desktop-player-" + std::string(c.name) + ".png"),
-                                                player->frame));
-        // The panel's opening asks for the spare view, as the engine took the whole program down doing.
-        const std::optional<Window> icon = iconIn(desktop, Tray::tint2Bottom);
-        ASSERT_TRUE(icon.has_value()) << c.name << windowsOf(desktop);
-        ASSERT_TRUE(openPanel(desktop, *icon, desktop.folder() / "shot.png")) << c.name << windowsOf(desktop);
-        ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: "); }, 60000)) << c.name << app.log();
-        EXPECT_EQ(app.process().state(), QProcess::Running) << c.name;
-        EXPECT_TRUE(iconIn(desktop, Tray::tint2Bottom).has_value()) << c.name << windowsOf(desktop);
-        EXPECT_EQ(app.times("web engine: cannot start"), 1u) << c.name;
-        EXPECT_TRUE(app.quits()) << c.name << app.log();
+    for (const EngineThatCannotStart& c : cases) {
+        expectTheTrayToOutlive(c);
+        if (IsSkipped()) return;
     }
 }
 

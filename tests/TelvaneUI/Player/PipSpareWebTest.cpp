@@ -172,5 +172,35 @@ TEST(PipSpareWeb, ASpareNobodyTakesIsReleased) {
     EXPECT_TRUE(log.contains("open: spare web view dropped unused after 180 s"));
 }
 
+// A spare let go while no window is open was the last view: what it held is
+// handed back as after a last window's close, at once and again once the
+// engine has let go of its page. With a window open, that window's close
+// does it.
+TEST(PipSpareWeb, ASpareLetGoWithNoWindowOpenGivesBackWhatItHeld) {
+    SpareViewsController rig;
+    int released = 0;
+    rig.player.releaseMemory = [&released] { ++released; };
+    PipSpareWeb& spare = rig.player.spare();
+    spare.start();
+    spare.warmUp();
+    rig.spareClock->advance(PipSpare::replaceDelaySeconds);
+    ASSERT_EQ(rig.made.size(), 1U);
+    rig.spareClock->advance(PipSpare::idleDropSeconds);
+    ASSERT_EQ(spare.spareView(), nullptr);
+    EXPECT_EQ(released, 1);
+    for (FakeScheduler* clock : rig.clocks) clock->advance(PlayerController::releaseAgainSeconds);
+    EXPECT_EQ(released, 2) << "once more after the engine let go of the page";
+
+    spare.warmUp();
+    rig.spareClock->advance(PipSpare::replaceDelaySeconds);
+    ASSERT_EQ(rig.made.size(), 2U);
+    rig.open("heldOpen001");
+    rig.spareClock->advance(PipSpare::replaceDelaySeconds);
+    ASSERT_EQ(rig.made.size(), 3U) << "the next spare, built after the take";
+    rig.spareClock->advance(PipSpare::idleDropSeconds);
+    ASSERT_EQ(spare.spareView(), nullptr);
+    EXPECT_EQ(released, 2) << "a window is open";
+}
+
 }  // namespace
 }  // namespace telvane::test

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <fmt/format.h>
@@ -122,6 +123,23 @@ TEST_F(PlayerChromeEngine, TheMuteBadgeFollowsWhatThePageConfirms) {
     ASSERT_TRUE(afterPagesConfirmation(QStringLiteral("audio:unmuted:50:ours"), false));
     EXPECT_FALSE(badge->isVisible());
     EXPECT_EQ(session.reports().volume, 50);
+
+    // Silenced again and closed with its close button, the window comes back
+    // silent: its badge is up before its page has said a word, and stays
+    // once the page confirms the silent level.
+    QApplication::sendEvent(&render, &flick);
+    ASSERT_EQ(session.reports().volume, 0);
+    QPointer<PipSession> closing(&session);
+    session.chrome()->button(PipChromeBar::Button::close)->click();
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }, 10000)) << "the window did not close";
+    PipSession& again = rig.open("liveMuteBadge");
+    ASSERT_EQ(again.reports().volume, 0);
+    auto* againBadge = again.window()->findChild<PipOverlayButton*>(QStringLiteral("player.muteBadge"));
+    ASSERT_NE(againBadge, nullptr);
+    EXPECT_FALSE(againBadge->isHidden()) << "before the page reports";
+    ASSERT_TRUE(revealedAndPlaying(again));
+    EXPECT_TRUE(againBadge->isVisible()) << "the page's silent level keeps it";
+    EXPECT_EQ(again.reports().volume, 0);
 }
 
 TEST_F(PlayerChromeEngine, PicturesOfAPlayingWindowWithItsChromeShownFadedAndSharing) {

@@ -1,6 +1,8 @@
 #include "ControllerFixture.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +16,8 @@
 
 #include "../../TelvaneCore/Player/FakeScheduler.h"
 #include "TelvaneCore/Player/PipSpare.h"
+#include "TelvaneUI/Alerts/ToastController.h"
+#include "TelvaneUI/Alerts/ToastView.h"
 #include "TelvaneUI/Panel/PanelHost.h"
 #include "TelvaneUI/Panel/PopoverModel.h"
 #include "TelvaneUI/Player/PipSpareWeb.h"
@@ -629,8 +633,9 @@ TEST_F(ControllerTrayShown, OnAFreshFolderTheFirstCheckedRowsSeedTheSections) {
 
 // The spare player view holds a renderer only once the user shows intent:
 // nothing from start-up on, one some seconds after the icon's click opens the
-// panel or after a toast offers to play, and it goes again when nobody took
-// it for a few minutes.
+// panel or after the pointer comes onto a toast that offers to play (the
+// toast alone builds none), and it goes again when nobody took it for a few
+// minutes.
 TEST_F(ControllerTrayShown, TheSparePlayerViewWaitsForThePanelOrAToast) {
     std::vector<QPointer<FakeWebView>> made;
     std::vector<test::FakeScheduler*> clocks;
@@ -674,10 +679,17 @@ TEST_F(ControllerTrayShown, TheSparePlayerViewWaitsForThePanelOrAToast) {
     LiveSnapshot snapshot;
     snapshot.videoId = "toastVideo1";
     snapshot.title = "Live now";
-    controller->toast.show(ChannelStatus(channel, snapshot, StreamPhase::live, 60, std::nullopt),
-                           GroupMode::liveStreams);
+    const ChannelStatus live(channel, snapshot, StreamPhase::live, 60, std::nullopt);
+    controller->toast.show(live, GroupMode::liveStreams);
+    spareClock.advance(600);
+    EXPECT_EQ(made.size(), 1u) << "a toast nobody goes near builds no spare";
+    ToastView* toast = controller->toast.panel(ToastController::keyOf(live, std::nullopt));
+    ASSERT_NE(toast, nullptr);
+    const QPointF onCard(40, 60);
+    QEnterEvent enter(onCard, onCard, toast->mapToGlobal(onCard));
+    QApplication::sendEvent(toast, &enter);
     spareClock.advance(PipSpare::replaceDelaySeconds);
-    ASSERT_EQ(made.size(), 2u) << "the toast's offer to play builds the spare";
+    ASSERT_EQ(made.size(), 2u) << "the pointer on the toast's offer to play builds the spare";
     EXPECT_EQ(spare.spareView(), made[1].data());
     controller->toast.clearAll();
 }
