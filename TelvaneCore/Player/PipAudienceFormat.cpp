@@ -81,9 +81,28 @@ double width(const PipAudienceLabel& label) {
     return static_cast<double>(text::graphemeCount(label.text)) * glyphWidth + (label.symbol ? symbolWidth : 0);
 }
 
-Fit fit(const PipAudience& audience, double barWidth, bool offersSeen, bool offersStreamPicker) {
-    const double room = barWidth - PipChromeBar::fixedWidth(offersSeen, offersStreamPicker, false);
-    const double ruledRoom = barWidth - PipChromeBar::fixedWidth(offersSeen, offersStreamPicker, true);
+namespace {
+
+// The row the fit works on: its fixed parts and what the texts beside the label need.
+struct Row {
+    double fixed = 0;       // everything but the texts and the right-hand rules
+    double rightRules = 0;  // the rules between the right-hand groups
+    double handle = 0;      // counted whole
+    std::optional<double> title;
+    std::function<double(const PipAudienceLabel&)> labelWidth;
+};
+
+Fit fitRow(const PipAudience& audience, double barWidth, const Row& row) {
+    const double room = barWidth - row.fixed;
+    const double rule = PipChromeBar::ruleSpan;
+    // What the handle and the title need beside a label of width `w` kept with `keep`.
+    const auto titleShare = [&](double keep, double w) {
+        return row.title ? std::min(*row.title, std::max(keep, w)) : keep;
+    };
+    const auto ruledNeed = [&](double share) {
+        return row.handle + (row.title ? std::min(*row.title, std::max(share, PipChromeBar::textFloor))
+                                       : std::max(share, PipChromeBar::textFloor));
+    };
 
     struct Candidate {
         std::optional<PipAudienceLabel> label;
@@ -99,15 +118,56 @@ Fit fit(const PipAudience& audience, double barWidth, bool offersSeen, bool offe
         {plain(compact(audience)), shortKeep},
         {single(audience), shortKeep},
     }};
+    Fit out;
+    double taken = 0;  // by the label and its rule
     for (const auto& candidate : candidates) {
         if (!candidate.label) continue;
-        const double w = width(*candidate.label);
-        if (w > room - PipChromeBar::ruleSpan - candidate.keep) continue;
-        const bool rules =
-            std::max(candidate.keep, PipChromeBar::textFloor) <= ruledRoom - (w + PipChromeBar::ruleSpan);
-        return {candidate.label, rules};
+        const double w = row.labelWidth(*candidate.label);
+        const double share = titleShare(candidate.keep, w);
+        if (w + rule + row.handle + share > room) continue;
+        out.label = candidate.label;
+        out.showsRightRules = ruledNeed(share) <= room - row.rightRules - (w + rule);
+        taken = w + rule;
+        break;
     }
-    return {std::nullopt, PipChromeBar::textFloor <= ruledRoom};
+    if (!out.label) {
+        out.showsRightRules =
+            row.handle + (row.title ? std::min(*row.title, PipChromeBar::textFloor) : PipChromeBar::textFloor) <=
+            room - row.rightRules;
+    }
+    if (!row.title) return out;
+    // Where both do not fit whole, each keeps half, and what one does not
+    // need goes to the other; never less than a squeezed text.
+    const double texts = room - taken - (out.showsRightRules ? row.rightRules : 0);
+    const double handle = std::max(std::min(row.handle, texts / 2), texts - *row.title);
+    out.handleRoom = std::max(std::min(handle, row.handle), std::min(row.handle, squeezedText));
+    out.titleRoom = std::max(texts - out.handleRoom, std::min(*row.title, squeezedText));
+    return out;
+}
+
+}  // namespace
+
+Measure estimated() {
+    return {[](std::string_view text, BarText) { return static_cast<double>(text::graphemeCount(text)) * glyphWidth; },
+            PipChromeBar::leftGlyphs, symbolWidth};
+}
+
+Fit fit(const PipAudience& audience, double barWidth, bool offersSeen, bool offersStreamPicker) {
+    const double fixed = PipChromeBar::fixedWidth(offersSeen, offersStreamPicker, false);
+    return fitRow(audience, barWidth,
+                  {fixed, PipChromeBar::fixedWidth(offersSeen, offersStreamPicker, true) - fixed, 0, std::nullopt,
+                   [](const PipAudienceLabel& label) { return width(label); }});
+}
+
+Fit fit(const PipAudience& audience, double barWidth, bool offersSeen, bool offersStreamPicker,
+        const std::string& handle, const std::string& title, const Measure& measure) {
+    const double fixed = PipChromeBar::fixedWidth(offersSeen, offersStreamPicker, false, measure.glyphs);
+    return fitRow(audience, barWidth,
+                  {fixed, PipChromeBar::fixedWidth(offersSeen, offersStreamPicker, true, measure.glyphs) - fixed,
+                   measure.text(handle, BarText::handle), measure.text(title, BarText::title),
+                   [&](const PipAudienceLabel& label) {
+                       return measure.text(label.text, BarText::audience) + (label.symbol ? measure.symbol : 0);
+                   }});
 }
 
 }  // namespace telvane::PipAudienceFormat

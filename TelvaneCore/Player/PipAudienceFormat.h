@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "TelvaneCore/Player/PipAudience.h"
 
@@ -24,9 +26,30 @@ inline constexpr double symbolWidth = 12;
 inline constexpr double titleKeep = 160;
 inline constexpr double shortKeep = 30;
 
+// The texts of the bar, each in its own weight.
+enum class BarText { pip, handle, title, audience };
+
+// What the bar's fonts make of its texts, in points: the fit works from
+// these widths, the bar's set sizes (buttons, rules, paddings) besides.
+struct Measure {
+    std::function<double(std::string_view text, BarText style)> text;
+    double glyphs = 0;  // the grip and "PiP" together
+    double symbol = 0;  // a symbol with its gap before an audience text
+};
+// The design's estimates: 6.3 points a character, 30 for the grip and
+// "PiP", 12 for a symbol.
+Measure estimated();
+
+// A squeezed handle or title keeps room for a letter and its ellipsis.
+inline constexpr double squeezedText = 24;
+
 struct Fit {
     std::optional<PipAudienceLabel> label;
     bool showsRightRules = false;
+    // The least the row leaves the handle and the title (from the drawn
+    // fit; 0 from the estimates, which do not know them).
+    double handleRoom = 0;
+    double titleRoom = 0;
 
     bool operator==(const Fit&) const = default;
 };
@@ -40,7 +63,17 @@ std::string shortCount(std::int64_t number);
 [[nodiscard]] std::optional<std::string> compact(const PipAudience& audience);
 [[nodiscard]] std::optional<PipAudienceLabel> single(const PipAudience& audience);
 double width(const PipAudienceLabel& label);
+// From the estimates, the texts beside it unknown: the label that leaves
+// the title its kept room.
 Fit fit(const PipAudience& audience, double barWidth, bool offersSeen, bool offersStreamPicker);
+// From the drawn widths of the whole row: the handle counted whole, the
+// title given its share, which is the kept room, or as much as the label
+// takes when that is more, or its whole width when that is less. The rules
+// between the right-hand groups show when the texts keep that much (or 100)
+// besides them. The handle and the title share what is left: both whole
+// where they fit, else half each, what one does not need going to the other.
+Fit fit(const PipAudience& audience, double barWidth, bool offersSeen, bool offersStreamPicker,
+        const std::string& handle, const std::string& title, const Measure& measure);
 
 }  // namespace PipAudienceFormat
 

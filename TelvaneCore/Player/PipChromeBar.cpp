@@ -24,13 +24,13 @@ std::vector<Slot> rightSlots(bool offersSeen, bool ruled) {
 
 int leftRuleCount(bool offersStreamPicker) { return offersStreamPicker ? 4 : 3; }
 
-double fixedWidth(bool offersSeen, bool offersStreamPicker, bool ruled) {
+double fixedWidth(bool offersSeen, bool offersStreamPicker, bool ruled, double glyphs) {
     const auto groups = rightGroups(offersSeen);
     int buttons = 0;
     for (const auto& g : groups) buttons += static_cast<int>(g.size());
     const int rightRules = ruled ? static_cast<int>(groups.size()) - 1 : 0;
     const int picker = offersStreamPicker ? 1 : 0;
-    const double edges = 2 * sidePadding + leftGlyphs + spacerMinimum;
+    const double edges = 2 * sidePadding + glyphs + spacerMinimum;
     return ruleSpan * (leftRuleCount(offersStreamPicker) + rightRules) + edges + buttonSide * (buttons + picker);
 }
 

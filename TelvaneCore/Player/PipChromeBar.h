@@ -45,8 +45,9 @@ std::vector<std::vector<Button>> rightGroups(bool offersSeen);
 // The groups' buttons left to right, a rule before every group but the first when ruled.
 std::vector<Slot> rightSlots(bool offersSeen, bool ruled);
 int leftRuleCount(bool offersStreamPicker);
-// Everything but the title: rules, paddings, glyphs, spacer and buttons.
-double fixedWidth(bool offersSeen, bool offersStreamPicker, bool ruled);
+// Everything but the title: rules, paddings, glyphs, spacer and buttons;
+// `glyphs` the width of the grip and "PiP" together.
+double fixedWidth(bool offersSeen, bool offersStreamPicker, bool ruled, double glyphs = leftGlyphs);
 // The room left for the title; may be negative.
 double textRoom(double barWidth, bool offersSeen, bool offersStreamPicker, bool ruled);
 

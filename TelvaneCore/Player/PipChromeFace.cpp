@@ -33,7 +33,8 @@ PipChromeFace::ButtonFace PipChromeFace::button(PipChromeBar::Button button, con
     return {};
 }
 
-PipChromeFace PipChromeFace::of(const PlayerState& state, NameStyle names, double barWidth) {
+PipChromeFace PipChromeFace::of(const PlayerState& state, NameStyle names, double barWidth,
+                                const PipAudienceFormat::Measure& measure) {
     PipChromeFace face;
     const auto& status = state.status();
     const std::string handle = status ? NameStyles::apply(names, status->channel.handle) : std::string();
@@ -43,8 +44,11 @@ PipChromeFace PipChromeFace::of(const PlayerState& state, NameStyle names, doubl
         face.streamPicker = state.streamPickerOpen() ? ButtonFace{"square.grid.2x2.fill", "Hide the other streams"}
                                                      : ButtonFace{"square.grid.2x2", "Show the other streams"};
     }
-    const auto fit = PipAudienceFormat::fit(state.audience(), barWidth, state.offersSeen(), state.offersStreamPicker());
+    const auto fit = PipAudienceFormat::fit(state.audience(), barWidth, state.offersSeen(), state.offersStreamPicker(),
+                                            face.handle, face.title, measure);
     face.audience = fit.label;
+    face.handleRoom = fit.handleRoom;
+    face.titleRoom = fit.titleRoom;
     if (fit.label) face.audienceHelp = PipAudienceFormat::full(state.audience()).value_or(std::string());
     face.rightSlots = PipChromeBar::rightSlots(state.offersSeen(), fit.showsRightRules);
     face.barHelp = state.pinned() ? "Pinned in place" : "Drag this bar to move the player";

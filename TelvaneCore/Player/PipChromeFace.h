@@ -27,13 +27,19 @@ struct PipChromeFace {
     std::optional<ButtonFace> streamPicker;  // only when the channel has other streams
     std::optional<PipAudienceLabel> audience;
     std::string audienceHelp;
+    // The least room the row leaves the handle and the title (PipAudienceFormat::fit).
+    double handleRoom = 0;
+    double titleRoom = 0;
     std::vector<PipChromeBar::Slot> rightSlots;
     std::string barHelp;
 
     static constexpr std::string_view gripSymbol = "line.3.horizontal";
     static constexpr double gripOpacity = 0.4;
 
-    static PipChromeFace of(const PlayerState& state, NameStyle names, double barWidth);
+    // The audience, the rules and the texts' rooms fitted to `barWidth` from
+    // the widths `measure` gives (the bar's own fonts; the estimates without).
+    static PipChromeFace of(const PlayerState& state, NameStyle names, double barWidth,
+                            const PipAudienceFormat::Measure& measure = PipAudienceFormat::estimated());
     // `chatUnavailable`: why the chat cannot show beside the window now;
     // the chat button is then unavailable with that as its tool tip.
     static ButtonFace button(PipChromeBar::Button button, const PlayerState& state,

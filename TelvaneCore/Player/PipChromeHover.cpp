@@ -18,6 +18,10 @@ void PipChromeHover::pointerLeft() {
     host_.hideVolumeDisplay();
 }
 
+void PipChromeHover::windowShown() {
+    if (!inside_ && !overPicker_) scheduleHide();
+}
+
 void PipChromeHover::pickerLeft() {
     overPicker_ = false;
     if (!inside_) scheduleHide();

@@ -26,6 +26,9 @@ public:
 
     void pointerEntered();
     void pointerLeft();
+    // The window came on screen with its chrome shown: it hides after the
+    // linger, as after a hover, unless the pointer is over the window.
+    void windowShown();
     void pickerEntered() { overPicker_ = true; }
     void pickerLeft();
     // The window is going: nothing more fires.

@@ -35,6 +35,16 @@ Rect openingFrame(int index, const Rect& screen, Size size, ScreenCorner corner,
 // screen's height with at least 120 points (or the frame's width) across.
 bool isReachable(const Rect& frame, const std::vector<Rect>& screens);
 
+// The window with the bars that hang beside it: the resize bar below, the
+// chat handle on either side.
+Rect footprint(const Rect& frame);
+
+// A frame with its bars off every window of `keepClear` (a toast): itself
+// when nothing covers it, else moved the least way (up, down or sideways,
+// past each window in turn) that clears them all within `screen`; where no
+// move does, the place of these covered least, on the screen.
+Rect clearOf(const Rect& frame, const Rect& screen, const std::vector<Rect>& keepClear);
+
 // An unreachable frame shrunk to fit and slid the least distance into the
 // screen it overlaps most (else `preferred`, else the first screen).
 Rect clampOntoScreen(const Rect& frame, const std::vector<Rect>& screens, const std::optional<Rect>& preferred);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TelvaneCore/Player/PipLayout.h"
+
 namespace telvane::PipResizeBar {
 
 Rect bottomBarFrame(const Rect& pip, const std::optional<Rect>& chat, PipChatDock::Side side) {
@@ -15,10 +17,25 @@ Rect bottomBarFrame(const Rect& pip, const std::optional<Rect>& chat, PipChatDoc
     return {pip.x, y, end - pip.x, barHeight};
 }
 
-Rect resizedFrame(const Rect& pip, double deltaY, PipAspect aspect) {
+Rect resizedFrame(const Rect& pip, double deltaY, PipAspect aspect, const std::optional<Rect>& workArea) {
     const double height = pip.height - deltaY;
-    const Size size = aspect.constrain({height * aspect.widthOverHeight(), height});
-    return {pip.x, pip.y + pip.height - size.height, size.width, size.height};
+    Size size = aspect.constrain({height * aspect.widthOverHeight(), height});
+    const double top = pip.maxY();
+    if (!workArea) return {pip.x, top - size.height, size.width, size.height};
+    // The room for the player: the area less the bars beside and below it,
+    // widened to where the player already reaches.
+    const Rect bars = PipLayout::footprint(pip);
+    const double left = std::min(workArea->minX() + (pip.minX() - bars.minX()), pip.minX());
+    const double right = std::max(workArea->maxX() - (bars.maxX() - pip.maxX()), pip.maxX());
+    const double bottom = std::min(workArea->minY() + (pip.minY() - bars.minY()), pip.minY());
+    const double highest = std::max(workArea->maxY(), top);
+    const double ratio = aspect.widthOverHeight();
+    if (size.width > right - left || size.height > highest - bottom) {
+        // The largest on the ratio that the room holds; never less than the player was.
+        const double width = std::max(std::min(right - left, (highest - bottom) * ratio), pip.width);
+        size = {width, width / ratio};
+    }
+    return {std::min(pip.x, right - size.width), std::max(top - size.height, bottom), size.width, size.height};
 }
 
 Rect gripFrame(Size bounds, Size grip, double playerWidth, PipChatDock::Side side) {

@@ -19,8 +19,12 @@ inline constexpr double glyphPointSize = 12;
 Rect bottomBarFrame(const Rect& pip, const std::optional<Rect>& chat, PipChatDock::Side side);
 
 // The player after a vertical drag of the bar (negative is down): on the
-// aspect's ratio, at least the least width, top-left corner kept.
-Rect resizedFrame(const Rect& pip, double deltaY, PipAspect aspect);
+// aspect's ratio, at least the least width, top-left corner kept. Within a
+// `workArea` (the screen's, y up) it grows, with its bars, no further than
+// the area's edges, or than where it already was past them: where the kept
+// corner would push it out it grows toward the free side (left, up), and
+// where neither side has room it stops at the edge.
+Rect resizedFrame(const Rect& pip, double deltaY, PipAspect aspect, const std::optional<Rect>& workArea = std::nullopt);
 
 // The grip centred under the player's part of a strip of `bounds` (the
 // chat column's part excluded): a `playerWidth` of 0 or less, or wider than

@@ -16,10 +16,14 @@ constexpr double labelLineHeight = 1.15;
 
 }  // namespace
 
-PipVolumeOsd::LabelStyle PipVolumeOsd::labelStyle(Size bounds, int characters) {
+PipVolumeOsd::LabelStyle PipVolumeOsd::labelStyle(Size bounds, int characters, double drawnWidthPerPoint) {
     double points = PipVolume::osdFontPoints(bounds);
     if (characters > widestFullSizeCharacters)
         points = std::max(points * widestFullSizeCharacters / characters, smallestLabelPoints);
+    if (drawnWidthPerPoint > 0) {
+        const double room = bounds.width - 2 * PipVolume::muteBadgeInset;
+        points = std::max(std::min(points, room / drawnWidthPerPoint), smallestLabelPoints);
+    }
     const double height = std::min(points * labelLineHeight, bounds.height);
     return {points, Rect{0, (bounds.height - height) * 0.5, bounds.width, height}};
 }

@@ -14,9 +14,9 @@ namespace telvane {
 class PipVolumeOsd {
 public:
     struct View {
-        bool shown = false;       // the display is on screen (visible, maybe fading)
-        double alpha = 0;         // where its opacity is going
-        double fadeSeconds = 0;   // how long the fade there takes
+        bool shown = false;      // the display is on screen (visible, maybe fading)
+        double alpha = 0;        // where its opacity is going
+        double fadeSeconds = 0;  // how long the fade there takes
         std::string text;
         bool muteBadgeShown = false;
 
@@ -25,12 +25,15 @@ public:
 
     // The label's font size and frame for a display of `bounds` (y down,
     // full width, centred vertically) showing `characters` characters.
+    // With `drawnWidthPerPoint`, the text's drawn width at a size of one
+    // point, the size also keeps the whole text within the display, 12
+    // points in from either side.
     struct LabelStyle {
         double fontPoints = 0;
         Rect frame;
         bool operator==(const LabelStyle&) const = default;
     };
-    static LabelStyle labelStyle(Size bounds, int characters);
+    static LabelStyle labelStyle(Size bounds, int characters, double drawnWidthPerPoint = 0);
 
     explicit PipVolumeOsd(PipScheduler& scheduler) : scheduler_(scheduler) {}
 

@@ -13,28 +13,8 @@
 #include "TelvaneUI/Chat/ChatWindow.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
-#include "TelvaneUI/Support/Screens.h"
 
 namespace telvane {
-
-namespace {
-
-// The screen a frame overlaps most; the first when it overlaps none.
-std::optional<Rect> screenOverlappingMost(const Rect& frame, const std::vector<Rect>& screens) {
-    std::optional<Rect> best;
-    double bestArea = -1;
-    for (const Rect& screen : screens) {
-        const Overlap overlap = signedOverlap(frame, screen);
-        const double area = overlap.width > 0 && overlap.height > 0 ? overlap.area() : 0;
-        if (area > bestArea) {
-            best = screen;
-            bestArea = area;
-        }
-    }
-    return best;
-}
-
-}  // namespace
 
 PipChatDrawerController::ChatFactory PipSession::chatFactory() {
     if (shared_.makeChat) return shared_.makeChat;
@@ -61,16 +41,7 @@ bool PipSession::ChatHost::resizeDragUnderway() const {
     return session.children_ && session.children_->resizeDragUnderway();
 }
 
-Rect PipSession::ChatHost::visibleScreenFrame() const {
-    std::vector<Rect> screens;
-    if (session.screensProvider) {
-        screens = session.screensProvider();
-    } else {
-        for (const auto& display : Screens::currentScreens()) screens.push_back(display.visible);
-    }
-    const Rect frame = playerFrame().value_or(Rect{});
-    return screenOverlappingMost(frame, screens).value_or(frame);
-}
+Rect PipSession::ChatHost::visibleScreenFrame() const { return session.visibleScreenFrame(); }
 
 void PipSession::ChatHost::moveResizeBar(const std::optional<Rect>& chat, PipChatDock::Side side,
                                          PipChatSlide::Direction direction) {

@@ -32,6 +32,7 @@ void PipSession::buildChildWindows() {
                 },
             .chatFrame = [self] { return self ? self->chatFrameForResizeBar() : std::nullopt; },
             .chatPanels = [self] { return self ? self->chatPanels() : std::vector<QWidget*>{}; },
+            .workArea = [self] { return self ? std::optional(self->visibleScreenFrame()) : std::nullopt; },
         });
     window_->onGeometryChanged = [self] {
         if (self) self->relayout(true);
@@ -63,17 +64,37 @@ void PipSession::relayout(bool settle) {
     refreshShelf();
 }
 
+std::vector<Rect> PipSession::screenVisibleFrames() const {
+    if (screensProvider) return screensProvider();
+    std::vector<Rect> screens;
+    for (const auto& display : Screens::currentScreens()) screens.push_back(display.visible);
+    return screens;
+}
+
+std::optional<Rect> PipSession::screenOf(const Rect& frame) const {
+    std::optional<Rect> best;
+    double bestArea = -1;
+    for (const Rect& screen : screenVisibleFrames()) {
+        const Overlap overlap = signedOverlap(frame, screen);
+        const double area = overlap.width > 0 && overlap.height > 0 ? overlap.area() : 0;
+        if (area > bestArea) {
+            best = screen;
+            bestArea = area;
+        }
+    }
+    return best;
+}
+
+Rect PipSession::visibleScreenFrame() const {
+    const Rect frame = window_ ? window_->frame() : Rect{};
+    return screenOf(frame).value_or(frame);
+}
+
 bool PipSession::rescueOffScreen() {
     // A filled screen that went away ends full screen, which rescues the window it gives back.
     if (!window_ || torn() || !fullScreen_.windowed()) return false;
-    std::vector<Rect> screens;
-    if (screensProvider) {
-        screens = screensProvider();
-    } else {
-        for (const auto& display : Screens::currentScreens()) screens.push_back(display.visible);
-    }
     const Rect frame = window_->frame();
-    const Rect target = PipLayout::clampOntoScreen(frame, screens, std::nullopt);
+    const Rect target = PipLayout::clampOntoScreen(frame, screenVisibleFrames(), std::nullopt);
     if (target == frame) return false;
     TelLog::player().info("PiP rescued from off-screen after a display change");
     window_->setFrame(target);

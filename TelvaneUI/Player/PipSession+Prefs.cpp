@@ -88,16 +88,16 @@ void PipSession::buildVolumeOsd() {
     osd_.showMuteBadge(report_.volume <= 0);
 }
 
-void PipSession::applyRememberedFrame() {
+void PipSession::applyRememberedFrame(const std::vector<Rect>& keepClear) {
     if (!window_ || !setup_.remembered || !setup_.remembered->frame) return;
     const PipRect& f = *setup_.remembered->frame;
     const Size size = setup_.aspect.constrain(Size{f.width, f.height});
-    std::vector<Rect> screens;
-    for (const auto& display : Screens::currentScreens()) screens.push_back(display.visible);
     const Rect preferred = DisplayPlacement::preferredVisibleFrame(setup_.screenPreference, Screens::currentScreens(),
                                                                    Screens::pointerLocation());
-    const Rect frame = PipLayout::clampOntoScreen(Rect{f.x, f.y, size.width, size.height}, screens, preferred);
-    window_->setFrame(frame);
+    const Rect frame =
+        PipLayout::clampOntoScreen(Rect{f.x, f.y, size.width, size.height}, screenVisibleFrames(), preferred);
+    // Where the channel was watched last may lie under the toast it was opened from.
+    window_->setFrame(PipLayout::clearOf(frame, screenOf(frame).value_or(preferred), keepClear));
 }
 
 }  // namespace telvane

@@ -67,9 +67,9 @@ void PipSession::show(const ChannelStatus& status) {
     state_.setStatus(status);
     if (!loaded_) start(status);
     if (!window_) return;
-    window_->place(setup_.stackIndex, setup_.corner, setup_.screenPreference,
-                   shared_.keepClear ? shared_.keepClear() : std::vector<Rect>{});
-    applyRememberedFrame();
+    const std::vector<Rect> keepClear = shared_.keepClear ? shared_.keepClear() : std::vector<Rect>{};
+    window_->place(setup_.stackIndex, setup_.corner, setup_.screenPreference, keepClear);
+    applyRememberedFrame(keepClear);
     if (shared_.showsWindows) {
         window_->show();
         window_->raise();
@@ -91,6 +91,8 @@ void PipSession::revealVideo(PipOpenTrace::RevealRoute) {
     rendererReloads_ = 0;
     endCoversAtReveal();
     if (window_) window_->cover().fadeTo(0.0, PipOpen::fadeSeconds, PipOpen::revealControlPoints);
+    // Shown from the start, the chrome goes as it does once the pointer has passed.
+    if (children_ && children_->chromeShown()) children_->hover().windowShown();
     refreshStreamPicker();
     emit revealedVideo();
     applyChatPlugin();

@@ -209,6 +209,13 @@ public:
     // Moves a window left off every screen back onto one; false when it was
     // reachable or has no window.
     bool rescueOffScreen();
+    // The visible frames of the screens, from the provider when set.
+    std::vector<Rect> screenVisibleFrames() const;
+    // The visible frame of the screen a frame overlaps most (the first when
+    // it overlaps none); none without screens.
+    std::optional<Rect> screenOf(const Rect& frame) const;
+    // The work area of the window's screen.
+    Rect visibleScreenFrame() const;
 
     // +Local: a saved copy played instead of the site.
     bool isLocal() const { return state_.local().has_value(); }
@@ -280,7 +287,8 @@ private:
     // +Prefs
     PipPrefsSaver::Window prefsWindow() const;
     void buildVolumeOsd();
-    void applyRememberedFrame();
+    // Where the channel's window was last, kept clear of `keepClear` (the toasts shown).
+    void applyRememberedFrame(const std::vector<Rect>& keepClear);
     // +Chrome
     void buildChrome();
     void layoutChrome();

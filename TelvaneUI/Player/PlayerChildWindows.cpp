@@ -204,16 +204,18 @@ void PlayerChildWindows::showAudioOnlyOverlay() {
 void PlayerChildWindows::resizeDragBegan() {
     if (needs_.pinned && needs_.pinned()) return;
     resizeAnchor_ = window_ ? playerFrame() : Rect{};
+    resizeWorkArea_ = needs_.workArea ? needs_.workArea() : std::nullopt;
 }
 
 void PlayerChildWindows::resizeDragChanged(double offset) {
     if ((needs_.pinned && needs_.pinned()) || !window_ || !resizeAnchor_ || !(resizeAnchor_->width > 0)) return;
-    const Rect frame = PipResizeBar::resizedFrame(*resizeAnchor_, offset, aspect_);
+    const Rect frame = PipResizeBar::resizedFrame(*resizeAnchor_, offset, aspect_, resizeWorkArea_);
     window_->setGeometry(Screens::toQt(Screens::space(), frame));
 }
 
 void PlayerChildWindows::resizeDragEnded() {
     resizeAnchor_.reset();
+    resizeWorkArea_.reset();
     relayout(true);
     if (needs_.resizeEnded) needs_.resizeEnded();
 }

@@ -29,7 +29,8 @@ class WindowDragHostingView;
 // What lies around a player's video, for its session: the child windows
 // (laid out again after every move or resize, given the pin policy, torn
 // down with the window), the resize bar and its drag, which keeps the
-// window's top edge and its aspect, and the chrome that shows while the
+// window's aspect and its top-left corner where its screen's work area has
+// room (else grows toward the free side), and the chrome that shows while the
 // pointer is over the window and fades 0.3 s after it leaves. The rules are
 // the core's (PipResizeBar, PipWindowPolicy, PipChromeHover); this applies them.
 class PlayerChildWindows final : public QObject, private PipChromeHover::Host {
@@ -46,6 +47,8 @@ public:
         std::function<std::optional<Rect>()> chatFrame;
         // The chat's windows, which take the player's level too.
         std::function<std::vector<QWidget*>()> chatPanels;
+        // The work area of the window's screen, which a resize keeps it in; none: no bound.
+        std::function<std::optional<Rect>()> workArea;
     };
 
     // What the overlays over the picture ask of the session.
@@ -132,6 +135,7 @@ private:
     std::unique_ptr<PipAudioOnlyOverlay> audioOnly_;
     QPointer<WindowDragHostingView> dragHost_;
     std::optional<Rect> resizeAnchor_;
+    std::optional<Rect> resizeWorkArea_;
     PipChatDock::Side chatSide_ = PipChatDock::Side::right;
     std::vector<ChromeView> chromeViews_;
     QPointer<QObject> chromeFade_;

@@ -1,5 +1,6 @@
 #include "TelvaneUI/Player/PlayerChrome.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int side = static_cast<int>(PipChromeBar::buttonSide);
 constexpr int iconPoints = 14;
-// A squeezed handle or title keeps room for a letter and its ellipsis.
-constexpr int squeezedTextWidth = 24;
 
 int points(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -32,6 +31,19 @@ QFont barFont(QFont::Weight weight) {
     font.setWeight(weight);
     return font;
 }
+
+QFont::Weight weightOf(PipAudienceFormat::BarText style) {
+    switch (style) {
+        case PipAudienceFormat::BarText::pip: return QFont::Black;
+        case PipAudienceFormat::BarText::title: return QFont::DemiBold;
+        case PipAudienceFormat::BarText::handle:
+        case PipAudienceFormat::BarText::audience: break;
+    }
+    return QFont::Medium;
+}
+
+// The gap between the audience's symbol and its text.
+constexpr int symbolGap = 3;
 
 // A vertical hairline in its 2 × 16 frame with 8 points either side.
 class ChromeRule final : public QWidget {
@@ -52,10 +64,19 @@ private:
     InsetHairline::Inks inks_;
 };
 
+// The drawn width of a text in a font, as the bar's fit and its labels count it.
+int drawnWidth(const QString& text, const QFont& font) {
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
 // One line of text cut at its end with an ellipsis by the room the row gives it.
 class ChromeText final : public QLabel {
 public:
     using QLabel::QLabel;
+
+    // Its whole text's drawn width: what the fit counted.
+    QSize sizeHint() const override { return {drawnWidth(text(), font()), QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -138,7 +159,6 @@ void PlayerChrome::setButtonFace(QToolButton* b, const PipChromeFace::ButtonFace
 QWidget* PlayerChrome::makeRule() { return new ChromeRule(palette_, this); }
 
 void PlayerChrome::rebuild() {
-    face_ = PipChromeFace::of(state_, names_, barWidth_);
     while (QLayoutItem* item = row_->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             // Later: a click on one of them may be what asked for the redraw.
@@ -150,7 +170,6 @@ void PlayerChrome::rebuild() {
         delete item;
     }
     buttons_.clear();
-    setToolTip(toQString(face_.barHelp));
 
     auto* grip = new QLabel(this);
     const QColor gripInk = palette_.theme == ColorTheme::paper
@@ -158,6 +177,28 @@ void PlayerChrome::rebuild() {
                                : QColor::fromRgbF(1, 1, 1, static_cast<float>(PipChromeFace::gripOpacity));
     grip->setPixmap(
         SymbolIcons::pixmap(PipChromeFace::gripSymbol, points(PipChromeBar::titleSize), gripInk, devicePixelRatioF()));
+    const auto label = [this](const std::string& text, PipAudienceFormat::BarText style, const RGBAColor& ink,
+                              const char* name) {
+        auto* l = new ChromeText(toQString(text), this);
+        l->setObjectName(QString::fromUtf8(name));
+        l->setFont(barFont(weightOf(style)));
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, qcolor(ink));
+        l->setPalette(p);
+        return l;
+    };
+    QLabel* pip = label("PiP", PipAudienceFormat::BarText::pip, palette_.live, "player.chrome.pip");
+
+    // The fit works from what this bar draws: its fonts, its grip, its set sizes.
+    PipAudienceFormat::Measure measure;
+    measure.text = [](std::string_view text, PipAudienceFormat::BarText style) {
+        return static_cast<double>(drawnWidth(toQString(text), barFont(weightOf(style))));
+    };
+    measure.glyphs = grip->sizeHint().width() + pip->sizeHint().width();
+    measure.symbol = points(PipChromeBar::titleSize) + symbolGap;
+    face_ = PipChromeFace::of(state_, names_, barWidth_, measure);
+    setToolTip(toQString(face_.barHelp));
+
     row_->addWidget(grip);
     if (face_.streamPicker) {
         row_->addWidget(makeRule());
@@ -166,40 +207,30 @@ void PlayerChrome::rebuild() {
         row_->addWidget(picker);
     }
     row_->addWidget(makeRule());
-    const auto label = [this](const std::string& text, QFont::Weight weight, const RGBAColor& ink, const char* name) {
-        auto* l = new ChromeText(toQString(text), this);
-        l->setObjectName(QString::fromUtf8(name));
-        l->setFont(barFont(weight));
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, qcolor(ink));
-        l->setPalette(p);
-        return l;
-    };
-    row_->addWidget(label("PiP", QFont::Black, palette_.live, "player.chrome.pip"));
+    row_->addWidget(pip);
     row_->addWidget(makeRule());
-    QLabel* handle = label(face_.handle, QFont::Medium, palette_.textChrome, "player.chrome.handle");
-    // The handle and the title give way first, down to their ellipsis.
-    handle->setMinimumWidth(std::min(handle->sizeHint().width(), squeezedTextWidth));
+    // The handle and the title keep the room the fit left them; below it they end in an ellipsis.
+    QLabel* handle =
+        label(face_.handle, PipAudienceFormat::BarText::handle, palette_.textChrome, "player.chrome.handle");
+    handle->setMinimumWidth(static_cast<int>(std::floor(face_.handleRoom)));
     row_->addWidget(handle);
     row_->addWidget(makeRule());
-    QLabel* title = label(face_.title, QFont::DemiBold, palette_.textPrimary, "player.chrome.title");
-    title->setMinimumWidth(std::min(title->sizeHint().width(), squeezedTextWidth));
+    QLabel* title = label(face_.title, PipAudienceFormat::BarText::title, palette_.textPrimary, "player.chrome.title");
+    title->setMinimumWidth(static_cast<int>(std::floor(face_.titleRoom)));
     row_->addWidget(title);
     if (face_.audience) {
         row_->addWidget(makeRule());
-        std::string text = face_.audience->text;
-        QLabel* audience = label(text, QFont::Medium, palette_.textChrome, "player.chrome.audience");
+        QLabel* audience = label(face_.audience->text, PipAudienceFormat::BarText::audience, palette_.textChrome,
+                                 "player.chrome.audience");
         if (face_.audience->symbol) {
-            audience->setText(QString());
             auto* box = new QWidget(this);
             auto* inner = new QHBoxLayout(box);
             inner->setContentsMargins(0, 0, 0, 0);
-            inner->setSpacing(3);
+            inner->setSpacing(symbolGap);
             auto* symbol = new QLabel(box);
             symbol->setPixmap(SymbolIcons::pixmap(*face_.audience->symbol, points(PipChromeBar::titleSize),
                                                   qcolor(palette_.textChrome), devicePixelRatioF()));
             inner->addWidget(symbol);
-            audience->setText(toQString(text));
             audience->setParent(box);
             inner->addWidget(audience);
             box->setToolTip(toQString(face_.audienceHelp));
@@ -232,9 +263,6 @@ void PlayerChrome::rebuild() {
         buttons_[slot.button] = b;
         row_->addWidget(b);
     }
-    // The title gives way before the handle: what the row can spare keeps the handle whole.
-    const int spare = width() - row_->minimumSize().width();
-    if (spare > 0) handle->setMinimumWidth(std::min(handle->sizeHint().width(), handle->minimumWidth() + spare));
     update();
 }
 

@@ -1,11 +1,13 @@
 #include "TelvaneUI/Player/VolumeOsdView.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPropertyAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 #include "TelvaneCore/Player/PipChromeBar.h"
@@ -87,11 +89,15 @@ void VolumeOsdView::layOut() {
     const QWidget* window = parentWidget();
     setGeometry(window->rect());
     const Size bounds{static_cast<double>(width()), static_cast<double>(height())};
-    const auto style = PipVolumeOsd::labelStyle(bounds, characters_);
+    // Sized in pixels, the points of the window's frame, from what the font draws.
     QFont font = label_->font();
-    font.setPointSizeF(style.fontPoints);
     font.setWeight(QFont::Black);
     font.setStyleHint(QFont::Monospace);
+    constexpr int measuredAt = 100;
+    font.setPixelSize(measuredAt);
+    const double perPoint = QFontMetricsF(font).horizontalAdvance(label_->text()) / measuredAt;
+    const auto style = PipVolumeOsd::labelStyle(bounds, characters_, perPoint);
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(style.fontPoints))));
     label_->setFont(font);
     label_->setGeometry(qtRect(style.frame));
     // The badge's frame is written y up; flip it into the window.

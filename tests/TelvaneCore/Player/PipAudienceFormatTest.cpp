@@ -1,11 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "TelvaneCore/Player/PipAudienceFormat.h"
 #include "TelvaneCore/Player/PipChromeBar.h"
+#include "TelvaneCore/Support/Text.h"
 
 using namespace telvane;
+
+// A fit as a failure's message reads it.
+namespace telvane::PipAudienceFormat {
+inline void PrintTo(const Fit& f, std::ostream* out) {
+    *out << (f.label ? "\"" + f.label->text + "\"" + (f.label->symbol ? " with " + *f.label->symbol : "") : "no label")
+         << (f.showsRightRules ? ", rules" : ", no rules") << ", handle " << f.handleRoom << ", title " << f.titleRoom;
+}
+}  // namespace telvane::PipAudienceFormat
 // The directives below stay within this file when its folder compiles as one unit.
 namespace pip_audience_format_test {
 using namespace telvane::PipAudienceFormat;
@@ -87,6 +97,72 @@ TEST(PipAudienceFormat, FitPicksTheLongestThatFits) {
     EXPECT_TRUE(fit(PipAudience{}, ruled + 100, false, false).showsRightRules);
     EXPECT_FALSE(fit(PipAudience{}, ruled + 99, false, false).showsRightRules);
     EXPECT_EQ(fit(PipAudience{}, 1000, false, false).label, std::nullopt);
+}
+
+// Fonts of 7 points a character, a grip and "PiP" of 40 together, a symbol of 14.
+Measure sevenPerCharacter() {
+    return {[](std::string_view text, BarText) { return 7.0 * static_cast<double>(text::graphemeCount(text)); }, 40,
+            14};
+}
+
+TEST(PipAudienceFormat, TheDrawnFitGivesTheTitleItsShare) {
+    const PipAudience audience{12345, "1.2M", 678};
+    const std::string handle = "@alphachannel";                           // 91
+    const std::string longTitle = "Morning show — live from the studio";  // 245
+    const PipAudienceLabel compactLabel{"12.3K \u00B7 1.2M", std::nullopt};
+    const PipAudienceLabel fullLabel{"12,345 watching \u00B7 678 likes \u00B7 1.2M subscribers", std::nullopt};
+    // Without seen or picker: paddings 24, glyphs 40, spacer 8, three rules and five buttons = 236; two more rules 36.
+    struct Case {
+        const char* name;
+        double bar;
+        std::string title;
+        Fit expected;
+    };
+    const Case cases[] = {
+        {"772: the long forms would leave the title less than they take; the compact one and the rules fit",
+         772,
+         longTitle,
+         {compactLabel, true, 91, 772 - 236 - 102 - 36 - 91}},
+        {"560: the compact form, the title cut but keeping as much as the label, the handle whole within half",
+         560,
+         longTitle,
+         {compactLabel, false, 91, 560 - 236 - 102 - 91}},
+        {"400: no audience: even the single one would leave the title less; handle and title halve the room",
+         400,
+         longTitle,
+         {std::nullopt, false, (400 - 236) / 2.0, (400 - 236) / 2.0}},
+        {"a short title leaves the room to the whole audience",
+         772,
+         "Live",
+         {fullLabel, true, 91, 772 - 236 - 340 - 36 - 91}},
+        {"narrower still: half each", 300, longTitle, {std::nullopt, false, 32, 32}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fit(audience, c.bar, false, false, handle, c.title, sevenPerCharacter()), c.expected) << c.name;
+    }
+}
+
+// From the default player's width up.
+TEST(PipAudienceFormat, TheDrawnFitNeverGivesAwayMoreThanTheBarHas) {
+    const Measure measure = sevenPerCharacter();
+    const std::string handle = "@a-rather-long-channel-handle";
+    const std::string title = "A very long stream title that cannot possibly fit in the bar at any width";
+    for (const PipAudience& audience :
+         {PipAudience{}, PipAudience{12345, "1.2M", 678}, PipAudience{7, std::nullopt, 1}}) {
+        for (const bool seen : {false, true}) {
+            for (double bar = 400; bar <= 1400; bar += 7) {
+                const Fit f = fit(audience, bar, seen, seen, handle, title, measure);
+                const double fixed = PipChromeBar::fixedWidth(seen, seen, f.showsRightRules, measure.glyphs);
+                const double label = f.label ? measure.text(f.label->text, BarText::audience) +
+                                                   (f.label->symbol ? measure.symbol : 0) + PipChromeBar::ruleSpan
+                                             : 0;
+                EXPECT_LE(fixed + label + f.handleRoom + f.titleRoom, bar + 1e-9) << bar;
+                if (f.label) {
+                    EXPECT_GE(f.titleRoom, std::min(7.0 * 73, label - PipChromeBar::ruleSpan)) << "the title's share";
+                }
+            }
+        }
+    }
 }
 
 }  // namespace pip_audience_format_test

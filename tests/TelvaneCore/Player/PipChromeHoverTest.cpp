@@ -42,6 +42,27 @@ TEST(PipChromeHover, FadesOutThreeTenthsOfASecondAfterThePointerLeaves) {
     EXPECT_FALSE(rig.hover.lingering());
 }
 
+TEST(PipChromeHover, ANewWindowsChromeGoesWithoutAHover) {
+    struct Case {
+        const char* name;
+        bool pointerOver;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"pointer elsewhere: hidden after the linger", false, {"hide", "page leave"}},
+        {"pointer over the window: kept", true, {"show", "page hover"}},
+    };
+    for (const auto& c : cases) {
+        ChromeRig rig;
+        if (c.pointerOver) rig.hover.pointerEntered();
+        rig.hover.windowShown();
+        rig.clock.advance(0.29);
+        EXPECT_EQ(rig.host.lines.size(), c.pointerOver ? 2U : 0U) << c.name;
+        rig.clock.advance(16);
+        EXPECT_EQ(rig.host.lines, c.expected) << c.name;
+    }
+}
+
 TEST(PipChromeHover, ThePointerBackWithinTheLingerKeepsTheChrome) {
     ChromeRig rig;
     rig.hover.pointerEntered();
@@ -105,8 +126,7 @@ TEST(PipChromeViews, WhichViewsShowWithTheChrome) {
         PipChromeViews expected;
     };
     const Case cases[] = {
-        {"hidden", {.shown = false, .pageCount = 3, .likeHidden = false, .chipHasFrame = true, .chipWanted = true},
-         {}},
+        {"hidden", {.shown = false, .pageCount = 3, .likeHidden = false, .chipHasFrame = true, .chipWanted = true}, {}},
         {"shown, one stream", {.shown = true, .pageCount = 1}, {.bar = true}},
         {"shown, three streams", {.shown = true, .pageCount = 3}, {.bar = true, .arrows = true}},
         {"failure card hides the arrows", {.shown = true, .failure = true, .pageCount = 3}, {.bar = true}},

@@ -43,6 +43,51 @@ TEST(PipResizeBar, ResizedFrameKeepsTopLeft) {
     EXPECT_EQ(shrunk, (Rect{100, 425 - 157.5, 280, 157.5}));
 }
 
+// A screen of 1280 by 800 less a 30-point panel along its bottom.
+TEST(PipResizeBar, AResizeStaysInTheWorkArea) {
+    const Rect work{0, 30, 1280, 770};
+    const double r = 16.0 / 9.0;
+    struct Case {
+        std::string name;
+        Rect pip;
+        double deltaY;
+        Rect expected;
+        PipAspect aspect = PipAspect::widescreen;
+    };
+    const Case cases[] = {
+        {"room to grow: top-left kept", {100, 400, 400, 225}, -50, {100, 350, 275 * r, 275}},
+        {"in the top-right corner: grows to the left, its bar's reach inside",
+         {860, 555, 400, 225},
+         -200,
+         {1280 - 16 - 425 * r, 355, 425 * r, 425}},
+        {"in the bottom-left corner: grows upward, its resize bar above the panel",
+         {20, 66, 400, 225},
+         -100,
+         {20, 30 + 16, 325 * r, 325}},
+        {"past both sides' room: stops at the edges",
+         {860, 555, 400, 225},
+         -2000,
+         {16, 780 - 1248 / r, 1248, 1248 / r}},
+        {"a vertical one taller than the area holds: stops at the top and the bottom",
+         {100, 200, 280, 280 * r},
+         -2000,
+         {100, 46, (800 - 46) / r, 800 - 46},
+         PipAspect::vertical},
+        {"already hanging past the right edge: grows no further past it",
+         {1000, 300, 400, 225},
+         -50,
+         {1400 - 275 * r, 250, 275 * r, 275}},
+        {"shrinking keeps the top-left corner", {860, 555, 400, 225}, 100, {860, 780 - 157.5, 280, 157.5}},
+    };
+    for (const auto& c : cases) {
+        const Rect got = PipResizeBar::resizedFrame(c.pip, c.deltaY, c.aspect, work);
+        EXPECT_NEAR(got.x, c.expected.x, 1e-9) << c.name;
+        EXPECT_NEAR(got.y, c.expected.y, 1e-9) << c.name;
+        EXPECT_NEAR(got.width, c.expected.width, 1e-9) << c.name;
+        EXPECT_NEAR(got.height, c.expected.height, 1e-9) << c.name;
+    }
+}
+
 TEST(PipBarChamfer, CutLengths) {
     EXPECT_EQ(PipBarChamfer::inset(16), 15.999999999999998);
     const auto small = PipBarChamfer::face(20, 16, PipBarChamfer::Front::bottom, Side::right);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FakeScheduler.h"
 #include "GeometryPrinters.h"
 
@@ -90,7 +92,11 @@ TEST(PipVolumeOsd, LabelSizes) {
         {"a typical window", {480, 270}, 3, 148.5, {0, (270 - 148.5 * 1.15) / 2, 480, 148.5 * 1.15}},
         {"narrow: the width decides", {256, 144}, 4, 79.2, {0, (144 - 79.2 * 1.15) / 2, 256, 79.2 * 1.15}},
         {"short: at least 72 unless too narrow", {400, 100}, 2, 72, {0, (100 - 72 * 1.15) / 2, 400, 72 * 1.15}},
-        {"five characters shrink by four fifths", {480, 270}, 5, 118.8, {0, (270 - 118.8 * 1.15) / 2, 480, 118.8 * 1.15}},
+        {"five characters shrink by four fifths",
+         {480, 270},
+         5,
+         118.8,
+         {0, (270 - 118.8 * 1.15) / 2, 480, 118.8 * 1.15}},
         {"never below 11", {40, 20}, 40, 11, {0, (20 - 11 * 1.15) / 2, 40, 11 * 1.15}},
         {"the label never outgrows a flat display", {480, 60}, 3, 72, {0, 0, 480, 60}},
     };
@@ -101,6 +107,26 @@ TEST(PipVolumeOsd, LabelSizes) {
         EXPECT_NEAR(style.frame.y, c.frame.y, 1e-9) << c.name;
         EXPECT_NEAR(style.frame.width, c.frame.width, 1e-9) << c.name;
         EXPECT_NEAR(style.frame.height, c.frame.height, 1e-9) << c.name;
+    }
+}
+
+TEST(PipVolumeOsd, TheDrawnWidthKeepsTheLabelWhole) {
+    struct Case {
+        const char* name;
+        Size bounds;
+        double perPoint;
+        double points;
+    };
+    const Case cases[] = {
+        // 400 × 225: 123.75 by the window's size.
+        {"a narrow font keeps the size the window gives", {400, 225}, 2.5, 123.75},
+        {"a wide one shrinks to the width less 12 each side", {400, 225}, 3.6, 376 / 3.6},
+        {"never below 11", {60, 40}, 3.6, 11},
+    };
+    for (const auto& c : cases) {
+        const auto style = PipVolumeOsd::labelStyle(c.bounds, 4, c.perPoint);
+        EXPECT_NEAR(style.fontPoints, c.points, 1e-9) << c.name;
+        EXPECT_NEAR(style.frame.height, std::min(c.points * 1.15, c.bounds.height), 1e-9) << c.name;
     }
 }
 

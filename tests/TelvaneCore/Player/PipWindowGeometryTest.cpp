@@ -143,6 +143,41 @@ TEST(PipLayout, ANewWindowOpensClearOfToasts) {
     }
 }
 
+TEST(PipLayout, AFrameOfItsOwnMovesTheLeastWayOffAToast) {
+    struct Case {
+        std::string name;
+        Rect screen;
+        Rect frame;
+        std::vector<Rect> toasts;
+        Rect expected;
+    };
+    const Rect small{0, 0, 800, 420};
+    const Case cases[] = {
+        {"nothing over it: where it was", mainScreen, {1020, 20, 400, 225}, {}, {1020, 20, 400, 225}},
+        {"a toast elsewhere: where it was",
+         mainScreen,
+         {1020, 20, 400, 225},
+         {toastIn(mainScreen, ScreenCorner::topLeft)},
+         {1020, 20, 400, 225}},
+        {"under a bottom-right toast: up past it, its resize bar too",
+         mainScreen,
+         {1020, 20, 400, 225},
+         {toastIn(mainScreen, ScreenCorner::bottomRight)},
+         {1020, 184 + 12 + 16, 400, 225}},
+        {"touching a top-right toast's side: aside, the shorter way",
+         mainScreen,
+         {600, 600, 400, 225},
+         {toastIn(mainScreen, ScreenCorner::topRight)},
+         {996 - 12 - 16 - 400, 600, 400, 225}},
+        {"no way clear within the screen: the place covered least",
+         small,
+         {380, 175, 400, 225},
+         {toastIn(small, ScreenCorner::topRight)},
+         {380, 0, 400, 225}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PipLayout::clearOf(c.frame, c.screen, c.toasts), c.expected) << c.name;
+}
+
 TEST(PipLayout, Reachability) {
     struct Case {
         std::string name;

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "PlayerRig.h"
-#include "TelvaneUI/Support/Pictures.h"
 #include "TelvaneCore/Player/PipResizeBar.h"
-#include "TelvaneUI/Windows/ChildWindowPanel.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ResizeHandleBar.h"
 #include "TelvaneUI/Player/ResizeHandleBarView.h"
+#include "TelvaneUI/Support/Pictures.h"
 #include "TelvaneUI/Support/Screens.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 
 namespace telvane::test {
 namespace {
@@ -170,6 +170,38 @@ TEST(PlayerChildWindows, TheResizeDragKeepsTheTopEdgeAndTheAspect) {
     EXPECT_EQ(window.geometry().width(), 480);
     children.resizeDragEnded();
     EXPECT_EQ(children.resizeBar()->panel()->geometry(), QRect(200, 420, 496, 16));
+}
+
+// Dragged down by its bar where the screen's work area has no room to the
+// right or below, the window grows to the left or upward instead, its bars
+// inside the area too; where it has room, it keeps its top-left corner.
+TEST(PlayerChildWindows, TheResizeBarsDragGrowsTheWindowWithinTheWorkArea) {
+    const QRect area(0, 0, 800, 560);  // Qt's coordinates, y down
+    struct Case {
+        const char* name;
+        QRect start;
+        int down;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"room to grow", {100, 100, 400, 225}, 100, {100, 100, 578, 325}},
+        {"at the right edge: grows to the left", {380, 20, 400, 225}, 100, {206, 20, 578, 325}},
+        {"at the bottom: grows upward", {100, 300, 400, 225}, 100, {100, 219, 578, 325}},
+    };
+    for (const auto& c : cases) {
+        SessionRig rig;
+        rig.session->screensProvider = [&] { return std::vector<Rect>{Screens::fromQt(Screens::space(), area)}; };
+        rig.open();
+        PlayerWindow& window = *rig.session->window();
+        window.setGeometry(c.start);
+        PlayerChildWindows& children = *rig.session->children();
+        children.relayout(false);
+        ASSERT_NE(children.resizeBar(), nullptr) << c.name;
+        dragBar(*children.resizeBar()->view(), {400, 410, 400 + c.down});
+        EXPECT_EQ(window.geometry(), c.expected) << c.name;
+        const QRect bar = children.resizeBar()->panel()->geometry();
+        EXPECT_TRUE(area.contains(bar)) << c.name << ": the bar at " << bar.x() << "," << bar.y();
+    }
 }
 
 TEST(PlayerChildWindows, APinnedWindowIsNotResized) {

@@ -16,7 +16,6 @@
 #include "TelvaneCore/Player/PipInputAdapter.h"
 #include "TelvaneCore/Player/PipVolume.h"
 #include "TelvaneCore/Support/TelLog.h"
-#include "TelvaneUI/Windows/ChildWindowPanel.h"
 #include "TelvaneUI/Player/FirstMouseWebView.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
@@ -25,6 +24,7 @@
 #include "TelvaneUI/Player/ResizeHandleBar.h"
 #include "TelvaneUI/Player/ResizeHandleBarView.h"
 #include "TelvaneUI/Player/SharePicker.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 
 namespace telvane::test {
 namespace {
@@ -127,6 +127,28 @@ TEST(PipSessionChrome, ThePointerShowsTheChromeAndTellsThePageAndItsLeavingFades
     rig.enter();
     rig.clock->advance(1);
     EXPECT_TRUE(rig.session->children()->chromeShown());
+}
+
+// Shown with the first picture, a new window's chrome goes after the linger
+// when the pointer is elsewhere, as it does once the pointer has passed; a
+// pointer over the window keeps it.
+TEST(PipSessionChrome, ANewWindowsChromeGoesAfterTheRevealWithoutAHover) {
+    for (const bool pointerOver : {false, true}) {
+        ChromeRig rig;
+        if (pointerOver) rig.enter();
+        rig.post(Json("playback:played:1"));
+        rig.post(Json("playback:settled:1"));
+        ASSERT_TRUE(rig.session->opening().revealed());
+        EXPECT_TRUE(rig.session->children()->chromeShown()) << "shown with the first picture";
+        rig.clock->advance(0.29);
+        EXPECT_TRUE(rig.session->children()->chromeShown()) << "still lingering";
+        rig.clock->advance(16);
+        EXPECT_EQ(rig.session->children()->chromeShown(), pointerOver) << "pointer over: " << pointerOver;
+        if (!pointerOver) {
+            EXPECT_TRUE(waitUntil([&] { return faded(rig.chrome()) && faded(rig.glyph()); }, 3000));
+            EXPECT_TRUE(rig.ran(QStringLiteral("setEmbedHover(false)")));
+        }
+    }
 }
 
 // Below 5 % opacity the bar and the glyph let the click through to the video.

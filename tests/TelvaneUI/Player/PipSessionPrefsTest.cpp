@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QWheelEvent>
 
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "../Support/Pictures.h"
 #include "PlayerRig.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
@@ -44,6 +49,32 @@ TEST(PipSessionPrefs, TheUsersVolumeEndsTheRampReachesThePageAndIsSavedOnce) {
     rig.clock->advance(0.01);
     ASSERT_EQ(rig.handedOn.size(), 1u);
     EXPECT_EQ(rig.handedOn[0].volume, 30);
+}
+
+// Scrolled up to full volume, a window of the default size and the least
+// one show the whole read-out: every character inside the label, which lies
+// inside the window.
+TEST(PipSessionPrefs, TheFullVolumeReadOutIsWholeAtTheDefaultAndTheLeastSize) {
+    for (const QSize size : {QSize(400, 225), QSize(280, 158)}) {
+        PrefsRig rig;
+        PlayerWindow& window = *rig.session->window();
+        window.show();
+        window.resize(size);
+        rig.session->setVolume(92);
+        rig.session->scrollVolume(1, false);
+        ASSERT_EQ(rig.session->reports().volume, 100);
+        QLabel* label = rig.osdView()->label();
+        ASSERT_EQ(label->text(), QStringLiteral("100%"));
+        const QFontMetricsF metrics(label->font());
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << size.width();
+        EXPECT_LE(metrics.height(), label->height() + 1) << size.width();
+        EXPECT_TRUE(window.rect().contains(label->geometry())) << size.width();
+        // Once faded in, as the user sees it.
+        auto* shown = qobject_cast<QGraphicsOpacityEffect*>(rig.osdView()->graphicsEffect());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(waitUntil([&] { return shown->opacity() == 1.0; }, 3000));
+        savePicture(fmt::format("player-volume-full-{}", size.width()), window.grab().toImage());
+    }
 }
 
 TEST(PipSessionPrefs, MutingShowsTheBadgeAndItsClickRestoresHalfVolume) {

@@ -2,11 +2,11 @@
 
 #include "PlayerEngineRig.h"
 #include "TelvaneUI/Player/BufferingOverlay.h"
-#include "TelvaneUI/Windows/ChildWindowPanel.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ResizeHandleBar.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
 
 namespace telvane::test {
 namespace {
@@ -20,13 +20,16 @@ TEST_F(PlayerChildWindowsEngine, ADragOfTheResizeBarKeepsTheAspectAndTheTopEdgeA
     PlayerWindow& window = *session.window();
     PlayerChildWindows& children = *session.children();
     ASSERT_NE(children.resizeBar(), nullptr) << "the first showing lays the bar out";
-    const QRect before = window.geometry();
     const auto barUnderPlayer = [&] {
         const QRect bar = children.resizeBar()->panel()->geometry();
         const QRect player = window.geometry();
         return bar.top() == player.bottom() + 1 && bar.left() == player.left() && bar.width() == player.width() + 16;
     };
     EXPECT_TRUE(barUnderPlayer());
+    // Out of the corner it opened in, so the screen has room to its right and below.
+    window.move(40, 40);
+    ASSERT_TRUE(waitUntil(barUnderPlayer, 2000));
+    const QRect before = window.geometry();
 
     // Dragged down 90 points: taller and wider on 16:9, the top edge where it was.
     children.resizeDragBegan();

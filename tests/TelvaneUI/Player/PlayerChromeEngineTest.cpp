@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QMouseEvent>
@@ -161,6 +162,9 @@ TEST_F(PlayerChromeEngine, PicturesOfAPlayingWindowWithItsChromeShownFadedAndSha
             auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
             return effect && effect->opacity() == opacity;
         };
+        // The pointer over the window, as when the user looks at its controls.
+        QEnterEvent enter(QPointF(20, 100), QPointF(20, 100), QPointF(20, 100));
+        QApplication::sendEvent(&window, &enter);
         ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }, 3000));
         QImage picture = window.grab().toImage();
         EXPECT_FALSE(isOneColour(picture));

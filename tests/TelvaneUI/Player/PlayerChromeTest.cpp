@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <fmt/format.h>
 
@@ -66,6 +70,81 @@ TEST(PlayerChrome, TheBarDragsItsWindowButNeverAboveTheScreensTop) {
         const QPoint start(100, 150);
         const QPoint got = WindowDragHostingView::dragTarget(start, origin, c.pointer, 100);
         EXPECT_EQ(got, c.expected) << c.name;
+    }
+}
+
+// What a label of the bar shows: its text, or the text cut with an ellipsis where its room ends.
+QString shownText(const QLabel& label) {
+    return label.fontMetrics().elidedText(label.text(), Qt::ElideRight, label.width());
+}
+
+// At the default width and wider, with long titles and audience texts: no
+// text the fit counted whole is cut, the title keeps the room the fit gave
+// it, and every button stays within the bar.
+TEST(PlayerChrome, TextsTheFitCountsWholeAreDrawnWhole) {
+    const std::string longTitle = "Building a tray app from scratch — day 12: packaging, the spare view and a crash";
+    struct Content {
+        const char* name;
+        std::string title;
+        PipAudience audience;
+        bool extras = false;
+    };
+    const Content contents[] = {
+        {"long", longTitle, PipAudience{1234567, "12.3M", 98765}},
+        {"short-title", "Live", PipAudience{1234567, "12.3M", 98765}},
+        {"subscribers", longTitle, PipAudience{std::nullopt, "12.3M", std::nullopt}},
+        {"extras", longTitle, PipAudience{48213, "987K", 1203}, true},
+    };
+    for (const auto& look : chromeLooks) {
+        for (const auto& content : contents) {
+            for (const int width : {400, 560, 772}) {
+                const std::string name = fmt::format("{} {} {}", look.name, content.name, width);
+                PlayerState state;
+                ChannelStatus row = chromeRow(content.title);
+                row.channel.handle = "@thelongestchannelhandle";
+                state.setStatus(row);
+                state.setAudience(content.audience);
+                state.setOffersSeen(content.extras);
+                state.setOffersStreamPicker(content.extras);
+                PlayerChrome bar(state, {});
+                bar.setLook(look.palette, NameStyle::asWritten);
+                bar.resize(width, 36);
+                bar.ensurePolished();
+                bar.grab();
+                bar.layout()->activate();
+                const PipChromeFace& face = bar.face();
+
+                auto* handle = bar.findChild<QLabel*>(QStringLiteral("player.chrome.handle"));
+                auto* title = bar.findChild<QLabel*>(QStringLiteral("player.chrome.title"));
+                ASSERT_TRUE(handle && title) << name;
+                const auto drawn = [](const QLabel& l) { return l.fontMetrics().horizontalAdvance(l.text()); };
+                // The handle and the title: both whole where the room they got holds both,
+                // else neither squeezed below half of it unless it is whole.
+                const int shared = handle->width() + title->width();
+                if (drawn(*handle) + drawn(*title) <= shared) {
+                    EXPECT_EQ(shownText(*handle), handle->text()) << name;
+                    EXPECT_EQ(shownText(*title), title->text()) << name;
+                } else {
+                    EXPECT_GE(handle->width(), std::min(drawn(*handle), shared / 2 - 1)) << name;
+                    EXPECT_GE(title->width(), std::min(drawn(*title), shared / 2 - 1)) << name;
+                }
+                // The audience the fit chose is drawn whole, and the title keeps at
+                // least as much room as it takes, or its whole text.
+                auto* audience = bar.findChild<QLabel*>(QStringLiteral("player.chrome.audience"));
+                EXPECT_EQ(audience != nullptr, face.audience.has_value()) << name;
+                if (audience) {
+                    EXPECT_EQ(shownText(*audience), audience->text()) << name;
+                    const QWidget* taken = audience->parentWidget() == &bar ? audience : audience->parentWidget();
+                    EXPECT_GE(title->width(), std::min(drawn(*title), taken->width())) << name;
+                }
+                QToolButton* close = bar.button(B::close);
+                ASSERT_NE(close, nullptr) << name;
+                EXPECT_LE(close->geometry().right(), width - static_cast<int>(PipChromeBar::sidePadding)) << name;
+                EXPECT_GE(close->width(), static_cast<int>(PipChromeBar::buttonSide)) << name;
+                savePicture(fmt::format("player-chrome-fit-{}-{}-{}", content.name, width, look.name),
+                            bar.grab().toImage());
+            }
+        }
     }
 }
 

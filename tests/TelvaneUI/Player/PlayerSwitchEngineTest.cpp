@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
@@ -260,6 +262,9 @@ TEST_F(PlayerSwitchEngine, TheArrowsAndTheFilledScreenInBothThemes) {
     ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }, 2000));
     const auto arrows = session->arrowButtons();
     ASSERT_EQ(arrows.size(), 2u);
+    // The pointer over the window, which keeps the chrome the new window would hide.
+    QEnterEvent enter(QPointF(20, 100), QPointF(20, 100), QPointF(20, 100));
+    QApplication::sendEvent(session->window(), &enter);
     // The arrows and the chrome faded in, the chrome's row rebuilt for the look and the width.
     const auto chromeDrawn = [&] {
         return waitUntil(
