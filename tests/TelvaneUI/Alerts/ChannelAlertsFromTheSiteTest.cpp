@@ -3,6 +3,9 @@
 // running several streams at once is announced as the alerts say, once.
 #include "../Shell/ControllerFixture.h"
 
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+
 #include "FakeNotificationServer.h"
 #include "PrivateSessionBus.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
@@ -70,7 +73,9 @@ struct ChannelAlertsFromTheSite : ControllerFixture {
 };
 
 // The channel's /streams page and its live tab are the real ones, in the
-// layout before lockups: six streams live, one scheduled hours ago.
+// layout before lockups: six streams live, one scheduled hours ago. The site
+// does not say where the channel's live page leads, so the first tick's probe
+// fails and the next one reads the channel's pages.
 TEST_F(ChannelAlertsFromTheSite, SeveralLiveStreamsAreAnnouncedOnce) {
     const std::string page =
         test::readFile(test::fixture("html/ylc_channel-page_streams_live-and-scheduled_Firstpost_2025-10.html"));
@@ -79,25 +84,24 @@ TEST_F(ChannelAlertsFromTheSite, SeveralLiveStreamsAreAnnouncedOnce) {
     writeRoster({FollowedChannel("Firstpost", std::string("UCz8QaiQxApLq8sLNcszYyJw"), std::string("Firstpost"))});
     makeOnTheSite();
     started();
-
-    // One alert for the channel going live, carrying its six streams.
-    ASSERT_TRUE(spinUntil([&] { return !server.received.empty(); }));
     ASSERT_TRUE(delivered());
-    EXPECT_EQ(summaries(), std::vector<std::string>{"Firstpost is live"});
-    const auto& rows = controller->model.menu().rows;
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].phase, StreamPhase::live);
-    EXPECT_EQ(rows[0].liveStreamCount(clock), 6u);
+    EXPECT_TRUE(server.received.empty());
+    EXPECT_EQ(site.count("/@Firstpost/streams"), 0u);
 
-    // The next ticks read the live tab, find every stream there and raise nothing.
-    for (int tick = 2; tick <= 3; ++tick) {
+    // One alert for the channel going live, carrying its six streams; the
+    // ticks after it read the live tab, find every stream there and raise nothing.
+    for (int tick = 2; tick <= 4; ++tick) {
         clock = clock + 130;
         controller->tickIfIdle(/*forceDiscover=*/false, /*pageScrape=*/true);
         ASSERT_TRUE(waitForTicks(tick));
         ASSERT_TRUE(delivered());
         EXPECT_EQ(summaries(), std::vector<std::string>{"Firstpost is live"}) << "tick " << tick;
-        EXPECT_EQ(controller->model.menu().rows[0].liveStreamCount(clock), 6u) << "tick " << tick;
+        const auto& rows = controller->model.menu().rows;
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].phase, StreamPhase::live) << "tick " << tick;
+        EXPECT_EQ(rows[0].liveStreamCount(clock), 6u) << "tick " << tick;
     }
+    EXPECT_EQ(site.count("/@Firstpost/streams"), 1u);
     EXPECT_GE(site.count("/youtubei/v1/browse"), 1u);
 }
 
