@@ -209,7 +209,7 @@ std::string lockupBadge(const TabItem& item) {
     }
 }
 
-std::string lockup(const TabItem& item, bool olderBadges) {
+std::string gridLockup(const TabItem& item, bool olderBadges) {
     const std::string overlay =
         olderBadges ? R"({"thumbnailOverlayBadgeViewModel":{"thumbnailBadges":[)" + lockupBadge(item) + "]}}"
                     : R"({"thumbnailBottomOverlayViewModel":{"badges":[)" + lockupBadge(item) + "]}}";
@@ -232,8 +232,8 @@ std::string streamsTab(Layout layout, const std::vector<TabItem>& items) {
             case Layout::gridRenderer: element = R"({"gridVideoRenderer":{)" + rendererBody(item) + "}}"; break;
             case Layout::lockupBottomBadges:
             case Layout::lockupOverlayBadges:
-                element =
-                    R"({"richItemRenderer":{"content":)" + lockup(item, layout == Layout::lockupOverlayBadges) + "}}";
+                element = R"({"richItemRenderer":{"content":)" +
+                          gridLockup(item, layout == Layout::lockupOverlayBadges) + "}}";
                 break;
         }
         joined += (joined.empty() ? "" : ",") + element;
@@ -318,8 +318,10 @@ TEST(GridItemsTest, GridsOfUnreadableItemsTellNothing) {
         R"({"richItemRenderer":{"content":{"lockupViewModel":{"contentType":"LOCKUP_CONTENT_TYPE_VIDEO","contentId":"abc"}}}})";
     const std::string playlist =
         R"({"richItemRenderer":{"content":{"lockupViewModel":{"contentType":"LOCKUP_CONTENT_TYPE_PLAYLIST","contentId":"PLxxxxxxxx"}}}})";
-    const std::string past = R"({"richItemRenderer":{"content":)" + lockup({"past0000001", State::past}, false) + "}}";
-    const std::string live = R"({"richItemRenderer":{"content":)" + lockup({"live0000009", State::live}, true) + "}}";
+    const std::string past =
+        R"({"richItemRenderer":{"content":)" + gridLockup({"past0000001", State::past}, false) + "}}";
+    const std::string live =
+        R"({"richItemRenderer":{"content":)" + gridLockup({"live0000009", State::live}, true) + "}}";
     using Readings = std::optional<std::vector<std::string>>;
     const Readings nothing;
     const Readings empty = std::vector<std::string>{};
