@@ -134,16 +134,18 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::livePageStreams(const s
     const std::string handle = withoutLeadingAt(channel.handle);
     std::optional<std::string_view> owner;
     if (channel.channelId) owner = *channel.channelId;
-    std::vector<LiveSnapshot> streams = InnertubeParser::parseAllLivePage(*page, handle, owner, now());
+    // A page whose grid could not be read tells as little as one that never came.
+    auto streams = InnertubeParser::readLivePage(*page, handle, owner, now());
+    if (!streams) return std::nullopt;
     // A page that is not the site's says nothing, not that nothing is on.
-    if (streams.empty()) {
+    if (streams->empty()) {
         if (const auto unreadable = UnreadableAnswer::ofPage(*page)) {
             unreadable->note();
             return std::nullopt;
         }
     }
     std::vector<LiveSnapshot> owned;
-    for (auto& s : streams) {
+    for (auto& s : *streams) {
         if (InnertubeParser::belongs(s, owner)) owned.push_back(std::move(s));
     }
     return owned;

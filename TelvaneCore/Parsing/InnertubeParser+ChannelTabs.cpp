@@ -1,4 +1,5 @@
 #include "TelvaneCore/Parsing/InnertubeParser.h"
+#include "TelvaneCore/Support/RelativeTime.h"
 
 namespace telvane {
 
@@ -6,29 +7,32 @@ using namespace sitejson;
 
 namespace {
 
-constexpr std::string_view kVideoContentType = "LOCKUP_CONTENT_TYPE_VIDEO";
-
-struct VideoItem {
-    Object lockup;
-    std::string videoId;
-};
-
-// The lockup of a grid item that is a video, with its id.
-std::optional<VideoItem> videoItem(const Element& item) {
-    const auto lockup = objectPath(asObject(item), {"richItemRenderer", "content", "lockupViewModel"});
-    if (!lockup || stringAt(lockup, "contentType") != kVideoContentType) return std::nullopt;
-    const auto id = stringAt(lockup, "contentId");
-    if (!id || !hasVideoIdShape(*id)) return std::nullopt;
-    return VideoItem{*lockup, std::string(*id)};
+// The selected tab's items, read one by one; nothing when the tab cannot be
+// found, or when it lists items of which none could be read. Stops where
+// `take` answers false.
+template <class Take>
+bool readSelectedGrid(Text data, Date now, Take take) {
+    const auto doc = Document::open(data);
+    if (!doc) return false;
+    const auto items = InnertubeParser::selectedTabItems(*doc);
+    if (!items) return false;
+    InnertubeParser::GridTally tally;
+    for (const Element element : *items) {
+        const auto entry = InnertubeParser::readGridEntry(objectOf(element), now);
+        if (entry.kind == InnertubeParser::GridEntry::Kind::notAnItem) continue;
+        tally.count(entry.item);
+        if (entry.item && !take(*entry.item)) break;
+    }
+    return !tally.unreadable();
 }
 
-LiveSnapshot baseSnapshot(const VideoItem& item, std::string_view handle, std::string_view channelId) {
+LiveSnapshot tabSnapshot(const InnertubeParser::GridItem& item, std::string_view handle, std::string_view channelId) {
     LiveSnapshot s;
     s.channelHandle = std::string(handle);
     s.channelId = std::string(channelId);
     s.videoId = item.videoId;
-    s.title = InnertubeParser::lockupTitle(item.lockup);
-    s.thumbnailURL = InnertubeParser::lockupThumbnailURL(item.lockup);
+    s.title = item.title;
+    s.thumbnailURL = item.thumbnailURL;
     return s;
 }
 
@@ -40,51 +44,57 @@ std::optional<Array> InnertubeParser::selectedTabItems(const Document& answer) {
     if (!tabs) return std::nullopt;
     for (const Element tab : *tabs) {
         const auto renderer = objectAt(asObject(tab), "tabRenderer");
-        const auto grid = objectArrayAt(objectPath(renderer, {"content", "richGridRenderer"}), "contents");
-        if (grid && flagAt(renderer, "selected")) return grid;
+        if (!flagAt(renderer, "selected")) continue;
+        const auto content = objectAt(renderer, "content");
+        if (auto grid = objectArrayAt(objectAt(content, "richGridRenderer"), "contents")) return grid;
+        // The layout before the rich grid: a section list holding a grid.
+        std::optional<Array> older;
+        visitObjects(objectArrayAt(objectAt(content, "sectionListRenderer"), "contents"), [&](const Object& section) {
+            return visitObjects(objectArrayAt(objectAt(section, "itemSectionRenderer"), "contents"),
+                                [&](const Object& part) {
+                                    older = objectArrayAt(objectAt(part, "gridRenderer"), "items");
+                                    return older.has_value();
+                                });
+        });
+        if (older) return older;
     }
     return std::nullopt;
 }
 
 std::optional<std::vector<LiveSnapshot>> InnertubeParser::parseChannelLiveTab(Text data, std::string_view handle,
                                                                               std::string_view channelId, Date now) {
-    const auto doc = Document::open(data);
-    if (!doc) return std::nullopt;
-    const auto items = selectedTabItems(*doc);
-    if (!items) return std::nullopt;
+    const GridOwner owner{channelId, true};
     std::vector<LiveSnapshot> result;
-    for (const Element element : *items) {
-        const auto item = videoItem(element);
-        if (!item) continue;
-        const LockupBadge badge = lockupLiveBadge(item->lockup);
-        if (badge == LockupBadge::none) break;  // past streams follow the live and upcoming ones
-        LiveSnapshot s = baseSnapshot(*item, handle, channelId);
-        s.scheduledStart = now;
-        if (badge == LockupBadge::live) {
-            s.actualStart = now;
-        } else {
-            s.upcomingSince = now;
+    const bool readable = readSelectedGrid(data, now, [&](const GridItem& item) {
+        if (!owner.keeps(item.bylineChannelId)) return true;
+        // Past streams follow the live and upcoming ones; an item whose
+        // state could not be read is passed over.
+        if (item.state == GridItem::State::past) return false;
+        auto stream = gridItemStream(item, handle, std::string(channelId), now);
+        if (stream) {
+            stream->thumbnailURL = item.thumbnailURL;
+            result.push_back(std::move(*stream));
         }
-        result.push_back(std::move(s));
-    }
+        return true;
+    });
+    if (!readable) return std::nullopt;
     return result;
 }
 
 std::vector<LiveSnapshot> InnertubeParser::parseChannelVideosTab(Text data, std::string_view handle,
                                                                  std::string_view channelId, Date now) {
-    const auto doc = Document::open(data);
-    if (!doc) return {};
-    const auto items = selectedTabItems(*doc);
-    if (!items) return {};
+    const GridOwner owner{channelId, true};
     std::vector<LiveSnapshot> result;
-    for (const Element element : *items) {
-        const auto item = videoItem(element);
-        if (!item || !lockupDurationText(item->lockup)) continue;
-        LiveSnapshot s = baseSnapshot(*item, handle, channelId);
-        s.publishedAt = lockupPublishedDate(item->lockup, now);
-        if (lockupIsMembersOnly(item->lockup)) s.membersOnly = true;
+    const bool readable = readSelectedGrid(data, now, [&](const GridItem& item) {
+        // An item without a duration (live, upcoming) is no upload.
+        if (!item.durationText || !owner.keeps(item.bylineChannelId)) return true;
+        LiveSnapshot s = tabSnapshot(item, handle, channelId);
+        if (item.publishedText) s.publishedAt = RelativeTime::date(*item.publishedText, now);
+        if (item.membersOnly) s.membersOnly = true;
         result.push_back(std::move(s));
-    }
+        return true;
+    });
+    if (!readable) return {};
     return result;
 }
 

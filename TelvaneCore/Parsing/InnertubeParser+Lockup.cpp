@@ -24,28 +24,24 @@ std::vector<Object> objects(const std::optional<Array>& array) {
     return out;
 }
 
-// The objects of an array of objects, read in place; `visit` answers true
-// to stop. True when it stopped.
-template <class Visit>
-bool visitObjects(const std::optional<Array>& array, Visit visit) {
-    if (!array) return false;
-    for (const Element e : *array) {
-        if (visit(objectOf(e))) return true;
-    }
-    return false;
-}
-
 // lockupBadges without the list: every badge view model, in order, until
-// `visit` answers true.
+// `visit` answers true. Lockups until early 2026 carried their badges in an
+// overlay badge view model, later ones in the bottom overlay.
 template <class Visit>
 void visitBadges(const Object& lockup, Visit visit) {
+    const auto visitBadgeList = [&](const std::optional<Array>& badges) {
+        return visitObjects(badges, [&](const Object& badge) {
+            if (const auto model = objectAt(badge, "thumbnailBadgeViewModel")) return visit(*model);
+            return false;
+        });
+    };
     visitObjects(objectArrayAt(InnertubeParser::lockupThumbnailViewModel(lockup), "overlays"),
                  [&](const Object& overlay) {
-                     const auto bottom = objectAt(overlay, "thumbnailBottomOverlayViewModel");
-                     return bottom && visitObjects(objectArrayAt(bottom, "badges"), [&](const Object& badge) {
-                                if (const auto model = objectAt(badge, "thumbnailBadgeViewModel")) return visit(*model);
-                                return false;
-                            });
+                     if (const auto bottom = objectAt(overlay, "thumbnailBottomOverlayViewModel")) {
+                         if (visitBadgeList(objectArrayAt(bottom, "badges"))) return true;
+                     }
+                     const auto older = objectAt(overlay, "thumbnailOverlayBadgeViewModel");
+                     return older && visitBadgeList(objectArrayAt(older, "thumbnailBadges"));
                  });
 }
 
@@ -132,6 +128,10 @@ std::optional<std::string> InnertubeParser::lockupTitle(const Object& lockup) {
 }
 
 std::optional<std::string> InnertubeParser::lockupThumbnailURL(const Object& lockup) {
+    return nearestThumbnailURL(objectArrayAt(objectAt(lockupThumbnailViewModel(lockup), "image"), "sources"));
+}
+
+std::optional<std::string> InnertubeParser::nearestThumbnailURL(const std::optional<Array>& sources) {
     auto distance = [](const Object& source) -> std::int64_t {
         const std::int64_t width = asInteger(member(source, "width")).value_or(0);
         // Widths far from any real image must not overflow the subtraction.
@@ -142,15 +142,14 @@ std::optional<std::string> InnertubeParser::lockupThumbnailURL(const Object& loc
     // The first of the nearest widths.
     std::optional<Object> best;
     std::int64_t bestDistance = 0;
-    visitObjects(objectArrayAt(objectAt(lockupThumbnailViewModel(lockup), "image"), "sources"),
-                 [&](const Object& source) {
-                     const std::int64_t d = distance(source);
-                     if (!best || d < bestDistance) {
-                         best = source;
-                         bestDistance = d;
-                     }
-                     return false;
-                 });
+    visitObjects(sources, [&](const Object& source) {
+        const std::int64_t d = distance(source);
+        if (!best || d < bestDistance) {
+            best = source;
+            bestDistance = d;
+        }
+        return false;
+    });
     if (!best) return std::nullopt;
     return ownedStringAt(best, "url");
 }

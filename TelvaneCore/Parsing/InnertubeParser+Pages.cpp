@@ -45,16 +45,52 @@ InitialMarkers initialMarkers(std::string_view page) {
     return found;
 }
 
-// The video renderers of an initial-data document, each video once, in the
-// order first met.
-std::vector<LiveSnapshot> initialDataSnapshots(const std::optional<Document>& doc, std::string_view handle,
-                                               std::optional<std::string_view> ownerChannelId, Date now) {
-    if (!doc || !doc->rootObject()) return {};
+// The live and upcoming streams of an initial-data document, each video
+// once, in the order first met; nothing when the document lists grid items
+// of which none could be read. A channel's own page (a browse layout) lists
+// its items without bylines.
+std::optional<std::vector<LiveSnapshot>> initialDataSnapshots(const std::optional<Document>& doc,
+                                                              std::string_view handle,
+                                                              std::optional<std::string_view> ownerChannelId,
+                                                              Date now) {
+    if (!doc || !doc->rootObject()) return std::vector<LiveSnapshot>{};
+    using Parser = InnertubeParser;
+    const Parser::GridOwner owner{ownerChannelId,
+                                  hasMember(objectAt(doc->rootObject(), "contents"), "twoColumnBrowseResultsRenderer")};
     std::map<std::string, LiveSnapshot> byId;
     std::vector<std::string> order;
-    InnertubeParser::forEachObject(doc->root(), [&](const Object& object) {
-        InnertubeParser::recordVideoRenderer(object, handle, ownerChannelId, now, byId, order);
+    Parser::GridTally tally;
+    const auto take = [&](const std::optional<Parser::GridItem>& item) {
+        tally.count(item);
+        if (!item || !owner.keeps(item->bylineChannelId)) return;
+        if (auto s = Parser::gridItemStream(*item, handle, owner.channelOf(item->bylineChannelId), now)) {
+            Parser::recordStream(std::move(*s), byId, order);
+        }
+    };
+    Parser::forEachObject(doc->root(), [&](const Object& object, std::string_view key) {
+        if (key == "videoRenderer" || key == "gridVideoRenderer") {
+            take(Parser::readRendererItem(object, now));
+        } else if (key == "lockupViewModel") {
+            bool video = false;
+            auto item = Parser::readLockupItem(object, now, &video);
+            if (video) take(item);
+        } else if (key == "richGridRenderer" || key == "gridRenderer") {
+            // Its items are read under their own keys; elements of another
+            // kind are a layout the readers do not know.
+            visitObjects(objectArrayAt(object, key == "gridRenderer" ? "items" : "contents"),
+                         [&](const Object& element) {
+                             if (Parser::isForeignGridElement(element)) take(std::nullopt);
+                             return false;
+                         });
+        } else if (key == "richItemRenderer") {
+            // Its content is read under its own key; content of another kind
+            // is a layout the readers do not know.
+            if (!Parser::holdsGridItem(objectAt(object, "content"))) take(std::nullopt);
+        } else {
+            Parser::recordVideoRenderer(object, handle, owner, now, byId, order);
+        }
     });
+    if (tally.unreadable()) return std::nullopt;
     std::vector<LiveSnapshot> result;
     result.reserve(order.size());
     for (const auto& id : order) result.push_back(std::move(byId.at(id)));
@@ -154,11 +190,18 @@ std::optional<std::string> InnertubeParser::pageOwnerChannelId(std::string_view 
 std::vector<LiveSnapshot> InnertubeParser::parseAllInitialData(std::string_view json, std::string_view handle,
                                                                std::optional<std::string_view> ownerChannelId,
                                                                Date now) {
-    return initialDataSnapshots(Document::open(json), handle, ownerChannelId, now);
+    return initialDataSnapshots(Document::open(json), handle, ownerChannelId, now)
+        .value_or(std::vector<LiveSnapshot>{});
 }
 
 std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view page, std::string_view handle,
                                                             std::optional<std::string_view> ownerChannelId, Date now) {
+    return readLivePage(page, handle, ownerChannelId, now).value_or(std::vector<LiveSnapshot>{});
+}
+
+std::optional<std::vector<LiveSnapshot>> InnertubeParser::readLivePage(std::string_view page, std::string_view handle,
+                                                                       std::optional<std::string_view> ownerChannelId,
+                                                                       Date now) {
     std::optional<std::string> owner;
     if (ownerChannelId) {
         owner = std::string(*ownerChannelId);
@@ -174,21 +217,21 @@ std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view pag
         std::optional<std::string> status;
         if (root) {
             status = playabilityStatus(*root);
-            if (status == "ERROR") return {};
+            if (status == "ERROR") return std::vector<LiveSnapshot>{};
             if (auto snapshot = parsePlayerResponse(*root, handle, now)) {
-                if (owner && !belongs(*snapshot, ownerView)) return {};
-                return {std::move(*snapshot)};
+                if (owner && !belongs(*snapshot, ownerView)) return std::vector<LiveSnapshot>{};
+                return std::vector<LiveSnapshot>{std::move(*snapshot)};
             }
         }
         if (status) {
-            if (*status != "LOGIN_REQUIRED") return {};
+            if (*status != "LOGIN_REQUIRED") return std::vector<LiveSnapshot>{};
         } else if (playerText->find("\"videoDetails\"") != std::string::npos) {
-            return {};
+            return std::vector<LiveSnapshot>{};
         }
     }
 
     const auto dataText = PageText::jsonObject(kDataMarker, kDataFallback, page, markers.data);
-    if (!dataText) return {};
+    if (!dataText) return std::vector<LiveSnapshot>{};
     // The cut-out text keeps the reader's padding, so it is read in place.
     return initialDataSnapshots(Document::open(*dataText), handle, ownerView, now);
 }

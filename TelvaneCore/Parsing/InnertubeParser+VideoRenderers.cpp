@@ -1,4 +1,5 @@
 #include "TelvaneCore/Parsing/InnertubeParser.h"
+#include "TelvaneCore/Support/RelativeTime.h"
 
 namespace telvane {
 
@@ -36,6 +37,8 @@ void scanWords(const Element& value, OverlayWords& words, int depth) {
     }
 }
 
+constexpr std::string_view kMembersOnlyBadge = "BADGE_STYLE_TYPE_MEMBERS_ONLY";
+
 std::optional<std::string> channelIdString(const Value& value) {
     const auto s = asString(value);
     if (!s || !isChannelIdShape(*s)) return std::nullopt;
@@ -72,51 +75,76 @@ std::optional<std::string> InnertubeParser::bylineChannelId(const Object& render
     return channelIdInByline(member(r, "navigationEndpoint"));
 }
 
-void InnertubeParser::recordVideoRenderer(const Object& object, std::string_view handle,
-                                          std::optional<std::string_view> ownerChannelId, Date now,
-                                          std::map<std::string, LiveSnapshot>& byId, std::vector<std::string>& order) {
-    // A renderer has its id and its time, overlays or badges: the many
-    // one-member wrappers of a page ({"text": …}) are passed over unread.
-    if (object.size() < 2) return;
-    const OptObject o = object;
-    const auto videoId = stringAt(o, "videoId");
-    if (!videoId || !hasVideoIdShape(*videoId)) return;
+std::optional<InnertubeParser::GridItem> InnertubeParser::readRendererItem(const Object& renderer, Date now) {
+    const OptObject r = renderer;
+    const auto videoId = stringAt(r, "videoId");
+    if (!videoId || !hasVideoIdShape(*videoId)) return std::nullopt;
+    GridItem item;
+    item.videoId = std::string(*videoId);
+    item.title = text(member(r, "title"));
+    item.thumbnailURL = nearestThumbnailURL(objectArrayAt(objectAt(r, "thumbnail"), "thumbnails"));
+    item.bylineChannelId = bylineChannelId(renderer);
 
-    const auto byline = bylineChannelId(object);
-    if (ownerChannelId && isChannelIdShape(*ownerChannelId) && byline != *ownerChannelId) return;
-
-    LiveSnapshot snapshot;
-    snapshot.channelHandle = std::string(handle);
-    snapshot.channelId =
-        byline ? byline : (ownerChannelId ? std::optional<std::string>(*ownerChannelId) : std::nullopt);
-    snapshot.videoId = std::string(*videoId);
-    snapshot.title = text(member(o, "title"));
-
-    const auto startSeconds = seconds(member(objectAt(o, "upcomingEventData"), "startTime"));
-    if (startSeconds) {
-        snapshot.scheduledStart = Date::fromUnix(*startSeconds);
+    const auto overlays = member(r, "thumbnailOverlays");
+    const auto badges = member(r, "badges");
+    if (const auto startSeconds = seconds(member(objectAt(r, "upcomingEventData"), "startTime"))) {
+        item.state = GridItem::State::upcoming;
+        item.startTime = Date::fromUnix(*startSeconds);
     } else {
         // The overlays first; the badges too when the overlays say nothing,
         // since grid items carry "LIVE NOW" only as a badge beside
         // overlays that hold just their buttons.
-        const auto overlays = member(o, "thumbnailOverlays");
-        const auto badges = member(o, "badges");
         const bool hasOverlays = asObjectArray(overlays).has_value();
         const bool hasBadges = asObjectArray(badges).has_value();
-        if (!hasOverlays && !hasBadges) return;
         OverlayWords words;
         if (hasOverlays) scanWords(*overlays, words, 0);
         if (!words.any() && hasBadges) scanWords(*badges, words, 0);
-        if (!words.any()) return;
-        snapshot.scheduledStart = now;
-        if (words.live && !words.upcoming) {
-            snapshot.actualStart = now;
-        } else {
-            snapshot.upcomingSince = now;
-        }
+        if (words.any()) item.state = words.live && !words.upcoming ? GridItem::State::live : GridItem::State::upcoming;
     }
 
-    const std::string id(*videoId);
+    // A duration says the item is a past stream or an upload.
+    if (const auto length = text(member(r, "lengthText")); length && isDurationText(*length)) {
+        item.durationText = length;
+    } else {
+        visitObjects(asObjectArray(overlays), [&](const Object& overlay) {
+            const auto status = objectAt(overlay, "thumbnailOverlayTimeStatusRenderer");
+            if (stringAt(status, "style") != "DEFAULT") return false;
+            const auto shown = text(member(status, "text"));
+            if (shown && isDurationText(*shown)) item.durationText = shown;
+            return item.durationText.has_value();
+        });
+    }
+    if (item.state == GridItem::State::unknown && item.durationText) item.state = GridItem::State::past;
+    if (const auto age = text(member(r, "publishedTimeText")); age && RelativeTime::date(*age, now)) {
+        item.publishedText = age;
+    }
+    visitObjects(asObjectArray(badges), [&](const Object& badge) {
+        item.membersOnly = stringAt(objectAt(badge, "metadataBadgeRenderer"), "style") == kMembersOnlyBadge;
+        return item.membersOnly;
+    });
+    return item;
+}
+
+void InnertubeParser::recordVideoRenderer(const Object& object, std::string_view handle, const GridOwner& owner,
+                                          Date now, std::map<std::string, LiveSnapshot>& byId,
+                                          std::vector<std::string>& order) {
+    // A renderer has its id and its time, overlays or badges: the many
+    // one-member wrappers of a page ({"text": …}) are passed over unread.
+    if (object.size() < 2 || !hasMember(object, "videoId")) return;
+    // Without a start time, overlays or badges it can say nothing live.
+    if (!hasMember(object, "upcomingEventData") && !hasMember(object, "thumbnailOverlays") &&
+        !hasMember(object, "badges")) {
+        return;
+    }
+    const auto item = readRendererItem(object, now);
+    if (!item || !owner.keeps(item->bylineChannelId)) return;
+    auto snapshot = gridItemStream(*item, handle, owner.channelOf(item->bylineChannelId), now);
+    if (snapshot) recordStream(std::move(*snapshot), byId, order);
+}
+
+void InnertubeParser::recordStream(LiveSnapshot snapshot, std::map<std::string, LiveSnapshot>& byId,
+                                   std::vector<std::string>& order) {
+    const std::string id = snapshot.videoId.value_or("");
     auto [slot, inserted] = byId.insert_or_assign(id, std::move(snapshot));
     if (inserted) order.push_back(id);
 }

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,11 @@ struct InnertubeParser {
 
     // ---- Watch, live and channel pages -----------------------------------
 
+    // The page's streams, or nothing when it lists grid items of which none
+    // could be read (a layout the readers do not know): that tells nothing,
+    // where an empty list says nothing is live.
+    [[nodiscard]] static std::optional<std::vector<LiveSnapshot>> readLivePage(
+        std::string_view page, std::string_view handle, std::optional<std::string_view> ownerChannelId, Date now);
     static std::vector<LiveSnapshot> parseAllLivePage(std::string_view page, std::string_view handle,
                                                       std::optional<std::string_view> ownerChannelId, Date now);
     [[nodiscard]] static std::optional<LiveSnapshot> parseLivePage(std::string_view page, std::string_view handle,
@@ -128,6 +134,70 @@ struct InnertubeParser {
     static bool belongs(const LiveSnapshot& snapshot, std::optional<std::string_view> ownerChannelId);
     [[nodiscard]] static std::optional<std::string> dataAPIThumbnailURL(const OptObject& thumbnails);
 
+    // ---- Channel grid items -------------------------------------------------
+
+    // One item of a channel's grid, whatever its layout: a video renderer, a
+    // grid video renderer or a lockup, alone or inside a rich item.
+    struct GridItem {
+        enum class State { live, upcoming, past, unknown };
+        std::string videoId;
+        // Unknown when neither a live or upcoming mark nor a duration or age
+        // could be read: such an item tells nothing about the grid.
+        State state = State::unknown;
+        std::optional<Date> startTime;  // a scheduled stream's, where the item gives it
+        std::optional<std::string> title;
+        std::optional<std::string> thumbnailURL;
+        std::optional<std::string> durationText;
+        std::optional<std::string> publishedText;
+        bool membersOnly = false;
+        // The channel the item's byline names; none on a channel's own tab.
+        std::optional<std::string> bylineChannelId;
+    };
+    // Whose items a reading keeps. On a channel's own page or tab an item
+    // without a byline is the channel's; a byline naming another channel
+    // never is. Without a channel id of the right shape every item is kept.
+    struct GridOwner {
+        std::optional<std::string_view> channelId;
+        bool ownPage = false;
+        [[nodiscard]] bool keeps(const std::optional<std::string>& byline) const;
+        // The byline's channel, else the owner's id as given.
+        [[nodiscard]] std::optional<std::string> channelOf(const std::optional<std::string>& byline) const;
+    };
+    // Counts a grid's items as they are read: a grid whose items were all
+    // unreadable is no answer, an empty grid is.
+    struct GridTally {
+        int seen = 0;
+        int read = 0;
+        void count(const std::optional<GridItem>& item);
+        [[nodiscard]] bool unreadable() const { return seen > 0 && read == 0; }
+    };
+    // A grid element as the readers see it: not an item (a continuation, a
+    // shelf, a lockup of a playlist), an item that cannot be read (a layout
+    // the readers do not know, a missing id), or an item.
+    struct GridEntry {
+        enum class Kind { notAnItem, unreadable, item };
+        Kind kind = Kind::notAnItem;
+        std::optional<GridItem> item;
+    };
+    // An element of a grid: a rich item, a video renderer, a grid video
+    // renderer or a lockup, each under its own key.
+    static GridEntry readGridEntry(const Object& element, Date now);
+    // Whether an object holds an item under one of the keys the readers know.
+    static bool holdsGridItem(const OptObject& holder);
+    // A grid element of a kind the readers do not know: neither an item nor
+    // one of the known elements without a video.
+    static bool isForeignGridElement(const Object& element);
+    // A video renderer or grid video renderer object; nothing without a
+    // video id of the right shape.
+    static std::optional<GridItem> readRendererItem(const Object& renderer, Date now);
+    // A lockup object; nothing for a lockup that is not a video, or whose id
+    // has not the right shape (`isVideo` tells the two apart).
+    static std::optional<GridItem> readLockupItem(const Object& lockup, Date now, bool* isVideo = nullptr);
+    // A live or upcoming item as a stream reading of the page road; nothing
+    // for any other item.
+    static std::optional<LiveSnapshot> gridItemStream(const GridItem& item, std::string_view handle,
+                                                      std::optional<std::string> channelId, Date now);
+
     // ---- Lockup view models -------------------------------------------------
 
     enum class LockupBadge { none, live, upcoming };
@@ -137,6 +207,9 @@ struct InnertubeParser {
     static OptObject lockupMetadataViewModel(const Object& lockup);
     [[nodiscard]] static std::optional<std::string> lockupTitle(const Object& lockup);
     static std::optional<std::string> lockupThumbnailURL(const Object& lockup);
+    // The url of the source nearest 720 pixels wide, the first of equals;
+    // nothing when that source has none.
+    [[nodiscard]] static std::optional<std::string> nearestThumbnailURL(const std::optional<sitejson::Array>& sources);
     [[nodiscard]] static std::optional<std::string> lockupDurationText(const Object& lockup);
     static std::vector<Object> lockupMetadataRows(const Object& lockup);
     [[nodiscard]] static std::optional<std::string> lockupPublishedText(const Object& lockup, Date now);
@@ -159,24 +232,32 @@ struct InnertubeParser {
 
     // ---- Video renderers and bylines -------------------------------------------
 
-    // Calls `visit` for every object in `value`, parents first. Nesting
-    // deeper than the walk cap is not visited.
+    // Calls `visit` for every object in `value`, parents first, with the key
+    // it stands under when `visit` takes one (the empty text for the top and
+    // for array elements). Nesting deeper than the walk cap is not visited.
     template <class Visit>
-    static void forEachObject(const sitejson::Element& value, Visit&& visit, int depth = 0) {
+    static void forEachObject(const sitejson::Element& value, Visit&& visit, std::string_view key = {}, int depth = 0) {
         if (depth > sitejson::maxWalkDepth) return;
         if (value.is_object()) {
             const Object object = sitejson::objectOf(value);
-            visit(object);
-            for (const auto field : object) forEachObject(field.value, visit, depth + 1);
+            if constexpr (std::is_invocable_v<Visit&, const Object&, std::string_view>) {
+                visit(object, key);
+            } else {
+                visit(object);
+            }
+            for (const auto field : object) forEachObject(field.value, visit, field.key, depth + 1);
         } else if (value.is_array()) {
             for (const sitejson::Element element : sitejson::arrayOf(value)) {
-                forEachObject(element, visit, depth + 1);
+                forEachObject(element, visit, std::string_view{}, depth + 1);
             }
         }
     }
-    static void recordVideoRenderer(const Object& object, std::string_view handle,
-                                    std::optional<std::string_view> ownerChannelId, Date now,
+    // Records a live or upcoming renderer that `owner` keeps.
+    static void recordVideoRenderer(const Object& object, std::string_view handle, const GridOwner& owner, Date now,
                                     std::map<std::string, LiveSnapshot>& byId, std::vector<std::string>& order);
+    // Keeps a video's first place and its last reading.
+    static void recordStream(LiveSnapshot snapshot, std::map<std::string, LiveSnapshot>& byId,
+                             std::vector<std::string>& order);
     [[nodiscard]] static std::optional<std::string> bylineChannelId(const Object& renderer);
     static std::optional<std::string> channelIdInByline(const Value& value);
 

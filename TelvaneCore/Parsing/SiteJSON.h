@@ -140,6 +140,17 @@ inline bool flagAt(const std::optional<Object>& o, std::string_view key) { retur
 [[nodiscard]] std::optional<std::string> ownedStringAt(const std::optional<Object>& o, std::string_view key);
 bool hasMember(const std::optional<Object>& o, std::string_view key);
 
+// Each object of an array of objects, read in place and in order, until
+// `visit` answers true; true when it did.
+template <class Visit>
+bool visitObjects(const std::optional<Array>& array, Visit visit) {
+    if (!array) return false;
+    for (const Element e : *array) {
+        if (visit(objectOf(e))) return true;
+    }
+    return false;
+}
+
 // Follows a chain of object members.
 [[nodiscard]] std::optional<Object> objectPath(std::optional<Object> o, std::initializer_list<std::string_view> keys);
 

@@ -5,6 +5,7 @@
 #include "CatalogSiteStub.h"
 #include "TelvaneCore/Catalog/SnapshotLists.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
+#include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Support/TelLog.h"
 #include "TestSupport.h"
 
@@ -49,6 +50,13 @@ std::string recordedLivePage() {
     return "<html><script>var ytInitialPlayerResponse = " + player + ";</script><script>var ytInitialData = " + data +
            ";</script></html>";
 }
+
+// A real /streams page, captured on 2025-10-20 at 19:31 UTC.
+const std::string kFirstpostStreams = "html/ylc_channel-page_streams_live-and-scheduled_Firstpost_2025-10.html";
+const Date kFirstpostNow = fromCivilUTC(2025, 10, 20, 19, 32);
+const std::string kFirstpostId = "UCz8QaiQxApLq8sLNcszYyJw";
+
+FollowedChannel firstpost() { return FollowedChannel("@Firstpost", kFirstpostId, std::string("Firstpost")); }
 
 FollowedChannel lofi(std::optional<std::string> id = kLofiId) {
     return FollowedChannel("lofigirl", std::move(id), std::string("Lofi Girl"));
@@ -133,6 +141,13 @@ TEST(LivePagesTest, NothingVersusEmpty) {
     // A page without the site's data says nothing, not that nothing is on.
     site.answer("/not-the-site", {200, "<html>no data</html>", "text/html"});
     site.answer("/broken", {500, "no", "text/plain"});
+    // A channel grid whose items are all of a kind the readers do not know.
+    site.answer("/unknown-grid",
+                {200,
+                 R"(<script>var ytInitialData = {"contents":{"twoColumnBrowseResultsRenderer":{"tabs":[{"tabRenderer":
+                 {"selected":true,"content":{"richGridRenderer":{"contents":[{"richItemRenderer":{"content":
+                 {"videoViewModel":{"videoId":"liveone01"}}}}]}}}}]}}};</script>)",
+                 "text/html"});
     auto catalog = site.catalog(kLiveDiscoveryNow);
     const auto url = [&](const char* path) { return site.site.origin() + path; };
     using Ids = std::optional<std::vector<std::optional<std::string>>>;
@@ -152,6 +167,8 @@ TEST(LivePagesTest, NothingVersusEmpty) {
          {url("/not-the-site"), url("/ok-empty")},
          Ids{std::vector<std::optional<std::string>>{}}},
         {"other channel left out", {url("/ok-other"), url("/ok-own")}, Ids{{"liveone01"}}},
+        {"a grid the readers do not know", {url("/unknown-grid")}, std::nullopt},
+        {"that grid beside a readable page", {url("/unknown-grid"), url("/ok-own")}, Ids{{"liveone01"}}},
     };
     for (const auto& c : cases) {
         const auto got = catalog.livePageStreams(c.urls, lofi());
@@ -437,6 +454,25 @@ TEST(FreeEnumerationTest, ReadsTheLiveTab) {
         std::nullopt);
 }
 
+// A channel's streams tab in the layout before lockups, as its /streams page
+// has it: every live and scheduled stream of the channel is listed.
+TEST(FreeEnumerationTest, ReadsAnOlderLayoutTab) {
+    CatalogSite site;
+    const auto data = embeddedJSONObject("var ytInitialData = ", test::readFile(test::fixture(kFirstpostStreams)));
+    ASSERT_TRUE(data);
+    site.answer("/youtubei/v1/browse", {200, *data});
+    const auto streams = site.catalog(kFirstpostNow).enumerateLiveStreamsFree(firstpost());
+    ASSERT_TRUE(streams);
+    EXPECT_EQ(ids(*streams),
+              (std::vector<std::optional<std::string>>{"s8fnTMVKtxk", "Kq_tocerdMw", "Q5DLX854XVw", "HlZZXwFqjeY",
+                                                       "i5ZIayjRcw4", "KmK8Nok7z20", "A6-QQGWFQsg"}));
+    // The scheduled stream keeps the start its item gives; the rest are live.
+    EXPECT_EQ(streams->front().scheduledStart, Date::fromUnix(1760943000));
+    EXPECT_EQ(streams->front().actualStart, std::nullopt);
+    for (std::size_t i = 1; i < streams->size(); ++i) EXPECT_EQ((*streams)[i].actualStart, kFirstpostNow);
+    for (const auto& s : *streams) EXPECT_EQ(s.channelId, kFirstpostId);
+}
+
 // ---- Resolution ------------------------------------------------------------------------
 
 TEST(ResolveTest, PageLookup) {
@@ -599,6 +635,25 @@ TEST(LiveDiscoveryTest, UnreadablePagesFallBackToTheProbe) {
     // With an unusable probe as well, discovery cannot tell.
     site.answer("/youtubei/v1/navigation/resolve_url", {500, "{}"});
     EXPECT_EQ(site.catalog(kLiveDiscoveryNow).discoverAll(lofi(), true).error(), TelvaneError::probeUnavailable());
+}
+
+// The real /streams page of a channel running six streams and scheduling a
+// seventh: discovery reports the six. The stand-in site knows none of them
+// otherwise, so each is kept on the page's word as the channel's live stream;
+// the scheduled one, hours overdue and not confirmed, is left out.
+TEST(LiveDiscoveryTest, TheChannelsStreamsPageGivesEveryLiveStream) {
+    CatalogSite site;
+    site.answer("/@Firstpost/streams", {200, test::readFile(test::fixture(kFirstpostStreams)), "text/html"});
+    const auto all = site.catalog(kFirstpostNow).discoverAll(firstpost(), true);
+    ASSERT_TRUE(all) << describe(all.error());
+    EXPECT_EQ(ids(*all), (std::vector<std::optional<std::string>>{"Kq_tocerdMw", "Q5DLX854XVw", "HlZZXwFqjeY",
+                                                                  "i5ZIayjRcw4", "KmK8Nok7z20", "A6-QQGWFQsg"}));
+    for (const auto& s : *all) {
+        EXPECT_EQ(s.channelId, kFirstpostId);
+        EXPECT_EQ(s.channelTitle, "Firstpost");
+        EXPECT_EQ(s.actualStart, kFirstpostNow);
+    }
+    EXPECT_EQ(site.count("/@Firstpost/streams"), 1u);
 }
 
 TEST(LiveDiscoveryTest, ResolutionErrorsAreThrown) {

@@ -57,6 +57,15 @@ TEST(LockupTest, LiveBadge) {
         const auto model = sitejson::objectPath(lit.object(), {"richItemRenderer", "content", "lockupViewModel"});
         EXPECT_EQ(InnertubeParser::lockupLiveBadge(*model), c.expected) << c.badges;
     }
+    // Lockups until early 2026 carried their badges in another overlay.
+    const auto older = [](const std::string& badges) {
+        return R"({"contentImage":{"thumbnailViewModel":{"overlays":[{"thumbnailOverlayBadgeViewModel":{"thumbnailBadges":[)" +
+               badges + "]}}]}}}";
+    };
+    for (const auto& c : cases) {
+        JsonLiteral lit(older(c.badges));
+        EXPECT_EQ(InnertubeParser::lockupLiveBadge(lit.object()), c.expected) << "older place: " << c.badges;
+    }
     JsonLiteral bare(R"({"contentId":"abcdefghijk"})");
     EXPECT_EQ(InnertubeParser::lockupLiveBadge(bare.object()), Badge::none);
     EXPECT_EQ(InnertubeParser::lockupDurationText(bare.object()), std::nullopt);
@@ -133,8 +142,15 @@ TEST(ChannelTabsTest, LiveTab) {
     EXPECT_EQ((*list)[1].actualStart, std::nullopt);
     EXPECT_EQ((*list)[1].upcomingSince, kNow);
 
+    // An item whose badge cannot be read is passed over, not the end of the
+    // read; a past stream, with its duration badge, ends it.
     EXPECT_EQ(ids(*read(answer({lockup("past0000001", ""), lockup("live0000001", kLive)}))),
+              std::vector<std::string>{"live0000001"});
+    EXPECT_EQ(ids(*read(answer({lockup("past0000001", badge("THUMBNAIL_OVERLAY_BADGE_STYLE_DEFAULT", "4:05")),
+                                lockup("live0000001", kLive)}))),
               std::vector<std::string>{});
+    // Nothing but items that cannot be read: the tab tells nothing.
+    EXPECT_EQ(read(answer({lockup("past0000001", "")})), std::nullopt);
     EXPECT_EQ(ids(*read(answer({lockup("abcdefghijk", kLive, "", "LOCKUP_CONTENT_TYPE_PLAYLIST"),
                                 lockup("abcde", kLive), lockup("abcdefghijklmnopqrstu", kLive),
                                 lockup("live0000001", kLive), R"({"continuationItemRenderer":{}})"}))),

@@ -29,6 +29,12 @@ const std::string kDataWithLive =
     R"({"contents":[{"videoRenderer":{"videoId":"fromdata001","channelId":"UCoLrcjPV5PbUrUyXq5mjc_A",
         "thumbnailOverlays":[{"thumbnailOverlayTimeStatusRenderer":{"style":"LIVE"}}]}}]})";
 
+// The real shape of the same: a channel's own grid, its item without a byline.
+const std::string kOwnGridWithLive =
+    R"({"contents":{"twoColumnBrowseResultsRenderer":{"tabs":[{"tabRenderer":{"selected":true,"content":
+        {"richGridRenderer":{"contents":[{"richItemRenderer":{"content":{"videoRenderer":{"videoId":"owngrid0001",
+        "thumbnailOverlays":[{"thumbnailOverlayTimeStatusRenderer":{"style":"LIVE"}}]}}}}]}}}}]}}})";
+
 std::vector<std::optional<std::string>> pagesIds(const std::vector<LiveSnapshot>& list) {
     std::vector<std::optional<std::string>> out;
     for (const auto& s : list) out.push_back(s.videoId);
@@ -61,6 +67,11 @@ TEST(PagesTest, PlayerResponseDecidesBeforeInitialData) {
         {"unreadable player with videoDetails", page(R"({"videoDetails": nope})", kDataWithLive), kOwner, {}},
         {"unreadable player without it", page(R"({"x": nope})", kDataWithLive), kOwner, {"fromdata001"}},
         {"no player response", page("", kDataWithLive), kOwner, {"fromdata001"}},
+        {"bot wall falls through to the channel's own grid",
+         page(R"({"playabilityStatus":{"status":"LOGIN_REQUIRED"}})", kOwnGridWithLive),
+         kOwner,
+         {"owngrid0001"}},
+        {"no player response, the channel's own grid", page("", kOwnGridWithLive), kOwner, {"owngrid0001"}},
         {"nothing at all", "<html></html>", kOwner, {}},
     };
     for (const auto& c : cases) {

@@ -78,6 +78,19 @@ TEST(VideoRenderersTest, OwnerFilterAndBylines) {
     const std::string none = renderer(R"("thumbnailOverlays":[{"s":{"style":"LIVE"}}])");
     EXPECT_TRUE(walk(other, kVideoRenderersOwner).empty());
     EXPECT_TRUE(walk(none, kVideoRenderersOwner).empty());
+    // The real shape: a channel's own page lists its items without a byline,
+    // and they are its own; one naming another channel still is not.
+    const auto ownPage = [](const std::string& body) {
+        return R"({"contents":{"twoColumnBrowseResultsRenderer":{"tabs":[{"tabRenderer":{"selected":true,"content":
+            {"richGridRenderer":{"contents":[{"richItemRenderer":{"content":{"videoRenderer":{"videoId":"abcdefghijk",)" +
+               body + "}}}}]}}}}]}}}";
+    };
+    const auto owned = walk(ownPage(R"("thumbnailOverlays":[{"s":{"style":"LIVE"}}])"), kVideoRenderersOwner);
+    ASSERT_EQ(owned.size(), 1u);
+    EXPECT_EQ(owned[0].channelId, kVideoRenderersOwner);
+    EXPECT_TRUE(walk(ownPage(R"("channelId":"UCxxxxxxxxxxxxxxxxxxxxxx","thumbnailOverlays":[{"s":{"style":"LIVE"}}])"),
+                     kVideoRenderersOwner)
+                    .empty());
     const auto unfiltered = walk(none, "UCshort");
     ASSERT_EQ(unfiltered.size(), 1u);
     EXPECT_EQ(unfiltered[0].channelId, "UCshort");

@@ -158,6 +158,28 @@ TEST_F(ExecutablesOnASite, ReportTheStandInSitesLiveChannel) {
     EXPECT_GE(site.count("/youtubei/v1/player"), polls().size());
 }
 
+// A followed channel running six streams at once, its /streams page the
+// real one: the poll reports all six on its row and says the channel went live.
+TEST_F(ExecutablesOnASite, ReportEveryLiveStreamOfTheChannelsStreamsPage) {
+    test::CatalogSite site;
+    site.answer(
+        "/@Firstpost/streams",
+        {200, test::readFile(test::fixture("html/ylc_channel-page_streams_live-and-scheduled_Firstpost_2025-10.html")),
+         "text/html"});
+    fs::create_directories(state());
+    test::writeFile(state() / "channels.json",
+                    R"([{"handle":"Firstpost","channelId":"UCz8QaiQxApLq8sLNcszYyJw","title":"Firstpost","weight":3,)"
+                    R"("groupId":"live","hidden":false,"compact":false,"sortIndex":1}])");
+    auto outcome = poll({TELVANE_CLI_PATH, {"once"}, {}, "telvane"}, site.site.origin());
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("overall: live\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("- @Firstpost | live | "), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(" x6\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("EVENT wentLive @Firstpost "), std::string::npos) << outcome.out;
+    EXPECT_EQ(outcome.err.find("could not be read"), std::string::npos) << outcome.err;
+    EXPECT_EQ(site.count("/@Firstpost/streams"), 1u);
+}
+
 // A site that cannot be reached is no quiet poll: the menu as it came out,
 // then why on standard error, and exit 1.
 TEST_F(ExecutablesOnASite, AnUnreachableSiteFailsAndSaysWhy) {

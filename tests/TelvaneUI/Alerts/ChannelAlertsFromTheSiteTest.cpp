@@ -1,0 +1,109 @@
+// The tray program's controller against the stand-in site, its alerts going
+// to a notification service on a session bus of the test's own: a channel
+// running several streams at once is announced as the alerts say, once.
+#include "../Shell/ControllerFixture.h"
+
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+
+#include "FakeNotificationServer.h"
+#include "PrivateSessionBus.h"
+#include "TelvaneCore/Catalog/YouTubeCatalog.h"
+#include "TelvaneCore/Parsing/InnertubeParser.h"
+#include "TelvaneUI/Alerts/NotificationRouter.h"
+#include "TelvaneUI/Support/QtText.h"
+#include "tests/TelvaneCore/Catalog/CatalogSiteStub.h"
+
+namespace telvane {
+namespace {
+
+using namespace telvane::testing;
+
+struct ChannelAlertsFromTheSite : ControllerFixture {
+    test::PrivateSessionBus bus;
+    test::CatalogSite site;
+    test::FakeNotificationServer server;
+    QDBusConnection serverBus{QString()};
+
+    void SetUp() override {
+        if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
+        serverBus = bus.connect("notification-service");
+        ASSERT_TRUE(serverBus.registerObject(toQString(NotificationRouter::path), &server,
+                                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
+        ASSERT_TRUE(serverBus.registerService(toQString(NotificationRouter::service)));
+    }
+    void TearDown() override {
+        ControllerFixture::TearDown();
+        serverBus.unregisterService(toQString(NotificationRouter::service));
+        serverBus.unregisterObject(toQString(NotificationRouter::path));
+        QDBusConnection::disconnectFromBus(serverBus.name());
+        QDBusConnection::disconnectFromBus("telvane-app");
+    }
+
+    // The controller with the real site client, on the test's clock.
+    void makeOnTheSite() {
+        make([this](AppController::Environment& e) {
+            e.bus = bus.connect("telvane-app");
+            SiteOrigins origins;
+            origins.web = origins.dataAPI = origins.image = site.site.origin();
+            e.origins = origins;
+            e.catalog = [this, origins](const std::optional<std::string>& key) -> std::shared_ptr<CatalogClient> {
+                auto session = std::make_shared<URLSession>(URLSessionConfiguration{5, 10, 16});
+                return std::make_shared<YouTubeCatalog>(key, session, true, nullptr, nullptr, origins,
+                                                        [this] { return clock; });
+            };
+        });
+    }
+
+    // Answers once the service has answered a call the program's connection
+    // sent after everything it sent before: every alert raised so far is in.
+    bool delivered() {
+        QDBusMessage ask =
+            QDBusMessage::createMethodCall(toQString(NotificationRouter::service), toQString(NotificationRouter::path),
+                                           "org.freedesktop.Notifications", "GetCapabilities");
+        QDBusPendingCall pending = QDBusConnection(QStringLiteral("telvane-app")).asyncCall(ask);
+        return spinUntil([&] { return pending.isFinished(); });
+    }
+
+    std::vector<std::string> summaries() const {
+        std::vector<std::string> out;
+        for (const auto& n : server.received) out.push_back(n.summary.toStdString());
+        return out;
+    }
+};
+
+// The channel's /streams page and its live tab are the real ones, in the
+// layout before lockups: six streams live, one scheduled hours ago. The site
+// does not say where the channel's live page leads, so the first tick's probe
+// fails and the next one reads the channel's pages.
+TEST_F(ChannelAlertsFromTheSite, SeveralLiveStreamsAreAnnouncedOnce) {
+    const std::string page =
+        test::readFile(test::fixture("html/ylc_channel-page_streams_live-and-scheduled_Firstpost_2025-10.html"));
+    site.answer("/@Firstpost/streams", {200, page, "text/html"});
+    site.answer("/youtubei/v1/browse", {200, *embeddedJSONObject("var ytInitialData = ", page)});
+    writeRoster({FollowedChannel("Firstpost", std::string("UCz8QaiQxApLq8sLNcszYyJw"), std::string("Firstpost"))});
+    makeOnTheSite();
+    started();
+    ASSERT_TRUE(delivered());
+    EXPECT_TRUE(server.received.empty());
+    EXPECT_EQ(site.count("/@Firstpost/streams"), 0u);
+
+    // One alert for the channel going live, carrying its six streams; the
+    // ticks after it read the live tab, find every stream there and raise nothing.
+    for (int tick = 2; tick <= 4; ++tick) {
+        clock = clock + 130;
+        controller->tickIfIdle(/*forceDiscover=*/false, /*pageScrape=*/true);
+        ASSERT_TRUE(waitForTicks(tick));
+        ASSERT_TRUE(delivered());
+        EXPECT_EQ(summaries(), std::vector<std::string>{"Firstpost is live"}) << "tick " << tick;
+        const auto& rows = controller->model.menu().rows;
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].phase, StreamPhase::live) << "tick " << tick;
+        EXPECT_EQ(rows[0].liveStreamCount(clock), 6u) << "tick " << tick;
+    }
+    EXPECT_EQ(site.count("/@Firstpost/streams"), 1u);
+    EXPECT_GE(site.count("/youtubei/v1/browse"), 1u);
+}
+
+}  // namespace
+}  // namespace telvane
