@@ -11,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -112,6 +113,16 @@ struct EngineRig {
         return result.value_or(WebScriptResult{});
     }
 };
+
+// Moves a chat's clock on a second at a time as a running page lives it:
+// each small question the chat put to its renderer is answered before the
+// clock moves on.
+inline void advanceWhileTheChatAnswers(FakeScheduler& clock, const ChatWindow& chat, double seconds) {
+    for (double left = seconds; left > 0; left -= 1) {
+        clock.advance(std::min(left, 1.0));
+        ASSERT_TRUE(waitUntil([&] { return !chat.watchdog.questionOut(); })) << "the chat's renderer answers nothing";
+    }
+}
 
 // A suite whose tests play from the stand-in watch page, each with a state folder of its own.
 class StandInSiteSuite : public StandInWatchSuite {
