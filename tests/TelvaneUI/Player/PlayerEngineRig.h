@@ -71,6 +71,14 @@ struct EngineRig {
     void advance(double seconds) {
         for (FakeScheduler* clock : clocks) clock->advance(seconds);
     }
+    // A second at a time as a running page lives it: each question the
+    // window's watch put to its page is answered before the clocks move on.
+    void advanceWhileThePageAnswers(const PipSession& session, double seconds) {
+        for (double left = seconds; left > 0; left -= 1) {
+            advance(std::min(left, 1.0));
+            ASSERT_TRUE(waitUntil([&] { return !session.pageWatch().asking(); })) << "the page answers nothing";
+        }
+    }
 
     // The players' chats run on `clock`; each one made is written down in `chats`.
     void makeChatsOn(const std::shared_ptr<PipScheduler>& clock, std::vector<QPointer<ChatWindow>>& chats) {
