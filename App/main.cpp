@@ -55,7 +55,7 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
     if (!environment.contains("QT_QPA_PLATFORM") && environment.contains("DISPLAY")) {
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
-    WebEngineSetup::prepareProcess();
+    WebEngineSetup::prepareProcess(std::vector<std::string>(argv, argv + argc));
     TelvaneApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Telvane"));
     QApplication::setOrganizationName(QStringLiteral("Telvane"));
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     using namespace telvane;
     const std::vector<std::string> arguments(argv, argv + argc);
     // The program's own child that tries the web engine before the program starts it.
-    if (arguments.size() == 2 && arguments[1] == WebEngineCheck::childArgument) {
+    if (WebEngineCheck::isChild(arguments)) {
         return WebEngineModule::runCheckChild(argc, argv);
     }
     const auto environment = environmentMap();

@@ -17,6 +17,9 @@ ChatWatchdog::Verdict ChatWatchdog::beat(const Beat& b, bool drawerVisible, Date
     ++beats;
     lastSignal_ = now;
     silentReloaded_ = false;
+    // Only a running renderer beats.
+    answered_ = asked_;
+    hung_ = false;
     const bool watched = drawerVisible && !b.pageHidden;
     // A server error shows in the list whether anyone looks or not.
     errStreak_ = nextStreak(errStreak_, b.err && !parked);
@@ -54,8 +57,11 @@ std::optional<ChatWatchdog::Verdict> ChatWatchdog::silence(bool drawerVisible, D
         lastSignal_ = now;
         return std::nullopt;
     }
-    if (now - *lastSignal_ < silentSeconds) return std::nullopt;
+    hung_ = asked_ - answered_ >= hungChecks;
+    if (!hung_ && now - *lastSignal_ < silentSeconds) return std::nullopt;
     lastSignal_ = now;
+    // The next verdict of a hang waits for questions of its own.
+    answered_ = asked_;
     verdict = Verdict::silent;
     return verdict;
 }
@@ -66,6 +72,9 @@ void ChatWatchdog::documentReplaced(Date now) {
     rafStreak_ = 0;
     followStreak_ = 0;
     lastSignal_ = now;
+    // What the old document left unanswered says nothing of the new one.
+    answered_ = asked_;
+    hung_ = false;
 }
 
 ChatWatchdog::Action ChatWatchdog::action(Verdict v, bool typing, bool drawerVisible, Date now) {
@@ -79,6 +88,8 @@ ChatWatchdog::Action ChatWatchdog::action(Verdict v, bool typing, bool drawerVis
     if (v == Verdict::notFollowing) return Action::followNudge;
     // A reload would throw away what the viewer is writing.
     if (typing) return Action::heldForTyping;
+    // A reload would go into the hung renderer: it goes instead, at once.
+    if (v == Verdict::silent && hung_) return allowReload(now, false) ? Action::rebuild : Action::rationed;
     if (!allowReload(now)) return Action::rationed;
     // Still silent after a reload: the same renderer would take the next one too.
     if (v == Verdict::silent) return std::exchange(silentReloaded_, true) ? Action::rebuild : Action::reload;
@@ -100,10 +111,10 @@ ChatWatchdog::Action ChatWatchdog::becameVisible(Date now) {
     return allowReload(now) ? Action::reload : Action::rationed;
 }
 
-bool ChatWatchdog::allowReload(Date now) {
+bool ChatWatchdog::allowReload(Date now, bool keepGap) {
     std::erase_if(reloads_, [&](Date at) { return now - at >= reloadMemorySeconds; });
     if (!reloads_.empty()) {
-        if (now - reloads_.back() < minReloadGapSeconds) return false;
+        if (keepGap && now - reloads_.back() < minReloadGapSeconds) return false;
         if (reloads_.size() >= maxReloadsPerHour) return false;
     }
     reloads_.push_back(now);

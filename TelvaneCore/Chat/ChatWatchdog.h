@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -17,7 +18,10 @@ namespace telvane {
 // back) and rations reloads so that a failing page is not reloaded in a loop.
 // A plain value without timers: the chat window measures (whether its drawer
 // is visible, the time) and acts. A silent page that a reload does not bring
-// back is rebuilt: its renderer may hang, and a reload goes into the same one.
+// back is rebuilt. A renderer that hangs takes no reload at all (it would go
+// into the same renderer): the window asks it a small question at every
+// silence check, and one that leaves `hungChecks` of them unanswered is
+// silent at once, and is ended and rebuilt without waiting out the ration's gap.
 class ChatWatchdog {
 public:
     enum class Verdict { healthy, dead, pollStalled, paintStalled, silent, notFollowing };
@@ -47,6 +51,7 @@ public:
     static constexpr double minReloadGapSeconds = 120.0;
     static constexpr std::size_t maxReloadsPerHour = 5;
     static constexpr std::int64_t summaryEveryBeats = 5;
+    static constexpr std::uint64_t hungChecks = 2;
 
     // The last verdict of a beat or of the silence check.
     Verdict verdict = Verdict::healthy;
@@ -66,11 +71,20 @@ public:
     Action processDied(bool drawerVisible, Date now);
     // The drawer has come into sight.
     Action becameVisible(Date now);
+    // A new question for the page's renderer; its number comes back with the answer.
+    std::uint64_t ask() { return ++asked_; }
+    // The renderer answered question `number`: it runs.
+    void answered(std::uint64_t number) { answered_ = std::max(answered_, number); }
+    // A question is out that the renderer has not answered yet.
+    bool questionOut() const { return asked_ > answered_; }
+    // The last silence was a renderer that answers nothing; until a beat or a new document.
+    bool rendererHung() const { return hung_; }
 
     bool operator==(const ChatWatchdog&) const = default;
 
 private:
-    bool allowReload(Date now);
+    // `keepGap` false: only the hourly count holds it back.
+    bool allowReload(Date now, bool keepGap = true);
 
     int errStreak_ = 0;
     int pollStreak_ = 0;
@@ -82,6 +96,10 @@ private:
     bool reloadWhenSeen_ = false;
     // A reload was granted for a silence and no beat has come since.
     bool silentReloaded_ = false;
+    // Questions put to the renderer, and the newest it answered.
+    std::uint64_t asked_ = 0;
+    std::uint64_t answered_ = 0;
+    bool hung_ = false;
 };
 
 template <>

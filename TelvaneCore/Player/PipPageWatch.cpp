@@ -7,7 +7,11 @@ namespace telvane {
 void PipPageWatch::loadStarted() {
     stop();
     ++page_;
+    lastSign_ = lastCheck_ = scheduler_.now();
     loadTimeout_.arm(scheduler_, loadTimeoutSeconds, [this] { loadTimedOut(); });
+    // Asked while it loads too: until the new document comes the old one
+    // answers, and a renderer that hangs before its load finishes does not.
+    tick_.arm(scheduler_, checkSeconds, [this] { check(); });
 }
 
 void PipPageWatch::pageArrived() {
@@ -33,11 +37,29 @@ void PipPageWatch::stop() {
 }
 
 void PipPageWatch::loadTimedOut() {
+    const Date now = scheduler_.now();
+    const bool hung = !clockJumped(now) && now - lastSign_ >= hangSeconds;
+    stop();
+    if (hung) {
+        // Not the network: a stop would not reach the renderer, which spins on.
+        ++hangs_;
+        TelLog::player().notice(
+            "watch: the page of {} gave no sign of life for {:g}s before its load finished \u2014 ended, showing the "
+            "card",
+            host_.videoId(), hangSeconds);
+        host_.endHungPage(false);
+        host_.showFailure(PlaybackFailure::pageHung);
+        return;
+    }
     TelLog::network().notice("nav: {} brought no page within {:g}s \u2014 stopped, showing the card", host_.videoId(),
                              loadTimeoutSeconds);
-    stop();
     host_.stopLoading();
     host_.showFailure(PlaybackFailure::network);
+}
+
+bool PipPageWatch::clockJumped(Date now) const {
+    const double sinceCheck = now - lastCheck_;
+    return sinceCheck < 0 || sinceCheck > 2 * checkSeconds;
 }
 
 void PipPageWatch::check() {
@@ -45,9 +67,10 @@ void PipPageWatch::check() {
     // The clock moved unlike the timers (the machine slept, its clock was
     // set, this program stood still): the page is not to blame, its silence
     // counts from now.
-    if (const double sinceCheck = now - lastCheck_; sinceCheck < 0 || sinceCheck > 2 * checkSeconds) lastSign_ = now;
+    if (clockJumped(now)) lastSign_ = now;
     lastCheck_ = now;
-    if (now - lastSign_ >= hangSeconds) {
+    // Before the page came, its load's time-out judges.
+    if (!loadTimeout_.pending() && now - lastSign_ >= hangSeconds) {
         stop();
         ++hangs_;
         const bool again = hangs_ >= hangsBeforeCard;

@@ -27,13 +27,16 @@ public:
     virtual void showFailure(PlaybackFailure failure) = 0;
 };
 
-// One window's watch over its page. A load must bring the page (its load
-// finished, or its first report) within `loadTimeoutSeconds`, else it stops
-// and the network card offers Try again. From then on the page must show a
-// sign of life (a report, or an answer to the question asked every
-// `checkSeconds` when none came) at least every `hangSeconds`: a page that
-// does not hangs. The first hang reloads the page in a fresh renderer, the
-// second ends it and shows the card; Try again or another video forgets them.
+// One window's watch over its page. The page must show a sign of life (a
+// report, or an answer to the question asked every `checkSeconds` when none
+// came) at least every `hangSeconds`: a page that does not hangs. A load
+// must bring the page (its load finished, or its first report) within
+// `loadTimeoutSeconds`; else, when its renderer still answers, the load
+// stops and the network card offers Try again, and when it hangs (a page
+// that hangs before its load finishes) it is ended and the card says the
+// page stopped responding. Once the page came, the first hang reloads it in
+// a fresh renderer, the second ends it and shows the card; Try again or
+// another video forgets them.
 class PipPageWatch {
 public:
     static constexpr double loadTimeoutSeconds = 30;
@@ -46,7 +49,10 @@ public:
     PipPageWatch& operator=(const PipPageWatch&) = delete;
 
     bool loadPending() const { return loadTimeout_.pending(); }
-    bool watching() const { return tick_.pending(); }
+    // The page came and is watched.
+    bool watching() const { return tick_.pending() && !loadTimeout_.pending(); }
+    // A question is out that the page has not answered yet.
+    bool asking() const { return asking_; }
     int hangs() const { return hangs_; }
 
     // A load of the page began.
@@ -66,6 +72,8 @@ public:
 private:
     void check();
     void loadTimedOut();
+    // The clock moved unlike the timers since the last check.
+    bool clockJumped(Date now) const;
 
     PipScheduler& scheduler_;
     PipPageWatchHost& host_;

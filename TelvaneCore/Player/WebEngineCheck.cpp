@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
 #include "TelvaneCore/Support/Text.h"
@@ -28,13 +29,18 @@ bool hasFlag(std::string_view flags, std::string_view flag) {
     return false;
 }
 
+// The engine's own flags among a program's arguments: those after `engineArguments`.
+std::span<const std::string> engineFlags(const std::vector<std::string>& arguments) {
+    const auto marker = std::find(arguments.begin(), arguments.end(), engineArguments);
+    if (marker == arguments.end()) return {};
+    return {marker + 1, arguments.end()};
+}
+
 bool sandboxOff(const Run& run) {
     if (run.disableSandbox) return true;
     if (run.chromiumFlags && hasFlag(*run.chromiumFlags, noSandboxFlag)) return true;
-    // The engine reads its own flags from the arguments after "--webEngineArgs".
-    const auto engineArgs = std::find(run.arguments.begin(), run.arguments.end(), "--webEngineArgs");
-    return engineArgs != run.arguments.end() &&
-           std::find(engineArgs, run.arguments.end(), noSandboxFlag) != run.arguments.end();
+    const auto flags = engineFlags(run.arguments);
+    return std::ranges::find(flags, noSandboxFlag) != flags.end();
 }
 
 // The problem the engine's own words name, where they name one.
@@ -47,6 +53,34 @@ std::optional<Problem> namedIn(std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<std::string> childArguments(const std::vector<std::string>& programArguments) {
+    std::vector<std::string> out{std::string(childArgument)};
+    if (const auto flags = engineFlags(programArguments); !flags.empty()) {
+        out.emplace_back(engineArguments);
+        out.insert(out.end(), flags.begin(), flags.end());
+    }
+    return out;
+}
+
+bool isChild(const std::vector<std::string>& programArguments) {
+    return programArguments.size() >= 2 && programArguments[1] == childArgument;
+}
+
+std::optional<std::string> softwareFlags(const std::optional<std::string>& chromiumFlags,
+                                         const std::vector<std::string>& programArguments) {
+    constexpr std::string_view software = "--disable-gpu";
+    if (chromiumFlags && hasFlag(*chromiumFlags, software)) return std::nullopt;
+    // A variable of the user's own already made the engine drop the arguments.
+    if (chromiumFlags)
+        return chromiumFlags->empty() ? std::string(software) : *chromiumFlags + " " + std::string(software);
+    std::string flags(software);
+    for (const std::string& flag : engineFlags(programArguments)) {
+        const bool spaced = flag.find_first_of(" \t") != std::string::npos;
+        flags += spaced ? " \"" + flag + "\"" : " " + flag;
+    }
+    return flags;
+}
 
 std::optional<Problem> beforeStart(const Run& run) {
     if (run.root && !sandboxOff(run)) return Problem::runsAsRoot;

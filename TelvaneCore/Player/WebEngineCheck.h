@@ -40,12 +40,27 @@ struct Run {
 // The argument that makes the program the check's child: it starts the
 // engine, loads a small page and exits with one of these.
 inline constexpr std::string_view childArgument = "--check-web-engine";
+// The engine reads its own flags from the program's arguments after this one.
+inline constexpr std::string_view engineArguments = "--webEngineArgs";
 inline constexpr int childStarted = 0;
 inline constexpr int childNoModule = 3;
 inline constexpr int childRendererDied = 4;
 inline constexpr int childTooSlow = 5;
 // How long the parent waits for the child (a loaded machine is slow).
 inline constexpr double childLimitSeconds = 60;
+
+// The child's arguments (without the program): `childArgument`, then the
+// engine's own flags of this run, so that the child starts the engine as
+// this run will.
+[[nodiscard]] std::vector<std::string> childArguments(const std::vector<std::string>& programArguments);
+// Whether a program's arguments (the program first) make it the check's child.
+[[nodiscard]] bool isChild(const std::vector<std::string>& programArguments);
+// QTWEBENGINE_CHROMIUM_FLAGS as the program sets it to render in software
+// (none: it already says so). Once the variable is set the engine drops the
+// flags after `engineArguments`, so where the program is the one to set it
+// they come along into it.
+[[nodiscard]] std::optional<std::string> softwareFlags(const std::optional<std::string>& chromiumFlags,
+                                                       const std::vector<std::string>& programArguments);
 
 // How the child ended: its exit code (none when a signal ended it or it ran
 // past the limit) and what it wrote.

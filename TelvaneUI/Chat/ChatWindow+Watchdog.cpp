@@ -76,11 +76,25 @@ void ChatWindow::checkChatSilence() {
     if (mode != PipChatDock::Mode::liveChat || !showing) return;
     watchdog.parked = placement.isParked();
     const auto verdict = watchdog.silence(isDrawerVisible(), watchdogNow(scheduler));
-    if (!verdict) return;
-    TelLog::chat().notice("chat watchdog {} → {}: no heartbeat for {}s with the drawer visible", shownId(),
-                          textOf(*verdict), static_cast<long>(ChatWatchdog::silentSeconds));
+    if (!verdict) return askRenderer();
+    const bool hung = watchdog.rendererHung();
+    if (hung) {
+        TelLog::chat().notice("chat watchdog {} → {}: its renderer answered none of the last {} checks", shownId(),
+                              textOf(*verdict), ChatWatchdog::hungChecks);
+    } else {
+        TelLog::chat().notice("chat watchdog {} → {}: no heartbeat for {}s with the drawer visible", shownId(),
+                              textOf(*verdict), static_cast<long>(ChatWatchdog::silentSeconds));
+    }
     const auto action = watchdog.action(*verdict, false, isDrawerVisible(), watchdogNow(scheduler));
-    performWatchdog(action, textOf(*verdict), "no beat");
+    performWatchdog(action, textOf(*verdict), hung ? "hung renderer" : "no beat");
+}
+
+void ChatWindow::askRenderer() {
+    if (!web) return;
+    // A hung renderer never answers; an answer from a view since replaced is no answer of this one.
+    web->ping([self = QPointer<ChatWindow>(this), view = QPointer<WebView>(web.get()), question = watchdog.ask()] {
+        if (self && view && self->web.get() == view) self->watchdog.answered(question);
+    });
 }
 
 void ChatWindow::watchdogProcessDied() {
@@ -134,6 +148,8 @@ void ChatWindow::rebuildWebView() {
     QPointer<QWidget> oldWidget = webWidget;
     old->stop();
     disconnectView(*old);
+    // A hung renderer takes no stop, and would spin on unseen.
+    if (watchdog.rendererHung()) old->endRenderer();
     if (parent) {
         if (auto* grid = qobject_cast<QGridLayout*>(parent->layout())) {
             if (oldWidget) grid->removeWidget(oldWidget);

@@ -259,13 +259,15 @@ public:
     // ---- chat watchdog, chat tap and column header (ChatWindow+Watchdog.cpp, ChatWindow+Tap.cpp) ----
     // The silence timer's tick.
     void checkChatSilence();
+    // Puts the watchdog's next small question to the page's renderer.
+    void askRenderer();
     // The drawer came into sight; true when that started a reload.
     bool watchdogBecameVisible();
     // Logs and carries out one of the watchdog's remedies.
     void performWatchdog(ChatWatchdog::Action action, std::string_view reason, std::string_view detail);
     // A fresh web view in the old one's place, loading the shown chat again
-    // in a renderer of its own (the old view's goes with it, hung or not);
-    // the panel, its cover and the player stay as they are.
+    // in a renderer of its own (the old view's goes with it, and is ended
+    // at once when it hangs); the panel, its cover and the player stay as they are.
     void rebuildWebView();
     // The panel is shown, not minimised and exposed on the screen.
     bool isDrawerVisible() const;

@@ -83,6 +83,7 @@ void PipSession::wireWebView() {
 
 void PipSession::load(const std::string& videoId) {
     if (!web_ || torn()) return;
+    hungEnd_ = HungEnd::none;
     loaded_ = true;
     committed_ = false;
     pageWatch_.loadStarted();
@@ -218,6 +219,8 @@ void PipSession::navigationFinished(bool succeeded, const WebLoadError& error) {
     TelLog::network().notice(
         "{}", PlayerPageLoader::navigationFailureLine(report_.videoId, !committed_,
                                                       std::to_string(static_cast<int>(error.domain)), error.code));
+    // The load of a page the watch ended as hung ends with its renderer: its card says why.
+    if (hungEnd_ == HungEnd::keepCard) return;
     if (const auto failure = PlaybackFailureClassifier::classify(error)) showFailure(*failure);
 }
 
@@ -225,10 +228,12 @@ void PipSession::rendererGone() {
     if (torn()) return;
     bridge_.pageReady = false;
     pageWatch_.stop();
-    // The page watch ended a hung page: it reloads, or its card stays.
-    if (const HungEnd hung = std::exchange(hungEnd_, HungEnd::none); hung != HungEnd::none) {
-        if (hung == HungEnd::reload) load(report_.videoId);
-        return;
+    // The page watch ended a hung page: it reloads, or its card stays (and
+    // so does the mark, until the next load).
+    switch (hungEnd_) {
+        case HungEnd::reload: return load(report_.videoId);
+        case HungEnd::keepCard: return;
+        case HungEnd::none: break;
     }
     if (rendererReloads_ < rendererReloadLimit) {
         ++rendererReloads_;

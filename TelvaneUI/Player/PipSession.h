@@ -374,7 +374,8 @@ private:
     PipMediaRecovery recovery_{*scheduler_, *this, governor_.decode.forcedH264, governor_.decode.rejectsWaived};
     PipConnectivity connectivity_{*scheduler_, state_, *this};
     PipPageWatch pageWatch_{*scheduler_, *this};
-    // What the next death of the renderer means: the page watch ended a hung page.
+    // What the next death of the renderer means: the page watch ended a hung
+    // page. A kept card's mark lasts until the next load.
     enum class HungEnd { none, reload, keepCard };
     HungEnd hungEnd_ = HungEnd::none;
     std::unique_ptr<PipStatsOverlay> statsOverlay_;

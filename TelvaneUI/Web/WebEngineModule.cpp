@@ -79,7 +79,7 @@ void decide(std::optional<WebEngineCheck::Problem> problem, const std::string& w
 
 // The engine started in a child process of its own: whatever it does there,
 // the program goes on.
-void runChild(const QString& program) {
+void runChild(const QString& program, const std::vector<std::string>& arguments) {
     auto* child = new QProcess(QCoreApplication::instance());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -112,8 +112,9 @@ void runChild(const QString& program) {
         if (error == QProcess::FailedToStart) ended();
     });
     limit->start(static_cast<int>(WebEngineCheck::childLimitSeconds * 1000));
-    child->start(program, {QString::fromUtf8(WebEngineCheck::childArgument.data(),
-                                             static_cast<qsizetype>(WebEngineCheck::childArgument.size()))});
+    QStringList childArguments;
+    for (const std::string& argument : WebEngineCheck::childArguments(arguments)) childArguments << toQString(argument);
+    child->start(program, childArguments);
 }
 
 }  // namespace
@@ -171,7 +172,7 @@ void check() {
         QTimer::singleShot(0, QCoreApplication::instance(), [problem] { decide(problem, "known before it started"); });
         return;
     }
-    runChild(checked.program);
+    runChild(checked.program, run.arguments);
 }
 
 bool deferUntilChecked(QObject* context, std::function<void()> then) {
@@ -201,7 +202,7 @@ Made make() {
 
 int runCheckChild(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    WebEngineSetup::prepareProcess();
+    WebEngineSetup::prepareProcess(std::vector<std::string>(argv, argv + argc));
     QApplication app(argc, argv);
     if (!load()) std::_Exit(WebEngineCheck::childNoModule);
     Made made = registered()();

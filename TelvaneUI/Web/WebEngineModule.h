@@ -46,8 +46,9 @@ bool load();
 
 Readiness readiness();
 // The program whose child runs the check (the tray program itself, which
-// answers WebEngineCheck::childArgument); without one the engine counts as
-// ready once root is ruled out.
+// answers WebEngineCheck::childArgument; it is given the engine's own
+// arguments of this run); without one the engine counts as ready once root
+// is ruled out.
 void setCheckProgram(const QString& program);
 // Starts the check when none ran yet; its verdict is logged once.
 void check();

@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "TelvaneCore/Player/WebEngineCheck.h"
 
 namespace telvane::WebEngineSetup {
 
@@ -24,7 +27,7 @@ bool gpuAnswers() {
     return false;
 }
 
-void prepareProcess() {
+void prepareProcess(const std::vector<std::string>& arguments) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (gpuAnswers()) return;
     // Without a GPU the engine composites in software and the panel draws in
@@ -33,10 +36,9 @@ void prepareProcess() {
     // unloaded at exit. A choice the user made stands.
     ::setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     constexpr const char* variable = "QTWEBENGINE_CHROMIUM_FLAGS";
-    std::string flags = std::getenv(variable) != nullptr ? std::getenv(variable) : "";
-    if (flags.find("--disable-gpu") != std::string::npos) return;
-    flags += flags.empty() ? "--disable-gpu" : " --disable-gpu";
-    ::setenv(variable, flags.c_str(), 1);
+    const char* set = std::getenv(variable);
+    const auto flags = WebEngineCheck::softwareFlags(set ? std::optional<std::string>(set) : std::nullopt, arguments);
+    if (flags) ::setenv(variable, flags->c_str(), 1);
 }
 
 }  // namespace telvane::WebEngineSetup

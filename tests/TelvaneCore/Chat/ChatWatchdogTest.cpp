@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,7 +25,7 @@ constexpr Beat behind{.pollAge = 2, .raf = 5, .showMore = true};
 
 // One call on the watchdog at a time after the start, and what it must answer.
 struct Step {
-    enum class Op { beat, silence, action, died, seen, replaced, park, unpark };
+    enum class Op { beat, silence, action, died, seen, replaced, park, unpark, ask, answer };
     double at = 0;
     Op op = Op::beat;
     Beat beat{};
@@ -36,6 +37,8 @@ struct Step {
     // for a silence check that finds nothing), or an action.
     std::optional<Verdict> verdict{};
     Action action = Action::none;
+    // For `ask`, the number the question gets; for `answer`, the one answered.
+    std::uint64_t question = 0;
 };
 
 using Op = Step::Op;
@@ -53,6 +56,8 @@ Step diedAt(double at, bool visible, Action a) { return {.at = at, .op = Op::die
 Step seenAt(double at, Action a) { return {.at = at, .op = Op::seen, .action = a}; }
 Step replacedAt(double at) { return {.at = at, .op = Op::replaced}; }
 Step parkAt(double at, bool parked) { return {.at = at, .op = parked ? Op::park : Op::unpark}; }
+Step askAt(double at, std::uint64_t question) { return {.at = at, .op = Op::ask, .question = question}; }
+Step answerAt(double at, std::uint64_t question) { return {.at = at, .op = Op::answer, .question = question}; }
 
 struct Ladder {
     const char* name;
@@ -81,6 +86,8 @@ TEST_P(ChatWatchdogLadder, AnswersEachStep) {
             case Op::replaced: watchdog.documentReplaced(now); break;
             case Op::park: watchdog.parked = true; break;
             case Op::unpark: watchdog.parked = false; break;
+            case Op::ask: EXPECT_EQ(watchdog.ask(), s.question); break;
+            case Op::answer: watchdog.answered(s.question); break;
         }
     }
 }
@@ -165,6 +172,26 @@ INSTANTIATE_TEST_SUITE_P(
                 // A beat: the page lives again, and its next silence starts with a reload.
                 beatAt(400, well, Verdict::healthy), silenceAt(475, Verdict::silent),
                 actAt(500, Verdict::silent, Action::reload)}},
+        Ladder{"ARendererThatAnswersNoQuestionAtTwoChecksIsRebuiltAtOnce",
+               {replacedAt(0), actAt(0, Verdict::dead, Action::reload), askAt(15, 1), answerAt(15, 1), askAt(30, 2),
+                silenceAt(45, std::nullopt), askAt(45, 3),
+                // Two checks unanswered: silent long before 75 s, and no reload into the hung renderer,
+                // though the last reload is only a minute old.
+                silenceAt(60, Verdict::silent), actAt(60, Verdict::silent, Action::rebuild), replacedAt(60),
+                // The new page's renderer answers; what the old one left out counts no more.
+                askAt(75, 4), answerAt(76, 4), askAt(90, 5), silenceAt(105, std::nullopt), askAt(105, 6),
+                // A beat is a running renderer's: it answers for every question out.
+                beatAt(110, well, Verdict::healthy), askAt(120, 7), silenceAt(135, std::nullopt)}},
+        Ladder{"AHungRendererIsJudgedOnlyWhileSeenAndRebuiltOnlyWithinTheHourlyCount",
+               {replacedAt(0), askAt(15, 1), askAt(30, 2), silenceAt(45, std::nullopt, false), askAt(45, 3),
+                parkAt(50, true), silenceAt(60, std::nullopt), parkAt(61, false),
+                // Seen again: it hangs still, and it is silent at the first check.
+                silenceAt(75, Verdict::silent), actAt(75, Verdict::silent, Action::rebuild),
+                actAt(195, Verdict::dead, Action::reload), actAt(315, Verdict::dead, Action::reload),
+                actAt(435, Verdict::dead, Action::reload), actAt(555, Verdict::dead, Action::reload),
+                // Five in the hour: the next hang waits for the hour like any reload.
+                replacedAt(555), askAt(570, 4), askAt(585, 5), silenceAt(600, Verdict::silent),
+                actAt(600, Verdict::silent, Action::rationed)}},
         Ladder{"ARendererThatDiesUnseenReloadsWhenSeen",
                {diedAt(0, false, Action::none), seenAt(10, Action::reload), seenAt(20, Action::none),
                 diedAt(30, true, Action::rationed), diedAt(200, false, Action::none), seenAt(201, Action::reload)}},

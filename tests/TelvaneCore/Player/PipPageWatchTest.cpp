@@ -68,6 +68,51 @@ TEST(PipPageWatch, ALoadMustBringItsPageWithinTheTimeOut) {
     }
 }
 
+// The page is asked while it loads too. One whose renderer answered nothing
+// for `hangSeconds` when the time-out comes hangs before its load finished:
+// it is ended and its card says so. One that answered lately, or whose clock
+// jumped, has its load stopped and the network card.
+TEST(PipPageWatch, APageThatHangsBeforeItsLoadFinishesIsEndedAtTheTimeOut) {
+    struct Case {
+        const char* name;
+        double hungAfter;  // seconds into the load
+        double sleep;      // the machine slept this long just before the time-out
+        Did did;
+    };
+    const std::vector<Case> cases{
+        {"hung early", 1, 0, {"end", "card pageHung"}},
+        {"hung halfway", PipPageWatch::loadTimeoutSeconds - PipPageWatch::hangSeconds - 1, 0, {"end", "card pageHung"}},
+        {"hung too late to tell",
+         PipPageWatch::loadTimeoutSeconds - PipPageWatch::checkSeconds,
+         0,
+         {"stop", "card network"}},
+        {"hung, then the machine slept", 1, 600, {"stop", "card network"}},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        WatchRig rig;
+        rig.watch.loadStarted();
+        rig.clock.advance(c.hungAfter);
+        rig.window.hung = true;
+        rig.clock.advance(PipPageWatch::loadTimeoutSeconds - c.hungAfter - 0.5);
+        rig.clock.wake(c.sleep);
+        EXPECT_TRUE(rig.window.did.empty()) << c.name;
+        EXPECT_FALSE(rig.watch.watching()) << c.name;
+        rig.clock.advance(1);
+        EXPECT_EQ(rig.window.did, c.did) << c.name;
+        const bool ended = c.did.front() == "end";
+        EXPECT_EQ(rig.watch.hangs(), ended ? 1 : 0) << c.name;
+        EXPECT_EQ(log.contains("watch: the page of abcdefghijk gave no sign of life for 15s before its load finished "
+                               "\u2014 ended, showing the card"),
+                  ended)
+            << c.name;
+        EXPECT_GT(rig.window.questions, 0) << c.name;
+        // Nothing more comes of it.
+        rig.clock.advance(3600);
+        EXPECT_EQ(rig.window.did.size(), 2u) << c.name;
+    }
+}
+
 // Questions go out only when the page said nothing lately; a page that hangs
 // reloads first, then ends with its card; forgetting starts over.
 TEST(PipPageWatch, AHangReloadsOnceThenShowsTheCard) {

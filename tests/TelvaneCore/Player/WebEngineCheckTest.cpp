@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TelvaneCore/Player/WebEngineCheck.h"
@@ -30,6 +31,55 @@ TEST(WebEngineCheck, RootWithTheSandboxOnIsKnownBeforeTheEngineStarts) {
     for (const auto& c : cases) {
         EXPECT_EQ(WebEngineCheck::beforeStart(c.run), c.problem)
             << c.run.root << " " << c.run.disableSandbox.value_or("-") << " " << c.run.chromiumFlags.value_or("-");
+    }
+}
+
+// The child starts the engine with this run's own flags for it, and nothing else of its arguments.
+TEST(WebEngineCheck, TheChildIsGivenTheEnginesArgumentsOfThisRun) {
+    using Arguments = std::vector<std::string>;
+    const std::vector<std::pair<Arguments, Arguments>> cases{
+        {{"telvane"}, {"--check-web-engine"}},
+        {{"telvane", "--no-sandbox", "-platform", "xcb"}, {"--check-web-engine"}},
+        {{"telvane", "--webEngineArgs", "--no-sandbox", "--disable-gpu"},
+         {"--check-web-engine", "--webEngineArgs", "--no-sandbox", "--disable-gpu"}},
+        {{"telvane", "-platform", "xcb", "--webEngineArgs"}, {"--check-web-engine"}},
+    };
+    for (const auto& [program, child] : cases) {
+        EXPECT_EQ(WebEngineCheck::childArguments(program), child) << program.size();
+        // The program reads its own child back as the child, whatever flags follow.
+        Arguments run{"telvane"};
+        run.insert(run.end(), child.begin(), child.end());
+        EXPECT_TRUE(WebEngineCheck::isChild(run)) << program.size();
+        EXPECT_FALSE(WebEngineCheck::isChild(program)) << program.size();
+    }
+    EXPECT_FALSE(WebEngineCheck::isChild({"--check-web-engine"}));
+    EXPECT_FALSE(WebEngineCheck::isChild({"telvane", "--webEngineArgs", "--check-web-engine"}));
+}
+
+// Without a GPU the program sets the engine's flags variable, and a set
+// variable makes the engine drop the flags given after "--webEngineArgs":
+// the program's own come along into it; a variable of the user's stays as
+// the engine reads it.
+TEST(WebEngineCheck, SoftwareRenderingKeepsTheEnginesOwnArguments) {
+    using Arguments = std::vector<std::string>;
+    struct Case {
+        std::optional<std::string> variable;
+        Arguments program;
+        std::optional<std::string> flags;
+    };
+    const std::vector<Case> cases{
+        {std::nullopt, {"telvane"}, "--disable-gpu"},
+        {std::nullopt, {"telvane", "--no-sandbox"}, "--disable-gpu"},
+        {std::nullopt,
+         {"telvane", "-platform", "xcb", "--webEngineArgs", "--no-sandbox", "--lang=en US"},
+         "--disable-gpu --no-sandbox \"--lang=en US\""},
+        {"", {"telvane", "--webEngineArgs", "--no-sandbox"}, "--disable-gpu"},
+        {"--mute-audio", {"telvane", "--webEngineArgs", "--no-sandbox"}, "--mute-audio --disable-gpu"},
+        {"--mute-audio --disable-gpu", {"telvane"}, std::nullopt},
+        {"--disable-gpu-rasterization", {"telvane"}, "--disable-gpu-rasterization --disable-gpu"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WebEngineCheck::softwareFlags(c.variable, c.program), c.flags) << c.variable.value_or("(unset)");
     }
 }
 

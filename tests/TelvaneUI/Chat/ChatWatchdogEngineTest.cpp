@@ -81,9 +81,10 @@ TEST(ChatWatchdogEngine, AChatThatFallsBehindIsNudgedAndASilentOneReloaded) {
     // The page's heartbeat stops: 75 s later the chat loads again.
     ASSERT_TRUE(rig.waitForPage(QStringLiteral("window.__standInChat.stopHeartbeat(), true"), Json(true)));
     EXPECT_EQ(chat.chatPageLoads(), 1);
-    clock->advance(60);
+    // Its renderer still answers the watchdog's questions: no hang.
+    advanceWhileTheChatAnswers(*clock, *rig.chat, 60);
     EXPECT_FALSE(log.contains("→ silent"));
-    clock->advance(15);
+    advanceWhileTheChatAnswers(*clock, *rig.chat, 15);
     EXPECT_TRUE(log.contains("chat watchdog watchdogV01 → silent: no heartbeat for 75s with the drawer visible"));
     EXPECT_TRUE(log.contains("chat watchdog watchdogV01 reload for silent: no beat"));
     ASSERT_TRUE(waitUntil([&] { return chat.chatPageLoads() == 2; }));
@@ -93,7 +94,12 @@ TEST(ChatWatchdogEngine, AChatThatFallsBehindIsNudgedAndASilentOneReloaded) {
                                 Json(true)));
 }
 
-TEST(ChatWatchdogEngine, AChatPageThatHangsItsRendererEndsInAFreshOneWithinTheRation) {
+// The page's script loops for ever: its renderer answers nothing, not the
+// watchdog's small questions, not a reload. The chat's clock runs by hand, a
+// second a turn; the engine's work in real time. The hung renderer is ended
+// and the chat comes back in a new view with a renderer of its own, well
+// within 90 s of the hang, without a reload into the hung one first.
+TEST(ChatWatchdogEngine, AChatPageThatHangsItsRendererIsEndedAndRebuiltAtOnce) {
     auto hangs = std::make_shared<StandInChatHangs>();
     hangs->pages = 1;
     ChatSite chat(hangs);
@@ -111,16 +117,15 @@ TEST(ChatWatchdogEngine, AChatPageThatHangsItsRendererEndsInAFreshOneWithinTheRa
         if (processRuns(hung)) ::kill(static_cast<pid_t>(hung), SIGKILL);
     });
 
-    // No heartbeat for 75 s: a reload, which the hung renderer never takes.
-    clock->advance(75);
-    ASSERT_TRUE(log.contains("chat watchdog hungChat01 reload for silent: no beat"));
-    ASSERT_TRUE(waitUntil([&] { return chat.chatPageLoads() == 2; }));
-    // Still silent: the ration holds the next remedy back to two minutes
-    // after the reload; then a new view in a new renderer.
-    clock->advance(75);
-    EXPECT_TRUE(log.contains("chat watchdog hungChat01 rationed for silent: no beat"));
-    clock->advance(75);
-    EXPECT_TRUE(log.contains("chat watchdog hungChat01 rebuild for silent: no beat"));
+    const Date hungAt = clock->now();
+    const std::string rebuilt = "chat watchdog hungChat01 rebuild for silent: hung renderer";
+    ASSERT_TRUE(waitUntil([&] {
+        if (!log.contains(rebuilt)) clock->advance(1);
+        return log.contains(rebuilt);
+    }));
+    EXPECT_LE(clock->now() - hungAt, 90.0);
+    EXPECT_TRUE(log.contains("chat watchdog hungChat01 → silent: its renderer answered none of the last 2 checks"));
+    EXPECT_FALSE(log.contains("reload for silent"));
     ASSERT_TRUE(rig.waitForPage(QStringLiteral("typeof window.__telChatHeartbeat.beat === 'function' && "
                                                "window.__standInChat.count > 0"),
                                 Json(true)));
@@ -128,11 +133,13 @@ TEST(ChatWatchdogEngine, AChatPageThatHangsItsRendererEndsInAFreshOneWithinTheRa
     EXPECT_GT(fresh, 0);
     EXPECT_NE(fresh, hung);
     EXPECT_TRUE(waitUntil([&] { return !processRuns(hung); })) << "the hung renderer still runs";
-    EXPECT_EQ(chat.chatPageLoads(), 3);
-    // The new page's heartbeat reaches the watchdog again.
+    EXPECT_EQ(chat.chatPageLoads(), 2);
+    // The new page's heartbeat reaches the watchdog again, and its renderer answers.
     const std::int64_t beats = rig.chat->watchdog.beats;
     ASSERT_TRUE(rig.waitForPage(beatNow, Json(true)));
     EXPECT_TRUE(waitUntil([&] { return rig.chat->watchdog.beats > beats; }));
+    advanceWhileTheChatAnswers(*clock, *rig.chat, 60);
+    EXPECT_EQ(chat.chatPageLoads(), 2);
     EXPECT_FALSE(log.contains("processDied"));
 }
 

@@ -243,6 +243,44 @@ TEST(ChatWatchdogWiring, ASilenceThatAReloadDoesNotEndGetsANewView) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A renderer that hangs answers none of the small questions put to it at
+// each check: two checks unanswered, and the chat is silent at once; its
+// renderer is ended and the view rebuilt, though a reload came only a
+// moment before. A page that answers keeps its heartbeats' rules.
+TEST(ChatWatchdogWiring, AHungRendererIsEndedAndRebuiltWithoutWaitingForTheRation) {
+    WatchRig rig;
+    rig.chat->load(watchedVideo, Mode::liveChat);
+    const PageBeat erring{.err = true};
+    rig.beat(erring);
+    rig.beat(erring);
+    ASSERT_EQ(rig.watchdogLines().back(), "chat watchdog abcdefghijk reload for dead: " + summaryOf(erring));
+    rig.clock->advance(45);
+    EXPECT_EQ(rig.watchdogLines().size(), 2u);
+    EXPECT_EQ(rig.view->pings(), 3);
+    ASSERT_TRUE(rig.beat(PageBeat{}));
+
+    FakeWebView* hung = rig.view;
+    hung->hang();
+    rig.log.clear();
+    rig.clock->advance(30);
+    EXPECT_TRUE(rig.watchdogLines().empty());
+    rig.clock->advance(15);
+    EXPECT_EQ(rig.watchdogLines(),
+              (std::vector<std::string>{
+                  "chat watchdog abcdefghijk → silent: its renderer answered none of the last 2 checks",
+                  "chat watchdog abcdefghijk rebuild for silent: hung renderer",
+              }));
+    EXPECT_EQ(hung->rendererEnds(), 1);
+    ASSERT_NE(rig.view, hung);
+    EXPECT_EQ(rig.chat->web.get(), rig.view);
+    EXPECT_EQ(rig.view->requests().size(), 1);
+    EXPECT_FALSE(rig.log.contains("processDied"));
+    // The new page answers: its checks find nothing.
+    rig.clock->advance(60);
+    EXPECT_EQ(rig.watchdogLines().size(), 2u);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(ChatWatchdogWiring, TheTimerEndsWithTheWindow) {
     WatchRig rig;
     rig.chat->load(watchedVideo, Mode::liveChat);

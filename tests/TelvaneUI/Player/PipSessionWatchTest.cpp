@@ -144,6 +144,33 @@ TEST(PipSessionWatch, ALoadThatBringsNoPageShowsTheNetworkCardWithTryAgain) {
     EXPECT_EQ(rig.told, (Failures{PlaybackFailure::network, std::nullopt, PlaybackFailure::network, std::nullopt}));
 }
 
+// A page whose renderer hangs before its load finishes answers nothing: at
+// the load's time-out its renderer is ended, not left spinning behind a
+// stop it never takes, and the card says the page stopped responding.
+TEST(PipSessionWatch, APageThatHangsBeforeItsLoadFinishesIsEndedWithItsOwnCard) {
+    LogCapture log;
+    WatchRig rig;
+    rig.open();
+    rig.page->hang();
+    rig.clock->advance(PipPageWatch::loadTimeoutSeconds - 0.5);
+    EXPECT_EQ(rig.session->state().failure(), std::nullopt);
+    EXPECT_GT(rig.page->pings(), 0);
+    rig.clock->advance(1);
+    EXPECT_EQ(rig.page->rendererEnds(), 1);
+    EXPECT_EQ(rig.session->state().failure(), PlaybackFailure::pageHung);
+    EXPECT_EQ(rig.told, Failures{PlaybackFailure::pageHung});
+    EXPECT_EQ(rig.cardText("failure.headline"), QStringLiteral("The page stopped responding"));
+    EXPECT_FALSE(log.contains("brought no page"));
+    // The ended renderer brings no reload.
+    rig.clock->advance(600);
+    EXPECT_EQ(rig.loads(), 1);
+
+    // Try again loads it once more.
+    rig.button("failure.retry")->click();
+    EXPECT_EQ(rig.loads(), 2);
+    EXPECT_EQ(rig.session->state().failure(), std::nullopt);
+}
+
 // Where the web engine cannot start, the window opens all the same: its card
 // says what to do, offers the site instead of a retry, and no chat opens.
 TEST(PipSessionWatch, WithoutAWebEngineTheWindowsCardSaysWhatToDo) {

@@ -99,13 +99,13 @@ TEST_F(ChatWatchdogRoad, TheWatchdogRevivesAndRebuildsTheChatWithoutTouchingTheP
     EXPECT_NE(rendererOf(chat.web.get()), chatRenderer);
 
     // The page stops painting: a nudge, then (once the ration allows) a reload, then a rebuild.
-    clock->advance(120);
+    advanceWhileTheChatAnswers(*clock, chat, 120);
     stallPaintAndBeatTwice(chat);
     ASSERT_TRUE(waitUntil([&] { return log.contains("chat watchdog liveChatWatch1 paintNudge for paintStalled"); }));
     ASSERT_TRUE(chatWindowSays(chat, QStringLiteral("window.__telChatHeartbeat.beat(), true")));
     ASSERT_TRUE(waitUntil([&] { return log.contains("chat watchdog liveChatWatch1 reload for paintStalled"); }));
     ASSERT_TRUE(waitUntil([&] { return requestsTo(*site_, "/live_chat") == chatLoads + 2; }));
-    clock->advance(120);
+    advanceWhileTheChatAnswers(*clock, chat, 120);
     ASSERT_TRUE(chatWindowSays(chat, QStringLiteral("window.__stalled !== true && "
                                                     "typeof window.__telChatHeartbeat === 'object'")));
     stallPaintAndBeatTwice(chat);

@@ -11,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWindow>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,6 +71,14 @@ struct EngineRig {
     void advance(double seconds) {
         for (FakeScheduler* clock : clocks) clock->advance(seconds);
     }
+    // A second at a time as a running page lives it: each question the
+    // window's watch put to its page is answered before the clocks move on.
+    void advanceWhileThePageAnswers(const PipSession& session, double seconds) {
+        for (double left = seconds; left > 0; left -= 1) {
+            advance(std::min(left, 1.0));
+            ASSERT_TRUE(waitUntil([&] { return !session.pageWatch().asking(); })) << "the page answers nothing";
+        }
+    }
 
     // The players' chats run on `clock`; each one made is written down in `chats`.
     void makeChatsOn(const std::shared_ptr<PipScheduler>& clock, std::vector<QPointer<ChatWindow>>& chats) {
@@ -112,6 +121,16 @@ struct EngineRig {
         return result.value_or(WebScriptResult{});
     }
 };
+
+// Moves a chat's clock on a second at a time as a running page lives it:
+// each small question the chat put to its renderer is answered before the
+// clock moves on.
+inline void advanceWhileTheChatAnswers(FakeScheduler& clock, const ChatWindow& chat, double seconds) {
+    for (double left = seconds; left > 0; left -= 1) {
+        clock.advance(std::min(left, 1.0));
+        ASSERT_TRUE(waitUntil([&] { return !chat.watchdog.questionOut(); })) << "the chat's renderer answers nothing";
+    }
+}
 
 // A suite whose tests play from the stand-in watch page, each with a state folder of its own.
 class StandInSiteSuite : public StandInWatchSuite {

@@ -32,6 +32,8 @@ protected:
         });
         stranger_->start();
         site_ = new LoopbackSite;
+        site_->server().Get("/hanging",
+                            [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
         site_->server().Get("/watch", [](const httplib::Request& req, httplib::Response& res) {
             const std::string id = req.get_param_value("v");
             // Takes the request and answers nothing while the suite runs.
@@ -117,6 +119,11 @@ protected:
                 window.webkit.messageHandlers.telEmbed.postMessage('playback:position:12.5:replacesBuiltIns:tick');
               });
             </script>)JS";
+        } else if (id == "hangsBeforeLoad") {
+            // Tells the site, then loops for ever as the page is parsed: its load never finishes.
+            body =
+                "<script>var told = new XMLHttpRequest(); told.open('GET', '/hanging', false); told.send();"
+                "for (;;) {}</script><p>never parsed</p>";
         } else if (id == "floodBridge") {
             // The player's running reports, posts of its own and one of 50 MB, as fast as it can.
             body =
@@ -129,6 +136,12 @@ protected:
                 "h.postMessage('playback:stats:' + 'x'.repeat(50 << 20));</script>";
         }
         return "<html><head><title>" + id + "</title></head><body>" + body + "</body></html>";
+    }
+    static bool siteReceived(const std::string& path) {
+        for (const auto& r : site_->requests()) {
+            if (r.path == path) return true;
+        }
+        return false;
     }
     static bool strangerReceived(const std::string& path) {
         for (const auto& r : stranger_->requests()) {
@@ -265,7 +278,8 @@ TEST_F(PlayerHostilePages, APageThatNeverComesShowsTheCardWithTryAgainAtTheTimeO
     const int before = silentRequests();
     PipSession& session = rig.open("neverComes1");
     ASSERT_TRUE(waitUntil([&] { return silentRequests() > before; }));
-    rig.advance(PipPageWatch::loadTimeoutSeconds - 0.5);
+    // The renderer answers the watch's questions all along: no hang.
+    rig.advanceWhileThePageAnswers(session, PipPageWatch::loadTimeoutSeconds - 0.5);
     EXPECT_FALSE(session.state().failure());
     rig.advance(1);
     EXPECT_EQ(session.state().failure(), PlaybackFailure::network);
@@ -278,8 +292,40 @@ TEST_F(PlayerHostilePages, APageThatNeverComesShowsTheCardWithTryAgainAtTheTimeO
     clickOn(*retry);
     EXPECT_FALSE(session.state().failure());
     ASSERT_TRUE(waitUntil([&] { return silentRequests() > asked; }));
-    rig.advance(PipPageWatch::loadTimeoutSeconds);
+    rig.advanceWhileThePageAnswers(session, PipPageWatch::loadTimeoutSeconds);
     EXPECT_EQ(session.state().failure(), PlaybackFailure::network);
+}
+
+// The page hangs before its load finishes (its own script loops for ever as
+// the page is parsed): its renderer answers no question, so at the load's
+// time-out it is ended, and the card says that the page stopped responding,
+// not that the network is down. The window's clock runs by hand.
+TEST_F(PlayerHostilePages, APageThatHangsBeforeItsLoadFinishesIsEndedAndSaysSo) {
+    LogCapture log;
+    EngineRig rig(site_->origin(), state_.path());
+    rig.moveClocksByHand();
+    PipSession& session = rig.open("hangsBeforeLoad");
+    ASSERT_TRUE(waitUntil([&] { return siteReceived("/hanging"); }));
+    const qint64 hung = rendererOf(session);
+    ASSERT_GT(hung, 0);
+    ASSERT_TRUE(waitUntil([&] {
+        if (!session.state().failure()) rig.advance(1);
+        return session.state().failure().has_value();
+    }));
+    EXPECT_EQ(session.state().failure(), PlaybackFailure::pageHung);
+    EXPECT_TRUE(
+        log.contains("watch: the page of hangsBeforeLoad gave no sign of life for 15s before its load finished "
+                     "\u2014 ended, showing the card"));
+    EXPECT_FALSE(log.contains("brought no page"));
+    EXPECT_TRUE(waitUntil([&] { return ended(hung); })) << "the hung renderer still runs";
+    // What the engine tells of the ended renderer and its unfinished load changes no card.
+    ASSERT_TRUE(waitUntil([&] { return log.contains("nav: hangsBeforeLoad failed"); }));
+    EXPECT_EQ(session.state().failure(), PlaybackFailure::pageHung);
+    EXPECT_FALSE(session.failureCard()->isHidden());
+    EXPECT_TRUE(cardButton(session, "failure.retry")->isVisible());
+    EXPECT_EQ(session.failureCard()->findChild<QLabel*>(QStringLiteral("failure.headline"))->text(),
+              QStringLiteral("The page stopped responding"));
+    EXPECT_EQ(session.pageWatch().hangs(), 1);
 }
 
 // A page that floods the bridge: the latest of each running report gets

@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -50,7 +52,9 @@ struct TrayRun {
         }
     }
 
-    void start(const std::string& siteOrigin, const QString& busAddress) {
+    // `arguments` go to the program; without `sandboxVariable` only they may turn the engine's sandbox off.
+    void start(const std::string& siteOrigin, const QString& busAddress, const QStringList& arguments = {},
+               bool sandboxVariable = true) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"YOUTUBE_API_KEY", "TELVANE_YOUTUBE_API_KEY", "DISPLAY", "WAYLAND_DISPLAY"}) {
             environment.remove(QString::fromLatin1(name));
@@ -69,12 +73,28 @@ struct TrayRun {
         // A player window starts the web engine: as root its sandbox cannot
         // start, and its library (not sanitized) frees through a base of
         // another size and keeps memory at exit, which is not ours.
-        environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        if (sandboxVariable) {
+            environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        } else {
+            environment.remove("QTWEBENGINE_DISABLE_SANDBOX");
+        }
         environment.insert("ASAN_OPTIONS", "new_delete_type_mismatch=0:detect_leaks=0");
         environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(QString::fromUtf8(TELVANE_APP_PATH), {});
+        process.start(QString::fromUtf8(TELVANE_APP_PATH), arguments);
+    }
+
+    // The fixture's state with the live stream's window left open at the
+    // last quit, then the program.
+    void startWithAWindowLeftOpen(const std::string& siteOrigin, const QString& busAddress,
+                                  const QStringList& arguments = {}, bool sandboxVariable = true) {
+        copyFixtureState();
+        const telvane::StateDirectory folder{state()};
+        ASSERT_TRUE(
+            telvane::OpenPipStore(folder).save({telvane::Date::now(), {{"lofigirl", "jfKfPfyJRdk"}}}).has_value());
+        start(siteOrigin, busAddress, arguments, sandboxVariable);
+        ASSERT_TRUE(process.waitForStarted(10000));
     }
 
     // Reads the program's log until `done` holds or the deadline passes.
@@ -205,15 +225,35 @@ TEST(TrayAppProcess, LoadsTheWebEngineWithTheFirstPlayerWindow) {
     answerTheChannelLive(site);
 
     TrayRun run;
-    run.copyFixtureState();
-    const telvane::StateDirectory state{run.state()};
-    ASSERT_TRUE(telvane::OpenPipStore(state).save({telvane::Date::now(), {{"lofigirl", "jfKfPfyJRdk"}}}).has_value());
-    run.start(site.site.origin(), bus.address());
-    ASSERT_TRUE(run.process.waitForStarted(10000));
+    ASSERT_NO_FATAL_FAILURE(run.startWithAWindowLeftOpen(site.site.origin(), bus.address()));
 
     EXPECT_TRUE(run.readUntil([&] { return run.logged("web engine loaded from"); }, 60000)) << run.output.toStdString();
     EXPECT_TRUE(run.mapsWebEngine());
     EXPECT_FALSE(run.logged("web engine module")) << run.output.toStdString();
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(10000)) << run.output.toStdString();
+}
+
+// The engine's own flags given to the program reach the check's child too:
+// as root, with the sandbox turned off by the program's arguments alone, the
+// child starts the engine as the program will, and the window left open gets
+// its web view instead of the card that says the engine cannot start.
+TEST(TrayAppProcess, TheEngineCheckRunsWithTheProgramsEngineArguments) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the web engine refuses its sandbox to root only";
+    telvane::test::PrivateSessionBus bus;
+    if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
+    CatalogSite site;
+    answerTheChannelLive(site);
+
+    TrayRun run;
+    ASSERT_NO_FATAL_FAILURE(run.startWithAWindowLeftOpen(
+        site.site.origin(), bus.address(), {QStringLiteral("--webEngineArgs"), QStringLiteral("--no-sandbox")}, false));
+
+    ASSERT_TRUE(
+        run.readUntil([&] { return run.logged("web engine: it starts") || run.logged("web engine: cannot"); }, 120000))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.logged("web engine: cannot start")) << run.output.toStdString();
+    EXPECT_TRUE(run.readUntil([&] { return run.logged("web engine loaded from"); }, 60000)) << run.output.toStdString();
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(10000)) << run.output.toStdString();
 }
