@@ -111,23 +111,32 @@ void signInAndImportSayWhatToDo(const DesktopAppRun::Variables& variables, Playb
 
 }  // namespace
 
-// Started again with nothing open, the panel opens; with the settings open
-// under another program's window, the settings come forward.
-TEST(WindowsDesktop, StartingItAgainOpensThePanelOrBringsItsWindowsForward) {
+// Started again with nothing open, the panel opens.
+TEST(WindowsDesktop, StartedAgainWithNoWindowOpenItOpensThePanel) {
     DesktopSession desktop({.windowManager = true, .tray = DesktopSession::Tray::trayerTop});
     if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
     CatalogSite site;
     WindowsRun app(desktop, site.site.origin());
-    std::optional<Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE(eventually([&] { return iconInTopTray(desktop).has_value(); })) << app.log();
 
     startAgain(desktop, app, site.site.origin());
     std::optional<Window> panel;
     ASSERT_TRUE(eventually([&] { return (panel = trayPanelOn(desktop)).has_value(); })) << app.log();
     EXPECT_TRUE(desktop.screenshotWhenDrawn(picturePath("desktop-started-again-panel.png"), panel->frame));
     ASSERT_TRUE(desktop.key("Escape"));
-    ASSERT_TRUE(eventually([&] { return !trayPanelOn(desktop); })) << app.log();
+    EXPECT_TRUE(eventually([&] { return !trayPanelOn(desktop); })) << app.log();
+    EXPECT_TRUE(app.quits()) << app.log();
+}
 
+// Started again with the settings open under another program's window, the
+// settings come forward, and the panel stays shut.
+TEST(WindowsDesktop, StartedAgainItBringsItsWindowsForward) {
+    DesktopSession desktop({.windowManager = true, .tray = DesktopSession::Tray::trayerTop});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    CatalogSite site;
+    WindowsRun app(desktop, site.site.origin());
+    std::optional<Window> icon;
+    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
     std::optional<Window> settings;
     ASSERT_TRUE(openSettingsFromTrayMenu(desktop, *icon, settings)) << app.log();
     ASSERT_TRUE(desktop.openOtherWindow(coveringWindow));
