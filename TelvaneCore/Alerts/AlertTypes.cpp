@@ -21,7 +21,8 @@ std::string AlertStyles::explanation(AlertStyle style) {
         case AlertStyle::system:
             return "A standard " + service + " that waits in " + std::string(PlatformTexts::notificationList) + ".";
         case AlertStyle::both: return "A Telvane alert and a " + service + " for every stream.";
-        case AlertStyle::off: return "No alerts; live streams still show in the menu bar.";
+        case AlertStyle::off:
+            return "No alerts; live streams still show in " + std::string(PlatformTexts::statusArea) + ".";
     }
     return {};
 }

@@ -120,10 +120,12 @@ std::vector<std::string> cookiePaths(const std::optional<std::string>& browser, 
     const std::string config = base + "/.config";
     if (key == "brave") return {config + "/BraveSoftware/Brave-Browser/Default/Cookies"};
     if (key == "chrome") return {config + "/google-chrome/Default/Cookies"};
+    // The packaged Chromium and the snap one keep their profiles apart.
+    if (key == "chromium")
+        return {config + "/chromium/Default/Cookies", base + "/snap/chromium/common/chromium/Default/Cookies"};
     if (key == "edge") return {config + "/microsoft-edge/Default/Cookies"};
     // The packaged Firefox and the snap one keep their profiles apart.
     if (key == "firefox") return {base + "/.mozilla/firefox", base + "/snap/firefox/common/.mozilla/firefox"};
-    // Safari stays a valid setting for a shared settings file but has no cookies here.
     return {};
 }
 

@@ -20,6 +20,7 @@ SubscriptionImportContent content(const SubscriptionImportPhase& phase, int read
                 "Settings \u203A Account.",
                 false, false, true, false};
         case Kind::failed: return {"YouTube didn\u2019t answer with your subscriptions.", false, false, true, false};
+        case Kind::noWebEngine: return {.engineCard = true};
         case Kind::loaded:
             return {SubscriptionImport::header(count, phase.capped, phase.partial), false, false, phase.partial, true};
     }

@@ -4,18 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "TelvaneCore/Model/PlaybackFailure.h"
+
 namespace telvane {
 
 // Where one import window stands: a list came back (possibly empty), a
 // fetch runs, the site answered as signed out (with or without the site's
-// sign-in cookies in the store), or nothing could be read.
+// sign-in cookies in the store), nothing could be read, or nothing was asked
+// for the web engine cannot start.
 struct SubscriptionImportPhase {
-    enum class Kind { loaded, loading, signedOut, sessionNotAccepted, failed };
+    enum class Kind { loaded, loading, signedOut, sessionNotAccepted, failed, noWebEngine };
     Kind kind = Kind::loading;
     bool capped = false;  // loaded only
     bool partial = false;
+    PlaybackFailure engine = PlaybackFailure::engineFailed;  // noWebEngine only
 
     static SubscriptionImportPhase loaded(bool capped, bool partial) { return {Kind::loaded, capped, partial}; }
+    static SubscriptionImportPhase noWebEngine(PlaybackFailure why) { return {Kind::noWebEngine, false, false, why}; }
     bool operator==(const SubscriptionImportPhase&) const = default;
 };
 
@@ -26,6 +31,8 @@ struct SubscriptionImportContent {
     bool signInButton = false;
     bool tryAgainButton = false;
     bool list = false;
+    // The player's card for the phase's engine failure, in place of the text.
+    bool engineCard = false;
 
     bool operator==(const SubscriptionImportContent&) const = default;
 };

@@ -163,6 +163,8 @@ PlaybackFailureCopy copy(PlaybackFailure failure, bool savedCopy) {
     return {};
 }
 
+std::string line(const PlaybackFailureCopy& copy) { return copy.headline + " \u2014 " + copy.detail; }
+
 std::optional<std::string> trayHint(std::optional<PlaybackFailure> failure) {
     if (failure == PlaybackFailure::blocked) return "YouTube is blocking this VPN \u2014 try another location";
     return std::nullopt;

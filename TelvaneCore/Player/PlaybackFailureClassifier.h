@@ -34,6 +34,9 @@ bool isConsentInterstitialText(std::string_view text);
 
 // A saved copy that cannot play says so, not that the stream has gone.
 PlaybackFailureCopy copy(PlaybackFailure failure, bool savedCopy = false);
+// The card's headline and explanation in one line, as the log and a
+// one-line message say it.
+std::string line(const PlaybackFailureCopy& copy);
 // The warning line of the panel for a failure, if it has one.
 [[nodiscard]] std::optional<std::string> trayHint(std::optional<PlaybackFailure> failure);
 

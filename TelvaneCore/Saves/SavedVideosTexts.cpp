@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 
 #include "TelvaneCore/Saves/SaveSweep.h"
+#include "TelvaneCore/Saves/SavesSettingsWay.h"
 
 namespace telvane {
 
@@ -76,7 +77,7 @@ std::string SavedVideosTexts::detail(const SavedFiles::Row& row, const DayMonthF
 }
 
 std::string SavedVideosTexts::folderFooter(long retentionDays) {
-    return SaveSweep::watchedRule(retentionDays) + " Settings \u203A Saves sets the days.";
+    return SaveSweep::watchedRule(retentionDays) + " " + std::string(SavesSettingsWay::way) + " sets the days.";
 }
 
 std::string SavedVideosTexts::undoLabel(std::string_view title) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TelvaneCore/Saves/SavesSettingsWay.h"
 #include "TelvaneCore/Site/SiteOrigin.h"
 
 namespace telvane {
@@ -43,7 +44,8 @@ inline constexpr std::array<JsRuntimePlace, 4> jsRuntimeSearchPaths{{
 }};
 inline constexpr std::array<std::string_view, 2> jsRuntimeNames = {"deno", "node"};
 
-inline constexpr std::array<std::string_view, 5> cookieBrowsers = {"brave", "chrome", "safari", "firefox", "edge"};
+// The browsers whose cookies yt-dlp can read on Linux, as the saves offer them.
+inline constexpr std::array<std::string_view, 5> cookieBrowsers = {"brave", "chrome", "chromium", "firefox", "edge"};
 
 inline constexpr std::string_view formatSelection = "bv*[vcodec^=avc1]+ba[acodec^=mp4a]/b[ext=mp4]/b";
 inline constexpr std::string_view progressiveFormatSelection = "b[ext=mp4]/b";
@@ -63,7 +65,9 @@ inline constexpr std::string_view missingJsRuntimeNote = " · no JavaScript runt
 inline constexpr std::string_view jsRuntimeHint =
     " — yt-dlp needs a JavaScript runtime (`apt install nodejs`) and a release from 2025.11.12 on "
     "(`pipx install \"yt-dlp[default]\"`)";
-inline constexpr std::string_view cookiesHint = " — set a cookies browser in Settings › Saves";
+inline constexpr std::string_view cookiesHint =
+    " \u2014 set a cookies browser in Settings \u203A Player \u203A Saves Settings\u2026";
+static_assert(cookiesHint.ends_with(SavesSettingsWay::way));
 // Built once, on first use.
 const std::string& privacyHint();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TelvaneCore/Saves/YtDlp.h"
 #include "TelvaneCore/Support/Text.h"
 
 namespace telvane {
@@ -20,7 +21,7 @@ std::optional<std::string> allowedCookieBrowser(const std::optional<std::string>
     auto t = trimmedPath(name);
     if (!t) return std::nullopt;
     const std::string lower = text::lowercased(*t);
-    for (auto allowed : AppSettings::cookieBrowsers) {
+    for (auto allowed : YtDlp::cookieBrowsers) {
         if (lower == allowed) return lower;
     }
     return std::nullopt;

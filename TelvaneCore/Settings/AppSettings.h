@@ -23,7 +23,6 @@ struct AppSettings {
     static constexpr int reminderMinuteChoices[] = {5, 15, 30, 60, 120};
     static constexpr int autoDismissChoices[] = {0, 15, 30, 60};
     static constexpr long retentionDayCap = 365;
-    static constexpr std::string_view cookieBrowsers[] = {"brave", "chrome", "safari", "firefox", "edge"};
 
     UpcomingAlertMode upcomingAlerts = UpcomingAlertMode::beforeStart;
     long upcomingReminderMinutes = 30;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "TelvaneCore/Saves/SavesSettingsWay.h"
+
 namespace telvane {
 
 // The words of the player settings that say what a setting does.
@@ -16,7 +18,7 @@ inline constexpr std::string_view playbackDetailsFooter =
     "Hardware decode only lowers CPU use and applies to the next window you open.";
 inline constexpr std::string_view savedCopiesHeader = "Saved copies";
 inline constexpr std::string_view savesRow = "Save folder, days kept, the list";
-inline constexpr std::string_view savesLink = "Saves Settings\u2026";
+inline constexpr std::string_view savesLink = SavesSettingsWay::link;
 
 }  // namespace PlayerSettingsText
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace telvane::TrayHosting {
 
 double fittedHeight(double asked) {
@@ -39,8 +38,8 @@ Rect targetArea(const Rect& preferred, const std::optional<Rect>& mainVisible) {
 
 }  // namespace
 
-Rect placement(const std::optional<Rect>& iconRect, const std::optional<Rect>& iconScreenVisible,
-               const Rect& preferred, const std::optional<Rect>& mainVisible, double height) {
+Rect placement(const std::optional<Rect>& iconRect, const std::optional<Rect>& iconScreenVisible, const Rect& preferred,
+               const std::optional<Rect>& mainVisible, double height) {
     const Rect target = targetArea(preferred, mainVisible);
     const Rect icon = iconRect.value_or(Rect{target.maxX(), target.maxY(), 0, 0});
     const Rect screen = iconRect ? iconScreenVisible.value_or(target) : target;
@@ -88,6 +87,10 @@ bool dismissesOnClick(TrayPinState pin, bool panelVisible, Point point, const Re
     if (!panelVisible || !TrayPinPolicy::dismissesOnClickOutside(pin)) return false;
     if (panelFrame.contains(point)) return false;
     return !(iconRect && iconRect->contains(point));
+}
+
+bool pressOpensMenu(bool rightButton, Point point, const std::optional<Rect>& iconRect) {
+    return rightButton && iconRect && iconRect->contains(point);
 }
 
 }  // namespace telvane::TrayHosting

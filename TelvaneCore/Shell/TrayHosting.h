@@ -44,8 +44,8 @@ std::optional<Rect> iconScreen(const Rect& iconRect, const std::vector<DisplayIn
 // the upper half of its screen, above one in the lower half, never over a
 // panel's strut nor over the icon. Where the tray tells no icon position,
 // the panel opens at that area's top-right corner, as if the icon stood there.
-Rect placement(const std::optional<Rect>& iconRect, const std::optional<Rect>& iconScreenVisible,
-               const Rect& preferred, const std::optional<Rect>& mainVisible, double height);
+Rect placement(const std::optional<Rect>& iconRect, const std::optional<Rect>& iconScreenVisible, const Rect& preferred,
+               const std::optional<Rect>& mainVisible, double height);
 
 // The panel as an ordinary window (no tray): centred on the preferred
 // screen area, so the window manager's frame fits around it.
@@ -81,6 +81,12 @@ inline constexpr std::string_view noTrayBody =
 // or pinned, not inside it, and not on the icon (whose own click toggles).
 bool dismissesOnClick(TrayPinState pin, bool panelVisible, Point point, const Rect& panelFrame,
                       const std::optional<Rect>& iconRect);
+
+// While the drop-down holds the pointer, a press on the icon reaches the
+// panel rather than the icon: a right press there opens the icon's menu all
+// the same (the panel closes). Where the tray does not tell where the icon
+// is, no press can be told to be on it.
+bool pressOpensMenu(bool rightButton, Point point, const std::optional<Rect>& iconRect);
 
 }  // namespace TrayHosting
 

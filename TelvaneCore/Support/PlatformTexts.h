@@ -18,6 +18,9 @@ inline constexpr std::string_view notificationService = "desktop notification";
 // Where delivered notifications wait until the user clears them.
 inline constexpr std::string_view notificationList = "the notification list";
 
+// Where the program's icon and its live channels show on the desktop.
+inline constexpr std::string_view statusArea = "the tray";
+
 // The same at the start of a sentence, and as its owner's.
 inline constexpr std::string_view thisComputerSentence = "This computer";
 inline constexpr std::string_view yourComputerSentence = "Your computer";

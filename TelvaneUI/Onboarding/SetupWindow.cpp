@@ -11,6 +11,7 @@
 #include "TelvaneCore/Onboarding/OnboardingTexts.h"
 #include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Onboarding/OnboardingView.h"
+#include "TelvaneUI/Support/CloseKeys.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
 
@@ -31,6 +32,8 @@ SetupWindow::SetupWindow(std::weak_ptr<SetupProbe> probe, bool firstRun, std::ve
     view_ = new OnboardingView(model_, *search_, std::move(parts.statusIcon), this);
     layout->addWidget(view_);
 
+    // Ctrl+W closes it as its close button does; Escape is the pages' own.
+    CloseKeys::install(this, [this] { closeWindow(); });
     // Finishing or Escape closes the window, which commits what is left.
     QPointer<SetupWindow> self(this);
     model_.onFinish = [self] {

@@ -39,6 +39,17 @@ const char* loadErrorDomainName(WebLoadError::Domain domain) {
     return "?";
 }
 
+const char* outcomeName(SubscriptionFetcher::Outcome::Kind kind) {
+    using Kind = SubscriptionFetcher::Outcome::Kind;
+    switch (kind) {
+        case Kind::channels: return "channels";
+        case Kind::signedOut: return "signed out";
+        case Kind::failed: return "failed";
+        case Kind::noWebEngine: return "no web engine";
+    }
+    return "?";
+}
+
 }  // namespace
 
 SubscriptionFetcher::SubscriptionFetcher(Environment environment, QObject* parent)
@@ -63,7 +74,8 @@ void SubscriptionFetcher::start(std::function<void(int)> progress, std::function
     WebEngineModule::Made made = environment_.makeView ? environment_.makeView() : WebEngineModule::make();
     if (!made.view) {
         TelLog::network().error("subscriptions import: no web view could be made");
-        QTimer::singleShot(0, this, [this] { finish({}); });
+        const auto engine = environment_.engineProblem ? environment_.engineProblem() : WebEngineModule::failure();
+        QTimer::singleShot(0, this, [this, engine] { finish(engine ? Outcome::noWebEngine(*engine) : Outcome{}); });
         return;
     }
     web_ = std::move(made.view);
@@ -256,8 +268,8 @@ void SubscriptionFetcher::finish(Outcome outcome) {
                                  outcome.partial ? " (partial)" : "", pagesRead_, ms);
     } else {
         TelLog::network().notice("subscriptions import: {} after {} ms, {} pages; main frame at {}; LOGGED_IN {}",
-                                 outcome.kind == Outcome::Kind::signedOut ? "signed out" : "failed", ms, pagesRead_,
-                                 endedAt_, loggedIn_ ? (*loggedIn_ ? "true" : "false") : "unread");
+                                 outcomeName(outcome.kind), ms, pagesRead_, endedAt_,
+                                 loggedIn_ ? (*loggedIn_ ? "true" : "false") : "unread");
     }
     done(std::move(outcome));
 }

@@ -34,15 +34,18 @@ class SubscriptionFetcher : public QObject {
 
 public:
     struct Outcome {
-        enum class Kind { channels, signedOut, failed };
+        // noWebEngine: nothing was asked, for the engine can make no web view.
+        enum class Kind { channels, signedOut, failed, noWebEngine };
         Kind kind = Kind::failed;
         std::vector<ChannelPick> channels;
         bool capped = false;
         bool partial = false;
+        PlaybackFailure engine = PlaybackFailure::engineFailed;  // noWebEngine only
 
         static Outcome list(std::vector<ChannelPick> c, bool capped, bool partial) {
             return {Kind::channels, std::move(c), capped, partial};
         }
+        static Outcome noWebEngine(PlaybackFailure why) { return {Kind::noWebEngine, {}, false, false, why}; }
         bool operator==(const Outcome&) const = default;
     };
 
@@ -50,6 +53,8 @@ public:
         SiteOrigins origins = SiteOrigins::standard();
         // Makes the offscreen web view; none: the engine's.
         std::function<WebEngineModule::Made()> makeView;
+        // Why no web view can be made; none: the engine's own verdict.
+        std::function<std::optional<PlaybackFailure>()> engineProblem;
         std::function<Date()> clock = [] { return Date::now(); };
         int deadlineMs = 45000;
     };

@@ -7,6 +7,8 @@
 
 #include <utility>
 
+#include "TelvaneCore/Player/PlaybackFailureClassifier.h"
+
 namespace telvane {
 
 SubscriptionImportState::SubscriptionImportState(std::function<void(const ChannelPick&)> followAction,
@@ -56,6 +58,12 @@ void SubscriptionImportState::ended(SubscriptionFetcher::Outcome outcome) {
             return;
         case Kind::failed:
             phase_ = {SubscriptionImportPhase::Kind::failed};
+            emit changed();
+            return;
+        case Kind::noWebEngine:
+            TelLog::network().notice("subscriptions import: nothing asked, the window says: {}",
+                                     PlaybackFailureClassifier::line(PlaybackFailureClassifier::copy(outcome.engine)));
+            phase_ = SubscriptionImportPhase::noWebEngine(outcome.engine);
             emit changed();
             return;
         case Kind::signedOut: break;

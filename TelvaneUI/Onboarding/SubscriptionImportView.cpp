@@ -12,6 +12,7 @@
 #include "TelvaneUI/Onboarding/SubscriptionPickPages.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Web/FailureCard.h"
 
 namespace telvane {
 
@@ -81,6 +82,10 @@ SubscriptionImportView::SubscriptionImportView(SubscriptionImportState& state, A
     block->addWidget(list_, 1);
     layout->addWidget(listBlock_, 1);
 
+    // Where the web engine cannot start: the player's card, which says why.
+    engineCard_ = new FailureCard(palette_, this);
+    layout->addWidget(engineCard_, 1);
+
     connect(signIn_, &QPushButton::clicked, this, [this] { state_.signIn(); });
     connect(retry_, &QPushButton::clicked, this, [this] { state_.start(); });
     connect(listRetry_, &QPushButton::clicked, this, [this] { state_.start(); });
@@ -93,8 +98,10 @@ SubscriptionImportView::SubscriptionImportView(SubscriptionImportState& state, A
 void SubscriptionImportView::refresh() {
     const auto content =
         SubscriptionImportLayout::content(state_.phase(), state_.readSoFar(), state_.channels().size());
-    centre_->setVisible(!content.list);
+    centre_->setVisible(!content.list && !content.engineCard);
     listBlock_->setVisible(content.list);
+    engineCard_->setVisible(content.engineCard);
+    if (content.engineCard) engineCard_->setFailure(state_.phase().engine, /*hasWatchURL=*/false);
     if (content.list) {
         heading_->setText(toQString(content.text));
         listRetry_->setVisible(content.tryAgainButton);

@@ -10,6 +10,7 @@
 
 #include "TelvaneCore/Tray/ThemePalette.h"
 #include "TelvaneUI/Onboarding/SubscriptionImportView.h"
+#include "TelvaneUI/Support/CloseKeys.h"
 #include "TelvaneUI/Support/QtColor.h"
 
 namespace telvane {
@@ -86,6 +87,7 @@ SubscriptionImportWindow::SubscriptionImportWindow(AppModel& model, std::unique_
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new SubscriptionImportView(*state_, model, ThemePalette::ember, panel));
     panel->installEventFilter(this);
+    CloseKeys::install(panel);
     panel_ = panel;
     if (!showsWindow) return;
     if (const QScreen* screen = QGuiApplication::primaryScreen())

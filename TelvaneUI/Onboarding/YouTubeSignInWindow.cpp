@@ -15,9 +15,13 @@
 #include <utility>
 #include <vector>
 
+#include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
+#include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Onboarding/LogoutWaiter.h"
+#include "TelvaneUI/Support/CloseKeys.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Web/FailureCard.h"
 
 namespace telvane {
 
@@ -66,7 +70,7 @@ void YouTubeSignInWindow::show() {
     if (!environment_.makeView && WebEngineModule::deferUntilChecked(this, [this] { show(); })) return;
     WebEngineModule::Made made = makeView();
     if (!made.view) {
-        TelLog::player().error("sign-in: no web view could be made");
+        showEngineProblem();
         return;
     }
     torn_ = false;
@@ -79,7 +83,29 @@ void YouTubeSignInWindow::show() {
         // A failed load shows what the view shows; the window does not react.
         if (succeeded) navigationFinished();
     });
+    openPanel(made.widget, QSize(windowWidth, windowHeight));
+    WebRequest request;
+    request.url = QUrl(toQString(environment_.site.signInURL()));
+    request.timeoutSeconds = requestTimeoutSeconds;
+    web_->loadRequest(request);
+}
 
+void YouTubeSignInWindow::showEngineProblem() {
+    // No page can open: the window says why and what to do, as a player's card does.
+    const PlaybackFailure failure = engineProblem().value_or(PlaybackFailure::engineFailed);
+    TelLog::player().error("sign-in: no web view could be made; the window says: {}",
+                           PlaybackFailureClassifier::line(PlaybackFailureClassifier::copy(failure)));
+    torn_ = false;
+    auto* card = new FailureCard(ThemeCenter::shared().palette(), nullptr);
+    card->setFailure(failure, /*hasWatchURL=*/false);
+    openPanel(card, QSize(noticeWidth, noticeHeight));
+}
+
+std::optional<PlaybackFailure> YouTubeSignInWindow::engineProblem() const {
+    return environment_.engineProblem ? environment_.engineProblem() : WebEngineModule::failure();
+}
+
+void YouTubeSignInWindow::openPanel(QWidget* content, QSize size) {
     // A floating window above the others, closable and resizable.
     auto* panel = new QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint |
                                            Qt::WindowTitleHint | Qt::CustomizeWindowHint);
@@ -87,22 +113,18 @@ void YouTubeSignInWindow::show() {
     panel->setWindowTitle(signInTitle);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (made.widget) layout->addWidget(made.widget);
-    panel->resize(windowWidth, windowHeight);
+    if (content) layout->addWidget(content);
+    panel->resize(size);
     panel->installEventFilter(this);
+    CloseKeys::install(panel);
     panel_ = panel;
-    if (environment_.showsWindow) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            panel->move(screen->availableGeometry().center() - panel->rect().center());
-        }
-        panel->show();
-        panel->raise();
-        panel->activateWindow();
+    if (!environment_.showsWindow) return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        panel->move(screen->availableGeometry().center() - panel->rect().center());
     }
-    WebRequest request;
-    request.url = QUrl(toQString(environment_.site.signInURL()));
-    request.timeoutSeconds = requestTimeoutSeconds;
-    web_->loadRequest(request);
+    panel->show();
+    panel->raise();
+    panel->activateWindow();
 }
 
 bool YouTubeSignInWindow::decide(const WebNavigationRequest& request) {

@@ -4,10 +4,12 @@
 #include <QNetworkCookie>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "TelvaneCore/Onboarding/SignInSite.h"
@@ -25,7 +27,9 @@ class LogoutWaiter;
 // provider's pages), reports after every page load whether the site's
 // session cookies are present, and closes the window itself once the user
 // is signed in and back on the site. It also signs out (+SignOut). It reads
-// only the domains and names of cookies, never what the user types.
+// only the domains and names of cookies, never what the user types. Where
+// the web engine cannot start, the window shows the player's card instead,
+// which says why and what to do.
 class YouTubeSignInWindow : public QObject {
     Q_OBJECT
 
@@ -40,10 +44,15 @@ public:
         bool showsWindow = true;
         // How long the sign-out waits for the site's sign-out page.
         int signOutFallbackMs = 8000;
+        // Why no web view can be made; none: the engine's own verdict.
+        std::function<std::optional<PlaybackFailure>()> engineProblem;
     };
 
     static constexpr int windowWidth = 640;
     static constexpr int windowHeight = 780;
+    // The window that says why no page can open.
+    static constexpr int noticeWidth = 420;
+    static constexpr int noticeHeight = 300;
     static constexpr double requestTimeoutSeconds = 60;
 
     explicit YouTubeSignInWindow(Environment environment, QObject* parent = nullptr);
@@ -87,6 +96,10 @@ protected:
 
 private:
     WebEngineModule::Made makeView() const;
+    std::optional<PlaybackFailure> engineProblem() const;
+    void showEngineProblem();
+    // Makes the window around `content` and shows it where it shows windows.
+    void openPanel(QWidget* content, QSize size);
     bool decide(const WebNavigationRequest& request);
     void openedWindow(const QUrl& url);
     void loadInPanel(const QUrl& url);

@@ -9,13 +9,13 @@
 #include "TelvaneCore/Model/DailyUpload.h"
 #include "TelvaneCore/Model/PipChatDock.h"
 #include "TelvaneCore/Player/PipCornerRow.h"
-#include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/FirstMouseWebView.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/SharePicker.h"
+#include "TelvaneUI/Web/FailureCard.h"
 
 namespace telvane {
 

@@ -1,10 +1,10 @@
 #include "TelvaneUI/Player/PipSession.h"
 
 #include "TelvaneUI/Player/BufferingOverlay.h"
-#include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Web/FailureCard.h"
 #include "TelvaneUI/Web/WebView.h"
 #include "TelvaneUI/Windows/FadeCover.h"
 

@@ -55,8 +55,8 @@ void PipSession::start(const ChannelStatus& status) {
     if (noView_) {
         // No web view could be made: the card says why and what to do, once.
         loaded_ = true;
-        const PlaybackFailureCopy copy = PlaybackFailureClassifier::copy(*noView_);
-        TelLog::player().notice("card: {} cannot play: {} \u2014 {}", report_.videoId, copy.headline, copy.detail);
+        TelLog::player().notice("card: {} cannot play: {}", report_.videoId,
+                                PlaybackFailureClassifier::line(PlaybackFailureClassifier::copy(*noView_)));
         showFailure(*noView_);
     }
     startAudience();

@@ -5,6 +5,7 @@
 
 #include "TelvaneCore/Saves/SavedVideosTexts.h"
 #include "TelvaneUI/Saves/SavedVideosView.h"
+#include "TelvaneUI/Support/CloseKeys.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {
@@ -19,6 +20,7 @@ SavedVideosWindow::SavedVideosWindow(AppModel& model, std::function<void()> onCl
     layout->setContentsMargins(0, 0, 0, 0);
     view_ = new SavedVideosView(model, this);
     layout->addWidget(view_);
+    CloseKeys::install(this);
 }
 
 void SavedVideosWindow::tearDown() {

@@ -11,7 +11,8 @@ class SavedVideosView;
 
 // The Saved Videos window: an ordinary titled window holding the
 // saved-videos view. The controller keeps at most one, from its opening to
-// its close, and places it once; `onClose` runs once however it closes.
+// its close, and places it once; `onClose` runs once however it closes
+// (Escape and Ctrl+W close it too).
 class SavedVideosWindow : public QWidget {
     Q_OBJECT
 

@@ -1,16 +1,11 @@
 #include "TelvaneUI/Settings/SettingsWindow.h"
 
-#include <QAbstractSpinBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QStackedWidget>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "TelvaneCore/Settings/SettingsPaneText.h"
@@ -26,6 +21,7 @@
 #include "TelvaneUI/Settings/PluginsPane.h"
 #include "TelvaneUI/Settings/SavesPane.h"
 #include "TelvaneUI/Settings/SettingsSection.h"
+#include "TelvaneUI/Support/CloseKeys.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/SymbolIcons.h"
@@ -52,12 +48,6 @@ protected:
     }
 };
 
-bool isEditingText(const QWidget* focus) {
-    return qobject_cast<const QLineEdit*>(focus) != nullptr || qobject_cast<const QTextEdit*>(focus) != nullptr ||
-           qobject_cast<const QPlainTextEdit*>(focus) != nullptr ||
-           qobject_cast<const QAbstractSpinBox*>(focus) != nullptr;
-}
-
 }  // namespace
 
 SettingsWindow::SettingsWindow(AppModel& model, UserDefaults* defaults, QMenuBar* menuBar,
@@ -75,6 +65,8 @@ SettingsWindow::SettingsWindow(AppModel& model, UserDefaults* defaults, QMenuBar
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     if (menuBar != nullptr) layout->setMenuBar(menuBar);
+    // The window menu's Close holds Ctrl+W where the window has the menu.
+    CloseKeys::install(this, [this] { model_.closeSettingsWindow(); });
     buildSidebar();
     layout->addWidget(sidebar_);
     stack_ = new QStackedWidget(this);
@@ -193,19 +185,6 @@ void SettingsWindow::showEvent(QShowEvent* event) {
 void SettingsWindow::closeEvent(QCloseEvent* event) {
     if (onClose) onClose();
     QWidget::closeEvent(event);
-}
-
-void SettingsWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        QWidget* focus = focusWidget();
-        if (isEditingText(focus)) {
-            focus->clearFocus();  // ends the edit; the window stays
-            return;
-        }
-        model_.closeSettingsWindow();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 }  // namespace telvane

@@ -123,7 +123,8 @@ QString AppController::updateItemTitle() {
 void AppController::showStatusMenu() {
     if (!trayChrome.statusItem) return;
     QMenu* menu = trayChrome.statusItem->contextMenu();
-    if (menu == nullptr) return;
+    // The tray may have opened it already.
+    if (menu == nullptr || menu->isVisible()) return;
     buildStatusMenu(menu);
     const QRect icon = trayChrome.statusItem->geometry();
     menu->popup(icon.isEmpty() ? QCursor::pos() : icon.bottomLeft());

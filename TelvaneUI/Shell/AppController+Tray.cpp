@@ -49,7 +49,7 @@ bool systemLooksDark() {
 class TrayEvents : public QObject {
 public:
     TrayEvents(QObject* parent, std::function<void()> paletteChanged, std::function<bool()> watchesMouse,
-               std::function<void(QPoint)> mouseDown)
+               std::function<void(QPoint, bool right)> mouseDown)
         : QObject(parent),
           paletteChanged_(std::move(paletteChanged)),
           watchesMouse_(std::move(watchesMouse)),
@@ -61,7 +61,7 @@ protected:
         if (event->type() == QEvent::MouseButtonPress && watched->isWindowType() && watchesMouse_()) {
             const auto* press = static_cast<QMouseEvent*>(event);
             if (press->button() == Qt::LeftButton || press->button() == Qt::RightButton) {
-                mouseDown_(press->globalPosition().toPoint());
+                mouseDown_(press->globalPosition().toPoint(), press->button() == Qt::RightButton);
             }
         }
         return QObject::eventFilter(watched, event);
@@ -70,7 +70,7 @@ protected:
 private:
     std::function<void()> paletteChanged_;
     std::function<bool()> watchesMouse_;
-    std::function<void(QPoint)> mouseDown_;
+    std::function<void(QPoint, bool right)> mouseDown_;
 };
 
 }  // namespace
@@ -138,10 +138,10 @@ void AppController::observeAppearance() {
             if (model.systemIsDark() != dark) model.setSystemIsDark(dark);
         },
         [this] { return trayChrome.clickMonitors; },
-        [this](QPoint global) {
+        [this](QPoint global, bool right) {
             const ScreenSpace flip = Screens::space();
-            dismissTrayOnClick(
-                flip.pointFromTopDown({static_cast<double>(global.x()), static_cast<double>(global.y())}));
+            pressWhileTrayShows(
+                flip.pointFromTopDown({static_cast<double>(global.x()), static_cast<double>(global.y())}), right);
         });
     qApp->installEventFilter(events);
     const bool dark = systemLooksDark();
@@ -292,6 +292,16 @@ void AppController::installClickMonitors() {
 }
 
 void AppController::removeClickMonitors() { trayChrome.clickMonitors = false; }
+
+void AppController::pressWhileTrayShows(Point at, bool right) {
+    if (!TrayHosting::pressOpensMenu(right, at, statusIconRect())) {
+        dismissTrayOnClick(at);
+        return;
+    }
+    // The panel took the icon's press: it closes, and the menu opens once it has.
+    hideTray();
+    QMetaObject::invokeMethod(this, &AppController::showStatusMenu, Qt::QueuedConnection);
+}
 
 void AppController::dismissTrayOnClick(Point at) {
     if (!tray) return;

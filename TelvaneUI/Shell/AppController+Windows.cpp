@@ -1,9 +1,15 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 #include "TelvaneUI/Alerts/NotificationRouter.h"
 #include "TelvaneUI/Alerts/ToastController.h"
@@ -77,6 +83,22 @@ void AppController::clearAlerts() {
     notify.removeAllNotifications();
 }
 
+QList<QWidget*> AppController::shownWindows() const {
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget == tray || !widget->isVisible() || widget->windowHandle() == nullptr) continue;
+        // Players, toasts, the bars beside players and menus are not windows of their
+        // own, nor is the status icon that a tray holds (no window manager frames it).
+        const Qt::WindowType type = widget->windowType();
+        if (widget->windowFlags().testFlag(Qt::BypassWindowManagerHint)) continue;
+        if (type == Qt::Window || type == Qt::Dialog) windows.append(widget);
+    }
+    // The platform's windows are listed in the order they were made.
+    const QWindowList made = QGuiApplication::topLevelWindows();
+    std::ranges::sort(windows, {}, [&made](const QWidget* widget) { return made.indexOf(widget->windowHandle()); });
+    return windows;
+}
+
 void AppController::applicationShouldHandleReopen() {
     // Without a tray a second start is the way to the panel.
     if (!trayChrome.trayHost && tray) {
@@ -85,7 +107,25 @@ void AppController::applicationShouldHandleReopen() {
         tray->activateWindow();
         return;
     }
+    // The program's windows come forward, the players above them; with none, the panel opens.
+    const QList<QWidget*> windows = shownWindows();
+    if (windows.isEmpty() && AppActivation::shared().panels().isEmpty()) {
+        TelLog::app().notice("reopen: no window is open; the panel opens");
+        if (tray && tray->isVisible()) {
+            tray->raise();
+        } else {
+            showTray();
+        }
+        return;
+    }
+    TelLog::app().notice("reopen: {} windows come forward", windows.size());
+    // The oldest first, so the newest ends in front and takes the keyboard.
+    for (QWidget* window : windows) {
+        if (window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+    }
     AppActivation::shared().raisePanels();
+    if (!windows.isEmpty()) windows.back()->activateWindow();
 }
 
 UpdaterParts& AppController::updates() {

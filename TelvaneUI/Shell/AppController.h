@@ -14,6 +14,7 @@
 
 #include <QDBusConnection>
 #include <QImage>
+#include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
@@ -244,7 +245,10 @@ public:
     void closeSettingsWindow() override;
     void settingsWindowWillClose();
     void clearAlerts() override;
+    // Another copy was started: the open windows come forward, or the panel opens.
     void applicationShouldHandleReopen();
+    // The program's own windows on screen (not the panel, players, toasts or menus), oldest first.
+    QList<QWidget*> shownWindows() const;
     UpdaterParts& updates();
 
     // ---- Poll loop (+PollLoop) ----
@@ -322,6 +326,8 @@ public:
     void setTrayHeight(double height) override;
     void installClickMonitors();
     void removeClickMonitors();
+    // A mouse-down while the drop-down panel holds the pointer.
+    void pressWhileTrayShows(Point at, bool right);
     void dismissTrayOnClick(Point at);
     void syncTrayVisible();
     // A tray came or went.

@@ -185,6 +185,8 @@ TEST(SetupChecklist, CookiePathsPerBrowser) {
     const Case cases[] = {
         {"CHROME", {"/home/ada/.config/google-chrome/Default/Cookies"}},
         {" brave\n", {"/home/ada/.config/BraveSoftware/Brave-Browser/Default/Cookies"}},
+        {"chromium",
+         {"/home/ada/.config/chromium/Default/Cookies", "/home/ada/snap/chromium/common/chromium/Default/Cookies"}},
         {"Edge", {"/home/ada/.config/microsoft-edge/Default/Cookies"}},
         {"firefox", {"/home/ada/.mozilla/firefox", "/home/ada/snap/firefox/common/.mozilla/firefox"}},
         {"safari", {}},

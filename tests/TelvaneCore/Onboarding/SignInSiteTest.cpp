@@ -124,6 +124,11 @@ TEST(SubscriptionImportLayout, WhatEachPhaseShows) {
           "Account.",
           false, false, true, false}},
         {{Kind::failed}, 0, 0, {"YouTube didn\u2019t answer with your subscriptions.", false, false, true, false}},
+        // Nothing was asked: the player's card says why, with nothing to press.
+        {SubscriptionImportPhase::noWebEngine(PlaybackFailure::engineAsRoot),
+         0,
+         0,
+         {"", false, false, false, false, true}},
         {SubscriptionImportPhase::loaded(false, false),
          0,
          0,

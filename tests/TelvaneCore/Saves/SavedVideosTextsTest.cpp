@@ -73,7 +73,8 @@ TEST(SavedVideosTexts, TheFooterSaysWhenWatchedSavesGo) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SaveSweep::watchedRule(c.days), c.rule) << c.days;
-        EXPECT_EQ(SavedVideosTexts::folderFooter(c.days), std::string(c.rule) + " Settings › Saves sets the days.");
+        EXPECT_EQ(SavedVideosTexts::folderFooter(c.days),
+                  std::string(c.rule) + " Settings › Player › Saves Settings… sets the days.");
     }
 }
 

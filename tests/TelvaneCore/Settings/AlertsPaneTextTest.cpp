@@ -20,7 +20,7 @@ TEST(AlertsPaneText, AlertStyleAndItsSwitches) {
         {AlertStyle::system, false, true, "System",
          "A standard desktop notification that waits in the notification list."},
         {AlertStyle::both, true, true, "Both", "A Telvane alert and a desktop notification for every stream."},
-        {AlertStyle::off, false, false, "Off", "No alerts; live streams still show in the menu bar."},
+        {AlertStyle::off, false, false, "Off", "No alerts; live streams still show in the tray."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

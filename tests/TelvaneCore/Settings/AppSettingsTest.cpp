@@ -43,6 +43,9 @@ TEST(AppSettings, EachKeyFallsBackOnItsOwn) {
         {R"({"ytDlpPath":"   "})", [](auto& s) { return !s.ytDlpPath; }},
         {R"({"ytDlpCookiesBrowser":" Chrome "})", [](auto& s) { return s.ytDlpCookiesBrowser == "chrome"; }},
         {R"({"ytDlpCookiesBrowser":"opera"})", [](auto& s) { return !s.ytDlpCookiesBrowser; }},
+        // Linux has no Safari to read cookies from; its own Chromium is offered instead.
+        {R"({"ytDlpCookiesBrowser":"safari"})", [](auto& s) { return !s.ytDlpCookiesBrowser; }},
+        {R"({"ytDlpCookiesBrowser":"Chromium"})", [](auto& s) { return s.ytDlpCookiesBrowser == "chromium"; }},
         {R"({"saveRetentionDays":400})", [](auto& s) { return s.saveRetentionDays == 365; }},
         {R"({"saveRetentionDays":-1})", [](auto& s) { return s.saveRetentionDays == 0; }},
         {R"({"darkTheme":"paper"})", [](auto& s) { return s.darkTheme == ColorTheme::ember; }},

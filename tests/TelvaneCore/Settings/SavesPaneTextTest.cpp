@@ -29,7 +29,7 @@ TEST(SavesPaneText, CookieRowsStartWithNone) {
         {std::nullopt, "None"},
         {std::string("brave"), "Brave"},
         {std::string("chrome"), "Chrome"},
-        {std::string("safari"), "Safari"},
+        {std::string("chromium"), "Chromium"},
         {std::string("firefox"), "Firefox"},
         {std::string("edge"), "Edge"},
     };

@@ -115,8 +115,8 @@ TEST(TrayHosting, TheIconsScreenIsTheOneWhoseFrameHoldsIt) {
     EXPECT_EQ(TrayHosting::iconScreen(Rect{-500, 0, 22, 22}, displays), std::nullopt);
     EXPECT_EQ(TrayHosting::iconScreen(icon, {}), std::nullopt);
     // On that screen the panel opens above the icon, 6 above the strut.
-    const Rect frame = TrayHosting::placement(icon, TrayHosting::iconScreen(icon, displays), second.visible,
-                                              main.visible, 300);
+    const Rect frame =
+        TrayHosting::placement(icon, TrayHosting::iconScreen(icon, displays), second.visible, main.visible, 300);
     EXPECT_EQ(frame, (Rect{3200 - 8 - 420, -250 + 6, 420, 300}));
 }
 
@@ -153,9 +153,9 @@ TEST(TrayHosting, PanelWindowAndEscape) {
         bool escapeCloses;
     };
     const Case cases[] = {
-        {TrayPinState::tray, true, W::dropDown, true},      {TrayPinState::floating, true, W::dropDown, true},
-        {TrayPinState::pinned, true, W::desktop, false},    {TrayPinState::tray, false, W::window, false},
-        {TrayPinState::floating, false, W::window, false},  {TrayPinState::pinned, false, W::window, false},
+        {TrayPinState::tray, true, W::dropDown, true},     {TrayPinState::floating, true, W::dropDown, true},
+        {TrayPinState::pinned, true, W::desktop, false},   {TrayPinState::tray, false, W::window, false},
+        {TrayPinState::floating, false, W::window, false}, {TrayPinState::pinned, false, W::window, false},
     };
     for (const Case& c : cases) {
         const W window = TrayHosting::panelWindow(c.pin, c.trayShown);
@@ -176,4 +176,22 @@ TEST(TrayHosting, ClickElsewhere) {
     // The icon's own click toggles; its mouse-down must not hide the panel first.
     EXPECT_FALSE(TrayHosting::dismissesOnClick(TrayPinState::tray, true, {1200, 880}, panel, icon));
     EXPECT_TRUE(TrayHosting::dismissesOnClick(TrayPinState::tray, true, {1200, 880}, panel, std::nullopt));
+}
+
+// A press that the open drop-down took: only a right press on the icon opens its menu.
+TEST(TrayHosting, ARightPressOnTheIconOpensItsMenu) {
+    const Rect icon{1190, 875, 36, 25};
+    const struct {
+        bool right;
+        Point at;
+        std::optional<Rect> icon;
+        bool opens;
+    } cases[] = {
+        {true, {1200, 880}, icon, true}, {false, {1200, 880}, icon, false},
+        {true, {200, 200}, icon, false}, {true, {1200, 880}, std::nullopt, false},
+        {true, {1190, 875}, icon, true}, {true, {1226, 880}, icon, false},  // its edges
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TrayHosting::pressOpensMenu(c.right, c.at, c.icon), c.opens) << c.right << " " << c.at.x;
+    }
 }

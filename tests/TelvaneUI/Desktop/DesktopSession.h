@@ -200,6 +200,8 @@ public:
 
     // The window manager's list of the windows it manages (a task bar shows these).
     std::vector<xcb_window_t> clientList() const { return windowList(root(), "_NET_CLIENT_LIST"); }
+    // The same list from the bottom of the stack to its top.
+    std::vector<xcb_window_t> clientStacking() const { return windowList(root(), "_NET_CLIENT_LIST_STACKING"); }
     // A window's _NET_WM_STATE atoms, by name.
     std::vector<std::string> states(xcb_window_t window) const {
         std::vector<std::string> out;

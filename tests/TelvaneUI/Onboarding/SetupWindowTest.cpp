@@ -4,12 +4,15 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "../Support/ShownTexts.h"
 #include "SetupRig.h"
 #include "TelvaneUI/AppModel/ChannelSearchModel.h"
 #include "TelvaneUI/Onboarding/MenuBarPage.h"
 #include "TelvaneUI/Support/QtColor.h"
 
 using namespace telvane;
+using telvane::test::otherDesktopWords;
+using telvane::test::shownTexts;
 using test::SetupRig;
 using Lines = std::vector<std::string>;
 
@@ -256,15 +259,13 @@ TEST(SetupWindow, EveryPageNamesThePlacesOfALinuxDesktop) {
     QStringList shown;
     for (const auto step : {OnboardingStep::channels, OnboardingStep::alerts, OnboardingStep::menuBar}) {
         rig.model().setStep(step);
-        for (QWidget* widget : rig.window->findChildren<QWidget*>()) {
-            if (const auto* label = qobject_cast<QLabel*>(widget)) shown << label->text();
-            if (const auto* button = qobject_cast<QAbstractButton*>(widget)) shown << button->text();
-            shown << widget->accessibleName() << widget->toolTip();
-        }
+        shown << shownTexts(*rig.window);
     }
     const QString all = shown.join(QLatin1Char('\n'));
-    for (const char* elsewhere :
-         {"menu bar", "Applications", "System Settings", "this Mac", "Dock", "macOS", "top of your screen"}) {
+    for (const char* elsewhere : otherDesktopWords) {
+        EXPECT_FALSE(all.contains(QString::fromUtf8(elsewhere), Qt::CaseInsensitive)) << elsewhere;
+    }
+    for (const char* elsewhere : {"Applications", "top of your screen"}) {
         EXPECT_FALSE(all.contains(QLatin1String(elsewhere), Qt::CaseInsensitive)) << elsewhere;
     }
     for (const char* here : {"system tray", "application menu or launcher", "start Telvane again"}) {

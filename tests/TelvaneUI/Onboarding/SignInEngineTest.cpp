@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QWidget>
 
@@ -71,6 +72,27 @@ TEST_F(SignInEngine, SigningInSetsTheSessionAndTheWindowClosesItself) {
     EXPECT_TRUE(rig.window->torn());
     EXPECT_TRUE(log.contains("sign-in: youtube session present, auto-closing at 127.0.0.1"));
     EXPECT_TRUE(profileCookies().contains("127.0.0.1 SID"));
+}
+
+// A key the page does not take comes back from the engine to the window:
+// Escape on the provider's page closes it, as on every secondary window.
+TEST_F(SignInEngine, EscapeOnThePageClosesTheWindow) {
+    SignInRig rig;
+    ASSERT_TRUE(rig.openWindow());
+    QWidget* panel = rig.window->panel();
+    ASSERT_NE(panel, nullptr);
+    panel->show();
+    panel->activateWindow();
+    ASSERT_TRUE(waitFor([&] { return panel->isActiveWindow(); }));
+    auto* web = static_cast<EngineWebView*>(rig.window->web())->widget();
+    web->setFocus();
+    QWidget* target = web->focusProxy() != nullptr ? web->focusProxy() : web;
+    ASSERT_TRUE(waitFor([&] { return target->hasFocus(); }));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &up);
+    EXPECT_TRUE(waitFor([&] { return !rig.window->isOpen(); }, 30000));
 }
 
 TEST_F(SignInEngine, SigningOutDeletesTheSiteSessionAndKeepsEverythingElse) {

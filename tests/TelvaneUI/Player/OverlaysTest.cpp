@@ -14,10 +14,10 @@
 #include "TelvaneCore/Tray/ThemePalette.h"
 #include "TelvaneUI/Player/AudioOnlyOverlay.h"
 #include "TelvaneUI/Player/BufferingOverlay.h"
-#include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/PlaceholderStill.h"
 #include "TelvaneUI/Support/Pictures.h"
 #include "TelvaneUI/Support/QtColor.h"
+#include "TelvaneUI/Web/FailureCard.h"
 
 namespace telvane {
 namespace {

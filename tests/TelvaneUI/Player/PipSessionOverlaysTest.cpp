@@ -17,14 +17,14 @@
 #include "TelvaneCore/Player/PipClose.h"
 #include "TelvaneUI/Player/AudioOnlyOverlay.h"
 #include "TelvaneUI/Player/BufferingOverlay.h"
-#include "TelvaneUI/Windows/ChildWindowPanel.h"
-#include "TelvaneUI/Windows/FadeCover.h"
-#include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/PipAudioOnlyOverlay.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
 #include "TelvaneUI/Player/PlaceholderStill.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Support/Pictures.h"
+#include "TelvaneUI/Web/FailureCard.h"
+#include "TelvaneUI/Windows/ChildWindowPanel.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "PlayerRig.h"
-#include "TelvaneUI/Windows/FadeCover.h"
-#include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Player/PipBufferingOverlay.h"
+#include "TelvaneUI/Web/FailureCard.h"
+#include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane::test {
 namespace {

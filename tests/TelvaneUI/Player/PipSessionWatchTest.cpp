@@ -12,7 +12,7 @@
 
 #include "PlayerRig.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
-#include "TelvaneUI/Player/FailureCard.h"
+#include "TelvaneUI/Web/FailureCard.h"
 
 namespace telvane::test {
 namespace {

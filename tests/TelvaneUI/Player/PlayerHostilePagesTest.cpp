@@ -13,7 +13,7 @@
 
 #include "HostilePage.h"
 #include "PlayerEngineRig.h"
-#include "TelvaneUI/Player/FailureCard.h"
+#include "TelvaneUI/Web/FailureCard.h"
 
 namespace telvane::test {
 namespace {

@@ -19,8 +19,8 @@
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Player/LocalPlaybackStaging.h"
 #include "TelvaneCore/Player/PipBridge.h"
-#include "TelvaneUI/Player/FailureCard.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Web/FailureCard.h"
 
 namespace telvane::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "PlayerEngineRig.h"
-#include "TelvaneUI/Player/FailureCard.h"
+#include "TelvaneUI/Web/FailureCard.h"
 
 namespace telvane::test {
 namespace {

@@ -135,13 +135,13 @@ TEST(SavedVideosView, TheFooterSaysWhenWatchedSavesGoToTheTrash) {
     SavedVideosRig rig;
     EXPECT_EQ(rig.label("saves.footer"),
               QStringLiteral("Every hour, watched saves go to the Trash 7 days after you ticked them off. "
-                             "Settings \u203A Saves sets the days."));
+                             "Settings \u203A Player \u203A Saves Settings\u2026 sets the days."));
     AppSettings settings = rig.model.settings();
     settings.saveRetentionDays = 0;
     rig.model.setSettings(settings);
-    EXPECT_EQ(
-        rig.label("saves.footer"),
-        QStringLiteral("Watched saves stay until you move them to the Trash. Settings \u203A Saves sets the days."));
+    EXPECT_EQ(rig.label("saves.footer"),
+              QStringLiteral("Watched saves stay until you move them to the Trash. Settings \u203A Player \u203A Saves "
+                             "Settings\u2026 sets the days."));
 }
 
 // Without the controller every button does nothing.

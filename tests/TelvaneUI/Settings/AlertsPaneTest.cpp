@@ -66,7 +66,7 @@ TEST(AlertsPane, EachChoiceWritesItsField) {
         bool remindShown;
     } cases[] = {
         {"alerts.style", "Off", [](const AppSettings& s) { return !s.toastsEnabled && !s.bannersEnabled; },
-         "No alerts; live streams still show in the menu bar.", true},
+         "No alerts; live streams still show in the tray.", true},
         {"alerts.style", "System", [](const AppSettings& s) { return !s.toastsEnabled && s.bannersEnabled; },
          "A standard desktop notification that waits in the notification list.", true},
         {"alerts.style", "Toasts", [](const AppSettings& s) { return s.toastsEnabled && !s.bannersEnabled; },

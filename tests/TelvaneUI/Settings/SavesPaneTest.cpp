@@ -65,13 +65,13 @@ TEST(SavesPane, EachControlWritesItsField) {
              stepper->stepDown();
          },
          [](const AppSettings& s) { return s.saveRetentionDays == 0; }},
-        {"cookies from safari", true, none,
+        {"cookies from chromium", true, none,
          [](SavesRig& rig) {
              auto* picker = rig.control<QComboBox>("saves.cookies");
              picker->setCurrentIndex(3);
              emit picker->activated(3);
          },
-         [](const AppSettings& s) { return s.ytDlpCookiesBrowser == "safari"; }},
+         [](const AppSettings& s) { return s.ytDlpCookiesBrowser == "chromium"; }},
         {"cookies back to none", true, [](AppSettings& s) { s.ytDlpCookiesBrowser = "edge"; },
          [](SavesRig& rig) {
              auto* picker = rig.control<QComboBox>("saves.cookies");

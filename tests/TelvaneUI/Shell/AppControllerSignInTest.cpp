@@ -18,7 +18,7 @@ struct ControllerSignIn : ControllerFixture {
 
 }  // namespace
 
-// This program has no web engine: the read fails at once, and a tick in the
+// This program has no web engine: the read asks nothing, and a tick in the
 // window still follows exactly that channel, in the quiet group.
 TEST_F(ControllerSignIn, ATickInTheImportWindowFollowsThatChannelAlone) {
     writeRoster({channel("someone")});
@@ -26,7 +26,7 @@ TEST_F(ControllerSignIn, ATickInTheImportWindowFollowsThatChannelAlone) {
     controller->openSubscriptionImport();
     SubscriptionImportWindow* window = SubscriptionImportWindow::current();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(spinUntil([&] { return window->state().phase().kind == SubscriptionImportPhase::Kind::failed; }));
+    ASSERT_TRUE(spinUntil([&] { return window->state().phase().kind == SubscriptionImportPhase::Kind::noWebEngine; }));
     controller->openSubscriptionImport();
     EXPECT_EQ(SubscriptionImportWindow::current(), window);
 

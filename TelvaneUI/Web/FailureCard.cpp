@@ -1,4 +1,4 @@
-#include "TelvaneUI/Player/FailureCard.h"
+#include "TelvaneUI/Web/FailureCard.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

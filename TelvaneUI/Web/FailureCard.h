@@ -17,7 +17,8 @@ namespace telvane {
 // headline and explanation (PlaybackFailureClassifier::copy), "Try again"
 // and, where it helps and the video has an address, a button that opens it
 // on the site. Blank and see-through without a failure. It only draws and
-// reports the two clicks; the session shows and hides it.
+// reports the two clicks; the session shows and hides it. Every window whose
+// web view the engine cannot make shows the same card, so each says the same.
 class FailureCard final : public QWidget {
     Q_OBJECT
 
