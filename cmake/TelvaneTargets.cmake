@@ -57,18 +57,20 @@ const char* const cli = \"${cli}\";
 endfunction()
 
 # One GoogleTest executable per folder under tests/, registered with CTest.
-# Extra arguments are libraries to link besides the test framework.
+# Extra arguments are libraries to link besides the test framework, and
+# TIMEOUT <seconds> for folders whose suites outlast the default.
 function(telvane_test_folder name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "")
   file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT found)
     return()
   endif()
   add_executable(${name} ${found})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   telvane_test_paths(${name})
   telvane_unity(${name})
-  telvane_test_suites(${name} LABEL core)
+  telvane_test_suites(${name} LABEL core TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
 # Registers a test program with CTest one suite at a time: the program starts
