@@ -90,7 +90,41 @@ struct Row {
     double handle = 0;      // counted whole
     std::optional<double> title;
     std::function<double(const PipAudienceLabel&)> labelWidth;
+    // What each shows cut at least (leastShown).
+    double handleLeast = 0;
+    double titleLeast = 0;
 };
+
+// Shares `room` between the handle and the title: each keeps half, what one
+// does not need going to the other, and each at least its least. Where both
+// leasts are not there, the title goes, and its rule leaves the handle more;
+// where not even the handle's is, the handle goes too, and where the row
+// still overruns the bar, "PiP".
+void shareTexts(Fit& out, double room, const Row& row) {
+    const double title = *row.title;
+    if (room >= row.handleLeast + row.titleLeast) {
+        out.handleRoom = std::min(row.handle, std::max(std::min(row.handle, room / 2), room - title));
+        out.titleRoom = room - out.handleRoom;
+        if (out.handleRoom < row.handleLeast) {
+            out.handleRoom = row.handleLeast;
+            out.titleRoom = room - row.handleLeast;
+        } else if (out.titleRoom < row.titleLeast) {
+            out.titleRoom = row.titleLeast;
+            out.handleRoom = room - row.titleLeast;
+        }
+        return;
+    }
+    out.showsTitle = false;
+    out.titleRoom = 0;
+    room += PipChromeBar::ruleSpan;
+    if (room >= row.handleLeast) {
+        out.handleRoom = std::min(row.handle, room);
+        return;
+    }
+    out.showsHandle = false;
+    out.handleRoom = 0;
+    out.showsPip = room + PipChromeBar::ruleSpan >= 0;
+}
 
 Fit fitRow(const PipAudience& audience, double barWidth, const Row& row) {
     const double room = barWidth - row.fixed;
@@ -136,12 +170,7 @@ Fit fitRow(const PipAudience& audience, double barWidth, const Row& row) {
             room - row.rightRules;
     }
     if (!row.title) return out;
-    // Where both do not fit whole, each keeps half, and what one does not
-    // need goes to the other; never less than a squeezed text.
-    const double texts = room - taken - (out.showsRightRules ? row.rightRules : 0);
-    const double handle = std::max(std::min(row.handle, texts / 2), texts - *row.title);
-    out.handleRoom = std::max(std::min(handle, row.handle), std::min(row.handle, squeezedText));
-    out.titleRoom = std::max(texts - out.handleRoom, std::min(*row.title, squeezedText));
+    shareTexts(out, room - taken - (out.showsRightRules ? row.rightRules : 0), row);
     return out;
 }
 
@@ -162,12 +191,17 @@ Fit fit(const PipAudience& audience, double barWidth, bool offersSeen, bool offe
 Fit fit(const PipAudience& audience, double barWidth, bool offersSeen, bool offersStreamPicker,
         const std::string& handle, const std::string& title, const Measure& measure) {
     const double fixed = PipChromeBar::fixedWidth(offersSeen, offersStreamPicker, false, measure.glyphs);
+    const auto least = [&](const std::string& text, BarText style) {
+        const double whole = measure.text(text, style);
+        return std::min(whole, measure.text(text::graphemePrefix(text, leastShown) + std::string(ellipsis), style));
+    };
     return fitRow(audience, barWidth,
                   {fixed, PipChromeBar::fixedWidth(offersSeen, offersStreamPicker, true, measure.glyphs) - fixed,
                    measure.text(handle, BarText::handle), measure.text(title, BarText::title),
                    [&](const PipAudienceLabel& label) {
                        return measure.text(label.text, BarText::audience) + (label.symbol ? measure.symbol : 0);
-                   }});
+                   },
+                   least(handle, BarText::handle), least(title, BarText::title)});
 }
 
 }  // namespace telvane::PipAudienceFormat

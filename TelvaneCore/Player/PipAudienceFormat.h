@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -40,8 +41,10 @@ struct Measure {
 // "PiP", 12 for a symbol.
 Measure estimated();
 
-// A squeezed handle or title keeps room for a letter and its ellipsis.
-inline constexpr double squeezedText = 24;
+// A cut text ends in the ellipsis and keeps at least its first five
+// characters; with less room it is left out rather than shown as "@a…".
+inline constexpr std::string_view ellipsis = "\u2026";
+inline constexpr std::size_t leastShown = 5;
 
 struct Fit {
     std::optional<PipAudienceLabel> label;
@@ -50,6 +53,11 @@ struct Fit {
     // fit; 0 from the estimates, which do not know them).
     double handleRoom = 0;
     double titleRoom = 0;
+    // What the row has no room for is left out whole, with the rule before
+    // it: the title first, then the handle, then "PiP".
+    bool showsPip = true;
+    bool showsHandle = true;
+    bool showsTitle = true;
 
     bool operator==(const Fit&) const = default;
 };
@@ -71,7 +79,10 @@ Fit fit(const PipAudience& audience, double barWidth, bool offersSeen, bool offe
 // takes when that is more, or its whole width when that is less. The rules
 // between the right-hand groups show when the texts keep that much (or 100)
 // besides them. The handle and the title share what is left: both whole
-// where they fit, else half each, what one does not need going to the other.
+// where they fit, else half each, what one does not need going to the other,
+// but each at least its least cut; where that much is not there for both,
+// the title gives way, then the handle, then "PiP", so the bar's buttons and
+// what it keeps never overrun it.
 Fit fit(const PipAudience& audience, double barWidth, bool offersSeen, bool offersStreamPicker,
         const std::string& handle, const std::string& title, const Measure& measure);
 

@@ -49,6 +49,9 @@ PipChromeFace PipChromeFace::of(const PlayerState& state, NameStyle names, doubl
     face.audience = fit.label;
     face.handleRoom = fit.handleRoom;
     face.titleRoom = fit.titleRoom;
+    face.showsPip = fit.showsPip;
+    face.showsHandle = fit.showsHandle;
+    face.showsTitle = fit.showsTitle;
     if (fit.label) face.audienceHelp = PipAudienceFormat::full(state.audience()).value_or(std::string());
     face.rightSlots = PipChromeBar::rightSlots(state.offersSeen(), fit.showsRightRules);
     face.barHelp = state.pinned() ? "Pinned in place" : "Drag this bar to move the player";

@@ -27,9 +27,13 @@ struct PipChromeFace {
     std::optional<ButtonFace> streamPicker;  // only when the channel has other streams
     std::optional<PipAudienceLabel> audience;
     std::string audienceHelp;
-    // The least room the row leaves the handle and the title (PipAudienceFormat::fit).
+    // The least room the row leaves the handle and the title, and whether
+    // each, and "PiP", shows at all (PipAudienceFormat::fit).
     double handleRoom = 0;
     double titleRoom = 0;
+    bool showsPip = true;
+    bool showsHandle = true;
+    bool showsTitle = true;
     std::vector<PipChromeBar::Slot> rightSlots;
     std::string barHelp;
 

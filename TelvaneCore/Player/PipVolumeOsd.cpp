@@ -16,7 +16,8 @@ constexpr double labelLineHeight = 1.15;
 
 }  // namespace
 
-PipVolumeOsd::LabelStyle PipVolumeOsd::labelStyle(Size bounds, int characters, double drawnWidthPerPoint) {
+PipVolumeOsd::LabelStyle PipVolumeOsd::labelStyle(Size bounds, int characters, double drawnWidthPerPoint,
+                                                  double clearTop) {
     double points = PipVolume::osdFontPoints(bounds);
     if (characters > widestFullSizeCharacters)
         points = std::max(points * widestFullSizeCharacters / characters, smallestLabelPoints);
@@ -24,8 +25,11 @@ PipVolumeOsd::LabelStyle PipVolumeOsd::labelStyle(Size bounds, int characters, d
         const double room = bounds.width - 2 * PipVolume::muteBadgeInset;
         points = std::max(std::min(points, room / drawnWidthPerPoint), smallestLabelPoints);
     }
-    const double height = std::min(points * labelLineHeight, bounds.height);
-    return {points, Rect{0, (bounds.height - height) * 0.5, bounds.width, height}};
+    const double below = std::max(bounds.height - clearTop, 0.0);
+    if (clearTop > 0) points = std::max(std::min(points, below / labelLineHeight), smallestLabelPoints);
+    const double height = std::min(points * labelLineHeight, below);
+    // Centred in the window where that is clear of the top, else just below it.
+    return {points, Rect{0, std::max((bounds.height - height) * 0.5, clearTop), bounds.width, height}};
 }
 
 void PipVolumeOsd::showMuteBadge(bool shown) {

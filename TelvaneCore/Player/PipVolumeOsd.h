@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TelvaneCore/Model/Geometry.h"
+#include "TelvaneCore/Player/PipCornerRow.h"
 #include "TelvaneCore/Player/PipScheduler.h"
 
 namespace telvane {
@@ -27,13 +28,19 @@ public:
     // full width, centred vertically) showing `characters` characters.
     // With `drawnWidthPerPoint`, the text's drawn width at a size of one
     // point, the size also keeps the whole text within the display, 12
-    // points in from either side.
+    // points in from either side. With `clearTop`, the label keeps below
+    // that line, smaller where the room under it asks for it.
     struct LabelStyle {
         double fontPoints = 0;
         Rect frame;
         bool operator==(const LabelStyle&) const = default;
     };
-    static LabelStyle labelStyle(Size bounds, int characters, double drawnWidthPerPoint = 0);
+    static LabelStyle labelStyle(Size bounds, int characters, double drawnWidthPerPoint = 0, double clearTop = 0);
+    // Where a window's chrome ends: its bar, then the share button and the
+    // mute badge under it. Scrolling over the window shows them, so the
+    // label stays below.
+    static constexpr double chromeBottom =
+        PipCornerRow::chromeHeight + PipCornerRow::shareInset + PipCornerRow::shareSize.height;
 
     explicit PipVolumeOsd(PipScheduler& scheduler) : scheduler_(scheduler) {}
 

@@ -206,18 +206,29 @@ void PlayerChrome::rebuild() {
         setButtonFace(picker, *face_.streamPicker);
         row_->addWidget(picker);
     }
-    row_->addWidget(makeRule());
-    row_->addWidget(pip);
-    row_->addWidget(makeRule());
+    // What the fit left no room for is not there at all, rather than squeezed.
+    if (face_.showsPip) {
+        row_->addWidget(makeRule());
+        row_->addWidget(pip);
+    } else {
+        delete pip;
+    }
     // The handle and the title keep the room the fit left them; below it they end in an ellipsis.
-    QLabel* handle =
-        label(face_.handle, PipAudienceFormat::BarText::handle, palette_.textChrome, "player.chrome.handle");
-    handle->setMinimumWidth(static_cast<int>(std::floor(face_.handleRoom)));
-    row_->addWidget(handle);
-    row_->addWidget(makeRule());
-    QLabel* title = label(face_.title, PipAudienceFormat::BarText::title, palette_.textPrimary, "player.chrome.title");
-    title->setMinimumWidth(static_cast<int>(std::floor(face_.titleRoom)));
-    row_->addWidget(title);
+    const auto addText = [&](const std::string& text, PipAudienceFormat::BarText style, const RGBAColor& ink,
+                             const char* name, double room) {
+        row_->addWidget(makeRule());
+        QLabel* l = label(text, style, ink, name);
+        l->setMinimumWidth(static_cast<int>(std::floor(room)));
+        row_->addWidget(l);
+    };
+    if (face_.showsHandle) {
+        addText(face_.handle, PipAudienceFormat::BarText::handle, palette_.textChrome, "player.chrome.handle",
+                face_.handleRoom);
+    }
+    if (face_.showsTitle) {
+        addText(face_.title, PipAudienceFormat::BarText::title, palette_.textPrimary, "player.chrome.title",
+                face_.titleRoom);
+    }
     if (face_.audience) {
         row_->addWidget(makeRule());
         QLabel* audience = label(face_.audience->text, PipAudienceFormat::BarText::audience, palette_.textChrome,

@@ -96,7 +96,7 @@ void VolumeOsdView::layOut() {
     constexpr int measuredAt = 100;
     font.setPixelSize(measuredAt);
     const double perPoint = QFontMetricsF(font).horizontalAdvance(label_->text()) / measuredAt;
-    const auto style = PipVolumeOsd::labelStyle(bounds, characters_, perPoint);
+    const auto style = PipVolumeOsd::labelStyle(bounds, characters_, perPoint, PipVolumeOsd::chromeBottom);
     font.setPixelSize(std::max(1, static_cast<int>(std::floor(style.fontPoints))));
     label_->setFont(font);
     label_->setGeometry(qtRect(style.frame));

@@ -130,5 +130,39 @@ TEST(PipVolumeOsd, TheDrawnWidthKeepsTheLabelWhole) {
     }
 }
 
+// Scrolling over a window shows its chrome: its bar, and the share button and
+// the mute badge under it, 80 points down. The read-out keeps below them,
+// centred in the window where that is low enough, else right under them and
+// no taller than the room there.
+TEST(PipVolumeOsd, TheLabelKeepsBelowTheChrome) {
+    EXPECT_EQ(PipVolumeOsd::chromeBottom, 80);
+    struct Case {
+        const char* name;
+        Size bounds;
+        double points;
+        Rect frame;
+    };
+    const Case cases[] = {
+        // 123.75 by the window's size; centred it would start 41.3 down.
+        {"the default window: the size it had, moved under the chrome",
+         {400, 225},
+         123.75,
+         {0, 80, 400, 123.75 * 1.15}},
+        // 86.625 by the window's size; 77.5 under the chrome.
+        {"the least window: smaller, to the room under the chrome", {280, 157.5}, 77.5 / 1.15, {0, 80, 280, 77.5}},
+        // 247.5 by the window's size, 284.6 tall: centred it starts 82.7 down.
+        {"a large window: centred, as before", {800, 450}, 247.5, {0, (450 - 247.5 * 1.15) / 2, 800, 247.5 * 1.15}},
+        {"never below 11, nor past the window's bottom", {280, 90}, 11, {0, 80, 280, 10}},
+    };
+    for (const auto& c : cases) {
+        const auto style = PipVolumeOsd::labelStyle(c.bounds, 4, 2.5, PipVolumeOsd::chromeBottom);
+        EXPECT_NEAR(style.fontPoints, c.points, 1e-9) << c.name;
+        EXPECT_NEAR(style.frame.x, c.frame.x, 1e-9) << c.name;
+        EXPECT_NEAR(style.frame.y, c.frame.y, 1e-9) << c.name;
+        EXPECT_NEAR(style.frame.width, c.frame.width, 1e-9) << c.name;
+        EXPECT_NEAR(style.frame.height, c.frame.height, 1e-9) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace telvane

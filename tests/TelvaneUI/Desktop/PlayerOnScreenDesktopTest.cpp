@@ -6,11 +6,15 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
+#include "TelvaneCore/Model/PipAspect.h"
+#include "TelvaneCore/Player/PipCornerRow.h"
 #include "TelvaneCore/Player/PipMemoryStore.h"
 #include "TelvaneCore/Player/PipResizeBar.h"
+#include "TelvaneCore/Player/PipVolumeOsd.h"
 #include "TelvaneOnDesktop.h"
 
 namespace telvane::test {
@@ -52,6 +56,29 @@ double brightness(const QImage& shot, const QRect& strip) {
     return count > 0 ? sum / count : 0;
 }
 
+// Presses on the bar under the player, below the player's middle, moves
+// the pointer `steps` times by `step` and lets go.
+bool dragBar(DesktopSession& desktop, const Window& player, const Window& bar, QPoint step, int steps) {
+    const QPoint grip(player.frame.center().x(), bar.frame.center().y());
+    if (!desktop.movePointer(grip) || !desktop.run("xdotool", {"mousedown", "1"})) return false;
+    for (int i = 1; i <= steps; ++i) {
+        if (!desktop.movePointer(grip + step * i)) return false;
+    }
+    return desktop.run("xdotool", {"mouseup", "1"});
+}
+
+// The pixels of a strip of a picture at least as bright as the read-out's white.
+int whitePixels(const QImage& shot, const QRect& strip) {
+    int count = 0;
+    const QRect inside = strip.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (qGray(shot.pixel(x, y)) >= 240) ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 // Dragged down by its bar in the corner where players open (the top right),
@@ -74,11 +101,7 @@ TEST(PlayerOnScreenDesktop, AResizeBarDragKeepsThePlayerInTheWorkArea) {
     // Press on the bar under the player, drag down 600 points (further than
     // the screen has room for: the top-left corner kept, the player would be
     // wider than the screen and reach below the panel), let go.
-    const QPoint grip(player->frame.center().x(), bar->frame.center().y());
-    ASSERT_TRUE(desktop.movePointer(grip));
-    ASSERT_TRUE(desktop.run("xdotool", {"mousedown", "1"}));
-    for (int step = 1; step <= 6; ++step) ASSERT_TRUE(desktop.movePointer(grip + QPoint(0, 100 * step)));
-    ASSERT_TRUE(desktop.run("xdotool", {"mouseup", "1"}));
+    ASSERT_TRUE(dragBar(desktop, *player, *bar, QPoint(0, 100), 6));
     ASSERT_TRUE(eventually([&] {
         const auto now = playerOn(desktop);
         return now && now->frame.height() >= player->frame.height() + 250;
@@ -94,6 +117,67 @@ TEST(PlayerOnScreenDesktop, AResizeBarDragKeepsThePlayerInTheWorkArea) {
         << windowsOf(desktop);
     EXPECT_TRUE(workArea.contains(grownBar->frame)) << frameText(grownBar->frame);
     EXPECT_TRUE(desktop.screenshotWhenDrawn(pictures() / "desktop-player-grown-in-corner.png", grown->frame));
+
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// With the pointer over a player, the wheel turns it up to full volume and
+// the read-out shows over the picture, dimmed behind it: at the default size,
+// and at the least the bar under it gives when dragged up, the read-out stays
+// under the chrome. Between the mute badge's place and the corner row, down
+// to their bottom, nothing is as white as its text.
+TEST(PlayerOnScreenDesktop, TheFullVolumeReadOutStaysUnderTheChrome) {
+    DesktopSession desktop({.windowManager = true, .tray = DesktopSession::Tray::tint2Bottom});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    StandInSite site;
+    site.serveWatchPage();
+    TelvaneRun app(desktop, site.origin(), nullptr, recordOpenPlayer);
+    std::optional<Window> player = revealedPlayer(desktop, app);
+    ASSERT_TRUE(player) << windowsOf(desktop) << site.asked() << app.log();
+
+    const auto readOutAt = [&](const QRect& f, const std::string& picture) {
+        ASSERT_TRUE(desktop.movePointer(f.center()));
+        // The strip under the chrome bar, from the mute badge's right to the corner row's left.
+        const PipCornerRow row = PipCornerRow::layout(
+            PipCornerRow::shareFrame(Size{static_cast<double>(f.width()), static_cast<double>(f.height())}), true,
+            true);
+        double rowLeft = f.width();
+        for (const auto& control : {row.share, row.heart, row.live}) {
+            if (control) rowLeft = std::min(rowLeft, control->x);
+        }
+        const int top = static_cast<int>(PipCornerRow::chromeHeight);
+        const int bottom = static_cast<int>(PipVolumeOsd::chromeBottom);
+        const int left = static_cast<int>(PipCornerRow::leftLimit);
+        const QRect underChrome(f.left() + left, f.top() + top, static_cast<int>(rowLeft) - left, bottom - top);
+        const QRect picturePart(f.left() + 12, f.top() + bottom, f.width() - 24, f.height() - bottom);
+        const fs::path shot = desktop.folder() / "volume.png";
+        QImage seen;
+        // Notches up past full volume; then one more, and the screen while the read-out shows.
+        ASSERT_TRUE(desktop.run("xdotool", {"click", "--repeat", "25", "--delay", "20", "4"}));
+        const bool shown = eventually([&] {
+            if (!desktop.run("xdotool", {"click", "4"}) || !desktop.screenshot(shot)) return false;
+            seen = QImage(QString::fromStdString(shot.string()));
+            return whitePixels(seen, picturePart) > 200;
+        });
+        ASSERT_TRUE(shown) << picture << ": no read-out\n" << app.log();
+        EXPECT_EQ(whitePixels(seen, underChrome), 0)
+            << picture << ": the read-out reaches up between the mute badge and the corner row";
+        EXPECT_TRUE(seen.copy(f).save(QString::fromStdString((pictures() / picture).string())));
+    };
+    readOutAt(player->frame, "desktop-player-full-volume-400.png");
+
+    // Up by the bar under it, further than the least size allows.
+    std::optional<Window> bar;
+    ASSERT_TRUE(eventually([&] { return (bar = resizeBarUnder(desktop, *player)).has_value(); })) << windowsOf(desktop);
+    ASSERT_TRUE(dragBar(desktop, *player, *bar, QPoint(0, -50), 4));
+    const int least = static_cast<int>(PipAspect::minWidth);
+    ASSERT_TRUE(eventually([&] {
+        const auto now = playerOn(desktop);
+        return now && now->frame.width() == least;
+    })) << windowsOf(desktop);
+    player = settled([&] { return playerOn(desktop); });
+    ASSERT_TRUE(player) << windowsOf(desktop);
+    readOutAt(player->frame, "desktop-player-full-volume-280.png");
 
     EXPECT_TRUE(app.quits()) << app.log();
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayerBarReading.h"
 #include "PlayerRig.h"
 #include "TelvaneCore/Player/PipResizeBar.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
@@ -87,19 +88,6 @@ TEST(ChildPanel, ACompletionAfterANewerSlideLeavesItsTarget) {
     rig.child.slide({200, 100, 64, 56}, PipChatSlide::Direction::close);
     ASSERT_TRUE(waitUntil([&] { return !rig.child.slideTarget(); }, 5000));
     EXPECT_EQ(rig.geometry(), PanelRig::qt({200, 100, 64, 56}));
-}
-
-// Sends the bar a press, moves and a release at screen heights (Qt, y down).
-void dragBar(ResizeHandleBarView& view, const std::vector<int>& ys) {
-    const QPoint local(20, 8);
-    const auto send = [&](QEvent::Type type, int y, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        const QPointF global(100, y);
-        QMouseEvent event(type, QPointF(local), global, button, buttons, Qt::NoModifier);
-        QCoreApplication::sendEvent(&view, &event);
-    };
-    send(QEvent::MouseButtonPress, ys.front(), Qt::LeftButton, Qt::LeftButton);
-    for (std::size_t i = 1; i < ys.size(); ++i) send(QEvent::MouseMove, ys[i], Qt::NoButton, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, ys.back(), Qt::LeftButton, Qt::NoButton);
 }
 
 TEST(ResizeHandleBar, ReportsDragsOnlyWhileInteractive) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,12 +13,15 @@
 #include <fmt/format.h>
 
 #include "../Support/Pictures.h"
+#include "PlayerBarReading.h"
 #include "PlayerEngineRig.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
+#include "TelvaneUI/Player/ResizeHandleBar.h"
 #include "TelvaneUI/Player/SharePicker.h"
+#include "TelvaneUI/Player/VolumeOsdView.h"
 #include "TelvaneUI/Windows/FadeCover.h"
 
 namespace telvane::test {
@@ -143,15 +147,89 @@ TEST_F(PlayerChromeEngine, TheMuteBadgeFollowsWhatThePageConfirms) {
     EXPECT_EQ(again.reports().volume, 0);
 }
 
+// Light and dark, each on a desktop of its own shade.
+struct EngineLook {
+    const char* name;
+    const ThemePalette& palette;
+    QColor desktop;
+};
+const EngineLook engineLooks[] = {{"light", ThemePalette::paper, QColor(0xE8, 0xE8, 0xE8)},
+                                  {"dark", ThemePalette::midnight, QColor(0x30, 0x30, 0x30)}};
+
+// Where a part of the window lies in it.
+QRect frameIn(const QWidget& window, const QWidget& part) { return {part.mapTo(&window, QPoint()), part.size()}; }
+
+// Opened from the tray at the default size, then dragged by the bar under it
+// to the least the window allows: at both, with the pointer over the window,
+// its bar reads whole or leaves a text out, and the read-out of the wheel's
+// full volume lies under the chrome, over none of its controls.
+TEST_F(PlayerChromeEngine, TheBarAndTheVolumeReadOutAtTheDefaultAndTheLeastSize) {
+    for (const auto& look : engineLooks) {
+        EngineRig rig(origin(), state_.path());
+        rig.player->shared().palette = look.palette;
+        ChannelStatus row = playerRow("alpha", "liveBarSizes");
+        row.channel.handle = "@thelongestchannelhandle";
+        row.snapshot.title = "Morning show — live from the studio, with guests and a long title";
+        rig.player->open(row, PipOpenTrace::Source::tray);
+        PipSession* opened = rig.player->session("liveBarSizes");
+        ASSERT_NE(opened, nullptr);
+        PipSession& session = *opened;
+        ASSERT_TRUE(revealedAndPlaying(session)) << look.name;
+        PlayerWindow& window = *session.window();
+        auto* osd = window.findChild<VolumeOsdView*>();
+        ASSERT_NE(osd, nullptr);
+        const auto settled = [](QWidget& view) {
+            auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
+            return effect && effect->opacity() == 1;
+        };
+        const auto check = [&](const QSize& size) {
+            const std::string name = fmt::format("{} {}x{}", look.name, size.width(), size.height());
+            ASSERT_EQ(window.size(), size) << name;
+            QEnterEvent enter(QPointF(20, 100), QPointF(20, 100), QPointF(20, 100));
+            QApplication::sendEvent(&window, &enter);
+            // Wheel notches up over the picture until the level is full; each shows the read-out.
+            QWidget& render = engineRenderWidget(session);
+            const QPointF at(20, 100);
+            for (int notch = 0; notch == 0 || (session.reports().volume < 100 && notch < 30); ++notch) {
+                QWheelEvent wheel(at, render.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(&render, &wheel);
+            }
+            ASSERT_EQ(session.reports().volume, 100) << name;
+            ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome()) && settled(*osd); }, 3000)) << name;
+            QLabel& readOut = *osd->label();
+            ASSERT_EQ(readOut.text(), QStringLiteral("100%")) << name;
+            EXPECT_LE(readOut.fontMetrics().horizontalAdvance(readOut.text()), readOut.width()) << name;
+            const QRect out = frameIn(window, readOut);
+            EXPECT_TRUE(window.rect().contains(out)) << name;
+            EXPECT_FALSE(out.intersects(frameIn(window, *session.chrome()))) << name;
+            int controls = 0;
+            for (const auto* control : window.findChildren<PipOverlayButton*>()) {
+                if (!control->isVisible()) continue;
+                ++controls;
+                EXPECT_FALSE(out.intersects(frameIn(window, *control)))
+                    << name << ": the read-out at " << out.y() << "+" << out.height() << " runs under "
+                    << control->objectName().toStdString() << " at " << frameIn(window, *control).y();
+            }
+            EXPECT_GE(controls, 1) << name << ": the share button shows";
+            // A new size rebuilds the bar; once the event loop has laid it out, it reads right.
+            waitUntil([&] { return barFaults(*session.chrome()).empty(); }, 3000);
+            EXPECT_EQ(barFaults(*session.chrome()), "") << name;
+            savePicture(fmt::format("player-window-full-volume-{}-{}", size.width(), look.name),
+                        window.grab().toImage());
+        };
+        check(QSize(400, 225));
+        // Up by the bar under the player, further than the least size allows.
+        ASSERT_NE(session.children()->resizeBar(), nullptr);
+        dragBar(*session.children()->resizeBar()->view(), {500, 480, 400, 300});
+        ASSERT_TRUE(waitUntil([&] { return window.width() == static_cast<int>(PipAspect::minWidth); }, 3000))
+            << window.width();
+        check(window.size());
+    }
+}
+
 TEST_F(PlayerChromeEngine, PicturesOfAPlayingWindowWithItsChromeShownFadedAndSharing) {
-    struct Look {
-        const char* name;
-        const ThemePalette& palette;
-        QColor desktop;
-    };
-    const Look looks[] = {{"light", ThemePalette::paper, QColor(0xE8, 0xE8, 0xE8)},
-                          {"dark", ThemePalette::midnight, QColor(0x30, 0x30, 0x30)}};
-    for (const auto& look : looks) {
+    for (const auto& look : engineLooks) {
         EngineRig rig(origin(), state_.path());
         rig.player->shared().palette = look.palette;
         PipSession& session = rig.open("liveLandscape1");

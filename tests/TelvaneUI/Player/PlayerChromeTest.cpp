@@ -6,11 +6,14 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
 #include "../Support/Pictures.h"
+#include "PlayerBarReading.h"
 #include "PlayerRig.h"
+#include "TelvaneCore/Model/PipAspect.h"
 #include "TelvaneCore/Player/PipChromeFace.h"
 #include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/SharePicker.h"
@@ -30,6 +33,25 @@ ChannelStatus chromeRow(const std::string& title) {
     ChannelStatus row = playerRow("alphachannel", "abcdefghijk");
     row.snapshot.title = title;
     return row;
+}
+
+// A window's state on a channel of this handle live with this title and
+// audience, offering the seen and the stream-picker buttons with `extras`.
+void showIn(PlayerState& state, const std::string& handle, const std::string& title, const PipAudience& audience,
+            bool extras) {
+    ChannelStatus row = chromeRow(title);
+    row.channel.handle = handle;
+    state.setStatus(row);
+    state.setAudience(audience);
+    state.setOffersSeen(extras);
+    state.setOffersStreamPicker(extras);
+}
+
+// The bar in a look at a width, laid out once.
+void drawAt(PlayerChrome& bar, const ChromeLook& look, int width) {
+    bar.setLook(look.palette, NameStyle::asWritten);
+    bar.resize(width, 36);
+    bar.ensurePolished();
 }
 
 TEST(PlayerChrome, EachButtonReportsItsClick) {
@@ -73,11 +95,6 @@ TEST(PlayerChrome, TheBarDragsItsWindowButNeverAboveTheScreensTop) {
     }
 }
 
-// What a label of the bar shows: its text, or the text cut with an ellipsis where its room ends.
-QString shownText(const QLabel& label) {
-    return label.fontMetrics().elidedText(label.text(), Qt::ElideRight, label.width());
-}
-
 // At the default width and wider, with long titles and audience texts: no
 // text the fit counted whole is cut, the title keeps the room the fit gave
 // it, and every button stays within the bar.
@@ -100,42 +117,45 @@ TEST(PlayerChrome, TextsTheFitCountsWholeAreDrawnWhole) {
             for (const int width : {400, 560, 772}) {
                 const std::string name = fmt::format("{} {} {}", look.name, content.name, width);
                 PlayerState state;
-                ChannelStatus row = chromeRow(content.title);
-                row.channel.handle = "@thelongestchannelhandle";
-                state.setStatus(row);
-                state.setAudience(content.audience);
-                state.setOffersSeen(content.extras);
-                state.setOffersStreamPicker(content.extras);
+                showIn(state, "@thelongestchannelhandle", content.title, content.audience, content.extras);
                 PlayerChrome bar(state, {});
-                bar.setLook(look.palette, NameStyle::asWritten);
-                bar.resize(width, 36);
-                bar.ensurePolished();
+                drawAt(bar, look, width);
                 bar.grab();
                 bar.layout()->activate();
                 const PipChromeFace& face = bar.face();
 
                 auto* handle = bar.findChild<QLabel*>(QStringLiteral("player.chrome.handle"));
                 auto* title = bar.findChild<QLabel*>(QStringLiteral("player.chrome.title"));
-                ASSERT_TRUE(handle && title) << name;
-                const auto drawn = [](const QLabel& l) { return l.fontMetrics().horizontalAdvance(l.text()); };
-                // The handle and the title: both whole where the room they got holds both,
-                // else neither squeezed below half of it unless it is whole.
-                const int shared = handle->width() + title->width();
-                if (drawn(*handle) + drawn(*title) <= shared) {
-                    EXPECT_EQ(shownText(*handle), handle->text()) << name;
-                    EXPECT_EQ(shownText(*title), title->text()) << name;
-                } else {
-                    EXPECT_GE(handle->width(), std::min(drawn(*handle), shared / 2 - 1)) << name;
-                    EXPECT_GE(title->width(), std::min(drawn(*title), shared / 2 - 1)) << name;
-                }
-                // The audience the fit chose is drawn whole, and the title keeps at
-                // least as much room as it takes, or its whole text.
+                ASSERT_NE(handle, nullptr) << name;
+                // With the seen and picker buttons the default width has no room for
+                // both cut to their first characters: the title is left out, and the
+                // handle keeps its room.
+                ASSERT_EQ(title != nullptr, face.showsTitle) << name;
                 auto* audience = bar.findChild<QLabel*>(QStringLiteral("player.chrome.audience"));
                 EXPECT_EQ(audience != nullptr, face.audience.has_value()) << name;
-                if (audience) {
-                    EXPECT_EQ(shownText(*audience), audience->text()) << name;
-                    const QWidget* taken = audience->parentWidget() == &bar ? audience : audience->parentWidget();
-                    EXPECT_GE(title->width(), std::min(drawn(*title), taken->width())) << name;
+                if (!title) {
+                    EXPECT_GE(handle->width(), static_cast<int>(std::floor(face.handleRoom))) << name;
+                    EXPECT_EQ(audience, nullptr) << name << ": the title goes before any audience";
+                    EXPECT_EQ(barFaults(bar), "") << name;
+                } else {
+                    const auto drawn = [](const QLabel& l) { return l.fontMetrics().horizontalAdvance(l.text()); };
+                    // The handle and the title: both whole where the room they got holds both,
+                    // else neither squeezed below half of it unless it is whole.
+                    const int shared = handle->width() + title->width();
+                    if (drawn(*handle) + drawn(*title) <= shared) {
+                        EXPECT_EQ(shownText(*handle), handle->text()) << name;
+                        EXPECT_EQ(shownText(*title), title->text()) << name;
+                    } else {
+                        EXPECT_GE(handle->width(), std::min(drawn(*handle), shared / 2 - 1)) << name;
+                        EXPECT_GE(title->width(), std::min(drawn(*title), shared / 2 - 1)) << name;
+                    }
+                    // The audience the fit chose is drawn whole, and the title keeps at
+                    // least as much room as it takes, or its whole text.
+                    if (audience) {
+                        EXPECT_EQ(shownText(*audience), audience->text()) << name;
+                        const QWidget* taken = audience->parentWidget() == &bar ? audience : audience->parentWidget();
+                        EXPECT_GE(title->width(), std::min(drawn(*title), taken->width())) << name;
+                    }
                 }
                 QToolButton* close = bar.button(B::close);
                 ASSERT_NE(close, nullptr) << name;
@@ -143,6 +163,45 @@ TEST(PlayerChrome, TextsTheFitCountsWholeAreDrawnWhole) {
                 EXPECT_GE(close->width(), static_cast<int>(PipChromeBar::buttonSide)) << name;
                 savePicture(fmt::format("player-chrome-fit-{}-{}-{}", content.name, width, look.name),
                             bar.grab().toImage());
+            }
+        }
+    }
+}
+
+// From the least width a player allows up: every text whole, cut after its
+// first characters or left out, nothing over anything else or past the
+// bar's end, every button there.
+TEST(PlayerChrome, EveryWidthFromTheLeastReadsWholeOrLeavesOut) {
+    struct Content {
+        const char* name;
+        std::string handle;
+        std::string title;
+        PipAudience audience;
+        bool extras = false;
+    };
+    const Content contents[] = {
+        {"long", "@thelongestchannelhandle", "Morning show — live from the studio, with guests and a long title",
+         PipAudience{1234567, "12.3M", 98765}},
+        {"short", "@al", "Live", PipAudience{}},
+        {"extras", "@alphachannel", "Building a tray app from scratch — day 12: packaging",
+         PipAudience{48213, "987K", 1203}, true},
+    };
+    for (const auto& look : chromeLooks) {
+        for (const auto& content : contents) {
+            for (int width = static_cast<int>(PipAspect::minWidth); width <= 800; width += 6) {
+                const std::string name = fmt::format("{} {} {}", look.name, content.name, width);
+                PlayerState state;
+                showIn(state, content.handle, content.title, content.audience, content.extras);
+                PlayerChrome bar(state, {});
+                drawAt(bar, look, width);
+                const QImage picture = bar.grab().toImage();
+                EXPECT_EQ(barFaults(bar), "") << name;
+                for (const B b : {B::audioOnly, B::stats, B::chat, B::pin, B::close}) {
+                    EXPECT_NE(bar.button(b), nullptr) << name;
+                }
+                if (width == 280 || width == 400) {
+                    savePicture(fmt::format("player-chrome-width-{}-{}-{}", content.name, width, look.name), picture);
+                }
             }
         }
     }
