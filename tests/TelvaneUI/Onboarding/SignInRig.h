@@ -82,11 +82,13 @@ struct SignInRig {
         return env;
     }
 
+    // The fetcher reports once its deadline passes at the latest; the wait
+    // for it goes on past that, so only the fetcher's own deadline decides.
     std::optional<SubscriptionFetcher::Outcome> fetch(int deadlineMs = 45000) {
         SubscriptionFetcher fetcher(fetchEnvironment(deadlineMs));
         std::optional<SubscriptionFetcher::Outcome> outcome;
         fetcher.start([](int) {}, [&](SubscriptionFetcher::Outcome o) { outcome = std::move(o); });
-        waitFor([&] { return outcome.has_value(); }, 90000);
+        waitFor([&] { return outcome.has_value(); }, deadlineMs + 60000);
         return outcome;
     }
 };
