@@ -55,10 +55,8 @@ struct SignInRig {
     }
 
     WebScriptResult run(WebView& view, const QString& script) {
-        std::optional<WebScriptResult> result;
-        view.runScript(script, [&](const WebScriptResult& r) { result = r; });
-        waitFor([&] { return result.has_value(); });
-        return result.value_or(WebScriptResult{});
+        return scriptAnswer(view, script, [](const std::function<bool()>& done) { return waitFor(done); })
+            .value_or(WebScriptResult{});
     }
 
     // Opens the window and waits for the provider's page to have loaded.
