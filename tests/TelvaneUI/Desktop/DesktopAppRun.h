@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DesktopSession.h"
+#include "TelvaneCore/Player/MemoryPressure.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
 #include "TelvaneUI/Settings/SettingsWindow.h"
 
@@ -141,6 +142,10 @@ public:
         // The web engine's sandbox refuses to start as root (CI, containers).
         if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
+        // A steady reading: memory the machine's other work runs short of
+        // would hold the spare player view back for minutes.
+        environment.insert(QString::fromUtf8(MemoryPressure::fileVariable),
+                           QString::fromStdString(fixture("pressure/memory-both.txt").string()));
         // A null value takes the variable away.
         for (const auto& [name, value] : variables) {
             if (value.isNull())
