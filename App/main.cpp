@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "TelvaneCore/Player/MemoryPressure.h"
 #include "TelvaneCore/Player/WebEngineCheck.h"
 #include "TelvaneCore/Shell/LaunchMode.h"
 #include "TelvaneCore/Shell/OneShotPoll.h"
@@ -71,6 +72,8 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
     // An installed copy lives in a "bin" folder; a build folder is not one.
     setup.installedApp =
         std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()).filename() == "bin";
+    if (const auto pressure = variable(environment, MemoryPressure::fileVariable); pressure && !pressure->empty())
+        setup.memoryPressureFile = std::filesystem::path(*pressure);
     auto controller = AppController::make(std::move(setup));
     std::weak_ptr<AppController> weak = controller;
     if (!SingleInstance::claim(

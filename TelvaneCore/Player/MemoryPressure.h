@@ -13,6 +13,9 @@ namespace telvane {
 namespace MemoryPressure {
 
 inline constexpr std::string_view kernelFile = "/proc/pressure/memory";
+// Names a file read instead of the kernel's: a test desktop's program does
+// not answer to what the machine running the tests is short of.
+inline constexpr std::string_view fileVariable = "TELVANE_MEMORY_PRESSURE_FILE";
 // How often the file is read while it is watched.
 inline constexpr double pollSeconds = 10;
 // Memory counts as short between two readings when tasks stalled for at

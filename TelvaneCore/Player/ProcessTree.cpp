@@ -10,10 +10,10 @@ namespace telvane {
 
 namespace {
 
-std::vector<int> processIds() {
+std::vector<int> processIds(const std::filesystem::path& root) {
     std::vector<int> ids;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         int pid = 0;
         const auto [at, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
@@ -23,8 +23,8 @@ std::vector<int> processIds() {
 }
 
 // The command line, its arguments separated by NUL characters; empty when unreadable.
-std::string arguments(int pid) {
-    auto bytes = readFileBytes(std::filesystem::path("/proc") / std::to_string(pid) / "cmdline");
+std::string arguments(const std::filesystem::path& root, int pid) {
+    auto bytes = readFileBytes(root / std::to_string(pid) / "cmdline");
     return bytes ? std::move(*bytes) : std::string();
 }
 
@@ -34,7 +34,7 @@ ProcessTree::ProcessTree(int root, ProcessUsageReader reader) : root_(root), rea
 
 std::vector<int> ProcessTree::descendants() const {
     std::multimap<int, int> children;
-    for (const int pid : processIds()) {
+    for (const int pid : processIds(reader_.root())) {
         if (const auto parent = reader_.ofProcess(pid).parentPid()) children.emplace(*parent, pid);
     }
     std::vector<int> out;
@@ -55,8 +55,8 @@ bool ProcessTree::isRenderer(int pid) const {
     // "--no-zygote-sandbox", forks GPU and utility processes).
     const auto parent = reader_.ofProcess(pid).parentPid();
     if (!parent) return false;
-    const std::string own = arguments(pid);
-    const std::string parents = arguments(*parent);
+    const std::string own = arguments(reader_.root(), pid);
+    const std::string parents = arguments(reader_.root(), *parent);
     return own.find("--type=renderer") != std::string::npos ||
            (parents.find("--type=zygote") != std::string::npos &&
             parents.find("--no-zygote-sandbox") == std::string::npos);

@@ -19,7 +19,7 @@ struct TreeSample {
 };
 
 // The program and every process it started (the web engine's zygote,
-// renderers, GPU and utility processes), read from /proc.
+// renderers, GPU and utility processes), read from /proc (the reader's root).
 class ProcessTree {
 public:
     explicit ProcessTree(int root = ::getpid(), ProcessUsageReader reader = ProcessUsageReader());

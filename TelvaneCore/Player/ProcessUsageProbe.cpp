@@ -21,13 +21,24 @@ void ProcessUsageProbe::reset() {
 }
 
 PipProcessUsage ProcessUsageProbe::sample(std::uint64_t nowNanos) {
-    if (!pidsRefreshed_ || nowNanos - *pidsRefreshed_ >= refreshNanos || nowNanos < *pidsRefreshed_ || pids_.empty()) {
-        pids_ = {tree_.root()};
-        std::ranges::copy(tree_.descendants(), std::back_inserter(pids_));
-        pidsRefreshed_ = nowNanos;
-        std::erase_if(previous_,
-                      [&](const auto& entry) { return std::ranges::find(pids_, entry.first) == pids_.end(); });
-    }
+    return sample([nowNanos] { return nowNanos; });
+}
+
+void ProcessUsageProbe::listProcesses(std::uint64_t nowNanos) {
+    pids_ = {tree_.root()};
+    std::ranges::copy(tree_.descendants(), std::back_inserter(pids_));
+    pidsRefreshed_ = nowNanos;
+    std::erase_if(previous_, [&](const auto& entry) { return std::ranges::find(pids_, entry.first) == pids_.end(); });
+}
+
+PipProcessUsage ProcessUsageProbe::sample(const std::function<std::uint64_t()>& clock) {
+    // Without a list there is nothing to read: it is made first, and the
+    // reading is timed once it is made.
+    const bool unlisted = pids_.empty();
+    if (unlisted) listProcesses(0);
+    const std::uint64_t nowNanos = clock();
+    if (unlisted) pidsRefreshed_ = nowNanos;
+
     std::map<int, std::uint64_t> current;
     std::uint64_t memory = 0;
     bool read = false;
@@ -54,6 +65,9 @@ PipProcessUsage ProcessUsageProbe::sample(std::uint64_t nowNanos) {
         usage.cpuPercent = static_cast<double>(delta) * 100.0 / static_cast<double>(nowNanos - *oldWall);
     if (read) usage.memoryBytes = memory;
     usage.gpuPercent = gpuBusyPercent(root_);
+    // The list is made again after the reading, for the next: a process
+    // found now is first read then.
+    if (nowNanos - *pidsRefreshed_ >= refreshNanos || nowNanos < *pidsRefreshed_) listProcesses(nowNanos);
     return usage;
 }
 

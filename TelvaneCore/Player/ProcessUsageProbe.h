@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -14,9 +15,9 @@ namespace telvane {
 // One reading after another of the program and the processes it started
 // (the web engine's renderers among them): processor time since the last
 // reading as a percent of one core, resident memory, and how busy the GPU
-// is. The list of processes is built again every five seconds; a process
-// adds processor time from its second reading on. Not thread-safe: one
-// owner samples it.
+// is. The list of processes is built again after a reading that finds it
+// five seconds old; a process adds processor time from its second reading
+// on. Not thread-safe: one owner samples it.
 class ProcessUsageProbe {
 public:
     static constexpr std::uint64_t refreshNanos = 5'000'000'000;
@@ -25,6 +26,10 @@ public:
 
     // A reading at `nowNanos` of a monotonic clock.
     PipProcessUsage sample(std::uint64_t nowNanos);
+    // A reading timed by `clock` (monotonic nanoseconds), asked just before
+    // the processes' counters are read: the walk of /proc that lists them,
+    // slow on a busy machine, is not taken as time they had to run.
+    PipProcessUsage sample(const std::function<std::uint64_t()>& clock);
     // Back to a new probe's state: the next reading has no processor share.
     void reset();
 
@@ -35,6 +40,8 @@ public:
     [[nodiscard]] static std::optional<double> gpuBusyPercent(const std::filesystem::path& root);
 
 private:
+    void listProcesses(std::uint64_t nowNanos);
+
     ProcessTree tree_;
     std::filesystem::path root_;
     std::map<int, std::uint64_t> previous_;

@@ -23,6 +23,7 @@ public:
 
     // The same reader pointed at the process `pid` under its root.
     [[nodiscard]] ProcessUsageReader ofProcess(int pid) const;
+    const fs::path& root() const { return root_; }
 
     // User plus system time in nanoseconds; nothing when unreadable.
     [[nodiscard]] std::optional<std::uint64_t> cpuNanos() const;

@@ -18,7 +18,7 @@ void PipSession::attachStatsOverlay() {
     };
     refreshDecodeNote();
     if (usageSampler_) return;
-    usageSampler_ = std::make_unique<ProcessUsageSampler>();
+    usageSampler_ = std::make_unique<ProcessUsageSampler>(ProcessUsageProbe(), shared_.usageClock);
     // A window out of sight samples nothing; Linux tells no finer occlusion than exposure.
     usageSampler_->shouldSample = [self] { return self && self->playerWindowVisible(); };
     usageSampler_->start([self](const PipProcessUsage& usage) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,6 +68,9 @@ struct PlayerShared {
     std::filesystem::path memoryPressureFile{MemoryPressure::kernelFile};
     // How each window's timers run; unset, on the GUI thread at `clock`.
     std::function<std::unique_ptr<PipScheduler>()> makeScheduler;
+    // The monotonic clock (nanoseconds) the usage readings are timed on, asked
+    // on the sampler's thread; unset, the steady clock.
+    std::function<std::uint64_t()> usageClock;
     // `given`, else one made as above.
     std::unique_ptr<PipScheduler> schedulerOr(std::unique_ptr<PipScheduler> given = nullptr) const;
     // The look of the windows' chrome: the theme's palette and the name style.

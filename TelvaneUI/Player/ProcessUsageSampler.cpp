@@ -55,7 +55,7 @@ void ProcessUsageSampler::request() {
     QMetaObject::invokeMethod(
         worker_,
         [this] {
-            const PipProcessUsage usage = probe_.sample(clock_());
+            const PipProcessUsage usage = probe_.sample(clock_);
             // Delivered on the main thread, to whichever handler is set by then.
             QMetaObject::invokeMethod(
                 this,

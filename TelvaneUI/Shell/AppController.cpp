@@ -80,6 +80,7 @@ AppController::AppController(Environment environment)
     player.showsWindows = environment_.showsWindows;
     player.setSite(environment_.origins);
     if (environment_.playerWebViews) player.setWebViewMaker(environment_.playerWebViews);
+    if (environment_.memoryPressureFile) player.memoryPressureFile = *environment_.memoryPressureFile;
     imagePool_.setMaxThreadCount(4);
     keyResolver = [] { return APIKeyStore::resolveWithLocation(); };
     keySaver = [](const std::string& key) { return APIKeyStore::save(key); };

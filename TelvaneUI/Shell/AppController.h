@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -128,6 +129,8 @@ public:
         // stand-in site of `origins` when there is one, else the maker's
         // site itself. A substituted state folder asks only a stand-in given here.
         std::optional<std::string> promoOrigin;
+        // Where memory pressure is read; none: the kernel's.
+        std::optional<std::filesystem::path> memoryPressureFile;
     };
 
     // The poll loop's state (besides the one-tick gate of PollLoop).

@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "TelvaneCore/Player/ProcessUsageProbe.h"
 #include "TestSupport.h"
@@ -144,6 +147,148 @@ TEST(ProcessUsageProbe, ProcessesJoinAtTheNextRefreshAndAddTimeFromTheirSecondRe
     EXPECT_TRUE(afterReset.memoryBytes);
     // The clock did not move: no share can be given.
     EXPECT_FALSE(probe.sample(16 * second).cpuPercent);
+}
+
+// A proc file system written by the test, in the kernel's own format: each
+// process's "stat" (user and system time apart), "statm" and command line.
+class RecordedProc {
+public:
+    struct Process {
+        int pid = 0;
+        int parent = 0;
+        std::string arguments;  // separated by spaces here
+        std::uint64_t pages = 0;
+    };
+
+    explicit RecordedProc(std::vector<Process> processes) : processes_(std::move(processes)) {}
+    const fs::path& path() const { return root_.path(); }
+
+    // The processes in `ticks` alive with that processor time, the others gone.
+    void show(const std::map<int, std::uint64_t>& ticks) {
+        for (const Process& p : processes_) {
+            const fs::path folder = root_ / std::to_string(p.pid);
+            const auto time = ticks.find(p.pid);
+            if (time == ticks.end()) {
+                fs::remove_all(folder);
+                continue;
+            }
+            const std::uint64_t system = time->second / 4;
+            const std::uint64_t user = time->second - system;
+            // The kernel keeps 15 characters of the program's name.
+            const std::string name = fs::path(p.arguments.substr(0, p.arguments.find(' '))).filename().string();
+            test::writeFile(folder / "stat", std::to_string(p.pid) + " (" + name.substr(0, 15) + ") S " +
+                                                 std::to_string(p.parent) + " 4100 4100 0 -1 4194560 48211 0 7 0 " +
+                                                 std::to_string(user) + " " + std::to_string(system) +
+                                                 " 0 0 20 0 23 0 981734 1450213376 " + std::to_string(p.pages) +
+                                                 " 18446744073709551615 1 1 0 0 0 0 0 4098 17 3 0 0 0 0 0\n");
+            test::writeFile(folder / "statm", "354056 " + std::to_string(p.pages) + " 21433 2 0 61244 0\n");
+            std::string commandLine = p.arguments + ' ';
+            std::ranges::replace(commandLine, ' ', '\0');
+            test::writeFile(folder / "cmdline", commandLine);
+        }
+    }
+
+private:
+    test::TempDir root_;
+    std::vector<Process> processes_;
+};
+
+// The probe's arithmetic on recorded readings whose answers are known: the
+// program and the web engine's processes, 100 clock ticks a second, pages of
+// 4096 bytes, on a clock the test gives.
+TEST(ProcessUsageProbe, RecordedReadingsGiveKnownFigures) {
+    constexpr int program = 4100, zygote = 4130, sandboxedZygote = 4131, gpu = 4140, renderer = 4150,
+                  laterRenderer = 4151;
+    const std::string engine = "/usr/lib/qt6/libexec/QtWebEngineProcess";
+    RecordedProc proc({{program, 4000, "Telvane", 30000},
+                       {zygote, program, engine + " --type=zygote --no-zygote-sandbox", 5000},
+                       {sandboxedZygote, program, engine + " --type=zygote", 5000},
+                       {gpu, zygote, engine + " --type=gpu-process", 20000},
+                       {renderer, sandboxedZygote, engine + " --type=renderer", 40000},
+                       {laterRenderer, sandboxedZygote, engine + " --type=renderer", 25000}});
+    const ProcessTree tree(program, ProcessUsageReader(proc.path(), 100, 4096));
+    ProcessUsageProbe probe(tree, "/nonexistent");
+
+    struct Step {
+        std::string what;
+        std::uint64_t atMillis;
+        std::map<int, std::uint64_t> ticks;  // of each process alive
+        std::optional<double> percent;
+        std::uint64_t pages;
+        std::vector<int> listed;
+        int renderers;
+    };
+    const std::vector<int> atFirst{program, zygote, sandboxedZygote, gpu, renderer};
+    const std::vector<int> all{program, zygote, sandboxedZygote, gpu, renderer, laterRenderer};
+    const Step steps[] = {
+        {"the first reading has nothing to compare with",
+         10'000,
+         {{program, 500}, {zygote, 10}, {sandboxedZygote, 5}, {gpu, 300}, {renderer, 800}},
+         std::nullopt,
+         100000,
+         atFirst,
+         1},
+        {"a second on: the tree's ticks since, as a share of one core",
+         11'000,
+         {{program, 530}, {zygote, 10}, {sandboxedZygote, 5}, {gpu, 345}, {renderer, 880}},
+         155.0,
+         100000,
+         atFirst,
+         1},
+        {"half a second late: the share of the time it covers; a new renderer is not listed yet",
+         12'500,
+         {{program, 545}, {zygote, 10}, {sandboxedZygote, 5}, {gpu, 345}, {renderer, 940}, {laterRenderer, 40}},
+         50.0,
+         100000,
+         atFirst,
+         2},
+        {"five seconds on, the list is made again once the reading is taken",
+         15'000,
+         {{program, 570}, {zygote, 10}, {sandboxedZygote, 5}, {gpu, 370}, {renderer, 990}, {laterRenderer, 90}},
+         40.0,
+         100000,
+         all,
+         2},
+        {"the new renderer's first reading adds nothing",
+         16'000,
+         {{program, 580}, {zygote, 10}, {sandboxedZygote, 5}, {gpu, 380}, {renderer, 1020}, {laterRenderer, 140}},
+         50.0,
+         125000,
+         all,
+         2},
+        {"from its second reading on it counts; a renderer that ended counts no more, in time or memory",
+         17'000,
+         {{program, 590}, {zygote, 10}, {sandboxedZygote, 5}, {gpu, 390}, {laterRenderer, 200}},
+         80.0,
+         85000,
+         all,
+         1},
+        {"an id taken again by a process whose time is lower adds nothing",
+         18'000,
+         {{program, 600}, {zygote, 10}, {sandboxedZygote, 5}, {gpu, 400}, {laterRenderer, 20}},
+         20.0,
+         85000,
+         all,
+         1},
+        {"a reading at the same moment gives no share",
+         18'000,
+         {{program, 600}, {zygote, 10}, {sandboxedZygote, 5}, {gpu, 400}, {laterRenderer, 20}},
+         std::nullopt,
+         85000,
+         all,
+         1},
+    };
+    for (const Step& step : steps) {
+        proc.show(step.ticks);
+        const PipProcessUsage usage = probe.sample(step.atMillis * 1'000'000);
+        EXPECT_EQ(usage.cpuPercent.has_value(), step.percent.has_value()) << step.what;
+        EXPECT_NEAR(usage.cpuPercent.value_or(-1), step.percent.value_or(-1), 1e-9) << step.what;
+        EXPECT_EQ(usage.memoryBytes, step.pages * 4096) << step.what;
+        std::vector<int> listed = probe.processes();
+        std::ranges::sort(listed);
+        EXPECT_EQ(listed, step.listed) << step.what;
+        EXPECT_EQ(tree.renderers(), step.renderers) << step.what;
+    }
 }
 
 TEST(ProcessUsageProbe, BusiestGpuFromTheKernelsFiles) {

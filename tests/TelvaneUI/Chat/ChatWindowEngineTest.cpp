@@ -52,7 +52,9 @@ TEST(ChatWindowEngine, TheChatPaintsBehindThePlayerThenItsHeaderFollowsTheTheme)
     serveStandInChatPage(site);
     site.start();
     const ScopedPalette ember(ThemePalette::ember);
-    EngineChatRig rig(site.origin());
+    // The chat's clock stands still: its paint backstop cannot end the wait
+    // however long a busy machine takes to paint the page.
+    EngineChatRig rig(site.origin(), std::make_shared<FakeScheduler>());
     rig.chat->followTheme();
     bool slidOut = false;
     rig.chat->holdForPaint();

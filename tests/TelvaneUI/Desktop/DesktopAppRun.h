@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "DesktopSession.h"
+#include "TelvaneCore/Player/MemoryPressure.h"
 #include "TelvaneCore/Shell/TrayHosting.h"
 #include "TelvaneUI/Settings/SettingsWindow.h"
 
@@ -94,19 +95,31 @@ inline QPoint trayMenuItem(int at) {
 inline constexpr int settingsItem = 1;
 inline constexpr int savedVideosItem = 2;
 
-// A right click on the icon and a click on the menu's item `at`, again
-// until the menu has shown (a tray may take the first click for itself).
+// A right click on the icon and a click on the menu's item `at`. A tray may
+// take the first click for itself, so the right click is made again when no
+// menu comes; but a busy program takes long to show one, and a second right
+// click queued behind the first would close the menu the first opens, so not
+// soon. A menu still open after the item's click did not take it and is
+// clicked again; once it has closed, only `done` is waited for.
 inline bool pickTrayMenuItem(DesktopSession& desktop, const DesktopSession::Window& icon, int at,
                              const std::function<bool()>& done) {
-    return eventually([&] {
-        if (done()) return true;
-        const QPoint centre = icon.frame.center();
-        desktop.run("xdotool", {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
-        std::optional<DesktopSession::Window> menu;
-        if (!eventually([&] { return (menu = trayMenuOnScreen(desktop)).has_value(); }, 3000)) return false;
-        desktop.click(menu->frame.topLeft() + trayMenuItem(at));
-        return eventually(done, 3000);
-    });
+    constexpr int menuComes = 15000;
+    std::optional<DesktopSession::Window> menu;
+    const bool taken = eventually(
+        [&] {
+            if (done()) return true;
+            if (!(menu = trayMenuOnScreen(desktop))) {
+                const QPoint centre = icon.frame.center();
+                desktop.run("xdotool",
+                            {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
+                if (!eventually([&] { return (menu = trayMenuOnScreen(desktop)).has_value(); }, menuComes))
+                    return false;
+            }
+            desktop.click(menu->frame.topLeft() + trayMenuItem(at));
+            return eventually([&] { return done() || !trayMenuOnScreen(desktop); }, menuComes);
+        },
+        4 * menuComes);
+    return taken && eventually(done);
 }
 
 // "Settings…" from the status icon's menu; the window, showing its first pane.
@@ -129,6 +142,10 @@ public:
         // The web engine's sandbox refuses to start as root (CI, containers).
         if (::geteuid() == 0) environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
+        // A steady reading: memory the machine's other work runs short of
+        // would hold the spare player view back for minutes.
+        environment.insert(QString::fromUtf8(MemoryPressure::fileVariable),
+                           QString::fromStdString(fixture("pressure/memory-both.txt").string()));
         // A null value takes the variable away.
         for (const auto& [name, value] : variables) {
             if (value.isNull())

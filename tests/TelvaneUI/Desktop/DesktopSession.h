@@ -38,8 +38,11 @@
 namespace telvane::test {
 
 // Polls `done` until it holds or `ms` milliseconds have passed: a deadline
-// for something that happens in another process, not a measurement.
-inline bool eventually(const std::function<bool()>& done, int ms = 20000) {
+// for something that happens in another process, not a measurement. Its
+// length only ends a test that would hang: a sanitizer build of the program
+// starting on a machine busy with other suites has taken over 20 s to show
+// its first window.
+inline bool eventually(const std::function<bool()>& done, int ms = 60000) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {

@@ -129,9 +129,13 @@ TEST_F(SignInEngine, TheFetcherReadsTheSubscriptionsPageByPage) {
         bool capped;
         bool partial;
     };
+    // Only the hanging list is about the deadline: the others get one that
+    // no pace of a busy machine reaches, so nine pages read slowly are still
+    // read whole rather than cut short.
+    constexpr int beyondReach = 300000;
     const Case cases[] = {
-        {"complete", {41, 20, false}, 45000, 41, false, false},
-        {"capped at 500", {530, 60, false}, 45000, 500, true, false},
+        {"complete", {41, 20, false}, beyondReach, 41, false, false},
+        {"capped at 500", {530, 60, false}, beyondReach, 500, true, false},
         {"cut short by the deadline", {41, 20, true}, 15000, 20, false, true},
     };
     SignInRig rig;

@@ -55,10 +55,8 @@ struct SignInRig {
     }
 
     WebScriptResult run(WebView& view, const QString& script) {
-        std::optional<WebScriptResult> result;
-        view.runScript(script, [&](const WebScriptResult& r) { result = r; });
-        waitFor([&] { return result.has_value(); });
-        return result.value_or(WebScriptResult{});
+        return scriptAnswer(view, script, [](const std::function<bool()>& done) { return waitFor(done); })
+            .value_or(WebScriptResult{});
     }
 
     // Opens the window and waits for the provider's page to have loaded.
@@ -82,11 +80,13 @@ struct SignInRig {
         return env;
     }
 
+    // The fetcher reports once its deadline passes at the latest; the wait
+    // for it goes on past that, so only the fetcher's own deadline decides.
     std::optional<SubscriptionFetcher::Outcome> fetch(int deadlineMs = 45000) {
         SubscriptionFetcher fetcher(fetchEnvironment(deadlineMs));
         std::optional<SubscriptionFetcher::Outcome> outcome;
         fetcher.start([](int) {}, [&](SubscriptionFetcher::Outcome o) { outcome = std::move(o); });
-        waitFor([&] { return outcome.has_value(); }, 90000);
+        waitFor([&] { return outcome.has_value(); }, deadlineMs + 60000);
         return outcome;
     }
 };

@@ -35,10 +35,8 @@ struct SavedClip {
 
 // Runs a script in the page and waits for its answer.
 WebScriptResult ask(WebView& view, const QString& script) {
-    std::optional<WebScriptResult> result;
-    view.runScript(script, [&](const WebScriptResult& r) { result = r; });
-    waitUntil([&] { return result.has_value(); }, 10000);
-    return result.value_or(WebScriptResult{WebScriptResult::Kind::gone, {}, {}});
+    return scriptAnswer(view, script, [](const std::function<bool()>& done) { return waitUntil(done, 10000); })
+        .value_or(WebScriptResult{WebScriptResult::Kind::gone, {}, {}});
 }
 
 // Asks again each time the last answer came, until the page answers true.

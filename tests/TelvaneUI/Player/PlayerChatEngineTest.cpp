@@ -110,7 +110,12 @@ void useLook(EngineRig& rig, const Look& look) {
 
 TEST_F(ChatRoad, AWindowWithItsChatWantedRevealsPaintsAndSlidesItOut) {
     for (const Look& look : looks) {
+        // The chats' clock stands still: their paint backstop cannot end the
+        // wait however long a busy machine takes to paint the page.
+        auto clock = std::make_shared<FakeScheduler>();
+        std::vector<QPointer<ChatWindow>> chats;
         EngineRig rig(origin(), state_.path());
+        rig.makeChatsOn(clock, chats);
         useLook(rig, look);
         LogCapture log;
         // Room on the right for the chat first; then a player near the right edge docks it on the left.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "../Web/ScriptAnswer.h"
 #include "LoopbackSite.h"
 #include "PlayerRig.h"
 #include "StandInWatchPage.h"
@@ -115,10 +116,9 @@ struct EngineRig {
     }
     static EngineWebView& engineView(PipSession& session) { return *static_cast<EngineWebView*>(session.web()); }
     static WebScriptResult run(PipSession& session, const QString& script) {
-        std::optional<WebScriptResult> result;
-        session.web()->runScript(script, [&](const WebScriptResult& r) { result = r; });
-        waitUntil([&] { return result.has_value(); }, 10000);
-        return result.value_or(WebScriptResult{});
+        return scriptAnswer(*session.web(), script,
+                            [](const std::function<bool()>& done) { return waitUntil(done, 10000); })
+            .value_or(WebScriptResult{});
     }
 };
 

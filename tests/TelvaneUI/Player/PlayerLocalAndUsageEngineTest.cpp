@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 
 #include <chrono>
@@ -11,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,10 +39,26 @@ struct ProcTree {
     // may end during this one), so a total can fall between two readings.
     std::map<int, std::uint64_t> ticksByProcess;
 
+    // A process's parent and its processor ticks (user and system); nothing once it has gone.
+    struct Stat {
+        int parent = 0;
+        std::uint64_t ticks = 0;
+    };
+    static std::optional<Stat> statOf(const fs::path& folder) {
+        std::ifstream statFile(folder / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        const auto close = stat.rfind(')');
+        if (close == std::string::npos) return std::nullopt;
+        // After the name: state, ppid, … utime (14th field) and stime (15th).
+        std::istringstream rest(stat.substr(close + 2));
+        std::vector<std::string> fields{std::istream_iterator<std::string>(rest), {}};
+        if (fields.size() < 13) return std::nullopt;
+        return Stat{std::stoi(fields[1]), std::stoull(fields[11]) + std::stoull(fields[12])};
+    }
+
     static ProcTree read() {
         struct Entry {
             int parent = 0;
-            std::uint64_t ticks = 0;
             std::uint64_t resident = 0;
         };
         std::map<int, Entry> all;
@@ -49,43 +66,47 @@ struct ProcTree {
         for (const auto& dir : fs::directory_iterator("/proc")) {
             const std::string name = dir.path().filename().string();
             if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-            std::ifstream statFile(dir.path() / "stat");
-            std::string stat((std::istreambuf_iterator<char>(statFile)), {});
-            const auto close = stat.rfind(')');
-            if (close == std::string::npos) continue;
-            // After the name: state, ppid, … utime (14th field) and stime (15th).
-            std::istringstream rest(stat.substr(close + 2));
-            std::vector<std::string> fields{std::istream_iterator<std::string>(rest), {}};
-            if (fields.size() < 13) continue;
+            const auto stat = statOf(dir.path());
+            if (!stat) continue;
             std::ifstream statm(dir.path() / "statm");
             std::uint64_t size = 0;
             std::uint64_t pages = 0;
             statm >> size >> pages;
-            all[std::stoi(name)] = {std::stoi(fields[1]), std::stoull(fields[11]) + std::stoull(fields[12]),
-                                    pages * pageSize};
+            all[std::stoi(name)] = {stat->parent, pages * pageSize};
         }
         ProcTree tree;
         const int self = ::getpid();
         tree.ownResident = all[self].resident;
-        tree.ticksByProcess[self] = all[self].ticks;
+        tree.ticksByProcess[self] = 0;
         for (const auto& [pid, entry] : all) {
             for (int up = entry.parent; up > 1 && all.contains(up); up = all[up].parent) {
                 if (up != self) continue;
                 tree.childResident += entry.resident;
-                tree.ticksByProcess[pid] = entry.ticks;
+                tree.ticksByProcess[pid] = 0;
                 ++tree.children;
                 break;
             }
         }
+        // The walk of every process is slow on a busy machine: the tree's
+        // ticks are read after it, together.
+        for (auto it = tree.ticksByProcess.begin(); it != tree.ticksByProcess.end();) {
+            const auto stat = statOf(fs::path("/proc") / std::to_string(it->first));
+            if (!stat) {
+                it = tree.ticksByProcess.erase(it);
+                continue;
+            }
+            it->second = stat->ticks;
+            ++it;
+        }
         return tree;
     }
-    // The ticks spent since `earlier` by the processes alive now.
+    // The ticks spent since `earlier` by the processes alive at both
+    // readings: one that started in between has no earlier figure to count from.
     std::uint64_t ticksSince(const ProcTree& earlier) const {
         std::uint64_t spent = 0;
         for (const auto& [pid, now] : ticksByProcess) {
             const auto before = earlier.ticksByProcess.find(pid);
-            const std::uint64_t then = before == earlier.ticksByProcess.end() ? 0 : before->second;
-            spent += now > then ? now - then : 0;
+            if (before != earlier.ticksByProcess.end() && now > before->second) spent += now - before->second;
         }
         return spent;
     }
@@ -243,56 +264,78 @@ TEST_F(PlayerEngineLocalGrant, ACopyLeadingOutsideTheSaveFolderIsRefused) {
 }
 
 TEST_F(PlayerEngineLocalAndUsage, TheSamplersFiguresMatchWhatProcTells) {
+    // Each reading the sampler takes, with /proc as the test reads it just
+    // before, on the same clock: the sampler's figures and the test's cover
+    // the same time. Made before the rig, whose sampler's thread asks the clock.
+    struct Moment {
+        std::uint64_t nanos = 0;
+        ProcTree tree;
+    };
+    std::mutex guard;
+    std::vector<Moment> moments;
+    std::vector<PipProcessUsage> readings;
     EngineRig rig(origin(), state_.path());
+    rig.player->shared().usageClock = [&] {
+        ProcTree tree = ProcTree::read();
+        const auto nanos = static_cast<std::uint64_t>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                .count());
+        const std::lock_guard hold(guard);
+        moments.push_back({nanos, std::move(tree)});
+        return nanos;
+    };
     PipSession& session = rig.open("usageEngine");
     ASSERT_TRUE(waitUntil([&] { return session.opening().revealed(); }, 20000));
 
-    struct Reading {
-        PipProcessUsage usage;
-        ProcTree tree;
-        double seconds = 0;  // on the test's own clock
-    };
-    std::vector<Reading> readings;
-    QElapsedTimer wall;
-    wall.start();
-    // Every reading that changes the text; one that reads the same shows the same figures.
-    QObject listening;  // goes before what the listener writes into
-    QObject::connect(&session, &PipSession::statsChanged, &listening, [&] {
-        if (session.statsOverlay() && session.statsOverlay()->usage())
-            readings.push_back(
-                {*session.statsOverlay()->usage(), ProcTree::read(), static_cast<double>(wall.nsecsElapsed()) / 1e9});
-    });
     session.setShowsStats(true);
+    ProcessUsageSampler* sampler = session.usageSampler();
+    ASSERT_NE(sampler, nullptr);
+    // Each reading asks the clock once and reaches, in order, the handler set
+    // by then; none has arrived yet. The test's hands each on as the session's does.
+    sampler->start([&](const PipProcessUsage& usage) {
+        readings.push_back(usage);
+        session.receiveUsage(usage);
+    });
     const auto withCpu = [&] {
-        return std::ranges::count_if(readings, [](const Reading& r) { return r.usage.cpuPercent.has_value(); });
+        return std::ranges::count_if(readings, [](const PipProcessUsage& r) { return r.cpuPercent.has_value(); });
     };
-    ASSERT_TRUE(waitUntil([&] { return withCpu() >= 4; }, 30000)) << "readings a second apart while the window shows";
+    ASSERT_TRUE(waitUntil([&] { return withCpu() >= 6; }, 60000)) << "readings a second apart while the window shows";
+    EXPECT_EQ(session.statsOverlay()->usage(), readings.back()) << "the overlay shows the last reading";
+    const std::vector<Moment> at = [&] {
+        const std::lock_guard hold(guard);
+        return std::vector<Moment>(moments.begin(), moments.begin() + static_cast<std::ptrdiff_t>(readings.size()));
+    }();
 
-    const Reading& last = readings.back();
-    ASSERT_GT(last.tree.children, 0) << "the engine's processes run below the program";
-    ASSERT_TRUE(last.usage.memoryBytes);
-    const auto memory = static_cast<double>(*last.usage.memoryBytes);
-    EXPECT_GT(memory, static_cast<double>(last.tree.ownResident) + 0.5 * static_cast<double>(last.tree.childResident))
+    const PipProcessUsage& last = readings.back();
+    const ProcTree& lastTree = at.back().tree;
+    ASSERT_GT(lastTree.children, 0) << "the engine's processes run below the program";
+    ASSERT_TRUE(last.memoryBytes);
+    const auto memory = static_cast<double>(*last.memoryBytes);
+    EXPECT_GT(memory, static_cast<double>(lastTree.ownResident) + 0.5 * static_cast<double>(lastTree.childResident))
         << "the renderers' memory counts";
-    EXPECT_NEAR(memory / static_cast<double>(last.tree.resident()), 1.0, 0.3);
+    EXPECT_NEAR(memory / static_cast<double>(lastTree.resident()), 1.0, 0.3);
 
-    // Each reading covers the time since the one before it (about a second,
-    // longer on a busy machine): from the first with a share to the last,
-    // weighted by the time each covers.
-    const auto first = std::ranges::find_if(readings, [](const Reading& r) { return r.usage.cpuPercent.has_value(); });
-    double sum = 0;
-    for (auto it = std::next(first); it != readings.end(); ++it) {
-        sum += it->usage.cpuPercent.value_or(0) * (it->seconds - std::prev(it)->seconds);
+    // A reading's share covers the time since the reading before it. From
+    // the first with a share to the last: the processor time the sampler
+    // counted, and the ticks /proc gave between the same moments.
+    const auto first = static_cast<std::size_t>(
+        std::ranges::find_if(readings, [](const PipProcessUsage& r) { return r.cpuPercent.has_value(); }) -
+        readings.begin());
+    ASSERT_GT(first, 0U);
+    double sampledSeconds = 0;
+    std::uint64_t ticks = 0;
+    for (std::size_t i = first; i < readings.size(); ++i) {
+        ASSERT_TRUE(readings[i].cpuPercent) << "reading " << i;
+        sampledSeconds += *readings[i].cpuPercent / 100 * static_cast<double>(at[i].nanos - at[i - 1].nanos) / 1e9;
+        ticks += at[i].tree.ticksSince(at[i - 1].tree);
     }
-    const double sampled = sum / (last.seconds - first->seconds);
-    const double ticksPerSecond = static_cast<double>(::sysconf(_SC_CLK_TCK));
-    const double measured =
-        static_cast<double>(last.tree.ticksSince(first->tree)) / ticksPerSecond / (last.seconds - first->seconds) * 100;
-    std::cout << "[ usage ] sampled " << sampled << "% measured " << measured << "% over "
-              << last.seconds - first->seconds << " s, " << memory / 1e6 << " MB against "
-              << static_cast<double>(last.tree.resident()) / 1e6 << " MB\n";
+    const double window = static_cast<double>(at.back().nanos - at[first - 1].nanos) / 1e9;
+    const double sampled = sampledSeconds / window * 100;
+    const double measured = static_cast<double>(ticks) / static_cast<double>(::sysconf(_SC_CLK_TCK)) / window * 100;
+    std::cout << "[ usage ] sampled " << sampled << "% measured " << measured << "% over " << window << " s, "
+              << memory / 1e6 << " MB against " << static_cast<double>(lastTree.resident()) / 1e6 << " MB\n";
     EXPECT_GT(sampled, 0.0) << "a playing video keeps the program busy";
-    EXPECT_NEAR(sampled, measured, std::max(15.0, 0.35 * measured));
+    EXPECT_NEAR(sampled, measured, std::max(5.0, 0.1 * measured));
 }
 
 }  // namespace

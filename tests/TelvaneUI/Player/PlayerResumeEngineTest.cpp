@@ -41,12 +41,19 @@ TEST_F(PlayerResumeEngine, AClipReopenedStartsFromWhereTheViewerLeftIt) {
 
     rig.player->open(uploadRow(), PipOpenTrace::Source::tray);
     PipSession& again = *rig.player->session(resumeClip);
-    // Sought once it played and landed there: played from the start, the
-    // clip could not be that far in so soon.
+    // Sought once it played and landed there, however long a busy machine
+    // takes to start it.
+    EXPECT_TRUE(waitUntil([&] { return again.resume().state().seeks >= 1 && again.resume().state().landed; }, 60000));
     EXPECT_TRUE(EngineRig::waitForAnswer(
-        again, QStringLiteral("document.querySelector('video').currentTime >= %1").arg(kept - 1), Json(true), 8000));
-    EXPECT_GE(again.resume().state().seeks, 1);
-    EXPECT_TRUE(waitUntil([&] { return again.resume().state().landed; }, 6000));
+        again, QStringLiteral("document.querySelector('video').currentTime >= %1").arg(kept - 1), Json(true)));
+    // Jumped there, not played there: nothing halfway to it was played.
+    EXPECT_TRUE(EngineRig::waitForAnswer(again,
+                                         QStringLiteral("(() => { const p = document.querySelector('video').played;"
+                                                        " for (let i = 0; i < p.length; ++i)"
+                                                        " if (p.start(i) <= %1 && p.end(i) >= %1) return false;"
+                                                        " return true; })()")
+                                             .arg(kept / 2),
+                                         Json(true)));
 }
 
 }  // namespace

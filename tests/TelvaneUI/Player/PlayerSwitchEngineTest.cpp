@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "../Support/Pictures.h"
 #include "PlayerEngineRig.h"
@@ -54,10 +55,12 @@ TEST_F(PlayerSwitchEngine, AnArrowStepsToTheChannelsOtherStreamInsideThePage) {
     EXPECT_EQ(rig.player->session("liveStepOne"), nullptr);
     ASSERT_TRUE(waitUntil([&] { return log.contains("hop: in-page liveStepTwo arrived"); }, 15000))
         << "the hop did not land";
+    // In place: the page was never loaded for the second stream. Counted as
+    // the hop lands; a page that then plays nothing in time on a busy
+    // machine is reloaded as any such page is, which is not the hop's doing.
+    EXPECT_EQ(watchRequests("liveStepTwo"), 0) << fmt::format("{}", fmt::join(log.messages("player"), "\n"));
     ASSERT_TRUE(waitShown(*session));
     EXPECT_TRUE(EngineRig::waitForAnswer(*session, QStringLiteral("window.__standIn.videoId"), Json("liveStepTwo")));
-    // In place: the page was never loaded for the second stream.
-    EXPECT_EQ(watchRequests("liveStepTwo"), 0);
     EXPECT_TRUE(log.contains("open: REVEAL liveStepTwo"));
     EXPECT_TRUE(log.contains("via arrow"));
 

@@ -15,14 +15,15 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <optional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "LoopbackSite.h"
+#include "ScriptAnswer.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Web/Engine/EngineWebView.h"
 
@@ -142,11 +143,11 @@ struct WebRig {
         return false;
     }
 
+    // A script's answer; a page that writes much (a console flood) takes a
+    // while on a busy machine.
     WebScriptResult run(const QString& script) {
-        std::optional<WebScriptResult> result;
-        view->runScript(script, [&](const WebScriptResult& r) { result = r; });
-        waitFor([&] { return result.has_value(); });
-        return result.value_or(WebScriptResult{});
+        return scriptAnswer(*view, script, [](const std::function<bool()>& done) { return waitFor(done, 60000); })
+            .value_or(WebScriptResult{});
     }
 };
 
