@@ -104,6 +104,13 @@ void SubscriptionFetcher::start(std::function<void(int)> progress, std::function
         view->loadRequest(request);
     });
 
+    if (environment_.startDeadline) {
+        QPointer<SubscriptionFetcher> self(this);
+        environment_.startDeadline(environment_.deadlineMs, [self] {
+            if (self) self->timedOut();
+        });
+        return;
+    }
     deadline_ = new QTimer(this);
     deadline_->setSingleShot(true);
     connect(deadline_, &QTimer::timeout, this, &SubscriptionFetcher::timedOut);

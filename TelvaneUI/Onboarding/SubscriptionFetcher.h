@@ -56,7 +56,10 @@ public:
         // Why no web view can be made; none: the engine's own verdict.
         std::function<std::optional<PlaybackFailure>()> engineProblem;
         std::function<Date()> clock = [] { return Date::now(); };
+        // The whole read's time budget: once spent, the read ends with what it has.
         int deadlineMs = 45000;
+        // Starts the budget, calling `expire` when it is spent; none: a timer of deadlineMs.
+        std::function<void(int ms, std::function<void()> expire)> startDeadline;
     };
 
     static constexpr double requestTimeoutSeconds = 60;

@@ -1,6 +1,7 @@
 #include "TelvaneUI/Panel/CardListModel.h"
 
 #include <QDesktopServices>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -322,10 +323,14 @@ void CardListModel::dragEnded() {
     const auto drop = drag_.ended(MenuSection{context_.group, latestRows_}, scheduleClock, context_.geometry);
     if (drop) {
         model_.setOrder(drop->order, context_.group.id);
-        const int generation = drop->generation;
-        QTimer::singleShot(static_cast<int>(TrayDragMotion::settleSeconds * 1000), this, [this, generation] {
-            if (drag_.settle(generation)) publishDrag(ReorderDrag::Redraw::instant, true);
-        });
+        QPointer<CardListModel> self(this);
+        auto settle = [self, generation = drop->generation] {
+            if (self && self->drag_.settle(generation)) self->publishDrag(ReorderDrag::Redraw::instant, true);
+        };
+        if (context_.after)
+            context_.after(TrayDragMotion::settleSeconds, std::move(settle));
+        else
+            QTimer::singleShot(static_cast<int>(TrayDragMotion::settleSeconds * 1000), this, std::move(settle));
     }
     // A drop springs into its slot; a drag that saved nothing has been cleared.
     publishDrag(drop ? ReorderDrag::Redraw::animated : ReorderDrag::Redraw::instant, wasActive);

@@ -95,6 +95,8 @@ public:
         std::function<bool()> reduceMotion;
         // Whether the process's thumbnail cache holds a video's picture.
         std::function<bool(const std::string& videoId)> holdsThumbnail;
+        // Runs `step` after `seconds` on this thread: the drop's settle; none: a timer.
+        std::function<void(double seconds, std::function<void()> step)> after;
     };
 
     explicit CardListModel(AppModel& model, QObject* parent = nullptr);

@@ -180,6 +180,9 @@ SectionListModel::Context PopoverModel::sectionContext() const {
     context.cards.clock = clockSource_;
     context.cards.reduceMotion = [this] { return reduceMotion && reduceMotion(); };
     context.cards.holdsThumbnail = [this](const std::string& id) { return holdsThumbnail && holdsThumbnail(id); };
+    context.cards.after = [this](double seconds, std::function<void()> step) {
+        if (after) after(seconds, std::move(step));
+    };
     return context;
 }
 

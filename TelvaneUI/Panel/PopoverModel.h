@@ -170,7 +170,7 @@ public:
     // the area reports.
     Q_INVOKABLE static QVariantMap scroller(double cap, double contentHeight, double minY);
 
-    // Runs `step` after `seconds` on this thread: the drop's settle.
+    // Runs `step` after `seconds` on this thread: a group's or a card's drop settle.
     std::function<void(double seconds, std::function<void()> step)> after;
 
     // Whether the cards' thumbnail cache holds a video's picture; the host sets it.

@@ -124,25 +124,24 @@ TEST_F(SignInEngine, TheFetcherReadsTheSubscriptionsPageByPage) {
     struct Case {
         const char* name;
         StandInAccountSite::Options options;
-        int deadlineMs;
+        bool cutShort;  // the budget is spent after the first page
         std::size_t count;
         bool capped;
         bool partial;
     };
-    // Only the hanging list is about the deadline: the others get one that
-    // no pace of a busy machine reaches, so nine pages read slowly are still
-    // read whole rather than cut short.
-    constexpr int beyondReach = 300000;
+    // Only the hanging list is about the deadline, and the test spends it
+    // once the first page is in: nine pages read slowly are still read whole,
+    // and a first page read slowly is still kept.
     const Case cases[] = {
-        {"complete", {41, 20, false}, beyondReach, 41, false, false},
-        {"capped at 500", {530, 60, false}, beyondReach, 500, true, false},
-        {"cut short by the deadline", {41, 20, true}, 15000, 20, false, true},
+        {"complete", {41, 20, false}, false, 41, false, false},
+        {"capped at 500", {530, 60, false}, false, 500, true, false},
+        {"cut short by the deadline", {41, 20, true}, true, 20, false, true},
     };
     SignInRig rig;
     ASSERT_TRUE(rig.signIn());
     for (const auto& c : cases) {
         rig.site.setOptions(c.options);
-        const auto outcome = rig.fetch(c.deadlineMs);
+        const auto outcome = rig.fetch(c.cutShort);
         ASSERT_TRUE(outcome.has_value()) << c.name;
         EXPECT_EQ(outcome->kind, Kind::channels) << c.name;
         EXPECT_EQ(idsOf(outcome->channels), standInIds(c.count)) << c.name;

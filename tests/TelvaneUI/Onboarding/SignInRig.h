@@ -73,22 +73,31 @@ struct SignInRig {
         return waitFor([&] { return !window->isOpen(); }, 60000);
     }
 
-    SubscriptionFetcher::Environment fetchEnvironment(int deadlineMs = 45000) const {
+    // The fetches' time budget is the test's: it is spent only when the test
+    // says, so a slow machine never cuts a read short.
+    SubscriptionFetcher::Environment fetchEnvironment() {
         SubscriptionFetcher::Environment env;
         env.origins = site.origins();
-        env.deadlineMs = deadlineMs;
+        env.startDeadline = [this](int, std::function<void()> expire) { spendDeadline = std::move(expire); };
         return env;
     }
+    // Spends the budget of the fetch started last.
+    std::function<void()> spendDeadline;
 
-    // The fetcher reports once its deadline passes at the latest; the wait
-    // for it goes on past that, so only the fetcher's own deadline decides.
-    std::optional<SubscriptionFetcher::Outcome> fetch(int deadlineMs = 45000) {
-        SubscriptionFetcher fetcher(fetchEnvironment(deadlineMs));
+    // Fetches and waits for the outcome; `cutShort`: the budget is spent once
+    // the first page is read, while the next one is asked for.
+    std::optional<SubscriptionFetcher::Outcome> fetch(bool cutShort = false) {
+        SubscriptionFetcher fetcher(fetchEnvironment());
         std::optional<SubscriptionFetcher::Outcome> outcome;
-        fetcher.start([](int) {}, [&](SubscriptionFetcher::Outcome o) { outcome = std::move(o); });
-        waitFor([&] { return outcome.has_value(); }, deadlineMs + 60000);
+        bool listed = false;
+        fetcher.start([&](int) { listed = true; }, [&](SubscriptionFetcher::Outcome o) { outcome = std::move(o); });
+        if (cutShort && waitFor([&] { return listed || outcome.has_value(); }, fetchGuardMs) && !outcome)
+            spendDeadline();
+        waitFor([&] { return outcome.has_value(); }, fetchGuardMs);
         return outcome;
     }
+    // Only against a read that hangs: under load a page took up to 8 s.
+    static constexpr int fetchGuardMs = 300000;
 };
 
 }  // namespace telvane::test

@@ -19,8 +19,8 @@ using namespace telvane;
 using namespace telvane::test;
 using telvane::testing::live;
 using telvane::testing::offline;
-using telvane::testing::upload;
 using telvane::testing::upcoming;
+using telvane::testing::upload;
 
 namespace {
 
@@ -143,6 +143,12 @@ TEST(ChannelCardDrag, DropCommitsTheOrderAndSettles) {
     auto* cards = panel.cards("live");
     const double pitch = TrayGeometry::classic.expandedCardHeight + TrayGeometry::classic.cardGap;
     const auto offsetOf = [&](int row) { return panel.role("live", row, CardListModel::DragOffsetRole).toDouble(); };
+    // The settle is the test's to run, so a slow turn of the loop never runs it early.
+    std::vector<std::function<void()>> settles;
+    panel.host->popover()->after = [&](double seconds, std::function<void()> step) {
+        EXPECT_DOUBLE_EQ(seconds, TrayDragMotion::settleSeconds);
+        settles.push_back(std::move(step));
+    };
 
     cards->dragChanged(0, pitch + 10);
     EXPECT_TRUE(panel.host->popover()->reordering()) << "the panel clock holds still";
@@ -163,6 +169,9 @@ TEST(ChannelCardDrag, DropCommitsTheOrderAndSettles) {
     auto sections = threeLive(liveGroup());
     std::swap(sections[0].rows[0], sections[0].rows[1]);
     panel.setSections(sections);
+    EXPECT_TRUE(panel.host->popover()->reordering()) << "until the settle";
+    ASSERT_EQ(settles.size(), 1U);
+    settles[0]();
     ASSERT_TRUE(settle([&] { return !panel.host->popover()->reordering(); }));
     EXPECT_EQ(cards->keys(), (std::vector<std::string>{"bravo", "alpha", "charlie"}));
     for (int row = 0; row < 3; ++row) EXPECT_EQ(offsetOf(row), 0);
@@ -180,7 +189,8 @@ TEST(ChannelCardDrag, ADragThatGoesNowhereStillSavesAndSpringsBack) {
 }
 
 TEST(ChannelCardDrag, SectionsThatSortThemselvesTakeNoDrag) {
-    for (const auto& group : {telvane::testing::group("shows", GroupMode::shows), telvane::testing::group("idle", GroupMode::liveStreams)}) {
+    for (const auto& group : {telvane::testing::group("shows", GroupMode::shows),
+                              telvane::testing::group("idle", GroupMode::liveStreams)}) {
         CardPanel panel(threeLive(group));
         auto* cards = panel.cards(group.id);
         cards->dragChanged(0, 200);
@@ -210,7 +220,8 @@ TEST(ThumbImageProvider, SourcesRoundTrip) {
         const QString id = QUrl(source).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
         EXPECT_EQ(ThumbImageProvider::parse(id), request) << source.toStdString();
     }
-    for (const char* bad : {"", "cached/", "a/b/c/d", "a/b/later"}) EXPECT_EQ(ThumbImageProvider::parse(bad), std::nullopt) << bad;
+    for (const char* bad : {"", "cached/", "a/b/c/d", "a/b/later"})
+        EXPECT_EQ(ThumbImageProvider::parse(bad), std::nullopt) << bad;
 }
 
 namespace {
@@ -232,7 +243,9 @@ Answer ask(ThumbImageProvider& provider, const ThumbImageProvider::Request& requ
     return answer;
 }
 
-std::shared_ptr<TrayThumbCache> emptyCache() { return std::make_shared<TrayThumbCache>(nullptr, [] { return kT0; }); }
+std::shared_ptr<TrayThumbCache> emptyCache() {
+    return std::make_shared<TrayThumbCache>(nullptr, [] { return kT0; });
+}
 
 }  // namespace
 
@@ -268,7 +281,8 @@ TEST(ThumbImageProvider, FailuresAndVideolessLoadsLeaveTheCacheAlone) {
     const auto cache = emptyCache();
     ThumbImageProvider provider(cache, pictures.loader());
 
-    EXPECT_FALSE(ask(provider, {"https://i.ytimg.com/vi/missing001/hqdefault.jpg", "missing001", false}).error.isEmpty());
+    EXPECT_FALSE(
+        ask(provider, {"https://i.ytimg.com/vi/missing001/hqdefault.jpg", "missing001", false}).error.isEmpty());
     EXPECT_FALSE(ask(provider, {"", "never", false}).error.isEmpty()) << "nothing held";
     EXPECT_TRUE(ask(provider, {"https://i.ytimg.com/vi/x/hqdefault.jpg", "", false}).error.isEmpty());
     EXPECT_FALSE(ThumbImageProvider::parse("cached/"));
@@ -333,11 +347,13 @@ TEST(ThumbnailMend, TheSitesMissingPictureIsNeverCachedOnAnyPath) {
     // A card's own load through the panel's provider.
     const auto shown = emptyCache();
     ThumbImageProvider provider(shown, load);
-    EXPECT_FALSE(ask(provider, {"https://i.ytimg.com/vi/gone000002/hqdefault.jpg", "gone000002", false}).error.isEmpty());
+    EXPECT_FALSE(
+        ask(provider, {"https://i.ytimg.com/vi/gone000002/hqdefault.jpg", "gone000002", false}).error.isEmpty());
     EXPECT_FALSE(ask(provider, {"https://i.ytimg.com/vi/gone000002/mqdefault_live.jpg?t=1", "gone000002", true})
                      .error.isEmpty());
     EXPECT_FALSE(shown->image("gone000002"));
-    EXPECT_TRUE(ask(provider, {"https://i.ytimg.com/vi/here000002/hqdefault.jpg", "here000002", false}).error.isEmpty());
+    EXPECT_TRUE(
+        ask(provider, {"https://i.ytimg.com/vi/here000002/hqdefault.jpg", "here000002", false}).error.isEmpty());
     EXPECT_TRUE(shown->image("here000002"));
     EXPECT_EQ(images.site.requestCount(), 5U) << "every load reached the stand-in site, nothing else";
 }
@@ -365,8 +381,8 @@ TEST(TrayThumbCacheStore, PicturesAreScaledToCoverTheCardNeverEnlarged) {
         QSize source;
         QSize stored;
     };
-    const Case cases[] = {{{480, 360}, {304, 228}}, {{1280, 720}, {342, 192}}, {{320, 180}, {320, 180}},
-                          {{200, 100}, {200, 100}}};
+    const Case cases[] = {
+        {{480, 360}, {304, 228}}, {{1280, 720}, {342, 192}}, {{320, 180}, {320, 180}}, {{200, 100}, {200, 100}}};
     for (const auto& c : cases) {
         QImage image(c.source, QImage::Format_RGB32);
         image.fill(Qt::red);
