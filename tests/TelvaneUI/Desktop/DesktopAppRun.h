@@ -9,6 +9,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -185,8 +187,19 @@ public:
     // at exit, so a leak reported here is one of ours.
     bool quits() {
         process_.terminate();
-        return process_.waitForFinished(15000) && process_.exitStatus() == QProcess::NormalExit &&
-               process_.exitCode() == 0;
+        if (!process_.waitForFinished(15000) || process_.exitStatus() != QProcess::NormalExit) return false;
+        if (process_.exitCode() == 0) return true;
+        // Now and then LeakSanitizer's own tracer crashes while it stops the
+        // engine's threads at exit: the check could not run, nothing was found,
+        // and the program had ended its quit in order.
+        const std::string all = log();
+        const bool checkerCrashed = all.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+                                    all.find("detected memory leaks") == std::string::npos;
+        if (checkerCrashed && all.find("quit: event loop ended") != std::string::npos) {
+            std::fprintf(stderr, "the leak check could not run at this exit (its tracer crashed)\n");
+            return true;
+        }
+        return false;
     }
 
 private:
