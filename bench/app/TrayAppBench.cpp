@@ -20,6 +20,7 @@
 // --idle-seconds (120) after its start, and again for good: once the spare
 // view it built has gone (its drop logged, its renderer ended) and the
 // program has handed back what it freed. Goal: at most 70 MB at both.
+// --part=rosters or --part=idle runs only the one.
 
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
@@ -506,7 +507,13 @@ int main(int argc, char** argv) {
         int one = 1;
         return runRoster(std::atoi(roster->c_str()), reportPipe, one, argv);
     }
-    const std::vector<int> sizes = rosterSizes(argc, argv);
+    // The idle footprint mostly waits, so a caller may run it apart, beside other work.
+    const std::string part = bench::takeFlagValue(argc, argv, "--part=").value_or("");
+    if (!part.empty() && part != "rosters" && part != "idle") {
+        std::fprintf(stderr, "--part takes rosters or idle\n");
+        return 1;
+    }
+    const std::vector<int> sizes = part == "idle" ? std::vector<int>{} : rosterSizes(argc, argv);
 #ifdef TELVANE_APP_PATH
     const std::string program = bench::takeFlagValue(argc, argv, "--program=").value_or(TELVANE_APP_PATH);
     const int idleSeconds = std::atoi(
@@ -523,7 +530,9 @@ int main(int argc, char** argv) {
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The site first, while this process is one thread: a fork copies only the calling thread.
-    const telvane::bench::SiteProcess site(std::max(idleRoster, *std::max_element(sizes.begin(), sizes.end())));
+    int siteSize = idleRoster;
+    for (const int size : sizes) siteSize = std::max(siteSize, size);
+    const telvane::bench::SiteProcess site(siteSize);
     siteOrigin = site.origin();
     std::vector<Summary> summaries;
     for (const int size : sizes) summaries.push_back(measureInProcess(size));
@@ -539,6 +548,7 @@ int main(int argc, char** argv) {
     }
 #ifdef TELVANE_APP_PATH
     std::optional<IdleFootprint> idle;
+    if (part != "rosters")
     bench::registerMeasuredCase("BM_TrayApp" + suffix + "/idle_footprint:" + std::to_string(idleRoster),
                                 [&](benchmark::State& state) {
                                     if (!idle) idle = measureIdle(program, idleSeconds);

@@ -191,8 +191,11 @@ TEST(CommentsEngine, ThePolicyRunsOnlyThePagesOwnScriptInMemoryOrServed) {
         CommentsEngineRig rig(site.origin());
         LogCapture log;
         rig.chat->load(endedVideo, Mode::comments);
-        ASSERT_TRUE(untilPageSays(rig.view(), QStringLiteral("document.querySelectorAll('.c').length"), c.count, 60000))
-            << c.name;
+        // Laying out 2.5 MB of text takes the renderer 20 s and more on a loaded
+        // machine; the wait only guards against a hang.
+        ASSERT_TRUE(
+            untilPageSays(rig.view(), QStringLiteral("document.querySelectorAll('.c').length"), c.count, 180000))
+            << c.name << "; the drawer logged: " << ::testing::PrintToString(log.messages("chat"));
         EXPECT_TRUE(log.contains("comments drawer: rendered " + std::to_string(c.count) + " comments")) << c.name;
         EXPECT_EQ(rig.chat->web->url().scheme(), QLatin1String(c.scheme)) << c.name;
         EXPECT_EQ(pageAnswer(rig.view(), QStringLiteral("document.querySelector('.t').textContent")), hostileText)

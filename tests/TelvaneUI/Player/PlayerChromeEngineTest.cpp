@@ -196,9 +196,13 @@ TEST_F(PlayerChromeEngine, TheBarAndTheVolumeReadOutAtTheDefaultAndTheLeastSize)
                 QApplication::sendEvent(&render, &wheel);
             }
             ASSERT_EQ(session.reports().volume, 100) << name;
-            ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome()) && settled(*osd); }, 3000)) << name;
             QLabel& readOut = *osd->label();
-            ASSERT_EQ(readOut.text(), QStringLiteral("100%")) << name;
+            // The reveal's fade may end in the page after the first notches: its level
+            // shows until the page confirms the last notch's.
+            ASSERT_TRUE(waitUntil(
+                [&] { return settled(*session.chrome()) && settled(*osd) && readOut.text() == QStringLiteral("100%"); },
+                10000))
+                << name << ": " << readOut.text().toStdString();
             EXPECT_LE(readOut.fontMetrics().horizontalAdvance(readOut.text()), readOut.width()) << name;
             const QRect out = frameIn(window, readOut);
             EXPECT_TRUE(window.rect().contains(out)) << name;

@@ -49,7 +49,8 @@ TEST_F(PlayerEndToEnd, OpensPlaysRevealsReportsClosesAndIsRecorded) {
         EXPECT_TRUE(log.contains(line)) << line;
     }
     EXPECT_TRUE(session.bridge().pageReady);
-    EXPECT_TRUE(session.reports().hasPlayed);
+    // The page's report that it played comes apart from the frame that revealed it.
+    EXPECT_TRUE(waitUntil([&] { return session.reports().hasPlayed; })) << "no report of playing";
     ASSERT_TRUE(waitUntil([&] { return session.reports().watchBack.has_value(); }, 10000)) << "no position report";
 
     rig.player->close("liveEndToEnd");
@@ -75,7 +76,8 @@ TEST_F(PlayerEndToEnd, ARestartReopensTheWindowsOpenAtQuit) {
 
     LogCapture log;
     EngineRig second(origin(), state_.path());
-    for (const auto& pip : record->pips) second.player->open(playerRow(pip.handle, pip.videoId), PipOpenTrace::Source::restore);
+    for (const auto& pip : record->pips)
+        second.player->open(playerRow(pip.handle, pip.videoId), PipOpenTrace::Source::restore);
     PipSession* reopened = second.player->session("restoredV01");
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(waitRevealed(*reopened));
@@ -117,12 +119,13 @@ TEST_F(PlayerEndToEnd, PicturesOfAPlayingWindowAsItFirstShows) {
         // The cover's fade ends.
         ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }, 2000));
         // The video has moved on from its first frame.
-        ASSERT_TRUE(EngineRig::waitForAnswer(*session, QStringLiteral("document.querySelector('video').currentTime > 0.5"),
-                                             Json(true)));
+        ASSERT_TRUE(EngineRig::waitForAnswer(
+            *session, QStringLiteral("document.querySelector('video').currentTime > 0.5"), Json(true)));
         const QImage picture = session->window()->grab().toImage();
         EXPECT_EQ(picture.size(), portrait ? QSize(360, 640) : QSize(400, 225));
-        const QString file = QString::fromUtf8(TELVANE_TEST_OUTPUT) +
-                             (portrait ? QStringLiteral("/player-portrait.png") : QStringLiteral("/player-landscape.png"));
+        const QString file =
+            QString::fromUtf8(TELVANE_TEST_OUTPUT) +
+            (portrait ? QStringLiteral("/player-portrait.png") : QStringLiteral("/player-landscape.png"));
         EXPECT_TRUE(picture.save(file)) << file.toStdString();
     }
 }
@@ -156,8 +159,8 @@ TEST_F(PlayerEndToEnd, TheWindowsSizePlaceAndVolumeAreRememberedAndComeBack) {
     EXPECT_EQ(again.window()->geometry(), placed);
     EXPECT_EQ(again.reports().volume, 35);
     ASSERT_TRUE(waitRevealed(again));
-    EXPECT_TRUE(EngineRig::waitForAnswer(again, QStringLiteral("Math.round(document.querySelector('video').volume * 100)"),
-                                         Json(35)));
+    EXPECT_TRUE(EngineRig::waitForAnswer(
+        again, QStringLiteral("Math.round(document.querySelector('video').volume * 100)"), Json(35)));
 }
 
 }  // namespace

@@ -336,11 +336,15 @@ TEST_F(PlayerHostilePages, APageThatFloodsTheBridgeIsHeldToItsLimits) {
     EngineRig rig(site_->origin(), state_.path());
     PipSession& session = rig.open("floodBridge");
     const auto& intake = EngineRig::engineView(session).messageIntake();
-    ASSERT_TRUE(waitUntil([&] {
-        const auto& back = session.reports().watchBack;
-        return back && back->seconds == 20000.5 && session.reports().stalled && intake.tally().refused == 1;
-    })) << intake.taken()
-        << " taken";
+    // Sixty thousand posts and a 50 MB one: on a loaded machine the page alone
+    // takes well past the usual 20 s; the wait only guards against a hang.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& back = session.reports().watchBack;
+            return back && back->seconds == 20000.5 && session.reports().stalled && intake.tally().refused == 1;
+        },
+        120000))
+        << intake.taken() << " taken";
     const PageMessageTally tally = intake.tally();
     EXPECT_GT(tally.coalesced, 30000);
     EXPECT_GT(tally.dropped, 15000);

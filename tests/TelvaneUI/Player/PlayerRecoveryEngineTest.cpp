@@ -106,7 +106,8 @@ TEST_F(PlayerRecoveryEngine, AStallWithThePathDownShowsTheNetworkCardAndThePaths
     EngineRig rig(origin(), state_.path());
     PipSession& session = rig.open("heldLive001");
     rig.player->setOnline(false);
-    ASSERT_TRUE(waitUntil([&] { return session.reports().hasPlayed; }, 20000)) << "never played";
+    // A hang guard: the page plays within seconds, but far later on a loaded machine.
+    ASSERT_TRUE(waitUntil([&] { return session.reports().hasPlayed; }, 60000)) << "never played";
     ASSERT_TRUE(waitUntil([&] { return session.state().failure() == PlaybackFailure::network; }, 30000))
         << networkLines(log);
     EXPECT_TRUE(log.contains("stall: heldLive001 stopped getting data (online=Optional(false))")) << networkLines(log);
