@@ -254,7 +254,12 @@ APIKeySaveOutcome saveInKeyFile(std::string_view key) {
 }  // namespace
 
 bool keyFileIsTheKeyHome() {
-    static const bool unreachable = !Keychain::isReachable();
+    static const bool unreachable = [] {
+        const bool none = !Keychain::isReachable();
+        // Decided once for the process's life: say so, or nobody can tell why the key went to the file.
+        if (none) TelLog::catalog().notice("No keyring answers on this desktop: the key is kept in the key file");
+        return none;
+    }();
     return unreachable || keyringRefused;
 }
 

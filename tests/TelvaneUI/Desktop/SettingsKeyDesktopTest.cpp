@@ -81,7 +81,11 @@ TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
     // From the sidebar: the pane, the account's button, the console's two links, then "Set API Key…".
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(desktop.key("Tab"));
     ASSERT_TRUE(desktop.key("space"));
-    ASSERT_TRUE(typeTheKeyAndSave(desktop)) << app.log();
+    if (!typeTheKeyAndSave(desktop)) {
+        // What the keys reached instead: a pane laid out otherwise shows here.
+        desktop.screenshot(fs::path(TELVANE_TEST_OUTPUT) / "desktop-settings-key-no-sheet.png");
+        FAIL() << "no key sheet came up\n" << app.log();
+    }
 
     // The keyring of the program's bus holds the key.
     ASSERT_EQ(::setenv("DBUS_SESSION_BUS_ADDRESS", keyring.address().c_str(), 1), 0);
