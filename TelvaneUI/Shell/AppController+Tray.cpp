@@ -122,7 +122,9 @@ void AppController::buildTrayPanel() {
     // A drop-down that the window system closed (a click outside the
     // program's windows) is hidden as a click elsewhere hides it.
     connect(panel, &TrayPanel::hidden, this, [this] {
-        if (trayChrome.clickMonitors) hideTray();
+        if (!trayChrome.clickMonitors) return;
+        TelLog::app().info("tray: the window system closed the panel");
+        hideTray();
     });
     connect(panel, &TrayPanel::escapePressed, this, &AppController::hideTray);
     tray = panel;
@@ -183,7 +185,10 @@ void AppController::loadTrayPin() {
 
 void AppController::togglePopover() {
     if (!tray) return;
-    switch (TrayHosting::iconClick(model.trayPin(), tray->isVisible())) {
+    const auto click = TrayHosting::iconClick(model.trayPin(), tray->isVisible());
+    // Which way a click went, for the reports of a panel that did not open or close.
+    TelLog::app().info("tray: icon clicked, the panel {}", click == TrayHosting::IconClick::hide ? "hides" : "shows");
+    switch (click) {
         case TrayHosting::IconClick::dock:
             setTrayPin(TrayPinState::tray);
             presentTray();
@@ -299,6 +304,7 @@ void AppController::pressWhileTrayShows(Point at, bool right) {
         return;
     }
     // The panel took the icon's press: it closes, and the menu opens once it has.
+    TelLog::app().info("tray: the icon's press while the panel shows opens the menu");
     hideTray();
     QMetaObject::invokeMethod(this, &AppController::showStatusMenu, Qt::QueuedConnection);
 }
@@ -307,6 +313,7 @@ void AppController::dismissTrayOnClick(Point at) {
     if (!tray) return;
     const Rect panel = Screens::fromQt(Screens::space(), tray->frameGeometry());
     if (!TrayHosting::dismissesOnClick(model.trayPin(), tray->isVisible(), at, panel, statusIconRect())) return;
+    TelLog::app().info("tray: a click elsewhere closes the panel");
     hideTray();
 }
 
