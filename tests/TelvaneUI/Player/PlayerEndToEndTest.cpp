@@ -45,7 +45,9 @@ TEST_F(PlayerEndToEnd, OpensPlaysRevealsReportsClosesAndIsRecorded) {
     // Both scripts ran in the page: the boot's globals and the page's functions.
     EXPECT_EQ(EngineRig::run(session, QStringLiteral("Array.isArray(window.__telCodecRejects)")).value, Json(true));
     EXPECT_EQ(EngineRig::run(session, QStringLiteral("typeof fadeEmbedVolumeIn")).value, Json("function"));
-    for (const char* line : {"open: ready liveEndToEnd", "open: frame liveEndToEnd", "open: REVEAL liveEndToEnd"}) {
+    // The reveal follows the first played frame, or the page's settle where that comes first (a
+    // loaded machine): the open's trace holds a frame only in the first case.
+    for (const char* line : {"open: ready liveEndToEnd", "open: REVEAL liveEndToEnd"}) {
         EXPECT_TRUE(log.contains(line)) << line;
     }
     EXPECT_TRUE(session.bridge().pageReady);

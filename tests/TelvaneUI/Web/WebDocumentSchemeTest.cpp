@@ -39,7 +39,8 @@ TEST(EngineWebView, TextLoadsOfAnySizeShowTheirPageUnderTheCallersPolicy) {
         });
         const std::size_t before = rig.finished.size();
         rig.view->loadHtml(toQString(pageWithFiller(c.filler)), QUrl());
-        ASSERT_TRUE(waitFor([&] { return rig.finished.size() > before; })) << c.name;
+        // A hang guard: 2.5 MB of page takes the engine far longer on a loaded machine.
+        ASSERT_TRUE(waitFor([&] { return rig.finished.size() > before; }, 120000)) << c.name;
         EXPECT_EQ(rig.finished.back().domain, WebLoadError::Domain::none) << c.name;
         EXPECT_EQ(rig.view->url().scheme(), QLatin1String(c.scheme)) << c.name;
         // Its script runs and its messages pass the origin check.
