@@ -334,12 +334,10 @@ TEST_F(PlayerHostilePages, APageThatHangsBeforeItsLoadFinishesIsEndedAndSaysSo) 
 TEST_F(PlayerHostilePages, APageThatFloodsTheBridgeIsHeldToItsLimits) {
     LogCapture log;
     EngineRig rig(site_->origin(), state_.path());
-    // The flood runs as the page is parsed, answering nothing: on a loaded
-    // machine past the watch's 15 s, which would end it as hung. The window's
-    // clocks stand still here, and the wait only guards against a hang.
-    rig.moveClocksByHand();
     PipSession& session = rig.open("floodBridge");
     const auto& intake = EngineRig::engineView(session).messageIntake();
+    // Sixty thousand posts and a 50 MB one: on a loaded machine the page alone
+    // takes well past the usual 20 s; the wait only guards against a hang.
     ASSERT_TRUE(waitUntil(
         [&] {
             const auto& back = session.reports().watchBack;
