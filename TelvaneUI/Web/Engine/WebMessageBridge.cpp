@@ -85,16 +85,22 @@ for (var p = 0; p < LIMITS.latestOnly.length; p++) {
 }
 
 var tally = {coalesced: 0, dropped: 0, refused: 0, pending: false, timer: false};
-function take(bucket) {
-    var t = now();
-    bucket.tokens = min(bucket.burst, bucket.tokens + (t - bucket.at) / 1000 * bucket.rate);
+var bridge = null;
+// Until the channel is up, posts wait in a queue that leaves all at once: the
+// bucket does not refill meanwhile, so no more than a burst waits, or the
+// application's own check would drop what arrives past it (the latest running
+// report among them, for good).
+function refill(bucket, t) {
+    if (bridge) bucket.tokens = min(bucket.burst, bucket.tokens + (t - bucket.at) / 1000 * bucket.rate);
     bucket.at = t;
+}
+function take(bucket) {
+    refill(bucket, now());
     if (bucket.tokens < 1) return false;
     bucket.tokens -= 1;
     return true;
 }
 
-var bridge = null;
 var queue = [];
 function deliver(name, text) {
     if (bridge) bridge.post(name, text, origin);
@@ -153,9 +159,7 @@ function enter(name, text) {
     if (text.length > LIMITS.maxChars) { tally.refused++; noteTally(); return; }
     var kind = kindOf(name, text);
     if (kind !== null) {
-        var t = now();
-        posts.tokens = min(posts.burst, posts.tokens + (t - posts.at) / 1000 * posts.rate);
-        posts.at = t;
+        refill(posts, now());
         if (heldFirst < heldOrder.length || posts.tokens < reserve + 1) {
             if (held[kind]) {
                 tally.coalesced++;
