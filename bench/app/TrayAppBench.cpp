@@ -548,12 +548,13 @@ int main(int argc, char** argv) {
     }
 #ifdef TELVANE_APP_PATH
     std::optional<IdleFootprint> idle;
-    if (part != "rosters")
-    bench::registerMeasuredCase("BM_TrayApp" + suffix + "/idle_footprint:" + std::to_string(idleRoster),
-                                [&](benchmark::State& state) {
-                                    if (!idle) idle = measureIdle(program, idleSeconds);
-                                    reportIdle(state, *idle, idleSeconds);
-                                });
+    if (part != "rosters") {
+        bench::registerMeasuredCase("BM_TrayApp" + suffix + "/idle_footprint:" + std::to_string(idleRoster),
+                                    [&](benchmark::State& state) {
+                                        if (!idle) idle = measureIdle(program, idleSeconds);
+                                        reportIdle(state, *idle, idleSeconds);
+                                    });
+    }
 #endif
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
