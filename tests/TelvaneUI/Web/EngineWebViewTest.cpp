@@ -405,6 +405,41 @@ TEST(EngineWebView, APageThatFloodsItsHandlerIsHeldToItsLimitsInThePageAndSaidOn
     EXPECT_TRUE(log.contains("web: the page at " + site.origin() + " posts past its limits (50 a second"));
 }
 
+// Posts made before the page's channel is up wait in one queue that leaves
+// all at once. A page that posts steadily below its rate while it is parsed,
+// then a running report, must not queue more than the view's own check takes
+// at once: that report, at the queue's end, is where the page ended.
+TEST(EngineWebView, APageThatPostsBeforeItsChannelIsUpKeepsItsLatestReport) {
+    constexpr int others = 240;
+    const std::string page = R"(<!doctype html><head><script>
+        var h = window.webkit.messageHandlers.log;
+        var start = performance.now();
+        for (var i = 0; i < )" + std::to_string(others) + R"(; i++) {
+          while (performance.now() < start + i * 25) {}
+          h.postMessage('other:' + i);
+        }
+        h.postMessage('pos:final');
+        </script></head><body>parsed</body>)";
+    PageSite site({{"/page", page}});
+    WebRig rig;
+    PageMessageLimits limits;
+    limits.perSecond = 50;
+    limits.burst = 100;
+    limits.latestOnly = {"pos:"};
+    rig.view->setMessageLimits(limits);
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    const auto accounted = [&] {
+        const PageMessageTally& tally = rig.view->messageIntake().tally();
+        return static_cast<std::int64_t>(rig.messages.size()) + tally.coalesced + tally.dropped + tally.refused;
+    };
+    ASSERT_TRUE(waitFor([&] { return accounted() == others + 1; })) << accounted();
+    const auto texts = rig.texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "other:0");
+    EXPECT_EQ(texts.back(), "pos:final");
+    EXPECT_LE(texts.size(), static_cast<std::size_t>(limits.burst) + 1);
+}
+
 // The engine's transport stays out of the page's reach: the page's world
 // has none, a channel client of its own finds nothing, and what it hands
 // the gate itself past the handlers is held to the same limits.
