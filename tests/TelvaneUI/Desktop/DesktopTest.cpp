@@ -223,9 +223,14 @@ TEST(Desktop, WithoutATrayASecondStartOpensThePanel) {
     // A window the window manager frames and lists (so a task bar shows it).
     std::optional<Window> panel;
     ASSERT_TRUE(eventually([&] { return (panel = panelOn(desktop)).has_value(); })) << windowsOf(desktop) << app.log();
-    const auto clients = desktop.clientList();
-    EXPECT_NE(std::find(clients.begin(), clients.end(), panel->id), clients.end());
-    const auto extents = desktop.frameExtents(panel->id);
+    // The window manager lists and frames it once it has taken it in, which
+    // may come after the window shows.
+    EXPECT_TRUE(eventually([&] {
+        const auto clients = desktop.clientList();
+        return std::find(clients.begin(), clients.end(), panel->id) != clients.end();
+    })) << windowsOf(desktop);
+    std::vector<std::uint32_t> extents;
+    EXPECT_TRUE(eventually([&] { return (extents = desktop.frameExtents(panel->id)).size() == 4; }));
     ASSERT_EQ(extents.size(), 4u);
     EXPECT_GT(extents[2], 0u);  // a title bar
     for (const auto& state : desktop.states(panel->id)) EXPECT_NE(state, "_NET_WM_STATE_SKIP_TASKBAR");

@@ -105,9 +105,13 @@ TEST_F(PlayerRecoveryEngine, AStallWithThePathDownShowsTheNetworkCardAndThePaths
     gate_.hold(80000);  // the index and about 1.5 s of the clip
     EngineRig rig(origin(), state_.path());
     PipSession& session = rig.open("heldLive001");
-    rig.player->setOnline(false);
     // A hang guard: the page plays within seconds, but far later on a loaded machine.
-    ASSERT_TRUE(waitUntil([&] { return session.reports().hasPlayed; }, 60000)) << "never played";
+    ASSERT_TRUE(waitUntil([&] { return session.reports().hasPlayed; }, 60000)) << "never played\n"
+                                                                                 << networkLines(log);
+    // The path goes down while the held bytes still play: down before the
+    // first frame, a slow start's wait counted as the stall and the card
+    // stopped the page before it ever played.
+    rig.player->setOnline(false);
     ASSERT_TRUE(waitUntil([&] { return session.state().failure() == PlaybackFailure::network; }, 30000))
         << networkLines(log);
     EXPECT_TRUE(log.contains("stall: heldLive001 stopped getting data (online=Optional(false))")) << networkLines(log);
