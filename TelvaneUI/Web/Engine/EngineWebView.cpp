@@ -21,6 +21,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -224,11 +225,16 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent) {
         if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
             rendererGone_ = false;
             intake_.documentChanged();
+            // The wait starts with the load: a stop before the engine has
+            // begun it (a slow start on a loaded machine) is lost without a
+            // word, and a server that never answers would hold the load for good.
+            if (waitMs_ > 0) wait_->start(waitMs_);
             emit loadStarted(info.url());
             return;
         }
         const bool timedOut = std::exchange(timedOut_, false);
         wait_->stop();
+        waitMs_ = 0;
         if (timedOut && info.status() != QWebEngineLoadingInfo::LoadSucceededStatus) {
             WebLoadError error;
             error.domain = WebLoadError::Domain::connection;
@@ -340,6 +346,7 @@ void EngineWebView::setUserAgent(const QString& agent) { rules_->setAgent(agent)
 
 void EngineWebView::endWait() {
     wait_->stop();
+    waitMs_ = 0;
     timedOut_ = false;
     releaseServed();
 }
@@ -362,7 +369,7 @@ void EngineWebView::loadRequest(const WebRequest& request) {
     if (!page_) return;
     QWebEngineHttpRequest http(request.url);
     for (const auto& [name, value] : request.headers) http.setHeader(name, value);
-    if (request.timeoutSeconds > 0) wait_->start(static_cast<int>(std::lround(request.timeoutSeconds * 1000)));
+    if (request.timeoutSeconds > 0) waitMs_ = std::max(1, static_cast<int>(std::lround(request.timeoutSeconds * 1000)));
     page_->load(http);
 }
 

@@ -96,6 +96,7 @@ private:
     // The time-out of a request's load: armed by loadRequest, restarted by
     // progress; on expiry the load is stopped and reported as timed out.
     QTimer* wait_ = nullptr;
+    int waitMs_ = 0;  // the request's time-out, started when its load begins
     bool timedOut_ = false;
     QWebChannel* channel_ = nullptr;
     WebMessageBridge* bridge_ = nullptr;

@@ -334,19 +334,24 @@ TEST(EngineWebView, ARequestCarriesItsHeadersAndEveryRequestTheViewsAgent) {
     }
 }
 
+// Half a second, and a wait that runs out before the engine has even begun
+// the load (as on a loaded machine): both end as timed out.
 TEST(EngineWebView, ARequestThatWaitsPastItsTimeOutFailsAsTimedOut) {
     // Takes the request and answers nothing until the server goes.
     RawLoopbackServer silent([](RawLoopbackServer& server, int) { server.pause(std::chrono::minutes(5)); });
-    WebRig rig;
-    WebRequest request;
-    request.url = QUrl(toQString(silent.origin() + "/chat"));
-    request.timeoutSeconds = 0.5;
-    rig.view->loadRequest(request);
-    ASSERT_TRUE(waitFor([&] { return !rig.finished.empty(); }));
-    ASSERT_EQ(rig.finished.size(), 1u);
-    EXPECT_EQ(rig.finished[0].domain, WebLoadError::Domain::connection);
-    EXPECT_EQ(rig.finished[0].code, WebLoadError::timedOutCode);
-    EXPECT_FALSE(rig.finished[0].stopped);
+    for (const double seconds : {0.5, 0.001}) {
+        SCOPED_TRACE(seconds);
+        WebRig rig;
+        WebRequest request;
+        request.url = QUrl(toQString(silent.origin() + "/chat"));
+        request.timeoutSeconds = seconds;
+        rig.view->loadRequest(request);
+        ASSERT_TRUE(waitFor([&] { return !rig.finished.empty(); }));
+        ASSERT_EQ(rig.finished.size(), 1u);
+        EXPECT_EQ(rig.finished[0].domain, WebLoadError::Domain::connection);
+        EXPECT_EQ(rig.finished[0].code, WebLoadError::timedOutCode);
+        EXPECT_FALSE(rig.finished[0].stopped);
+    }
 }
 
 // A page that floods its handler, in one go: running reports of two kinds,
