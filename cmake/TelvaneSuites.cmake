@@ -1,6 +1,6 @@
 # Run after a test program is built: lists its tests and writes one CTest
 # entry per suite (`--gtest_filter=Suite.*`) into OUT. Called with PROGRAM,
-# OUT, LABEL, and ENVIRONMENT, TIMEOUT and COST (all optional) defined.
+# OUT, LABEL, and ENVIRONMENT and TIMEOUT (both optional) defined.
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
 if(NOT status EQUAL 0)
@@ -20,9 +20,6 @@ foreach(line IN LISTS lines)
     endif()
     if(TIMEOUT)
       string(APPEND content " TIMEOUT ${TIMEOUT}")
-    endif()
-    if(COST)
-      string(APPEND content " COST ${COST}")
     endif()
     string(APPEND content ")\n")
   endif()

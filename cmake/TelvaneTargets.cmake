@@ -58,10 +58,9 @@ endfunction()
 
 # One GoogleTest executable per folder under tests/, registered with CTest.
 # Extra arguments are libraries to link besides the test framework, and
-# TIMEOUT <seconds> for folders whose suites outlast the default, and COST
-# for those that should start first.
+# TIMEOUT <seconds> for folders whose suites outlast the default.
 function(telvane_test_folder name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT;COST" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "")
   file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT found)
     return()
@@ -71,19 +70,18 @@ function(telvane_test_folder name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   telvane_test_paths(${name})
   telvane_unity(${name})
-  telvane_test_suites(${name} LABEL core TIMEOUT ${arg_TIMEOUT} COST ${arg_COST})
+  telvane_test_suites(${name} LABEL core TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
 # Registers a test program with CTest one suite at a time: the program starts
 # once per suite rather than once per test, which under the sanitizers is
 # most of a small test's time. The suites are listed when the program is built.
 function(telvane_test_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;ENVIRONMENT;TIMEOUT;COST" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;ENVIRONMENT;TIMEOUT" "")
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${target}>" "-DOUT=${suites_file}"
             "-DLABEL=${arg_LABEL}" "-DENVIRONMENT=${arg_ENVIRONMENT}" "-DTIMEOUT=${arg_TIMEOUT}"
-            "-DCOST=${arg_COST}"
             -P "${PROJECT_SOURCE_DIR}/cmake/TelvaneSuites.cmake"
     BYPRODUCTS "${suites_file}"
     VERBATIM)
