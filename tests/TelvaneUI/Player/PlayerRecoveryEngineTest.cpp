@@ -14,8 +14,8 @@ namespace telvane::test {
 namespace {
 
 // The media bytes of the "held" clips, as a network that goes away and comes
-// back: while held, a connection gets what is left of an allowance and then
-// waits, open and silent; opened, everything flows.
+// back: while held, the file's first bytes up to an allowance go and the rest
+// wait, open and silent; opened, everything flows.
 class MediaGate {
 public:
     void hold(std::size_t allowance) {
@@ -37,18 +37,19 @@ public:
         }
         changed_.notify_all();
     }
-    // How much of `wanted` may go now; 0 once stopping or the client left.
-    std::size_t take(std::size_t wanted, const std::function<bool()>& clientThere) {
+    // How much of `wanted` bytes from `offset` may go now: all once open;
+    // while held, the bytes below the allowance, whichever request asks for
+    // them (the engine may ask for the same bytes again on a new request);
+    // 0 once stopping or the client left.
+    std::size_t take(std::size_t offset, std::size_t wanted, const std::function<bool()>& clientThere) {
         std::unique_lock lock(mutex_);
-        while (!stopping_ && !open_ && allowance_ == 0) {
+        while (!stopping_ && !open_ && offset >= allowance_) {
             changed_.wait_for(lock, std::chrono::milliseconds(50));
             if (!clientThere()) return 0;
         }
         if (stopping_) return 0;
         if (open_) return wanted;
-        const std::size_t given = std::min(wanted, allowance_);
-        allowance_ -= given;
-        return given;
+        return std::min(wanted, allowance_ - offset);
     }
 
 private:
@@ -75,7 +76,8 @@ protected:
                 std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
             res.set_content_provider(
                 bytes->size(), "video/mp4", [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                    const std::size_t given = gate_.take(std::min<std::size_t>(length, 16384), sink.is_writable);
+                    const std::size_t given =
+                        gate_.take(offset, std::min<std::size_t>(length, 16384), sink.is_writable);
                     return given > 0 && sink.write(bytes->data() + offset, given);
                 });
         });
@@ -102,7 +104,7 @@ std::string networkLines(const LogCapture& log) {
 // after the settle the page reloads, plays on past where it stalled, and the card is gone.
 TEST_F(PlayerRecoveryEngine, AStallWithThePathDownShowsTheNetworkCardAndThePathsReturnReloadsThePage) {
     LogCapture log;
-    gate_.hold(80000);  // the index and about 1.5 s of the clip
+    gate_.hold(80000);  // the file's first bytes: the index and about 1.5 s of the clip
     EngineRig rig(origin(), state_.path());
     PipSession& session = rig.open("heldLive001");
     // A hang guard: the page plays within seconds, but far later on a loaded machine.

@@ -411,27 +411,30 @@ TEST(EngineWebView, APageThatFloodsItsHandlerIsHeldToItsLimitsInThePageAndSaidOn
 }
 
 // Posts made before the page's channel is up wait in one queue that leaves
-// all at once. A page that posts steadily below its rate while it is parsed,
-// then a running report, must not queue more than the view's own check takes
-// at once: that report, at the queue's end, is where the page ended.
+// all at once. A page that posts steadily below its rate before then, then a
+// running report, must not queue more than the view's own check takes at
+// once: that report, at the queue's end, is where the page ended.
 TEST(EngineWebView, APageThatPostsBeforeItsChannelIsUpKeepsItsLatestReport) {
     constexpr int others = 240;
-    const std::string page = R"(<!doctype html><head><script>
+    // At document creation the channel cannot have connected yet, and cannot
+    // while this runs: every post queues.
+    const QString posts = QStringLiteral(R"JS(
         var h = window.webkit.messageHandlers.log;
         var start = performance.now();
-        for (var i = 0; i < )" + std::to_string(others) + R"(; i++) {
+        for (var i = 0; i < %1; i++) {
           while (performance.now() < start + i * 25) {}
           h.postMessage('other:' + i);
         }
-        h.postMessage('pos:final');
-        </script></head><body>parsed</body>)";
-    PageSite site({{"/page", page}});
+        h.postMessage('pos:final');)JS")
+                              .arg(others);
+    PageSite site({{"/page", "<!doctype html><body>parsed</body>"}});
     WebRig rig;
     PageMessageLimits limits;
     limits.perSecond = 50;
     limits.burst = 100;
     limits.latestOnly = {"pos:"};
     rig.view->setMessageLimits(limits);
+    rig.view->addUserScript({posts, WebScriptTime::documentStart});
     ASSERT_TRUE(rig.load(site.url("/page")));
     const auto accounted = [&] {
         const PageMessageTally& tally = rig.view->messageIntake().tally();
@@ -442,7 +445,7 @@ TEST(EngineWebView, APageThatPostsBeforeItsChannelIsUpKeepsItsLatestReport) {
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "other:0");
     EXPECT_EQ(texts.back(), "pos:final");
-    EXPECT_LE(texts.size(), static_cast<std::size_t>(limits.burst) + 1);
+    EXPECT_EQ(texts.size(), static_cast<std::size_t>(limits.burst) + 1);
 }
 
 // The engine's transport stays out of the page's reach: the page's world
