@@ -60,6 +60,7 @@ WebProfile::WebProfile(QObject* parent)
     store->loadAllCookies();
     // A blank page's load connects the store; it goes once that is done.
     auto* first = new QWebEnginePage(profile_, this);
+    first_ = first;
     connect(first, &QWebEnginePage::loadFinished, this, [this, first] {
         first->deleteLater();
         storeConnected_ = true;
@@ -110,6 +111,11 @@ void WebProfile::storeCookie(PendingCookie pending) {
 void WebProfile::readCookies(std::function<void(QList<QNetworkCookie>)> done) {
     QTimer::singleShot(0, this, [this, done = std::move(done)] { done(cookies_); });
 }
+
+// A quit that comes before the blank page's load is done would otherwise
+// take the profile first (the older child), with its page still open, and
+// the engine's teardown then goes wrong.
+WebProfile::~WebProfile() { delete first_.data(); }
 
 void WebProfile::deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done) {
     struct Wait {

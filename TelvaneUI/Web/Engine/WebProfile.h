@@ -3,6 +3,7 @@
 #include <QList>
 #include <QNetworkCookie>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -60,9 +61,12 @@ private:
     };
 
     explicit WebProfile(QObject* parent);
+    ~WebProfile() override;
     void storeCookie(PendingCookie pending);
 
     QWebEngineProfile* profile_ = nullptr;
+    // The blank page whose load connects the cookie store, until it is done.
+    QPointer<QWebEnginePage> first_;
     QList<QNetworkCookie> cookies_;
     // The cookie store joins the network with the profile's first load and
     // announces nothing set before; cookies wait for that.

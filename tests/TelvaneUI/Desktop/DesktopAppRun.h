@@ -187,11 +187,12 @@ public:
     // at exit, so a leak reported here is one of ours.
     bool quits() {
         process_.terminate();
-        if (!process_.waitForFinished(15000) || process_.exitStatus() != QProcess::NormalExit) return false;
-        if (process_.exitCode() == 0) return true;
+        if (!process_.waitForFinished(15000)) return false;
+        if (process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0) return true;
         // Now and then LeakSanitizer's own tracer crashes while it stops the
-        // engine's threads at exit: the check could not run, nothing was found,
-        // and the program had ended its quit in order.
+        // engine's threads at exit (and with abort_on_error the program then
+        // aborts): the check could not run, nothing was found, and the
+        // program had ended its quit in order.
         const std::string all = log();
         const bool checkerCrashed = all.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
                                     all.find("detected memory leaks") == std::string::npos;
