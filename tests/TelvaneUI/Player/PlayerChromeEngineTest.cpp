@@ -73,16 +73,18 @@ TEST_F(PlayerChromeEngine, TheWheelTheFirstClickAndTheRightClickOverTheVideo) {
     other.setGeometry(0, 0, 200, 100);
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return other.isActiveWindow(); }, 3000));
+    // Each comes within a turn or two of the event loop: the usual hang guard,
+    // as a loaded machine can take seconds for those turns.
+    ASSERT_TRUE(waitUntil([&] { return other.isActiveWindow(); }));
     sendEngineButton(render, QEvent::MouseButtonPress, Qt::LeftButton);
     sendEngineButton(render, QEvent::MouseButtonRelease, Qt::LeftButton);
     EXPECT_TRUE(EngineRig::waitForAnswer(session, QStringLiteral("window.presses === 1"), Json(true)));
-    EXPECT_TRUE(waitUntil([&] { return session.window()->isActiveWindow(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return session.window()->isActiveWindow(); }));
 
     // A right click opens the player's menu, not the page's.
     sendEngineButton(render, QEvent::MouseButtonPress, Qt::RightButton);
     sendEngineButton(render, QEvent::MouseButtonRelease, Qt::RightButton);
-    ASSERT_TRUE(waitUntil([&] { return session.contextMenu()->isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return session.contextMenu()->isVisible(); }));
     session.contextMenu()->close();
 }
 
