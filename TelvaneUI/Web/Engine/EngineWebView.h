@@ -93,10 +93,11 @@ private:
     QPointer<QWebEngineView> view_;
     QPointer<Page> page_;
     RequestRules* rules_ = nullptr;
-    // The time-out of a request's load: armed by loadRequest, restarted by
-    // progress; on expiry the load is stopped and reported as timed out.
+    // The time-out of a request's load: set by loadRequest, armed when the
+    // engine begins the load, restarted by progress; on expiry the load is
+    // stopped and reported as timed out.
     QTimer* wait_ = nullptr;
-    int waitMs_ = 0;  // the request's time-out, started when its load begins
+    int waitMs_ = 0;
     bool timedOut_ = false;
     QWebChannel* channel_ = nullptr;
     WebMessageBridge* bridge_ = nullptr;

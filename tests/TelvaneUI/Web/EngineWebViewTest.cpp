@@ -386,11 +386,7 @@ TEST(EngineWebView, APageThatFloodsItsHandlerIsHeldToItsLimitsInThePageAndSaidOn
                                    .arg(reports)
                                    .arg(others));
     ASSERT_EQ(flood.kind, WebScriptResult::Kind::value) << toStdString(flood.error);
-    const auto accounted = [&] {
-        const PageMessageTally& tally = rig.view->messageIntake().tally();
-        return static_cast<std::int64_t>(rig.messages.size()) + tally.coalesced + tally.dropped + tally.refused;
-    };
-    ASSERT_TRUE(waitFor([&] { return accounted() == posts; })) << accounted();
+    ASSERT_TRUE(waitFor([&] { return rig.accounted() == posts; })) << rig.accounted();
 
     const PageMessageTally& tally = rig.view->messageIntake().tally();
     EXPECT_EQ(tally.refused, 1);
@@ -436,11 +432,7 @@ TEST(EngineWebView, APageThatPostsBeforeItsChannelIsUpKeepsItsLatestReport) {
     rig.view->setMessageLimits(limits);
     rig.view->addUserScript({posts, WebScriptTime::documentStart});
     ASSERT_TRUE(rig.load(site.url("/page")));
-    const auto accounted = [&] {
-        const PageMessageTally& tally = rig.view->messageIntake().tally();
-        return static_cast<std::int64_t>(rig.messages.size()) + tally.coalesced + tally.dropped + tally.refused;
-    };
-    ASSERT_TRUE(waitFor([&] { return accounted() == others + 1; })) << accounted();
+    ASSERT_TRUE(waitFor([&] { return rig.accounted() == others + 1; })) << rig.accounted();
     const auto texts = rig.texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front(), "other:0");

@@ -136,6 +136,12 @@ struct WebRig {
         for (const auto& m : messages) out.push_back(m.body.is_string() ? m.body.get<std::string>() : m.body.dump());
         return out;
     }
+    // Every post the page made so far, each once: delivered, or in the
+    // page's tally (replaced by a later report, dropped, refused).
+    std::int64_t accounted() const {
+        const PageMessageTally& tally = view->messageIntake().tally();
+        return static_cast<std::int64_t>(messages.size()) + tally.coalesced + tally.dropped + tally.refused;
+    }
     bool posted(const std::string& text) const {
         for (const auto& t : texts()) {
             if (t == text) return true;
