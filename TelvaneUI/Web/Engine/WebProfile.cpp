@@ -67,6 +67,10 @@ WebProfile::WebProfile(QObject* parent)
         for (PendingCookie& pending : std::exchange(waitingCookies_, {})) storeCookie(std::move(pending));
     });
     first->load(QUrl(QStringLiteral("about:blank")));
+    // The engine's own clean-up at exit takes every profile before the
+    // application's children go: a blank page still loading at a quit would
+    // outlive its profile, and the engine's teardown then goes wrong.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { delete first_.data(); });
 }
 
 void WebProfile::setCookie(const QNetworkCookie& cookie, const QUrl& origin,
@@ -112,9 +116,6 @@ void WebProfile::readCookies(std::function<void(QList<QNetworkCookie>)> done) {
     QTimer::singleShot(0, this, [this, done = std::move(done)] { done(cookies_); });
 }
 
-// A quit that comes before the blank page's load is done would otherwise
-// take the profile first (the older child), with its page still open, and
-// the engine's teardown then goes wrong.
 WebProfile::~WebProfile() { delete first_.data(); }
 
 void WebProfile::deleteCookies(const QList<QNetworkCookie>& cookies, std::function<void()> done) {

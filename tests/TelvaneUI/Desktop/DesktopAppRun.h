@@ -58,6 +58,23 @@ inline std::optional<DesktopSession::Window> iconInTopTray(const DesktopSession&
     });
 }
 
+// The icon `find` reads, once its tray has laid it out. A tray grows its
+// strip as the icon docks and moves it in from the screen's edge: an icon
+// read in between lies partly off the screen, and clicks at its centre
+// land on the tray. Taken when two readings agree and it is all on screen.
+inline std::optional<DesktopSession::Window> settledIcon(
+    const std::function<std::optional<DesktopSession::Window>()>& find) {
+    const QRect screen(0, 0, DesktopSession::width, DesktopSession::height);
+    std::optional<DesktopSession::Window> icon;
+    std::optional<DesktopSession::Window> before;
+    const auto settled = [&] {
+        before = std::exchange(icon, find());
+        return icon && before && icon->frame == before->frame && screen.contains(icon->frame);
+    };
+    if (!eventually(settled)) return std::nullopt;
+    return icon;
+}
+
 // The tray panel, shown: a window of the panel's width.
 inline std::optional<DesktopSession::Window> trayPanelOn(const DesktopSession& desktop) {
     return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
@@ -182,12 +199,14 @@ public:
     }
 
     // SIGTERM ends it in order and cleanly (the sanitizers report at exit).
+    // Only a guard against a hang: with the engine just started, a quit under
+    // the sanitizers on a loaded machine took more than 15 s.
     // No suppression covers the desktop: without a GPU the program loads no
     // Mesa, whose memory would be lost for good when the library is unloaded
     // at exit, so a leak reported here is one of ours.
     bool quits() {
         process_.terminate();
-        if (!process_.waitForFinished(15000)) return false;
+        if (!process_.waitForFinished(60000)) return false;
         if (process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0) return true;
         // Now and then LeakSanitizer's own tracer crashes while it stops the
         // engine's threads at exit (and with abort_on_error the program then

@@ -108,7 +108,7 @@ TEST(Desktop, TopTrayWithoutAWindowManager) {
     // The icon appears in the tray; once the first poll is on the panel, a
     // click on the icon opens it 6 below the icon, keeping 8 from the right edge.
     std::optional<Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconIn(desktop, Tray::trayerTop)).has_value(); }))
+    ASSERT_TRUE((icon = settledIcon([&] { return iconIn(desktop, Tray::trayerTop); })).has_value())
         << windowsOf(desktop) << app.log();
     ASSERT_TRUE(eventually([&] { return app.logged(firstAlert); })) << site.asked() << app.log();
     std::optional<Window> panel = openPanel(desktop, *icon, pictures() / "desktop-top-tray.png");
@@ -167,7 +167,7 @@ TEST(Desktop, BottomTrayUnderAWindowManager) {
 
     // The panel opens above the tray's strut, 6 above it, and grows upwards.
     std::optional<Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconIn(desktop, Tray::tint2Bottom)).has_value(); }))
+    ASSERT_TRUE((icon = settledIcon([&] { return iconIn(desktop, Tray::tint2Bottom); })).has_value())
         << windowsOf(desktop) << app.log();
     ASSERT_TRUE(eventually([&] { return app.logged(firstAlert); })) << site.asked() << app.log();
     std::optional<Window> panel = openPanel(desktop, *icon, pictures() / "desktop-bottom-tray.png");
@@ -397,7 +397,7 @@ void expectTheTrayToOutlive(const EngineThatCannotStart& c) {
     EXPECT_TRUE(
         desktop.screenshotWhenDrawn(pictures() / ("desktop-player-" + std::string(c.name) + ".png"), player->frame));
     // The panel's opening asks for the spare view, as the engine took the whole program down doing.
-    const std::optional<Window> icon = iconIn(desktop, Tray::tint2Bottom);
+    const std::optional<Window> icon = settledIcon([&] { return iconIn(desktop, Tray::tint2Bottom); });
     ASSERT_TRUE(icon.has_value()) << c.name << windowsOf(desktop);
     ASSERT_TRUE(openPanel(desktop, *icon, desktop.folder() / "shot.png")) << c.name << windowsOf(desktop);
     ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: "); }, 60000)) << c.name << app.log();

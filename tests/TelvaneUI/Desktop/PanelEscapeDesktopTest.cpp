@@ -29,7 +29,7 @@ TEST(PanelEscapeDesktop, EscapeClosesThePanelWhileTheSettingsWindowIsOpen) {
     EscapeRun app(desktop, site.site.origin());
 
     std::optional<PanelWindow> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
     std::optional<PanelWindow> settings;
     ASSERT_TRUE(openSettingsFromTrayMenu(desktop, *icon, settings)) << app.log();
 

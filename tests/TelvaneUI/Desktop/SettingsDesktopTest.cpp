@@ -69,7 +69,7 @@ TEST(SettingsDesktop, TheTrayMenuOpensSettingsAndALayoutPickedThereRedrawsThePan
     const fs::path pictures(TELVANE_TEST_OUTPUT);
 
     std::optional<SettingsWindowOnScreen> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
     const QImage before = panelPicture(desktop, *icon, pictures / "desktop-settings-classic-panel.png");
     ASSERT_FALSE(before.isNull()) << app.log();
     ASSERT_TRUE(desktop.key("Escape"));
@@ -112,7 +112,7 @@ TEST(SettingsDesktop, EveryPaneTheSavesPaneAndSavedVideosAreReachedByClicks) {
     };
 
     std::optional<SettingsWindowOnScreen> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
 
     // The tray's menu: "Saved Videos…" opens the window; the window manager's close shortcut closes it.
     ASSERT_TRUE(pickTrayMenuItem(desktop, *icon, savedVideosItem, [&] { return savedVideos().has_value(); }))

@@ -66,7 +66,7 @@ TEST(SettingsKeyDesktop, AKeySavedInTheAccountPaneIsInTheKeyring) {
     KeyringRun app(desktop, keyring.address(), site.site.origin());
 
     std::optional<DesktopSession::Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
     // The tray's menu: its second item is "Settings…". A first opening shows Channels.
     std::optional<DesktopSession::Window> window;
     ASSERT_TRUE(openSettingsFromTrayMenu(desktop, *icon, window)) << app.log();
@@ -112,7 +112,7 @@ TEST(SettingsKeyDesktop, AKeyTheKeyringRefusesGoesToTheKeyFile) {
     KeyringRun app(desktop, keyring.address(), site.site.origin());
 
     std::optional<DesktopSession::Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
     std::optional<DesktopSession::Window> window;
     ASSERT_TRUE(pickTrayMenuItem(desktop, *icon, settingsItem, [&] {
         return (window = settingsWindowOn(desktop, "Channels")).has_value();

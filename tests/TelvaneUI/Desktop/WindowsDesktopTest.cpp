@@ -71,7 +71,7 @@ void signInAndImportSayWhatToDo(const DesktopAppRun::Variables& variables, Playb
     const std::string said = PlaybackFailureClassifier::line(PlaybackFailureClassifier::copy(failure));
 
     std::optional<Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
     std::optional<Window> settings;
     ASSERT_TRUE(openSettingsFromTrayMenu(desktop, *icon, settings)) << app.log();
     SettingsLayout layout(settings->frame.size());
@@ -136,7 +136,7 @@ TEST(WindowsDesktop, StartedAgainItBringsItsWindowsForward) {
     CatalogSite site;
     WindowsRun app(desktop, site.site.origin());
     std::optional<Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
     std::optional<Window> settings;
     ASSERT_TRUE(openSettingsFromTrayMenu(desktop, *icon, settings)) << app.log();
     ASSERT_TRUE(desktop.openOtherWindow(coveringWindow));
@@ -162,7 +162,7 @@ TEST(WindowsDesktop, ARightClickOnTheIconWhileThePanelIsOpenOpensTheMenu) {
     CatalogSite site;
     WindowsRun app(desktop, site.site.origin());
     std::optional<Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
     const QPoint centre = icon->frame.center();
 
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -192,7 +192,7 @@ TEST(WindowsDesktop, SavedVideosClosesWithEscapeAndWithCtrlW) {
     CatalogSite site;
     WindowsRun app(desktop, site.site.origin());
     std::optional<Window> icon;
-    ASSERT_TRUE(eventually([&] { return (icon = iconInTopTray(desktop)).has_value(); })) << app.log();
+    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
 
     for (const char* key : {"Escape", "ctrl+w"}) {
         SCOPED_TRACE(key);

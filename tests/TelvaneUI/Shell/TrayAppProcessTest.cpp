@@ -230,8 +230,10 @@ TEST(TrayAppProcess, LoadsTheWebEngineWithTheFirstPlayerWindow) {
     EXPECT_TRUE(run.readUntil([&] { return run.logged("web engine loaded from"); }, 60000)) << run.output.toStdString();
     EXPECT_TRUE(run.mapsWebEngine());
     EXPECT_FALSE(run.logged("web engine module")) << run.output.toStdString();
+    // A guard against a hang only: a quit right after the engine started
+    // takes several seconds under the sanitizers on a loaded machine.
     run.process.terminate();
-    ASSERT_TRUE(run.process.waitForFinished(10000)) << run.output.toStdString();
+    ASSERT_TRUE(run.process.waitForFinished(60000)) << run.output.toStdString();
 }
 
 // The engine's own flags given to the program reach the check's child too:
@@ -254,6 +256,8 @@ TEST(TrayAppProcess, TheEngineCheckRunsWithTheProgramsEngineArguments) {
         << run.output.toStdString();
     EXPECT_FALSE(run.logged("web engine: cannot start")) << run.output.toStdString();
     EXPECT_TRUE(run.readUntil([&] { return run.logged("web engine loaded from"); }, 60000)) << run.output.toStdString();
+    // A guard against a hang only: a quit right after the engine started
+    // takes several seconds under the sanitizers on a loaded machine.
     run.process.terminate();
-    ASSERT_TRUE(run.process.waitForFinished(10000)) << run.output.toStdString();
+    ASSERT_TRUE(run.process.waitForFinished(60000)) << run.output.toStdString();
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 #include <optional>
@@ -78,6 +81,19 @@ TEST(WebProfile, ThePurgeKeepsOnlyTheSitesCookies) {
     for (const auto& c : WebProfile::shared().cookies()) left.append(QString::fromLatin1(c.name()));
     EXPECT_TRUE(left.contains(u"SID")) << left.join(u',').toStdString();
     EXPECT_FALSE(left.contains(u"tracker")) << left.join(u',').toStdString();
+}
+
+// The program quits right after its engine started, the profile's blank
+// page still loading. The engine's own clean-up at exit takes every profile
+// before the application's children go, so the page has to be gone by the
+// end of the event loop, or it outlives its profile and the engine's
+// teardown goes wrong. A suite of its own: its process has no profile yet.
+TEST(WebProfileAtQuit, ABlankPageStillLoadingGoesWhenTheEventLoopEnds) {
+    WebProfile& shared = WebProfile::shared();
+    ASSERT_EQ(shared.findChildren<QWebEnginePage*>().size(), 1) << "the first load has not begun";
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_TRUE(shared.findChildren<QWebEnginePage*>().isEmpty());
 }
 
 }  // namespace telvane::test
