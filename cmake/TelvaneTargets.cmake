@@ -57,10 +57,9 @@ const char* const cli = \"${cli}\";
 endfunction()
 
 # One GoogleTest executable per folder under tests/, registered with CTest.
-# Extra arguments are libraries to link besides the test framework, and
-# TIMEOUT <seconds> for folders whose suites outlast the default.
+# Extra arguments are libraries to link besides the test framework.
 function(telvane_test_folder name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "TIMEOUT" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "")
   file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT found)
     return()
@@ -70,12 +69,34 @@ function(telvane_test_folder name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   telvane_test_paths(${name})
   telvane_unity(${name})
-  telvane_test_suites(${name} LABEL core TIMEOUT ${arg_TIMEOUT})
+  if(TELVANE_SANITIZE_THREAD)
+    # The thread sanitizer's preset picks the threaded parts' suites by name.
+    telvane_test_suites(${name} LABEL core)
+  else()
+    telvane_test_program(${name} LABEL core)
+  endif()
 endfunction()
 
-# Registers a test program with CTest one suite at a time: the program starts
-# once per suite rather than once per test, which under the sanitizers is
-# most of a small test's time. The suites are listed when the program is built.
+# Registers a test program with CTest as one entry that runs all its suites in
+# one process. A sanitized program's start and its leak check at exit take
+# longer than most of the model's suites: one process per suite spent most of
+# those tests' time starting and ending. TIMEOUT is a guard against a hang,
+# 900 s unless given.
+function(telvane_test_program target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;ENVIRONMENT;TIMEOUT" "")
+  if(NOT arg_TIMEOUT)
+    set(arg_TIMEOUT 900)
+  endif()
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES LABELS "${arg_LABEL}" TIMEOUT ${arg_TIMEOUT})
+  if(arg_ENVIRONMENT)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
+  endif()
+endfunction()
+
+# Registers a test program with CTest one suite at a time, for programs whose
+# suites are long or start engines of their own: a failure or a hang then takes
+# only its suite. The suites are listed when the program is built.
 function(telvane_test_suites target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;ENVIRONMENT;TIMEOUT" "")
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
