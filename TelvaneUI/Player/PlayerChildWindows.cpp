@@ -248,6 +248,18 @@ void PlayerChildWindows::addChromeView(QWidget* view, std::function<bool(bool sh
 }
 
 void PlayerChildWindows::setChromeShown(bool shown) {
+    FadeTargets targets;
+    for (const ChromeView& entry : chromeViews_) {
+        if (entry.view) targets.emplace_back(entry.view, entry.visibleWhen(shown));
+    }
+    // Every state change of the player asks again while a button comes or goes: a
+    // fade already on its way to the same ends goes on, or, begun again each time,
+    // it would never end (the chrome never quite shown, the gone button never hidden).
+    if (chromeFade_ && chromeFade_->state() == QAbstractAnimation::Running && shown == chromeShown_ &&
+        targets == chromeFadeTargets_) {
+        if (auto changed = chromeShownChanged) changed(shown);
+        return;
+    }
     chromeShown_ = shown;
     if (chromeFade_) {
         chromeFade_->disconnect(this);
@@ -258,17 +270,14 @@ void PlayerChildWindows::setChromeShown(bool shown) {
     const auto curve = shown ? PipChromeMotion::showCurve : PipChromeMotion::hideCurve;
     easing.addCubicBezierSegment(QPointF(curve[0], curve[1]), QPointF(curve[2], curve[3]), QPointF(1, 1));
     const double seconds = shown ? PipChromeMotion::showSeconds : PipChromeMotion::hideSeconds;
-    std::vector<std::pair<QPointer<QWidget>, bool>> targets;
-    for (const ChromeView& entry : chromeViews_) {
-        if (!entry.view) continue;
-        const bool visible = entry.visibleWhen(shown);
-        if (visible) entry.view->show();
-        auto* fade = new QPropertyAnimation(opacityOf(*entry.view), "opacity", group);
+    for (const auto& [view, visible] : targets) {
+        if (visible) view->show();
+        auto* fade = new QPropertyAnimation(opacityOf(*view), "opacity", group);
         fade->setDuration(static_cast<int>(std::lround(seconds * 1000)));
         fade->setEndValue(visible ? 1.0 : 0.0);
         fade->setEasingCurve(easing);
-        targets.emplace_back(entry.view, visible);
     }
+    chromeFadeTargets_ = targets;
     connect(group, &QParallelAnimationGroup::finished, this, [group, targets] {
         group->deleteLater();
         for (const auto& [view, visible] : targets) {

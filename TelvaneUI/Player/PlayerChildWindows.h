@@ -15,6 +15,7 @@
 #include "TelvaneCore/Player/PipChromeHover.h"
 #include "TelvaneCore/Tray/ThemePalette.h"
 
+class QParallelAnimationGroup;
 class QWidget;
 
 namespace telvane {
@@ -138,7 +139,9 @@ private:
     std::optional<Rect> resizeWorkArea_;
     PipChatDock::Side chatSide_ = PipChatDock::Side::right;
     std::vector<ChromeView> chromeViews_;
-    QPointer<QObject> chromeFade_;
+    using FadeTargets = std::vector<std::pair<QPointer<QWidget>, bool>>;
+    QPointer<QParallelAnimationGroup> chromeFade_;
+    FadeTargets chromeFadeTargets_;
     bool chromeShown_ = true;
     bool torn_ = false;
     std::optional<bool> filling_;

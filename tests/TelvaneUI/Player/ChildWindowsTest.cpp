@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -240,6 +242,41 @@ TEST(PlayerChildWindows, TheChromeFadesOutWithThePointerAndBack) {
     children.hover().pointerEntered();
     EXPECT_TRUE(children.chromeShown());
     EXPECT_FALSE(bar->isHidden());
+}
+
+TEST(PlayerChildWindows, AFadeAskedForAgainWhileItRunsStillEnds) {
+    SessionRig rig;
+    rig.open();
+    const QPoint pointer = QCursor::pos();
+    rig.session->window()->setGeometry(pointer.x() + 50, pointer.y() + 50, 400, 225);
+    PlayerChildWindows& children = *rig.session->children();
+    auto* bar = new QWidget(rig.session->window());
+    auto* button = new QWidget(rig.session->window());
+    bool buttonWanted = true;
+    children.addChromeView(bar, [](bool shown) { return shown; });
+    children.addChromeView(button, [&buttonWanted](bool shown) { return shown && buttonWanted; });
+    const auto opacity = [](QWidget* view) {
+        return qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect())->opacity();
+    };
+    // The button goes while the chrome shows; a playing page's reports change the
+    // player's state several times a second, and each change asks again while the
+    // chrome shows.
+    buttonWanted = false;
+    children.setChromeShown(true);
+    QTimer again;
+    again.callOnTimeout([&] {
+        if (children.chromeShown()) children.setChromeShown(true);
+    });
+    again.start(50);
+    ASSERT_TRUE(waitUntil([&] { return button->isHidden(); }, 10000)) << opacity(button);
+    EXPECT_EQ(opacity(bar), 1.0);
+    // The chrome goes with the pointer and comes back while asked again and again.
+    children.hover().pointerLeft();
+    rig.clock->advance(0.3);
+    ASSERT_TRUE(waitUntil([&] { return bar->isHidden(); }, 10000)) << opacity(bar);
+    children.hover().pointerEntered();
+    ASSERT_TRUE(waitUntil([&] { return opacity(bar) == 1.0; }, 10000)) << opacity(bar);
+    EXPECT_TRUE(button->isHidden());
 }
 
 TEST(ResizeHandleBarRender, LightAndDarkWithTheChatOnEachSide) {
