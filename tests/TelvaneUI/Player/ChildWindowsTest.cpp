@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -224,40 +225,50 @@ TEST(PlayerChildWindows, AMoveCarriesTheChildWindowsAndTheCloseTearsThemDown) {
     EXPECT_TRUE(panel.isNull());
 }
 
-TEST(PlayerChildWindows, TheChromeFadesOutWithThePointerAndBack) {
+// A player away from the pointer, which the linger looks at, with a bar that
+// shows with its chrome.
+struct FadeRig {
     SessionRig rig;
-    rig.open();
-    // Away from the pointer, which the linger looks at.
-    const QPoint pointer = QCursor::pos();
-    rig.session->window()->setGeometry(pointer.x() + 50, pointer.y() + 50, 400, 225);
-    PlayerChildWindows& children = *rig.session->children();
-    auto* bar = new QWidget(rig.session->window());
-    children.addChromeView(bar, [](bool shown) { return shown; });
+    PlayerChildWindows* children = nullptr;
+    QWidget* bar = nullptr;
+
+    FadeRig() {
+        rig.open();
+        const QPoint pointer = QCursor::pos();
+        rig.session->window()->setGeometry(pointer.x() + 50, pointer.y() + 50, 400, 225);
+        children = rig.session->children();
+        bar = addView([](bool shown) { return shown; });
+    }
+    QWidget* addView(std::function<bool(bool shown)> visibleWhen) {
+        auto* view = new QWidget(rig.session->window());
+        children->addChromeView(view, std::move(visibleWhen));
+        return view;
+    }
+    static double opacity(QWidget* view) {
+        return qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect())->opacity();
+    }
+};
+
+TEST(PlayerChildWindows, TheChromeFadesOutWithThePointerAndBack) {
+    FadeRig chrome;
+    PlayerChildWindows& children = *chrome.children;
     EXPECT_TRUE(children.chromeShown());
     children.hover().pointerEntered();
     children.hover().pointerLeft();
-    rig.clock->advance(0.3);
+    chrome.rig.clock->advance(0.3);
     EXPECT_FALSE(children.chromeShown());
-    ASSERT_TRUE(waitUntil([&] { return bar->isHidden(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return chrome.bar->isHidden(); }, 3000));
     children.hover().pointerEntered();
     EXPECT_TRUE(children.chromeShown());
-    EXPECT_FALSE(bar->isHidden());
+    EXPECT_FALSE(chrome.bar->isHidden());
 }
 
 TEST(PlayerChildWindows, AFadeAskedForAgainWhileItRunsStillEnds) {
-    SessionRig rig;
-    rig.open();
-    const QPoint pointer = QCursor::pos();
-    rig.session->window()->setGeometry(pointer.x() + 50, pointer.y() + 50, 400, 225);
-    PlayerChildWindows& children = *rig.session->children();
-    auto* bar = new QWidget(rig.session->window());
-    auto* button = new QWidget(rig.session->window());
+    FadeRig chrome;
+    PlayerChildWindows& children = *chrome.children;
+    QWidget* bar = chrome.bar;
     bool buttonWanted = true;
-    children.addChromeView(bar, [](bool shown) { return shown; });
-    children.addChromeView(button, [&buttonWanted](bool shown) { return shown && buttonWanted; });
-    const auto opacity = [](QWidget* view) {
-        return qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect())->opacity();
-    };
+    QWidget* button = chrome.addView([&buttonWanted](bool shown) { return shown && buttonWanted; });
     // The button goes while the chrome shows; a playing page's reports change the
     // player's state several times a second, and each change asks again while the
     // chrome shows.
@@ -268,14 +279,14 @@ TEST(PlayerChildWindows, AFadeAskedForAgainWhileItRunsStillEnds) {
         if (children.chromeShown()) children.setChromeShown(true);
     });
     again.start(50);
-    ASSERT_TRUE(waitUntil([&] { return button->isHidden(); }, 10000)) << opacity(button);
-    EXPECT_EQ(opacity(bar), 1.0);
+    ASSERT_TRUE(waitUntil([&] { return button->isHidden(); }, 10000)) << FadeRig::opacity(button);
+    EXPECT_EQ(FadeRig::opacity(bar), 1.0);
     // The chrome goes with the pointer and comes back while asked again and again.
     children.hover().pointerLeft();
-    rig.clock->advance(0.3);
-    ASSERT_TRUE(waitUntil([&] { return bar->isHidden(); }, 10000)) << opacity(bar);
+    chrome.rig.clock->advance(0.3);
+    ASSERT_TRUE(waitUntil([&] { return bar->isHidden(); }, 10000)) << FadeRig::opacity(bar);
     children.hover().pointerEntered();
-    ASSERT_TRUE(waitUntil([&] { return opacity(bar) == 1.0; }, 10000)) << opacity(bar);
+    ASSERT_TRUE(waitUntil([&] { return FadeRig::opacity(bar) == 1.0; }, 10000)) << FadeRig::opacity(bar);
     EXPECT_TRUE(button->isHidden());
 }
 
