@@ -59,13 +59,12 @@ endfunction()
 # One GoogleTest executable per folder under tests/, registered with CTest.
 # Extra arguments are libraries to link besides the test framework.
 function(telvane_test_folder name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "")
   file(GLOB found CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT found)
     return()
   endif()
   add_executable(${name} ${found})
-  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   telvane_test_paths(${name})
   telvane_unity(${name})
@@ -80,15 +79,11 @@ endfunction()
 # Registers a test program with CTest as one entry that runs all its suites in
 # one process. A sanitized program's start and its leak check at exit take
 # longer than most of the model's suites: one process per suite spent most of
-# those tests' time starting and ending. TIMEOUT is a guard against a hang,
-# 900 s unless given.
+# those tests' time starting and ending. The time-out is a guard against a hang.
 function(telvane_test_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;ENVIRONMENT;TIMEOUT" "")
-  if(NOT arg_TIMEOUT)
-    set(arg_TIMEOUT 900)
-  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LABEL;ENVIRONMENT" "")
   add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES LABELS "${arg_LABEL}" TIMEOUT ${arg_TIMEOUT})
+  set_tests_properties(${target} PROPERTIES LABELS "${arg_LABEL}" TIMEOUT 900)
   if(arg_ENVIRONMENT)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
   endif()

@@ -23,11 +23,11 @@
 // beforehand as the program builds it on the user's intent: with its empty
 // page, or preconnected to the site as a second warm-up leaves it. Each is
 // timed to the first frame, side by side. Goal: a warm open at most 0.7 times
-// the cold one's time, or no spare held while the user shows no intent (from
-// the start-up wiring until past the launch delay and the time an unused
-// spare is dropped, before any warm-up). It prints what the spare costs
-// while it waits: the program's resident memory and its renderer's, before
-// and after it is built.
+// the cold one's time, or no spare held while the user shows no intent (in a
+// run of its own, from the start-up wiring until past the launch delay and
+// the time an unused spare is dropped). It prints what the spare costs while
+// it waits: the program's resident memory and its renderer's, before and after
+// it is built.
 //
 // A third run opens two players and hides one of them with the machine
 // critically warm (its thermal provider), so that its decode governor may
@@ -104,13 +104,14 @@ constexpr auto closeLimit = std::chrono::seconds(10);
 // Time for the engine to give back what the closed pages held.
 constexpr auto settleAfterClose = std::chrono::seconds(1);
 
-enum class Side { bare, player, hidden, spare };
+enum class Side { bare, player };
 constexpr std::string_view runSideFlag = "--run-side=";
 constexpr std::string_view siteFlag = "--site=";
 constexpr std::string_view bareName = "bare";
 constexpr std::string_view playerName = "player";
 constexpr std::string_view hiddenName = "hidden";
 constexpr std::string_view spareName = "spare";
+constexpr std::string_view spareIdleName = "spare-idle";
 // The two players of the hidden run, and how long each phase is measured.
 // Looping clips: both play throughout both measured phases.
 const QString shownId = QStringLiteral("liveLoop005");
@@ -184,6 +185,14 @@ struct SpareFigures {
     double webAfterMB = 0;
     int renderersBefore = 0;
     int renderersAfter = 0;
+    char error[200] = {};
+};
+
+// The idle run's figures: whether a spare was held or pending at any turn of
+// the event loop while no intent was shown. A run of its own: it only waits,
+// so CI runs it beside work that measures nothing.
+struct SpareIdleFigures {
+    double runSeconds = 0;
     bool heldWhileIdle = false;
     char error[200] = {};
 };
@@ -421,6 +430,27 @@ std::optional<OpenTimes> openToFirstFrame(bench::ProgramPlayerSide& players, Eve
     return OpenTimes{milliseconds(readyAt.value_or(framedAt) - openedAt), milliseconds(framedAt - openedAt)};
 }
 
+// The start-up wiring, then no intent shown until past the launch delay and
+// the time a spare nobody used is dropped: whatever it holds or has pending in
+// that time, read at each turn of the event loop, is held while the user does
+// nothing.
+std::string measureSpareIdle(const QUrl& origin, SpareIdleFigures& f) {
+    const ProcessTree tree;
+    EventWait wait;
+    auto started = startPlayers(origin, wait, tree);
+    if (!started) return started.error();
+    PipSpareWeb& spare = (*started)->controller().spare();
+    spare.start();
+    const auto idleEnd = SteadyClock::now() + idleWatch;
+    wait.until(
+        [&] {
+            f.heldWhileIdle = f.heldWhileIdle || spare.spareView() != nullptr || spare.cycle().buildPending();
+            return SteadyClock::now() >= idleEnd;
+        },
+        idleWatch + std::chrono::seconds(1), std::chrono::milliseconds(100));
+    return {};
+}
+
 std::string measureSpare(const QUrl& origin, SpareFigures& f) {
     const ProcessTree tree;
     EventWait wait;
@@ -436,18 +466,10 @@ std::string measureSpare(const QUrl& origin, SpareFigures& f) {
     if (!priming) return "no first frame on the priming open";
     f.primingMs = priming->frameMs;
 
-    // The start-up wiring, then no intent shown until past the launch delay
-    // and the time a spare nobody used is dropped: whatever it holds or has
-    // pending in that time, read at each turn of the event loop, is held
-    // while the user does nothing.
+    // The start-up wiring, and its launch delay over before any open is timed.
     spare.start();
-    const auto idleEnd = SteadyClock::now() + idleWatch;
-    wait.until(
-        [&] {
-            f.heldWhileIdle = f.heldWhileIdle || spare.spareView() != nullptr || spare.cycle().buildPending();
-            return SteadyClock::now() >= idleEnd;
-        },
-        idleWatch + std::chrono::seconds(1), std::chrono::milliseconds(100));
+    runFor(wait, std::chrono::milliseconds(static_cast<int>(PipSpare::launchDelaySeconds * 1000)) +
+                     std::chrono::seconds(1));
 
     // The spare as the program builds it on intent (a panel's warm-up), its
     // empty page loaded on the site's origin; with `preconnect` a second
@@ -493,35 +515,16 @@ std::string measureSpare(const QUrl& origin, SpareFigures& f) {
     return {};
 }
 
-std::string_view sideName(Side side) {
-    switch (side) {
-        case Side::bare: return bareName;
-        case Side::player: return playerName;
-        case Side::hidden: break;
-        case Side::spare: return spareName;
-    }
-    return hiddenName;
-}
-
-// Each side with caches, data and settings in folders of its own under `home`.
-Figures measureInProcess(Side side, const std::string& siteOrigin, const std::filesystem::path& home) {
-    bench::useSideFolders(home, sideName(side));
-    if (auto f = bench::runInOwnProcess<Figures>(
-            {std::string(runSideFlag) + std::string(sideName(side)), std::string(siteFlag) + siteOrigin}))
+// Each run in a process of its own, with caches, data and settings in
+// folders of its own under `home`.
+template <class Report>
+Report measureInProcess(std::string_view name, const std::string& siteOrigin, const std::filesystem::path& home) {
+    bench::useSideFolders(home, name);
+    if (auto f = bench::runInOwnProcess<Report>(
+            {std::string(runSideFlag) + std::string(name), std::string(siteFlag) + siteOrigin}))
         return *f;
-    Figures f;
-    std::snprintf(f.error, sizeof f.error, "the %s side ended without its figures",
-                  std::string(sideName(side)).c_str());
-    return f;
-}
-
-HiddenFigures measureHiddenInProcess(const std::string& siteOrigin, const std::filesystem::path& home) {
-    bench::useSideFolders(home, hiddenName);
-    if (auto f = bench::runInOwnProcess<HiddenFigures>(
-            {std::string(runSideFlag) + std::string(hiddenName), std::string(siteFlag) + siteOrigin}))
-        return *f;
-    HiddenFigures f;
-    std::snprintf(f.error, sizeof f.error, "the hidden run ended without its figures");
+    Report f;
+    std::snprintf(f.error, sizeof f.error, "the %s run ended without its figures", std::string(name).c_str());
     return f;
 }
 
@@ -545,16 +548,6 @@ void reportHidden(benchmark::State& state, const HiddenFigures& f) {
 }
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
-
-SpareFigures measureSpareInProcess(const std::string& siteOrigin, const std::filesystem::path& home) {
-    bench::useSideFolders(home, spareName);
-    if (auto f = bench::runInOwnProcess<SpareFigures>(
-            {std::string(runSideFlag) + std::string(spareName), std::string(siteFlag) + siteOrigin}))
-        return *f;
-    SpareFigures f;
-    std::snprintf(f.error, sizeof f.error, "the spare run ended without its figures");
-    return f;
-}
 
 double medianOf(const double (&values)[spareRounds]) {
     std::vector<double> sorted(std::begin(values), std::end(values));
@@ -580,11 +573,9 @@ void reportSpare(benchmark::State& state, const SpareFigures& f) {
     state.counters["warm_x_cold"] = times(warm);
     state.counters["preconnected_x_cold"] = times(preconnected);
     state.counters["warm_x_goal"] = spareGoal;
-    state.counters["held_while_idle"] = f.heldWhileIdle ? 1 : 0;
     state.counters["spare_prog_MB"] = f.programAfterMB - f.programBeforeMB;
     state.counters["spare_web_MB"] = f.webAfterMB - f.webBeforeMB;
-    state.SetLabel("spare: pays " + std::string(verdict(pays)) + ", not held while idle " + verdict(!f.heldWhileIdle) +
-                   ": " + verdict(pays || !f.heldWhileIdle));
+    state.SetLabel("spare: pays " + std::string(verdict(pays)));
     const double coldReady = medianOf(f.coldReadyMs);
     const double warmReady = medianOf(f.warmReadyMs);
     const double preconnectedReady = medianOf(f.preconnectedReadyMs);
@@ -601,17 +592,29 @@ void reportSpare(benchmark::State& state, const SpareFigures& f) {
         row(std::to_string(round + 1).c_str(), f.coldReadyMs[round], f.coldMs[round], f.warmReadyMs[round],
             f.warmMs[round], f.preconnectedReadyMs[round], f.preconnectedMs[round]);
     row("median", coldReady, cold, warmReady, warm, preconnectedReady, preconnected);
-    std::printf("  first frame: warm %.2f x cold, preconnected %.2f x cold (goal at most %.2f: %s)\n", times(warm),
-                times(preconnected), spareGoal, verdict(pays));
     std::printf(
-        "  held while no intent is shown (the %.0f s after the start-up wiring): %s (goal: none held, or the spare "
-        "pays: %s)\n",
-        std::chrono::duration<double>(idleWatch).count(), f.heldWhileIdle ? "yes" : "no",
-        verdict(pays || !f.heldWhileIdle));
+        "  first frame: warm %.2f x cold, preconnected %.2f x cold (goal at most %.2f: %s; else none held while "
+        "idle)\n",
+        times(warm), times(preconnected), spareGoal, verdict(pays));
     std::printf(
         "the spare web view's resident cost: program %+.1f MB, web processes %+.1f MB "
         "(renderers %d -> %d)\n",
         f.programAfterMB - f.programBeforeMB, f.webAfterMB - f.webBeforeMB, f.renderersBefore, f.renderersAfter);
+}
+
+void reportSpareIdle(benchmark::State& state, const SpareIdleFigures& f) {
+    for (auto _ : state) state.SetIterationTime(f.runSeconds);
+    if (f.error[0] != '\0') {
+        state.SkipWithError(f.error);
+        return;
+    }
+    state.counters["held_while_idle"] = f.heldWhileIdle ? 1 : 0;
+    state.SetLabel("spare: not held while idle " + std::string(verdict(!f.heldWhileIdle)));
+    std::printf(
+        "spare held while no intent is shown (the %.0f s after the start-up wiring): %s (goal: none held, or the "
+        "spare pays: %s)\n",
+        std::chrono::duration<double>(idleWatch).count(), f.heldWhileIdle ? "yes" : "no",
+        f.heldWhileIdle ? "see spare_vs_cold" : "met");
 }
 
 void report(benchmark::State& state, const Figures& f, const Figures& bare, bool isPlayer) {
@@ -678,6 +681,9 @@ int main(int argc, char** argv) {
         if (*side == spareName)
             return bench::runSideAndReport<SpareFigures>(reportPipe, argv,
                                                          [&](SpareFigures& f) { return measureSpare(origin, f); });
+        if (*side == spareIdleName)
+            return bench::runSideAndReport<SpareIdleFigures>(
+                reportPipe, argv, [&](SpareIdleFigures& f) { return measureSpareIdle(origin, f); });
         const Side measured = *side == bareName ? Side::bare : Side::player;
         return bench::runSideAndReport<Figures>(reportPipe, argv,
                                                 [&](Figures& f) { return measure(measured, origin, f); });
@@ -693,11 +699,11 @@ int main(int argc, char** argv) {
     std::optional<Figures> bare;
     std::optional<Figures> player;
     const auto bareFigures = [&]() -> const Figures& {
-        if (!bare) bare = measureInProcess(Side::bare, site.origin(), home.path());
+        if (!bare) bare = measureInProcess<Figures>(bareName, site.origin(), home.path());
         return *bare;
     };
     const auto playerFigures = [&]() -> const Figures& {
-        if (!player) player = measureInProcess(Side::player, site.origin(), home.path());
+        if (!player) player = measureInProcess<Figures>(playerName, site.origin(), home.path());
         return *player;
     };
 
@@ -706,10 +712,13 @@ int main(int argc, char** argv) {
     bench::registerMeasuredCase("BM_PlayerLayer/player",
                                 [&](benchmark::State& state) { report(state, playerFigures(), bareFigures(), true); });
     bench::registerMeasuredCase("BM_PlayerLayer/two_one_hidden", [&](benchmark::State& state) {
-        reportHidden(state, measureHiddenInProcess(site.origin(), home.path()));
+        reportHidden(state, measureInProcess<HiddenFigures>(hiddenName, site.origin(), home.path()));
     });
     bench::registerMeasuredCase("BM_PlayerLayer/spare_vs_cold", [&](benchmark::State& state) {
-        reportSpare(state, measureSpareInProcess(site.origin(), home.path()));
+        reportSpare(state, measureInProcess<SpareFigures>(spareName, site.origin(), home.path()));
+    });
+    bench::registerMeasuredCase("BM_PlayerLayer/spare_held_while_idle", [&](benchmark::State& state) {
+        reportSpareIdle(state, measureInProcess<SpareIdleFigures>(spareIdleName, site.origin(), home.path()));
     });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
