@@ -45,8 +45,11 @@ struct ProcTree {
         std::uint64_t ticks = 0;
     };
     static std::optional<Stat> statOf(const fs::path& folder) {
+        // One line, read by a stream that sets its state, not one that
+        // throws, when the process ends between the open and the read.
         std::ifstream statFile(folder / "stat");
-        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        std::string stat;
+        std::getline(statFile, stat);
         const auto close = stat.rfind(')');
         if (close == std::string::npos) return std::nullopt;
         // After the name: state, ppid, … utime (14th field) and stime (15th).
