@@ -165,11 +165,11 @@ struct HiddenFigures {
 // spare's cost.
 constexpr int spareRounds = 3;
 constexpr double spareGoal = 0.7;
+constexpr auto launchDelay = std::chrono::milliseconds(static_cast<int>(PipSpare::launchDelaySeconds * 1000));
 // How long no intent is shown after the start-up wiring: past the launch
 // delay and the time after which a spare nobody used is dropped.
 constexpr auto idleWatch =
-    std::chrono::milliseconds(static_cast<int>((PipSpare::launchDelaySeconds + PipSpare::idleDropSeconds) * 1000)) +
-    std::chrono::seconds(2);
+    launchDelay + std::chrono::milliseconds(static_cast<int>(PipSpare::idleDropSeconds * 1000)) + std::chrono::seconds(2);
 struct SpareFigures {
     double runSeconds = 0;
     double primingMs = 0;
@@ -468,8 +468,7 @@ std::string measureSpare(const QUrl& origin, SpareFigures& f) {
 
     // The start-up wiring, and its launch delay over before any open is timed.
     spare.start();
-    runFor(wait, std::chrono::milliseconds(static_cast<int>(PipSpare::launchDelaySeconds * 1000)) +
-                     std::chrono::seconds(1));
+    runFor(wait, launchDelay + std::chrono::seconds(1));
 
     // The spare as the program builds it on intent (a panel's warm-up), its
     // empty page loaded on the site's origin; with `preconnect` a second
