@@ -18,6 +18,7 @@
 #include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Chat/ChatColumnChrome.h"
 #include "TelvaneUI/Chat/ChatPanel.h"
+#include "TelvaneUI/Support/OpacityFade.h"
 #include "TelvaneUI/Support/QtPipScheduler.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/RecentInput.h"
@@ -348,7 +349,7 @@ void ChatWindow::bloom() {
         bloomAnimation_->stop();
         bloomAnimation_->deleteLater();
     }
-    auto* animation = new QPropertyAnimation(effect, "opacity", this);
+    auto* animation = new OpacityFade(effect, this);
     animation->setDuration(static_cast<int>(std::lround(bloomSeconds * 1000)));
     animation->setStartValue(0.0);
     animation->setEndValue(highlightBloomOpacity);

@@ -36,6 +36,7 @@
 #include "TelvaneUI/Web/WebView.h"
 
 class QPropertyAnimation;
+class QVariantAnimation;
 class QWidget;
 
 namespace telvane {
@@ -335,7 +336,7 @@ private:
     bool reduced() const;
 
     QPointer<FadeCover> cover_;
-    QPointer<QPropertyAnimation> bloomAnimation_;
+    QPointer<QVariantAnimation> bloomAnimation_;
     QPointer<QPropertyAnimation> slideAnimation_;
     std::function<void()> slideAnimationDone_;
     std::shared_ptr<GlideWindow> surface_;

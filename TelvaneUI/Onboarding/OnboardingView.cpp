@@ -15,6 +15,7 @@
 #include "TelvaneUI/Onboarding/MenuBarPage.h"
 #include "TelvaneUI/Onboarding/OnboardingChannelsPage.h"
 #include "TelvaneUI/Onboarding/OnboardingStyle.h"
+#include "TelvaneUI/Support/OpacityFade.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/ReduceMotion.h"
@@ -157,12 +158,12 @@ void OnboardingView::showStep(OnboardingStep step, bool animate) {
     if (ReduceMotion::desktopAsks()) {
         auto* fade = new QGraphicsOpacityEffect(page);
         page->setGraphicsEffect(fade);
-        auto* animation = new QPropertyAnimation(fade, "opacity", page);
+        auto* animation = new OpacityFade(fade, page);
         animation->setDuration(200);
         animation->setStartValue(0.0);
         animation->setEndValue(1.0);
         animation->setEasingCurve(QEasingCurve::InOutQuad);
-        connect(animation, &QPropertyAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
+        connect(animation, &QAbstractAnimation::finished, page, [page] { page->setGraphicsEffect(nullptr); });
         animation->start(QAbstractAnimation::DeleteWhenStopped);
         return;
     }

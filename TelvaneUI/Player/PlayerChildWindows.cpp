@@ -4,7 +4,6 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 
 #include <cmath>
 
@@ -18,6 +17,7 @@
 #include "TelvaneUI/Player/PlayerWindow.h"
 #include "TelvaneUI/Player/ResizeHandleBar.h"
 #include "TelvaneUI/Player/WindowDragHostingView.h"
+#include "TelvaneUI/Support/OpacityFade.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/Screens.h"
 #include "TelvaneUI/Windows/ChildWindowPanel.h"
@@ -272,7 +272,7 @@ void PlayerChildWindows::setChromeShown(bool shown) {
     const double seconds = shown ? PipChromeMotion::showSeconds : PipChromeMotion::hideSeconds;
     for (const auto& [view, visible] : targets) {
         if (visible) view->show();
-        auto* fade = new QPropertyAnimation(opacityOf(*view), "opacity", group);
+        auto* fade = new OpacityFade(opacityOf(*view), group);
         fade->setDuration(static_cast<int>(std::lround(seconds * 1000)));
         fade->setEndValue(visible ? 1.0 : 0.0);
         fade->setEasingCurve(easing);

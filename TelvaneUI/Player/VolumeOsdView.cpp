@@ -5,7 +5,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
-#include <QPropertyAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "TelvaneCore/Player/PipChromeBar.h"
 #include "TelvaneCore/Player/PipVolume.h"
 #include "TelvaneUI/Player/PipOverlayButton.h"
+#include "TelvaneUI/Support/OpacityFade.h"
 #include "TelvaneUI/Support/QtText.h"
 
 namespace telvane {
@@ -38,8 +38,8 @@ VolumeOsdView::VolumeOsdView(QWidget& window) : QWidget(&window) {
     opacity_ = new QGraphicsOpacityEffect(this);
     opacity_->setOpacity(0);
     setGraphicsEffect(opacity_);
-    fade_ = new QPropertyAnimation(opacity_, "opacity", this);
-    connect(fade_, &QPropertyAnimation::finished, this, [this] {
+    fade_ = new OpacityFade(opacity_, this);
+    connect(fade_, &QAbstractAnimation::finished, this, [this] {
         if (opacity_->opacity() == 0 && onFadedOut) onFadedOut();
     });
     hide();

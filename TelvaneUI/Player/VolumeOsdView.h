@@ -8,7 +8,7 @@
 
 class QLabel;
 class QGraphicsOpacityEffect;
-class QPropertyAnimation;
+class QVariantAnimation;
 
 namespace telvane {
 
@@ -42,7 +42,7 @@ private:
     QLabel* label_ = nullptr;
     PipOverlayButton* muteBadge_ = nullptr;
     QGraphicsOpacityEffect* opacity_ = nullptr;
-    QPropertyAnimation* fade_ = nullptr;
+    QVariantAnimation* fade_ = nullptr;
     int characters_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "TelvaneCore/Plugins/ShelfPillStyle.h"
 #include "TelvaneUI/Plugins/ShelfPillView.h"
 #include "TelvaneUI/Plugins/ShelfStripModel.h"
+#include "TelvaneUI/Support/OpacityFade.h"
 #include "TelvaneUI/Support/QtColor.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Support/ReduceMotion.h"
@@ -27,12 +28,12 @@ void fadeView(QWidget& view, double from, double to, const std::function<void()>
     auto* effect = new QGraphicsOpacityEffect(&view);
     effect->setOpacity(from);
     view.setGraphicsEffect(effect);
-    auto* animation = new QPropertyAnimation(effect, "opacity", &view);
+    auto* animation = new OpacityFade(effect, &view);
     animation->setDuration(stripMilliseconds());
     animation->setStartValue(from);
     animation->setEndValue(to);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
-    QObject::connect(animation, &QPropertyAnimation::finished, &view, [&view, done] {
+    QObject::connect(animation, &QAbstractAnimation::finished, &view, [&view, done] {
         view.setGraphicsEffect(nullptr);
         if (done) done();
     });

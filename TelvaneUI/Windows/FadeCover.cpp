@@ -3,9 +3,10 @@
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
-#include <QPropertyAnimation>
 
 #include <cmath>
+
+#include "TelvaneUI/Support/OpacityFade.h"
 
 namespace telvane {
 
@@ -41,14 +42,14 @@ void FadeCover::setOpacity(double opacity) {
 void FadeCover::fadeTo(double opacity, double seconds, const std::array<double, 4>& curve, std::function<void()> done) {
     setOpacity(effect_->opacity());
     show();
-    auto* animation = new QPropertyAnimation(effect_, "opacity", this);
+    auto* animation = new OpacityFade(effect_, this);
     animation->setDuration(static_cast<int>(std::lround(seconds * 1000)));
     animation->setStartValue(effect_->opacity());
     animation->setEndValue(opacity);
     QEasingCurve easing(QEasingCurve::BezierSpline);
     easing.addCubicBezierSegment(QPointF(curve[0], curve[1]), QPointF(curve[2], curve[3]), QPointF(1, 1));
     animation->setEasingCurve(easing);
-    connect(animation, &QPropertyAnimation::finished, this, [this, animation, opacity, done = std::move(done)] {
+    connect(animation, &QAbstractAnimation::finished, this, [this, animation, opacity, done = std::move(done)] {
         animation->deleteLater();
         setVisible(opacity > 0);
         if (done) done();

@@ -7,7 +7,7 @@
 #include <functional>
 
 class QGraphicsOpacityEffect;
-class QPropertyAnimation;
+class QVariantAnimation;
 
 namespace telvane {
 
@@ -34,7 +34,7 @@ protected:
 
 private:
     QGraphicsOpacityEffect* effect_ = nullptr;
-    QPointer<QPropertyAnimation> animation_;
+    QPointer<QVariantAnimation> animation_;
 };
 
 }  // namespace telvane

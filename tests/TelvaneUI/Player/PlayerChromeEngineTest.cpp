@@ -246,10 +246,20 @@ TEST_F(PlayerChromeEngine, PicturesOfAPlayingWindowWithItsChromeShownFadedAndSha
             auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
             return effect && effect->opacity() == opacity;
         };
+        const auto state = [&] {
+            const auto of = [](QWidget& view) {
+                auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
+                return fmt::format("{} at {}", view.isHidden() ? "hidden" : "shown", effect ? effect->opacity() : -1.0);
+            };
+            return fmt::format("chrome {} ({}), share {}, window {}x{}, pointer {}", of(*session.chrome()),
+                               session.children()->chromeShown() ? "wanted" : "not wanted", of(glyph), window.width(),
+                               window.height(), session.children()->hover().pointerInside() ? "inside" : "outside");
+        };
         // The pointer over the window, as when the user looks at its controls.
         QEnterEvent enter(QPointF(20, 100), QPointF(20, 100), QPointF(20, 100));
         QApplication::sendEvent(&window, &enter);
-        ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }, 3000))
+            << look.name << ": " << state();
         QImage picture = window.grab().toImage();
         EXPECT_FALSE(isOneColour(picture));
         EXPECT_TRUE(savePicture(fmt::format("player-window-chrome-shown-{}", look.name), picture));
@@ -259,7 +269,8 @@ TEST_F(PlayerChromeEngine, PicturesOfAPlayingWindowWithItsChromeShownFadedAndSha
         EXPECT_TRUE(savePicture(fmt::format("player-window-chrome-faded-{}", look.name), window.grab().toImage()));
 
         session.children()->setChromeShown(true);
-        ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }, 3000))
+            << look.name << ": " << state();
         session.shareCurrentStream();
         QMenu* menu = SharePicker::shared().current();
         ASSERT_NE(menu, nullptr);
