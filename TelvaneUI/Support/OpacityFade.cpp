@@ -12,8 +12,7 @@ constexpr double landsOnEnd = 1e-9;
 
 }  // namespace
 
-OpacityFade::OpacityFade(QGraphicsOpacityEffect* effect, QObject* parent)
-    : QVariantAnimation(parent), effect_(effect) {
+OpacityFade::OpacityFade(QGraphicsOpacityEffect* effect, QObject* parent) : QVariantAnimation(parent), effect_(effect) {
     if (effect) setStartValue(effect->opacity());
 }
 

@@ -124,21 +124,42 @@ inline bool pickTrayMenuItem(DesktopSession& desktop, const DesktopSession::Wind
                              const std::function<bool()>& done) {
     constexpr int menuComes = 15000;
     std::optional<DesktopSession::Window> menu;
+    std::string trace;
+    const auto frameText = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
     const bool taken = eventually(
         [&] {
             if (done()) return true;
             if (!(menu = trayMenuOnScreen(desktop))) {
-                const QPoint centre = icon.frame.center();
+                // Where the icon is now: a tray may lay its strip out again after the first reading.
+                const auto now = desktop.viewable(icon.name, [&](const DesktopSession::Window& w) {
+                    return w.id == icon.id || w.frame.size() == icon.frame.size();
+                });
+                const QPoint centre = (now ? now->frame : icon.frame).center();
+                trace +=
+                    "right click on the icon at " + (now ? frameText(now->frame) : "(gone) " + frameText(icon.frame));
                 desktop.run("xdotool",
                             {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
-                if (!eventually([&] { return (menu = trayMenuOnScreen(desktop)).has_value(); }, menuComes))
+                if (!eventually([&] { return (menu = trayMenuOnScreen(desktop)).has_value(); }, menuComes)) {
+                    trace += ": no menu; on screen:";
+                    for (const auto& w : desktop.windows(icon.name)) {
+                        if (w.viewable) trace += " [" + frameText(w.frame) + "]";
+                    }
+                    trace += "\n";
                     return false;
+                }
+                trace += ": a menu at " + frameText(menu->frame) + "\n";
             }
             desktop.click(menu->frame.topLeft() + trayMenuItem(at));
+            trace += "item clicked\n";
             return eventually([&] { return done() || !trayMenuOnScreen(desktop); }, menuComes);
         },
         4 * menuComes);
-    return taken && eventually(done);
+    if (taken && eventually(done)) return true;
+    std::fputs(("tray menu: " + trace).c_str(), stderr);
+    return false;
 }
 
 // "Settings…" from the status icon's menu; the window, showing its first pane.
