@@ -30,7 +30,6 @@ void fadeView(QWidget& view, double from, double to, const std::function<void()>
     view.setGraphicsEffect(effect);
     auto* animation = new OpacityFade(effect, &view);
     animation->setDuration(stripMilliseconds());
-    animation->setStartValue(from);
     animation->setEndValue(to);
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     QObject::connect(animation, &QAbstractAnimation::finished, &view, [&view, done] {

@@ -1,6 +1,7 @@
 #include "TelvaneUI/Support/OpacityFade.h"
 
 #include <QGraphicsOpacityEffect>
+
 #include <cmath>
 
 namespace telvane {

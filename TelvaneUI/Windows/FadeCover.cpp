@@ -44,7 +44,6 @@ void FadeCover::fadeTo(double opacity, double seconds, const std::array<double, 
     show();
     auto* animation = new OpacityFade(effect_, this);
     animation->setDuration(static_cast<int>(std::lround(seconds * 1000)));
-    animation->setStartValue(effect_->opacity());
     animation->setEndValue(opacity);
     QEasingCurve easing(QEasingCurve::BezierSpline);
     easing.addCubicBezierSegment(QPointF(curve[0], curve[1]), QPointF(curve[2], curve[3]), QPointF(1, 1));

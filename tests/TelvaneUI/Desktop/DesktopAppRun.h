@@ -50,6 +50,12 @@ inline fs::path seeded(const fs::path& home) {
     return home;
 }
 
+// A window's frame in a failure message: "x,y wxh".
+inline std::string frameText(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
 // The status icon once the tray at the top of the screen shows it.
 inline std::optional<DesktopSession::Window> iconInTopTray(const DesktopSession& desktop) {
     return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
@@ -125,10 +131,6 @@ inline bool pickTrayMenuItem(DesktopSession& desktop, const DesktopSession::Wind
     constexpr int menuComes = 15000;
     std::optional<DesktopSession::Window> menu;
     std::string trace;
-    const auto frameText = [](const QRect& r) {
-        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-               std::to_string(r.height());
-    };
     const bool taken = eventually(
         [&] {
             if (done()) return true;

@@ -147,9 +147,4 @@ inline std::optional<DesktopSession::Window> restingToast(const DesktopSession& 
     return settled([&] { return toastOn(desktop); });
 }
 
-inline std::string frameText(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
-
 }  // namespace telvane::test

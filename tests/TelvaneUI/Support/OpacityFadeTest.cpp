@@ -13,6 +13,16 @@ namespace {
 // before the end, where an ease-out's value is within a part in 10^12 of it.
 constexpr int longFade = 100000;
 
+// A view with an opacity effect standing at `opacity`.
+struct FadingView {
+    QWidget view;
+    QGraphicsOpacityEffect* effect = new QGraphicsOpacityEffect(&view);
+    explicit FadingView(double opacity) {
+        view.setGraphicsEffect(effect);
+        effect->setOpacity(opacity);
+    }
+};
+
 TEST(OpacityFade, EndsExactlyWhereItIsSentAfterAStepAHairShort) {
     struct Case {
         const char* name;
@@ -25,10 +35,8 @@ TEST(OpacityFade, EndsExactlyWhereItIsSentAfterAStepAHairShort) {
         {"hidden from shown", 1.0, 0.0},
     };
     for (const Case& c : cases) {
-        QWidget view;
-        auto* effect = new QGraphicsOpacityEffect(&view);
-        view.setGraphicsEffect(effect);
-        effect->setOpacity(c.from);
+        FadingView faded(c.from);
+        QGraphicsOpacityEffect* effect = faded.effect;
         OpacityFade fade(effect, nullptr);
         fade.setDuration(longFade);
         fade.setEndValue(c.to);
@@ -44,10 +52,8 @@ TEST(OpacityFade, EndsExactlyWhereItIsSentAfterAStepAHairShort) {
 }
 
 TEST(OpacityFade, AStoppedFadeBeingSetUpLeavesTheEffectAlone) {
-    QWidget view;
-    auto* effect = new QGraphicsOpacityEffect(&view);
-    view.setGraphicsEffect(effect);
-    effect->setOpacity(0.25);
+    FadingView faded(0.25);
+    QGraphicsOpacityEffect* effect = faded.effect;
     OpacityFade fade(effect, nullptr);
     fade.setDuration(200);
     fade.setEndValue(1.0);
