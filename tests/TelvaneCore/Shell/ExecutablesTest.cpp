@@ -6,6 +6,7 @@
 #include "TelvaneCore/Support/ProcessRunner.h"
 #include "TelvaneCore/Support/StopLink.h"
 #include "tests/TelvaneCore/Catalog/CatalogSiteStub.h"
+#include "tests/TelvaneCore/Catalog/ScheduledStreamSite.h"
 #include "tests/TestSupport.h"
 #include "tests/UnreadableSite.h"
 
@@ -211,6 +212,41 @@ TEST_F(ExecutablesOnASite, AChannelPageOfAnUnknownLayoutIsNotReadAsOffline) {
               std::string::npos)
         << outcome.err;
     EXPECT_GE(site.count("/@JeffGeerling/streams"), 1u);
+}
+
+// A scheduled stream the program meets only as an "Upcoming" badge, whose
+// start only the player could tell, while the player cannot answer: it stays
+// upcoming with its start unknown, not "offline", wherever it was met.
+TEST_F(ExecutablesOnASite, AScheduledStreamThePlayerCannotConfirmStaysUpcoming) {
+    const struct {
+        const char* name;
+        test::ScheduleSources sources;
+    } meetings[] = {
+        {"on its streams page", {true, false}},
+        {"on its streams tab", {false, true}},
+    };
+    for (const auto& failure : test::playerFailures()) {
+        for (const auto& met : meetings) {
+            const std::string name = std::string(met.name) + ", " + failure.name;
+            test::CatalogSite site;
+            test::serveUnconfirmedSchedule(site, failure, met.sources);
+            fs::remove_all(state());
+            fs::create_directories(state());
+            test::writeFile(state() / "channels.json", test::ScheduledStream::channelsJSON());
+            auto outcome = poll({TELVANE_CLI_PATH, {"once"}, {}, "telvane"}, site.site.origin());
+            EXPECT_EQ(outcome.status, 0) << name << "\n" << outcome.err;
+            EXPECT_NE(
+                outcome.out.find(std::string("- @JeffGeerling | upcoming | ") + test::ScheduledStream::title + " | "),
+                std::string::npos)
+                << name << "\n"
+                << outcome.out;
+            EXPECT_NE(outcome.out.find(std::string("watch?v=") + test::ScheduledStream::videoId), std::string::npos)
+                << name << "\n"
+                << outcome.out;
+            EXPECT_EQ(outcome.err.find("could not be read"), std::string::npos) << name << "\n" << outcome.err;
+            EXPECT_GE(site.count("/youtubei/v1/player"), 1u) << name;
+        }
+    }
 }
 
 // A site that cannot be reached is no quiet poll: the menu as it came out,
