@@ -36,11 +36,26 @@ LiveSnapshot tabSnapshot(const InnertubeParser::GridItem& item, std::string_view
     return s;
 }
 
+std::optional<Array> channelTabs(const Document& answer) {
+    return objectArrayAt(objectPath(answer.rootObject(), {"contents", "twoColumnBrowseResultsRenderer"}), "tabs");
+}
+
 }  // namespace
 
+bool InnertubeParser::selectedTabIsForeign(const Document& answer) {
+    bool selected = false;
+    const bool known = visitObjects(channelTabs(answer), [&](const Object& tab) {
+        const auto renderer = objectAt(tab, "tabRenderer");
+        if (!flagAt(renderer, "selected")) return false;
+        selected = true;
+        const auto content = objectAt(renderer, "content");
+        return hasMember(content, "richGridRenderer") || hasMember(content, "sectionListRenderer");
+    });
+    return selected && !known;
+}
+
 std::optional<Array> InnertubeParser::selectedTabItems(const Document& answer) {
-    const auto tabs =
-        objectArrayAt(objectPath(answer.rootObject(), {"contents", "twoColumnBrowseResultsRenderer"}), "tabs");
+    const auto tabs = channelTabs(answer);
     if (!tabs) return std::nullopt;
     for (const Element tab : *tabs) {
         const auto renderer = objectAt(asObject(tab), "tabRenderer");

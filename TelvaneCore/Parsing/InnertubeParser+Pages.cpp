@@ -47,14 +47,16 @@ InitialMarkers initialMarkers(std::string_view page) {
 
 // The live and upcoming streams of an initial-data document, each video
 // once, in the order first met; nothing when the document lists grid items
-// of which none could be read. A channel's own page (a browse layout) lists
-// its items without bylines.
+// of which none could be read, or is a channel page whose selected tab the
+// tab readers could not read either. A channel's own page (a browse layout)
+// lists its items without bylines.
 std::optional<std::vector<LiveSnapshot>> initialDataSnapshots(const std::optional<Document>& doc,
                                                               std::string_view handle,
                                                               std::optional<std::string_view> ownerChannelId,
                                                               Date now) {
     if (!doc || !doc->rootObject()) return std::vector<LiveSnapshot>{};
     using Parser = InnertubeParser;
+    if (Parser::selectedTabIsForeign(*doc)) return std::nullopt;
     const Parser::GridOwner owner{ownerChannelId,
                                   hasMember(objectAt(doc->rootObject(), "contents"), "twoColumnBrowseResultsRenderer")};
     std::map<std::string, LiveSnapshot> byId;

@@ -72,8 +72,9 @@ struct InnertubeParser {
     // ---- Watch, live and channel pages -----------------------------------
 
     // The page's streams, or nothing when it lists grid items of which none
-    // could be read (a layout the readers do not know): that tells nothing,
-    // where an empty list says nothing is live.
+    // could be read, or its selected tab's grid sits in a container the
+    // readers do not know: that tells nothing, where an empty list says
+    // nothing is live.
     [[nodiscard]] static std::optional<std::vector<LiveSnapshot>> readLivePage(
         std::string_view page, std::string_view handle, std::optional<std::string_view> ownerChannelId, Date now);
     static std::vector<LiveSnapshot> parseAllLivePage(std::string_view page, std::string_view handle,
@@ -229,6 +230,10 @@ struct InnertubeParser {
     static std::vector<LiveSnapshot> parseChannelVideosTab(sitejson::Text data, std::string_view handle,
                                                            std::string_view channelId, Date now);
     [[nodiscard]] static std::optional<sitejson::Array> selectedTabItems(const sitejson::Document& answer);
+    // Whether a channel's tabs have a selected one and it holds its content
+    // in a container the readers do not know (neither a grid nor a section
+    // list): such a page tells nothing, as such a tab does.
+    static bool selectedTabIsForeign(const sitejson::Document& answer);
 
     // ---- Video renderers and bylines -------------------------------------------
 

@@ -46,6 +46,16 @@ LiveSnapshot offlineSnapshot(const FollowedChannel& channel) {
     return LiveSnapshot::offline(std::move(handle), channel.channelId, channel.title);
 }
 
+// Adds the undated streams of a checked list to the undatable ids. Only the
+// site's own answer tells that a stream has no date: one kept because the
+// site could not be asked is not noted.
+void noteUndatable(std::set<std::string>& into, const std::vector<LiveSnapshot>& checked,
+                   const std::set<std::string>& known, const std::set<std::string>& unanswered, Date now) {
+    for (const std::string& id : addUndatableIds(checked, known, now)) {
+        if (!unanswered.contains(id)) into.insert(id);
+    }
+}
+
 void insertIds(std::set<std::string>& into, const std::vector<LiveSnapshot>& streams) {
     for (const LiveSnapshot& s : streams) {
         if (s.videoId) into.insert(*s.videoId);
@@ -75,9 +85,10 @@ ChannelLoad loadChannel(asio::thread_pool& pool, CatalogClient& catalog, const C
             read = true;
             discovered = now;
             if (r.pageDiscover) pageDiscovered = now;
-            const auto refreshed = checkUpcomingStreams(pool, *found, catalog, channel, now, r.undatableIds);
-            const auto newUndatable = addUndatableIds(refreshed, r.undatableIds, now);
-            undatable.insert(newUndatable.begin(), newUndatable.end());
+            std::set<std::string> unanswered;
+            const auto refreshed =
+                checkUpcomingStreams(pool, *found, catalog, channel, now, r.undatableIds, &unanswered);
+            noteUndatable(undatable, refreshed, r.undatableIds, unanswered, now);
             if (std::any_of(found->begin(), found->end(), holdsStream)) {
                 evidence.confirmed = true;
                 evidence.playerAnswered = true;
@@ -146,9 +157,10 @@ ChannelLoad loadChannel(asio::thread_pool& pool, CatalogClient& catalog, const C
     if (r.reconcile && !probeFailed && std::none_of(list.begin(), list.end(), [&](const LiveSnapshot& s) {
             return isActive(s, now) && !WaitingRoom::isUndated(s);
         })) {
-        if (auto tabStreams = reconcileOffline(pool, liveTab, apiEnded, r.undatableIds, catalog, channel, now)) {
-            const auto newUndatable = addUndatableIds(*tabStreams, r.undatableIds, now);
-            undatable.insert(newUndatable.begin(), newUndatable.end());
+        std::set<std::string> unanswered;
+        if (auto tabStreams =
+                reconcileOffline(pool, liveTab, apiEnded, r.undatableIds, catalog, channel, now, &unanswered)) {
+            noteUndatable(undatable, *tabStreams, r.undatableIds, unanswered, now);
             insertIds(evidence.readIds, *tabStreams);
             discovered = now;
             read = true;

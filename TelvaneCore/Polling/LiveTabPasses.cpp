@@ -103,14 +103,14 @@ std::optional<std::vector<LiveSnapshot>> reconcileOffline(asio::thread_pool& poo
                                                           const std::set<std::string>& skipIds,
                                                           const std::set<std::string>& undatableIds,
                                                           CatalogClient& catalog, const FollowedChannel& channel,
-                                                          Date now) {
+                                                          Date now, std::set<std::string>* keptUnanswered) {
     const auto& tab = liveTabRows(liveTab, catalog, channel);
     if (!tab) return std::nullopt;
     std::vector<LiveSnapshot> candidates;
     for (const LiveSnapshot& row : *tab) {
         if (!skipIds.contains(row.videoId.value_or(""))) candidates.push_back(row);
     }
-    auto vetted = checkUpcomingStreams(pool, candidates, catalog, channel, now, undatableIds);
+    auto vetted = checkUpcomingStreams(pool, candidates, catalog, channel, now, undatableIds, keptUnanswered);
     const bool active = std::any_of(vetted.begin(), vetted.end(), [&](const LiveSnapshot& s) {
         const StreamPhase phase = classify(s, now);
         return phase == StreamPhase::upcoming || phase == StreamPhase::live;

@@ -54,12 +54,13 @@ BackstopResult scheduleBackstop(const std::vector<LiveSnapshot>& streams, const 
                                 CatalogClient& catalog, const FollowedChannel& channel, Date now);
 
 // For a channel that looks offline: the tab's verified streams when the tab
-// shows something upcoming or live; none otherwise.
-[[nodiscard]] std::optional<std::vector<LiveSnapshot>> reconcileOffline(asio::thread_pool& pool, LiveTabAnswer& liveTab,
-                                                                        const std::set<std::string>& skipIds,
-                                                                        const std::set<std::string>& undatableIds,
-                                                                        CatalogClient& catalog,
-                                                                        const FollowedChannel& channel, Date now);
+// shows something upcoming or live; none otherwise. Undated streams the site
+// could not be asked about stay as the tab listed them, noted in
+// `keptUnanswered` (see checkUpcomingStreams).
+[[nodiscard]] std::optional<std::vector<LiveSnapshot>> reconcileOffline(
+    asio::thread_pool& pool, LiveTabAnswer& liveTab, const std::set<std::string>& skipIds,
+    const std::set<std::string>& undatableIds, CatalogClient& catalog, const FollowedChannel& channel, Date now,
+    std::set<std::string>* keptUnanswered = nullptr);
 
 // The stream is the channel's own: a well-formed channel id on both sides, equal.
 bool belongsToChannel(const LiveSnapshot& stream, const FollowedChannel& channel);

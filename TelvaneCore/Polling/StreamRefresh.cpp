@@ -6,27 +6,12 @@
 #include "TelvaneCore/Catalog/SnapshotFetch.h"
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Polling/UpcomingChecks.h"
-#include "TelvaneCore/Site/IdShape.h"
 
 namespace telvane {
 
 namespace {
 
 bool hasAnyDate(const LiveSnapshot& s) { return s.scheduledStart || s.actualStart || s.actualEnd; }
-
-// Without a fresh answer a stream is believed only while it provably is
-// the channel's own and still live or freshly upcoming.
-bool keepsUnanswered(const LiveSnapshot& stream, const FollowedChannel& channel, Date now) {
-    if (!channel.channelId || !isChannelIdShape(*channel.channelId)) return false;
-    if (!stream.channelId || *stream.channelId != *channel.channelId) return false;
-    switch (classify(stream, now)) {
-        case StreamPhase::live: return true;
-        case StreamPhase::upcoming: return !isStaleUpcoming(stream, now);
-        case StreamPhase::offline:
-        case StreamPhase::ended: return false;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -64,7 +49,7 @@ RefreshOutcome refreshStreams(asio::thread_pool& pool, const std::vector<LiveSna
             outcome.evidence.playerAnswered = true;
             outcome.evidence.answeredIds.insert(*stream.videoId);
             if (classify(fresh->second, now) != StreamPhase::offline) outcome.streams.push_back(fresh->second);
-        } else if (keepsUnanswered(stream, channel, now)) {
+        } else if (believedUnanswered(stream, channel, now)) {
             outcome.streams.push_back(stream);
         }
     }

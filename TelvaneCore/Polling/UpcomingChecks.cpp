@@ -4,6 +4,7 @@
 #include "TelvaneCore/Model/PhaseRule.h"
 #include "TelvaneCore/Model/UpcomingCheck.h"
 #include "TelvaneCore/Model/WaitingRoom.h"
+#include "TelvaneCore/Site/IdShape.h"
 
 namespace telvane {
 
@@ -13,9 +14,22 @@ bool isStaleUpcoming(const LiveSnapshot& snapshot, Date now) {
     return false;
 }
 
+bool believedUnanswered(const LiveSnapshot& stream, const FollowedChannel& channel, Date now) {
+    if (!channel.channelId || !isChannelIdShape(*channel.channelId)) return false;
+    if (!stream.channelId || *stream.channelId != *channel.channelId) return false;
+    switch (classify(stream, now)) {
+        case StreamPhase::live: return true;
+        case StreamPhase::upcoming: return !isStaleUpcoming(stream, now);
+        case StreamPhase::offline:
+        case StreamPhase::ended: return false;
+    }
+    return false;
+}
+
 std::vector<LiveSnapshot> checkUpcomingStreams(asio::thread_pool& pool, const std::vector<LiveSnapshot>& streams,
                                                CatalogClient& catalog, const FollowedChannel& channel, Date now,
-                                               const std::set<std::string>& skipIds) {
+                                               const std::set<std::string>& skipIds,
+                                               std::set<std::string>* keptUnanswered) {
     std::vector<SnapshotFetchItem> items;
     std::vector<bool> candidate(streams.size(), false);
     for (std::size_t i = 0; i < streams.size(); ++i) {
@@ -34,7 +48,15 @@ std::vector<LiveSnapshot> checkUpcomingStreams(asio::thread_pool& pool, const st
             continue;
         }
         const auto it = fresh.find(static_cast<int>(i));
-        if (it == fresh.end() || it->second.videoId != streams[i].videoId) continue;
+        if (it == fresh.end()) {
+            const LiveSnapshot& s = streams[i];
+            if (keptUnanswered && WaitingRoom::isUndated(s) && believedUnanswered(s, channel, now)) {
+                keptUnanswered->insert(*s.videoId);
+                out.push_back(s);
+            }
+            continue;
+        }
+        if (it->second.videoId != streams[i].videoId) continue;
         const StreamPhase phase = classify(it->second, now);
         if (phase == StreamPhase::upcoming || phase == StreamPhase::live) out.push_back(it->second);
     }

@@ -330,6 +330,7 @@ TEST(GridItemsTest, GridsOfUnreadableItemsTellNothing) {
         std::vector<std::string> elements;
         Readings tab;
         Readings page;
+        const char* container = "richGridRenderer";  // what holds the selected tab's grid
     } cases[] = {
         {"an empty grid", {}, empty, empty},
         {"past streams only", {past}, empty, empty},
@@ -341,13 +342,15 @@ TEST(GridItemsTest, GridsOfUnreadableItemsTellNothing) {
          {noBadge, unknownLayout, live},
          std::vector<std::string>{"live0000009 live"},
          std::vector<std::string>{"live0000009 live"}},
+        {"past streams in a container the readers do not know", {past}, nothing, nothing, "tabGridViewModel"},
+        {"a live stream in a container the readers do not know", {live}, nothing, nothing, "tabGridViewModel"},
     };
     for (const auto& c : cases) {
         std::string joined;
         for (const auto& e : c.elements) joined += e + ",";
         const std::string tab =
-            R"({"contents":{"twoColumnBrowseResultsRenderer":{"tabs":[{"tabRenderer":{"selected":true,"content":{"richGridRenderer":{"contents":[)" +
-            joined + R"({"continuationItemRenderer":{}}]}}}}]}}})";
+            R"({"contents":{"twoColumnBrowseResultsRenderer":{"tabs":[{"tabRenderer":{"selected":true,"content":{")" +
+            std::string(c.container) + R"(":{"contents":[)" + joined + R"({"continuationItemRenderer":{}}]}}}}]}}})";
         const auto read = InnertubeParser::parseChannelLiveTab(tab, "h", channel, kGridNow);
         EXPECT_EQ(read ? Readings(readings(*read)) : nothing, c.tab) << c.name;
         const auto page =

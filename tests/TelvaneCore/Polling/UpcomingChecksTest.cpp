@@ -110,6 +110,40 @@ TEST(UpcomingChecks, UndatedStreamsInSkipIdsPassUnread) {
     EXPECT_EQ(reading.calls(), std::vector<std::string>{"refresh undat1"});
 }
 
+// A check that could not be made says nothing of whether a stream is
+// scheduled: a caller that keeps such streams keeps an undated one as it was
+// listed while it is the channel's own and fresh. An answer still decides.
+TEST(UpcomingChecks, AnUndatedStreamTheSiteGaveNoAnswerAboutCanStay) {
+    asio::thread_pool pool(2);
+    LiveSnapshot foreign = undatedStream("cand01");
+    foreign.channelId = otherId;
+    const struct {
+        const char* name;
+        LiveSnapshot stream;
+        std::optional<LiveSnapshot> answer;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"undated, no answer", undatedStream("cand01"), std::nullopt, {"cand01"}},
+        {"undated, answered ended", undatedStream("cand01"), endedStream("cand01"), {}},
+        {"undated, answered with a date", undatedStream("cand01"), upcomingStream("cand01", 600), {"cand01"}},
+        {"undated too long, no answer", undatedStream("cand01", 5401), std::nullopt, {}},
+        {"another channel's, no answer", foreign, std::nullopt, {}},
+        {"overdue with a date, no answer", upcomingStream("cand01", -60), std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        FakeCatalog catalog;
+        if (c.answer) catalog.refreshAnswers.emplace("cand01", *c.answer);
+        std::set<std::string> unanswered;
+        const auto out = checkUpcomingStreams(pool, {c.stream}, catalog, ownChannel(), now, {}, &unanswered);
+        EXPECT_EQ(videoIds(out), c.kept) << c.name;
+        const bool keptUnanswered = !c.answer && !c.kept.empty();
+        EXPECT_EQ(unanswered, keptUnanswered ? std::set<std::string>{"cand01"} : std::set<std::string>{}) << c.name;
+        if (keptUnanswered) {
+            EXPECT_EQ(out.front(), c.stream) << c.name;
+        }
+    }
+}
+
 TEST(UpcomingChecks, FiveCandidatesKeepTheirOrderWithFourInFlight) {
     asio::thread_pool pool(8);
     FakeCatalog catalog;

@@ -6,6 +6,7 @@
 #include "TelvaneCore/Support/ProcessRunner.h"
 #include "TelvaneCore/Support/StopLink.h"
 #include "tests/TelvaneCore/Catalog/CatalogSiteStub.h"
+#include "tests/TelvaneCore/Catalog/ScheduledStreamSite.h"
 #include "tests/TestSupport.h"
 #include "tests/UnreadableSite.h"
 
@@ -178,6 +179,74 @@ TEST_F(ExecutablesOnASite, ReportEveryLiveStreamOfTheChannelsStreamsPage) {
     EXPECT_NE(outcome.out.find("EVENT wentLive @Firstpost "), std::string::npos) << outcome.out;
     EXPECT_EQ(outcome.err.find("could not be read"), std::string::npos) << outcome.err;
     EXPECT_EQ(site.count("/@Firstpost/streams"), 1u);
+}
+
+// A channel page whose selected tab holds its grid in a container the
+// readers do not know tells nothing, as such a streams tab does: with the
+// probe unable to tell either, the channel is not read, rather than offline.
+TEST_F(ExecutablesOnASite, AChannelPageOfAnUnknownLayoutIsNotReadAsOffline) {
+    // The channel's real streams tab, its past streams in an unknown container.
+    auto data = nlohmann::json::parse(test::mockBody("browse/np_browse_streams-tab_JeffGeerling_2026-05.mock.json"));
+    for (auto& tab : data["contents"]["twoColumnBrowseResultsRenderer"]["tabs"]) {
+        if (!tab.contains("tabRenderer") || !tab["tabRenderer"].value("selected", false)) continue;
+        auto& content = tab["tabRenderer"]["content"];
+        content["tabGridViewModel"] = std::move(content["richGridRenderer"]);
+        content.erase("richGridRenderer");
+    }
+    const std::string page =
+        "<!DOCTYPE html><html><body><script>var ytInitialData = " + data.dump() + ";</script></body></html>";
+    test::CatalogSite site;
+    for (const char* at : {"/@JeffGeerling/live", "/@JeffGeerling/streams", "/channel/UCR-DXc1voovS8nhAvccRZhg/live",
+                           "/channel/UCR-DXc1voovS8nhAvccRZhg/streams"})
+        site.answer(at, {200, page, "text/html"});
+    // The live page's address leads nowhere the probe can follow.
+    site.answer("/youtubei/v1/navigation/resolve_url", {200, "{}"});
+    fs::create_directories(state());
+    test::writeFile(
+        state() / "channels.json",
+        R"([{"handle":"JeffGeerling","channelId":"UCR-DXc1voovS8nhAvccRZhg","title":"Jeff Geerling","weight":3,)"
+        R"("groupId":"live","hidden":false,"compact":false,"sortIndex":1}])");
+    auto outcome = poll({TELVANE_CLI_PATH, {"once"}, {}, "telvane"}, site.site.origin());
+    EXPECT_EQ(outcome.status, 1) << outcome.out << outcome.err;
+    EXPECT_NE(outcome.err.find("telvane: 1 of 1 channel could not be read:\n  1 × no usable answer from the site\n"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_GE(site.count("/@JeffGeerling/streams"), 1u);
+}
+
+// A scheduled stream the program meets only as an "Upcoming" badge, whose
+// start only the player could tell, while the player cannot answer: it stays
+// upcoming with its start unknown, not "offline", wherever it was met.
+TEST_F(ExecutablesOnASite, AScheduledStreamThePlayerCannotConfirmStaysUpcoming) {
+    const struct {
+        const char* name;
+        test::ScheduleSources sources;
+    } meetings[] = {
+        {"on its streams page", {true, false}},
+        {"on its streams tab", {false, true}},
+    };
+    for (const auto& failure : test::playerFailures()) {
+        for (const auto& met : meetings) {
+            const std::string name = std::string(met.name) + ", " + failure.name;
+            test::CatalogSite site;
+            test::serveUnconfirmedSchedule(site, failure, met.sources);
+            fs::remove_all(state());
+            fs::create_directories(state());
+            test::writeFile(state() / "channels.json", test::ScheduledStream::channelsJSON());
+            auto outcome = poll({TELVANE_CLI_PATH, {"once"}, {}, "telvane"}, site.site.origin());
+            EXPECT_EQ(outcome.status, 0) << name << "\n" << outcome.err;
+            EXPECT_NE(
+                outcome.out.find(std::string("- @JeffGeerling | upcoming | ") + test::ScheduledStream::title + " | "),
+                std::string::npos)
+                << name << "\n"
+                << outcome.out;
+            EXPECT_NE(outcome.out.find(std::string("watch?v=") + test::ScheduledStream::videoId), std::string::npos)
+                << name << "\n"
+                << outcome.out;
+            EXPECT_EQ(outcome.err.find("could not be read"), std::string::npos) << name << "\n" << outcome.err;
+            EXPECT_GE(site.count("/youtubei/v1/player"), 1u) << name;
+        }
+    }
 }
 
 // A site that cannot be reached is no quiet poll: the menu as it came out,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
+#include "../../TelvaneCore/Catalog/ScheduledStreamSite.h"
 #include "../Alerts/PrivateSessionBus.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Store/StateDirectory.h"
@@ -197,6 +198,41 @@ TEST(TrayAppProcess, StartsPollsWritesItsCachesAndQuitsOnSIGTERM) {
     // Nothing half-written is left behind.
     for (const auto& entry : fs::directory_iterator(run.state())) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
+}
+
+// A channel whose live tab lists a stream scheduled only by its "Upcoming"
+// badge, while the player cannot answer: the first tick keeps the stream
+// upcoming with its start unknown, and stores it so, rather than calling the
+// channel offline.
+TEST(TrayAppProcess, KeepsAScheduledStreamThePlayerCannotConfirm) {
+    telvane::test::PrivateSessionBus bus;
+    if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
+    using telvane::test::ScheduledStream;
+    for (const auto& failure : telvane::test::playerFailures()) {
+        CatalogSite site;
+        telvane::test::serveUnconfirmedSchedule(site, failure);
+        TrayRun run;
+        run.copyFixtureState();
+        telvane::test::writeFile(run.state() / "channels.json", ScheduledStream::channelsJSON());
+        run.start(site.site.origin(), bus.address());
+        ASSERT_TRUE(run.process.waitForStarted(10000));
+        ASSERT_TRUE(run.readUntil(
+            [&] {
+                return run.logged("start: first tick") && fs::exists(run.state() / "snapshots.json") &&
+                       fs::exists(run.state() / "streamsets.json");
+            },
+            60000))
+            << failure.name << "\n"
+            << run.output.toStdString();
+        EXPECT_GE(site.count("/youtubei/v1/player"), 1u) << failure.name;
+        for (const char* file : {"snapshots.json", "streamsets.json"}) {
+            const std::string stored = telvane::test::readFile(run.state() / file);
+            EXPECT_NE(stored.find(ScheduledStream::videoId), std::string::npos) << failure.name << ": " << stored;
+            EXPECT_NE(stored.find("upcomingSince"), std::string::npos) << failure.name << ": " << stored;
+        }
+        run.process.terminate();
+        ASSERT_TRUE(run.process.waitForFinished(30000)) << run.output.toStdString();
     }
 }
 
