@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
 
 #include "TelvaneCore/Player/MemoryPressure.h"
@@ -45,6 +46,30 @@ std::optional<std::string_view> variable(const std::map<std::string, std::string
 
 telvane::SiteOrigins siteOrigins(const std::map<std::string, std::string>& environment) {
     return telvane::SiteOrigins::fromVariable(variable(environment, telvane::siteOriginVariable));
+}
+
+// Runs the deletions asked for until none is left: the event loop's end runs
+// only those asked for before it, and a deletion may ask for more. What is
+// left then would outlive the application.
+void runDeferredDeletions() {
+    class Counter : public QObject {
+    public:
+        int sent = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::DeferredDelete) ++sent;
+            return QObject::eventFilter(watched, event);
+        }
+    };
+    // A guard only: each pass runs what the one before asked for.
+    constexpr int passLimit = 100;
+    Counter counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    for (int pass = 0; pass < passLimit; ++pass) {
+        counter.sent = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (counter.sent == 0) break;
+    }
+    QCoreApplication::instance()->removeEventFilter(&counter);
 }
 
 // The tray application: one controller, wired before the event loop runs.
@@ -87,7 +112,9 @@ int runTrayApplication(int argc, char** argv, const std::map<std::string, std::s
     controller->start();
     const int status = QApplication::exec();
     TelLog::app().notice("quit: event loop ended");
+    runDeferredDeletions();
     controller.reset();
+    runDeferredDeletions();
     return status;
 }
 

@@ -20,6 +20,7 @@
 #include "TelvaneUI/Shell/UpdaterParts.h"
 #include "TelvaneUI/Shell/WebsiteData.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
+#include "TelvaneUI/Web/WebEngineModule.h"
 
 namespace telvane {
 
@@ -104,26 +105,32 @@ void AppController::finishCachePurge(const std::string& reason) {
     TelLog::store().notice("quit: web caches {}; replying={}", reason, terminateReplyPending);
     if (!terminateReplyPending) return;
     terminateReplyPending = false;
-    if (environment_.terminate) {
-        environment_.terminate();
-    } else {
-        QCoreApplication::quit();
-    }
+    endEventLoop();
 }
 
 void AppController::requestTerminate() {
     shutDown();
     if (webCachesPurged) {
-        if (environment_.terminate) {
-            environment_.terminate();
-        } else {
-            QCoreApplication::quit();
-        }
+        endEventLoop();
         return;
     }
     if (terminateReplyPending) return;
     TelLog::store().notice("quit: waiting for the cache purge");
     terminateReplyPending = true;
+}
+
+void AppController::endEventLoop() {
+    if (environment_.terminate) {
+        environment_.terminate();
+        return;
+    }
+    // The engine's own clean-up at exit comes with the application's end:
+    // pages or a profile still held then go down with it, and its threads
+    // with them.
+    WebEngineModule::releaseAtQuit([] {
+        TelLog::app().notice("quit: web engine let go");
+        QCoreApplication::quit();
+    });
 }
 
 void AppController::quitApp() {

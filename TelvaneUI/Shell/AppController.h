@@ -115,7 +115,8 @@ public:
         std::optional<bool> trayHost;
         // A modal alert; start-up waits for it. None: a message box.
         std::function<void(const QString& title, const QString& message)> criticalAlert;
-        // Leaves the event loop once the quit has run; none: the application's quit.
+        // Leaves the event loop once the quit has run; none: the application's
+        // quit, once the web engine has let go of every page and the profile.
         std::function<void()> terminate;
         // Ends the process at once (the quit command's backstop); none: exit(0).
         std::function<void()> hardExit;
@@ -242,6 +243,7 @@ public:
     void requestTerminate();
     void purgeWebCaches();
     void finishCachePurge(const std::string& reason);
+    void endEventLoop();
 
     // ---- Windows and entry points (+Windows) ----
     void openSettingsWindow() override;

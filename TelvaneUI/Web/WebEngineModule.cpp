@@ -52,6 +52,11 @@ Maker& registered() {
     return maker;
 }
 
+Release& registeredRelease() {
+    static Release release = nullptr;
+    return release;
+}
+
 QStringList moduleCandidates() {
     const QDir programFolder(QCoreApplication::applicationDirPath());
     return {programFolder.filePath(QString::fromLatin1(fileName)),
@@ -119,8 +124,9 @@ void runChild(const QString& program, const std::vector<std::string>& arguments)
 
 }  // namespace
 
-void registerMaker(Maker maker) {
+void registerMaker(Maker maker, Release release) {
     registered() = maker;
+    registeredRelease() = release;
     // A program that links the engine in is its own check.
     if (maker) state().readiness = Readiness::ready;
 }
@@ -198,6 +204,15 @@ Made make() {
     }
     if (!load()) return {};
     return registered()();
+}
+
+void releaseAtQuit(std::function<void()> done) {
+    // An engine never loaded holds nothing.
+    if (Release release = registeredRelease()) {
+        release(std::move(done));
+    } else {
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(done));
+    }
 }
 
 int runCheckChild(int argc, char** argv) {

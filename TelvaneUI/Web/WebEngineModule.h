@@ -31,6 +31,8 @@ struct Made {
     QWidget* widget = nullptr;  // owned by the view
 };
 using Maker = Made (*)();
+// Lets the engine take down what the program's views left of it, then runs the function.
+using Release = void (*)(std::function<void()>);
 
 inline constexpr const char* fileName = "libtelvane-webengine.so";
 // What the module exports; it registers its maker when called.
@@ -38,7 +40,7 @@ inline constexpr const char* entryName = "telvaneRegisterWebEngine";
 
 enum class Readiness { unchecked, checking, ready, unavailable };
 
-void registerMaker(Maker maker);
+void registerMaker(Maker maker, Release release = nullptr);
 // A maker is registered, or the module beside the program (or in its
 // "lib/telvane" folder) loads and registers one; false, logged once, when
 // neither works. It does not start the engine.
@@ -62,6 +64,12 @@ std::optional<PlaybackFailure> failure();
 // A new view; none until the check found the engine ready, or when the
 // module cannot be loaded.
 Made make();
+
+// At quit, before the event loop ends: once every view is gone the engine
+// lets go of the shared profile while it still runs, and `done` runs on a
+// later turn; nothing of ours is left for the engine's own clean-up at exit.
+// No view is made after it.
+void releaseAtQuit(std::function<void()> done);
 
 // The check's child process (the program run with WebEngineCheck::childArgument):
 // starts the engine, loads a small page and exits with the outcome.

@@ -177,6 +177,8 @@ private:
 };
 
 WebEngineModule::Made EngineWebView::make() {
+    // Past the quit's release nothing may start the profile again.
+    if (WebProfile::released()) return {};
     auto view = std::make_unique<EngineWebView>();
     QWidget* widget = view->widget();
     return {std::move(view), widget};
@@ -188,6 +190,7 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent) {
     QWebEngineProfile* profile = WebProfile::shared().profile();
     view_ = new QWebEngineView;
     page_ = new Page(profile, view_, this);
+    WebProfile::shared().pageMade(page_);
     rules_ = new RequestRules(this);
     page_->setUrlRequestInterceptor(rules_);
     wait_ = new QTimer(this);

@@ -3,9 +3,10 @@
 #include <QtGlobal>
 
 #include "TelvaneUI/Web/Engine/EngineWebView.h"
+#include "TelvaneUI/Web/Engine/WebProfile.h"
 #include "TelvaneUI/Web/WebEngineModule.h"
 
 extern "C" Q_DECL_EXPORT void telvaneRegisterWebEngine();
 extern "C" Q_DECL_EXPORT void telvaneRegisterWebEngine() {
-    telvane::WebEngineModule::registerMaker(&telvane::EngineWebView::make);
+    telvane::WebEngineModule::registerMaker(&telvane::EngineWebView::make, &telvane::WebProfile::releaseAtQuit);
 }

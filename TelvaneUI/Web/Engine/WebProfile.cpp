@@ -1,3 +1,6 @@
+// Before any Qt header: Qt's `emit` macro would empty the logger's emit.
+#include "TelvaneCore/Support/TelLog.h"
+
 #include "TelvaneUI/Web/Engine/WebProfile.h"
 
 #include <QCoreApplication>
@@ -29,15 +32,75 @@ bool sameCookie(const QNetworkCookie& a, const QNetworkCookie& b) {
     return a.name() == b.name() && a.domain() == b.domain() && a.path() == b.path();
 }
 
+WebProfile* madeProfile = nullptr;
+bool profileReleased = false;
+
 }  // namespace
 
 WebProfile& WebProfile::shared() {
-    // Owned by the application object, so it goes before the engine shuts down.
+    // Owned by the application object; released at quit before the engine shuts down.
     static WebProfile* profile = [] {
         WebDocumentScheme::registerScheme();
-        return new WebProfile(QCoreApplication::instance());
+        return madeProfile = new WebProfile(QCoreApplication::instance());
     }();
     return *profile;
+}
+
+bool WebProfile::released() { return profileReleased; }
+
+void WebProfile::releaseAtQuit(std::function<void()> done) {
+    if (madeProfile == nullptr || profileReleased) {
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(done));
+        return;
+    }
+    WebProfile& shared = *madeProfile;
+    if (shared.afterRelease_) {
+        // Asked again while it waits: both go on once it is done.
+        shared.afterRelease_ = [first = std::move(shared.afterRelease_), done = std::move(done)] {
+            first();
+            done();
+        };
+        return;
+    }
+    shared.afterRelease_ = std::move(done);
+    // The blank page is the profile's own.
+    delete shared.first_.data();
+    shared.releaseWhenPagesGone();
+}
+
+void WebProfile::pageMade(QWebEnginePage* page) {
+    ++openPages_;
+    connect(page, &QObject::destroyed, this, [this] {
+        --openPages_;
+        // Not inside the page's own deletion.
+        if (openPages_ == 0 && afterRelease_) QTimer::singleShot(0, this, &WebProfile::release);
+    });
+}
+
+void WebProfile::releaseWhenPagesGone() {
+    if (openPages_ == 0) {
+        QTimer::singleShot(0, this, &WebProfile::release);
+        return;
+    }
+    TelLog::player().info("quit: waiting for {} web pages to close", openPages_);
+    QTimer::singleShot(pagesGoneDeadlineMilliseconds, this, [this] {
+        if (!afterRelease_) return;
+        // Taking the profile from under an open page would be worse: the
+        // engine's clean-up at exit takes both down.
+        TelLog::player().fault("quit: {} web pages still open after {} ms; the profile stays to the end", openPages_,
+                               pagesGoneDeadlineMilliseconds);
+        std::exchange(afterRelease_, nullptr)();
+    });
+}
+
+void WebProfile::release() {
+    if (!afterRelease_) return;
+    profileReleased = true;
+    delete profile_;
+    profile_ = nullptr;
+    TelLog::player().notice("quit: web profile released");
+    // The engine takes the profile's storage down on its own turns of the loop.
+    QTimer::singleShot(0, QCoreApplication::instance(), std::exchange(afterRelease_, nullptr));
 }
 
 WebProfile::WebProfile(QObject* parent)
@@ -61,6 +124,7 @@ WebProfile::WebProfile(QObject* parent)
     // A blank page's load connects the store; it goes once that is done.
     auto* first = new QWebEnginePage(profile_, this);
     first_ = first;
+    pageMade(first);
     connect(first, &QWebEnginePage::loadFinished, this, [this, first] {
         first->deleteLater();
         storeConnected_ = true;
@@ -75,7 +139,7 @@ WebProfile::WebProfile(QObject* parent)
 
 void WebProfile::setCookie(const QNetworkCookie& cookie, const QUrl& origin,
                            std::function<void(bool stored)> completion) {
-    if (cookie.name().isEmpty() || !origin.isValid() || origin.host().isEmpty()) {
+    if (profile_ == nullptr || cookie.name().isEmpty() || !origin.isValid() || origin.host().isEmpty()) {
         QTimer::singleShot(0, this, [completion = std::move(completion)] { completion(false); });
         return;
     }
@@ -130,7 +194,7 @@ void WebProfile::deleteCookies(const QList<QNetworkCookie>& cookies, std::functi
         disconnect(wait->removed);
         std::exchange(wait->done, nullptr)();
     };
-    if (cookies.isEmpty()) {
+    if (cookies.isEmpty() || profile_ == nullptr) {
         QTimer::singleShot(0, this, finish);
         return;
     }
@@ -143,6 +207,7 @@ void WebProfile::deleteCookies(const QList<QNetworkCookie>& cookies, std::functi
 }
 
 void WebProfile::purge() {
+    if (profile_ == nullptr) return;
     profile_->clearHttpCache();
     QWebEngineCookieStore* store = profile_->cookieStore();
     for (const QNetworkCookie& cookie : std::as_const(cookies_)) {

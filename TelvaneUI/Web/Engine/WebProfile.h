@@ -25,10 +25,21 @@ class WebProfile : public QObject {
 public:
     static constexpr const char* storageName = "Telvane";
 
-    // Made on first use; lives as long as the application object.
+    // Made on first use; lives as long as the application object, the
+    // engine's profile it holds until the release at quit.
     static WebProfile& shared();
+    // At quit, before the event loop ends: the profile goes once every page
+    // made on it is gone, while the engine still runs to take its pages and
+    // storage down, and `done` runs on a later turn. The engine's own
+    // clean-up at exit then finds nothing of ours. When no view ever asked
+    // for the profile, `done` just runs on the next turn.
+    static void releaseAtQuit(std::function<void()> done);
+    // Once released, no view can be made on it.
+    static bool released();
 
     QWebEngineProfile* profile() const { return profile_; }
+    // A page made on the profile: the release at quit waits for it to go.
+    void pageMade(QWebEnginePage* page);
     // Every cookie the store holds, as it last told.
     QList<QNetworkCookie> cookies() const { return cookies_; }
 
@@ -48,6 +59,9 @@ public:
 
     // How long a cookie may take to be stored before it counts as refused.
     static constexpr int cookieDeadlineMilliseconds = 5000;
+    // How long the release at quit waits for pages still open: a hang guard,
+    // for a page nobody closed at quit.
+    static constexpr int pagesGoneDeadlineMilliseconds = 3000;
 
 signals:
     void cookieAdded(const QNetworkCookie& cookie);
@@ -63,6 +77,8 @@ private:
     explicit WebProfile(QObject* parent);
     ~WebProfile() override;
     void storeCookie(PendingCookie pending);
+    void releaseWhenPagesGone();
+    void release();
 
     QWebEngineProfile* profile_ = nullptr;
     // The blank page whose load connects the cookie store, until it is done.
@@ -72,6 +88,10 @@ private:
     // announces nothing set before; cookies wait for that.
     bool storeConnected_ = false;
     QList<PendingCookie> waitingCookies_;
+    // Every page made on the profile that is still open.
+    int openPages_ = 0;
+    // The release at quit's `done`, while it waits for the pages to go.
+    std::function<void()> afterRelease_;
 };
 
 }  // namespace telvane

@@ -95,11 +95,12 @@ inline std::optional<DesktopSession::Window> settingsWindowOn(const DesktopSessi
         pane, [](const DesktopSession::Window& w) { return w.frame.width() >= SettingsWindow::minimumWidth; });
 }
 
-// The tray's menu while it is open under the icon at the top.
+// The tray's menu while it is open, wherever it opened: under the icon,
+// where the program puts it, or at the press point over the tray itself,
+// where Qt's XEmbed tray pops it.
 inline std::optional<DesktopSession::Window> trayMenuOnScreen(const DesktopSession& desktop) {
     return desktop.viewable("Telvane", [](const DesktopSession::Window& w) {
-        return w.frame.top() >= DesktopSession::topTrayHeight - 2 && w.frame.width() > 100 && w.frame.width() < 400 &&
-               w.frame.height() > 60 && w.frame.height() < 320;
+        return w.frame.width() > 100 && w.frame.width() < 400 && w.frame.height() > 60 && w.frame.height() < 320;
     });
 }
 

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "TelvaneUI/Web/Engine/WebProfile.h"
+#include "TelvaneUI/Web/WebEngineModule.h"
 #include "WebRig.h"
 
 namespace telvane::test {
@@ -94,6 +99,48 @@ TEST(WebProfileAtQuit, ABlankPageStillLoadingGoesWhenTheEventLoopEnds) {
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
     EXPECT_TRUE(shared.findChildren<QWebEnginePage*>().isEmpty());
+}
+
+// The program quits with its views still loading: one goes at once (the
+// spare), another later, when what held it is deleted (a player window's
+// page, whose window goes first), and the profile's blank page has not
+// finished. The engine's own clean-up at exit comes with the application's
+// end and would take down whatever of ours is left, its threads still
+// working for it: every page and the profile go before the event loop ends.
+// A suite of its own: the profile goes for good.
+TEST(WebEngineAtQuit, EveryPageAndTheProfileGoBeforeTheEventLoopEnds) {
+    LoopbackSite slow;
+    slow.server().Get(R"(/.*)", [&slow](const httplib::Request&, httplib::Response& res) {
+        // Held until the site stops: the pages are still loading at the quit.
+        slow.pause(std::chrono::minutes(2));
+        res.set_content("<p>late</p>", "text/html");
+    });
+    slow.start();
+    auto spare = std::make_unique<EngineWebView>();
+    auto* kept = new EngineWebView;
+    spare->load(QUrl(toQString(slow.origin() + "/spare")));
+    kept->load(QUrl(toQString(slow.origin() + "/player")));
+    ASSERT_TRUE(waitFor([&] { return slow.requestCount() >= 2; }));
+    const std::vector<QPointer<QWebEnginePage>> pages{spare->page(), kept->page()};
+    const QPointer<QWebEngineProfile> profile = WebProfile::shared().profile();
+
+    std::string leftAtTheEnd;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&] {
+        for (const auto& page : pages) {
+            if (page) leftAtTheEnd += " a page";
+        }
+        if (profile) leftAtTheEnd += " the profile";
+    });
+    auto* window = new QObject;
+    QObject::connect(window, &QObject::destroyed, kept, [kept] { kept->deleteLater(); });
+    window->deleteLater();
+    spare.reset();
+    WebEngineModule::releaseAtQuit([] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+
+    EXPECT_EQ(leftAtTheEnd, "") << "left when the event loop ended";
+    EXPECT_TRUE(WebProfile::released());
+    EXPECT_FALSE(WebEngineModule::make().view) << "no view past the release";
 }
 
 }  // namespace telvane::test
