@@ -82,4 +82,15 @@ inline std::string mockBody(const std::string& relative) {
     return wrapper.at("response").at("responseBody").get<std::string>();
 }
 
+// A page post's length as a web view's message gate measures it: the JSON
+// text of the body in a one-element array, in UTF-16 units.
+inline std::size_t gatedLength(const nlohmann::json& body) {
+    std::size_t units = 0;
+    for (const char c : nlohmann::json::array({body}).dump()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
 }  // namespace telvane::test

@@ -124,6 +124,8 @@ struct EngineChatRig {
             return *answered;
         });
     }
+
+    EngineWebView& view() const { return static_cast<EngineWebView&>(*chat->web); }
 };
 
 }  // namespace telvane::test
