@@ -3,12 +3,14 @@
 // Small helpers shared by the tests: a temporary folder, file reading and
 // writing, and fixture paths.
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -80,6 +82,27 @@ inline fs::path fixture(const std::string& relative) { return fs::path(TELVANE_F
 inline std::string mockBody(const std::string& relative) {
     const auto wrapper = nlohmann::json::parse(readFile(fixture(relative)));
     return wrapper.at("response").at("responseBody").get<std::string>();
+}
+
+// What a log budget's "… N lines dropped" line counts: the digits of
+// `text`, which holds that line's text and no other digits.
+inline std::int64_t droppedCount(std::string_view text) {
+    std::int64_t count = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') count = count * 10 + (c - '0');
+    }
+    return count;
+}
+
+// A page post's length as a web view's message gate measures it: the JSON
+// text of the body in a one-element array, in UTF-16 units.
+inline std::size_t gatedLength(const nlohmann::json& body) {
+    std::size_t units = 0;
+    for (const char c : nlohmann::json::array({body}).dump()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
 }
 
 }  // namespace telvane::test

@@ -9,7 +9,7 @@ namespace telvane::ChatTap {
 
 namespace {
 
-// __MS__ and __CAP__ are filled from the constants; LEN is the script's own.
+// __MS__, __CAP__ and __LEN__ are filled from the constants.
 constexpr std::string_view tapScript = R"JS((function () {
   'use strict';
   try {
@@ -24,7 +24,7 @@ constexpr std::string_view tapScript = R"JS((function () {
     var CHANNEL = '__TEL_CHAT_CHANNEL__';
     var MS = __MS__;
     var CAP = __CAP__;
-    var LEN = 400;
+    var LEN = __LEN__;
     var LIST = 'yt-live-chat-item-list-renderer #items';
     var KINDS = {
       'YT-LIVE-CHAT-TEXT-MESSAGE-RENDERER': 0,
@@ -176,7 +176,8 @@ const std::string& script() {
         std::string text(tapScript);
         for (const auto& [name, value] :
              {std::pair<std::string_view, std::string>{"__MS__", std::to_string(flushMilliseconds)},
-              {"__CAP__", std::to_string(maxBatch)}}) {
+              {"__CAP__", std::to_string(maxBatch)},
+              {"__LEN__", std::to_string(readLimit)}}) {
             text.replace(text.find(name), name.size(), value);
         }
         return text;

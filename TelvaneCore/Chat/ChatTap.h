@@ -35,6 +35,9 @@ inline constexpr std::size_t maxBodyCharacters = 65536;
 inline constexpr std::size_t authorLimit = 40;
 inline constexpr std::size_t textLimit = 200;
 inline constexpr std::size_t amountLimit = 20;
+// How far the script reads each field, in UTF-16 units: past the limits
+// above, so the parser cuts by what is shown.
+inline constexpr std::size_t readLimit = 400;
 
 // The page script; it posts to the handler named "__TEL_CHAT_CHANNEL__".
 // Injected again into a page that has it, it only switches it on.

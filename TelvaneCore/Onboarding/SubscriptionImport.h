@@ -56,6 +56,20 @@ struct Appended {
 // The most channels one import collects.
 inline constexpr std::size_t cap = 500;
 
+// What the page functions' answers may carry, as their posts' JSON. An
+// answer is one page of the list with the page's data around it. Sized for
+// a page far longer than the site serves and than an import keeps: room for
+// four times the cap, each channel's entry with its buttons (the largest
+// entry of a real channel list is some 4,100 characters), and the page's
+// data around them (some 60,000 characters on a real results page).
+inline constexpr std::size_t answerChannels = 4 * cap;
+inline constexpr std::size_t answerCharsPerChannel = std::size_t{8} * 1024;
+inline constexpr std::size_t answerFrameChars = std::size_t{1024} * 1024;
+inline constexpr std::size_t answerMaxChars = answerFrameChars + answerChannels * answerCharsPerChannel;
+// One answer a page read, each after a round trip to the site.
+inline constexpr double answersPerSecond = 10;
+inline constexpr int answerBurst = 20;
+
 const std::string& pageURL();
 const std::string& browseEndpoint();
 // Bodies of asynchronous page functions, run in the page's own world.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "TelvaneCore/Chat/ChatTap.h"
+
 namespace telvane {
 
 namespace {
@@ -22,6 +24,19 @@ PageMessageLimits PageMessageLimits::playerPage() {
     limits.burst = 100;
     limits.latestOnly = {"playback:position:", "playback:buffering:", "playback:stats:", "playback:waiting:",
                          "decode:dropped:",    "live:behind:",        "live:edge:"};
+    return limits;
+}
+
+PageMessageLimits PageMessageLimits::chatPage() {
+    PageMessageLimits limits;
+    // The longest post of the chat's scripts is a full tap batch, some 25,000
+    // characters; the tap's reader takes no post longer than this anyway.
+    limits.maxChars = ChatTap::maxBodyCharacters;
+    // The tap posts at most four times a second; a heartbeat, a view report
+    // or a request for more comments comes now and then.
+    limits.perSecond = 10;
+    limits.burst = 20;
+    limits.latestOnly = {"hb:"};
     return limits;
 }
 

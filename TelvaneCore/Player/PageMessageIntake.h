@@ -28,6 +28,9 @@ struct PageMessageLimits {
 
     // The player's page: short reports, a few a second.
     static PageMessageLimits playerPage();
+    // The chat's page, live chat or comments: a heartbeat now and then, the
+    // chat tap's batches a few times a second.
+    static PageMessageLimits chatPage();
 };
 
 // What became of a page's posts past its limits.

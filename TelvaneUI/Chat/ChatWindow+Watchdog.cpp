@@ -63,10 +63,12 @@ void ChatWindow::feedWatchdog(const ChatHeartbeat& heartbeat) {
     const std::string video = shownId();
     const std::string summary = heartbeat.summary();
     if (verdict != previous) {
-        TelLog::chat().notice("chat watchdog {} {} → {}: {}", video, textOf(previous), textOf(verdict), summary);
+        logForPage(LogLevel::notice,
+                   fmt::format("chat watchdog {} {} → {}: {}", video, textOf(previous), textOf(verdict), summary));
     }
     if (watchdog.beats % ChatWatchdog::summaryEveryBeats == 0) {
-        TelLog::chat().notice("chat watchdog {} beat {} {}: {}", video, watchdog.beats, textOf(verdict), summary);
+        logForPage(LogLevel::notice,
+                   fmt::format("chat watchdog {} beat {} {}: {}", video, watchdog.beats, textOf(verdict), summary));
     }
     const auto action = watchdog.action(verdict, heartbeat.typing, isDrawerVisible(), watchdogNow(scheduler));
     performWatchdog(action, textOf(verdict), summary);

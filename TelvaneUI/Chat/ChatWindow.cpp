@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "TelvaneCore/Player/ChatPageScripts.h"
+#include "TelvaneCore/Player/PageMessageIntake.h"
 #include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Chat/ChatColumnChrome.h"
 #include "TelvaneUI/Chat/ChatPanel.h"
@@ -101,6 +102,8 @@ ChatWindow::MadeView ChatWindow::makeWebView(Size size) {
     MadeView made = makeView ? makeView() : MadeView{};
     if (!made.view) return made;
     WebView& view = *made.view;
+    // Before the scripts: the gate goes first in every document.
+    view.setMessageLimits(PageMessageLimits::chatPage());
     installUserScripts(mode, view);
     const QString name = QString::fromLatin1(messageHandlerName);
     view.removeMessageHandler(name);

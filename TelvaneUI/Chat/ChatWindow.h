@@ -41,6 +41,7 @@ class QWidget;
 
 namespace telvane {
 
+enum class LogLevel;
 class ChatColumnChrome;
 class ChatPanel;
 class FadeCover;
@@ -123,6 +124,9 @@ public:
 
     // Heartbeat (ChatWindow+Scripts.cpp).
     void logHeartbeat(const ChatHeartbeat& heartbeat);
+    // A chat line that a post of the page brought about: held to the page's
+    // log budget, so a page cannot fill the log by posting.
+    void logForPage(LogLevel level, const std::string& line);
 
     // Theme (ChatWindow+Theme.cpp).
     // Follows the application's theme from now on, pushing each new palette

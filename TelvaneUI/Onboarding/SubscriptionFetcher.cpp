@@ -84,7 +84,9 @@ void SubscriptionFetcher::start(std::function<void(int)> progress, std::function
     web_->setMediaPlaysWithoutGesture(false);
     web_->setUserAgent(toQString(YouTubeURL::embedUserAgent));
     // The page's answer is the whole of the site's data for the page it shows.
-    web_->setMessageLimits({.maxChars = answerMaxChars});
+    web_->setMessageLimits({.maxChars = SubscriptionImport::answerMaxChars,
+                            .perSecond = SubscriptionImport::answersPerSecond,
+                            .burst = SubscriptionImport::answerBurst});
     web_->setNavigationPolicy([this](const WebNavigationRequest& request) { return decide(request); });
     web_->addMessageHandler(QString::fromLatin1(answerHandler), [this](const WebMessage& m) { answered(m); });
     connect(web_.get(), &WebView::loadFinished, this, [this](bool succeeded, const WebLoadError& error) {

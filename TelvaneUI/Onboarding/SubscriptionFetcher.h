@@ -63,8 +63,6 @@ public:
     };
 
     static constexpr double requestTimeoutSeconds = 60;
-    // The longest answer the page may post.
-    static constexpr std::size_t answerMaxChars = std::size_t{32} * 1024 * 1024;
     static constexpr int viewWidth = 1024;
     static constexpr int viewHeight = 768;
     // The page functions answer through this message handler.

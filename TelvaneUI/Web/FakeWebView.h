@@ -35,6 +35,8 @@ public:
     void removeMessageHandler(const QString& name) override;
     void setMessageOriginCheck(OriginCheck check) override { originCheck_ = std::move(check); }
     void setMessageLimits(const PageMessageLimits& limits) override { messageLimits_ = limits; }
+    // No budget: every line is written.
+    void logForPage(std::string_view line, const LineWriter& write) override { write(std::string(line)); }
     void setNavigationPolicy(NavigationPolicy policy) override { policy_ = std::move(policy); }
     void runScript(const QString& script, ScriptCompletion completion) override;
     void setMediaPlaysWithoutGesture(bool plays) override { mediaPlaysWithoutGesture_ = plays; }

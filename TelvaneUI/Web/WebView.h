@@ -8,6 +8,8 @@
 #include <QUrl>
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "TelvaneCore/Player/PageMessageIntake.h"
@@ -79,6 +81,7 @@ public:
     using NavigationPolicy = std::function<bool(const WebNavigationRequest&)>;
     using ScriptCompletion = std::function<void(const WebScriptResult&)>;
     using CookieCompletion = std::function<void(bool stored)>;
+    using LineWriter = std::function<void(const std::string& line)>;
 
     using QObject::QObject;
 
@@ -95,6 +98,10 @@ public:
     // How much a page may post, for documents loaded from now on: the page
     // is held to it before its posts leave it, and the view checks again.
     virtual void setMessageLimits(const PageMessageLimits& limits) = 0;
+    // A log line that the page's posts brought about, held to the page's log
+    // budget with its console lines: `write` writes it, cut to one short
+    // line, while the budget lasts; past it, it is counted with them.
+    virtual void logForPage(std::string_view line, const LineWriter& write) = 0;
 
     // Asked synchronously for every navigation; without one, every navigation proceeds.
     virtual void setNavigationPolicy(NavigationPolicy policy) = 0;

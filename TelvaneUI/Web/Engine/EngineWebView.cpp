@@ -184,7 +184,14 @@ WebEngineModule::Made EngineWebView::make() {
     return {std::move(view), widget};
 }
 
-EngineWebView::EngineWebView(QObject* parent) : WebView(parent) {
+EngineWebView::EngineWebView(QObject* parent)
+    : WebView(parent),
+      pageLog_(
+          [this](const std::string& line) {
+              TelLog::network().notice("web: the page at {} said: {}",
+                                       toStdString(page_ ? originText(page_->url()) : QString()), line);
+          },
+          this) {
     WebChannelLog::install();
     // The profile first: the engine starts with it, after the schemes are known.
     QWebEngineProfile* profile = WebProfile::shared().profile();
@@ -198,12 +205,6 @@ EngineWebView::EngineWebView(QObject* parent) : WebView(parent) {
     connect(wait_, &QTimer::timeout, this, [this] {
         timedOut_ = true;
         if (page_) page_->triggerAction(QWebEnginePage::Stop);
-    });
-    quietLog_ = new QTimer(this);
-    quietLog_->setSingleShot(true);
-    quietLog_->setInterval(2000);
-    connect(quietLog_, &QTimer::timeout, this, [this] {
-        if (const auto line = logBudget_.droppedLine()) logPageLine(*line);
     });
     connect(page_, &QWebEnginePage::loadProgress, this, [this] {
         if (wait_->isActive()) wait_->start();
@@ -301,6 +302,11 @@ void EngineWebView::setMessageLimits(const PageMessageLimits& limits) {
     for (const QWebEngineScript& script : all) {
         if (script.name() != handlersName && script.name() != gateName) collection.insert(script);
     }
+}
+
+void EngineWebView::setClock(std::function<Date()> clock) {
+    clock_ = clock;
+    pageLog_.setClock(std::move(clock));
 }
 
 void EngineWebView::runScript(const QString& script, ScriptCompletion completion) {
@@ -439,7 +445,7 @@ QString EngineWebView::originText(const QUrl& url) {
 void EngineWebView::receive(const QString& name, const QString& bodyJson, const QString& origin) {
     if (!page_) return;
     // Before anything is read: a post too large or past the rate goes unread.
-    if (intake_.arrive(static_cast<std::size_t>(bodyJson.size()), Date::now()) != PageMessageIntake::Verdict::take) {
+    if (intake_.arrive(static_cast<std::size_t>(bodyJson.size()), clock_()) != PageMessageIntake::Verdict::take) {
         logIntakeOnce();
         return;
     }
@@ -464,15 +470,7 @@ void EngineWebView::pageTallied(const PageMessageTally& tally) {
 
 void EngineWebView::pageSaid(const QString& message) {
     // Read no further than the budget cuts: a page's long lines cost nothing.
-    const QString read = message.left(static_cast<qsizetype>(logBudget_.limits().maxChars) * 2);
-    const auto lines = logBudget_.offer(toStdString(read), Date::now());
-    for (const auto& line : lines) logPageLine(line);
-    if (lines.empty() && !quietLog_->isActive()) quietLog_->start();
-}
-
-void EngineWebView::logPageLine(const std::string& line) {
-    TelLog::network().notice("web: the page at {} said: {}", toStdString(page_ ? originText(page_->url()) : QString()),
-                             line);
+    pageLog_.offer(toStdString(message.left(static_cast<qsizetype>(pageLog_.limits().maxChars) * 2)));
 }
 
 void EngineWebView::logIntakeOnce() {

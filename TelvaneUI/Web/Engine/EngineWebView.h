@@ -7,7 +7,7 @@
 #include <map>
 
 #include "TelvaneCore/Player/PageMessageIntake.h"
-#include "TelvaneCore/Support/LogBudget.h"
+#include "TelvaneUI/Web/Engine/QuietLogBudget.h"
 #include "TelvaneUI/Web/WebEngineModule.h"
 #include "TelvaneUI/Web/WebView.h"
 
@@ -48,6 +48,9 @@ public:
     void setMessageLimits(const PageMessageLimits& limits) override;
     // What the current document posted past its limits, and what got through.
     const PageMessageIntake& messageIntake() const { return intake_; }
+    void logForPage(std::string_view line, const LineWriter& write) override { pageLog_.offer(line, write); }
+    // The time of the posts' arrival check and of the page's log budget.
+    void setClock(std::function<Date()> clock);
 
     void setNavigationPolicy(NavigationPolicy policy) override { policy_ = std::move(policy); }
 
@@ -83,7 +86,6 @@ private:
     void logIntakeOnce();
     // A line of the page's console, warning or error, within the view's log budget.
     void pageSaid(const QString& message);
-    void logPageLine(const std::string& line);
     void answer(std::uint64_t call, const WebScriptResult& result);
     void answerAllGone();
     void endWait();
@@ -107,10 +109,10 @@ private:
     QHash<QString, MessageHandler> handlers_;
     OriginCheck originCheck_;
     PageMessageIntake intake_;
-    // The page's console lines in the log, whatever document it shows; what
-    // it dropped is counted with its next line, or two seconds on.
-    LogBudget logBudget_;
-    QTimer* quietLog_ = nullptr;
+    std::function<Date()> clock_ = [] { return Date::now(); };
+    // The page's console lines, and what its posts bring about, in the log,
+    // whatever document it shows.
+    QuietLogBudget pageLog_;
     NavigationPolicy policy_;
     std::map<std::uint64_t, ScriptCompletion> pendingCalls_;
     std::uint64_t nextCall_ = 0;

@@ -3,16 +3,18 @@
 
 #include "TelvaneUI/Web/Engine/WebChannelLog.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QtGlobal>
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
-#include "TelvaneCore/Support/LogBudget.h"
 #include "TelvaneUI/Support/QtText.h"
+#include "TelvaneUI/Web/Engine/QuietLogBudget.h"
 
 namespace telvane {
 
@@ -43,8 +45,8 @@ bool fromChannel(const QString& message) {
 }
 
 struct Filter {
-    std::mutex mutex;
-    LogBudget budget;
+    // Made on the application's thread at the first warning; used there only.
+    std::unique_ptr<QuietLogBudget> budget;
     QtMessageHandler previous = nullptr;
 };
 
@@ -56,13 +58,23 @@ Filter& filter() {
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     Filter& f = filter();
     if (fromChannel(message)) {
-        std::vector<std::string> lines;
-        {
-            std::lock_guard lock(f.mutex);
-            lines = f.budget.offer(toStdString(message.left(static_cast<qsizetype>(f.budget.limits().maxChars) * 2)),
-                                   Date::now());
-        }
-        for (const auto& line : lines) TelLog::network().notice("web: the engine's channel: {}", line);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return;
+        // Read no further than the budget cuts.
+        const QString read = message.left(static_cast<qsizetype>(LogBudget::Limits{}.maxChars) * 2);
+        const auto offer = [read] {
+            Filter& on = filter();
+            if (!on.budget) {
+                on.budget = std::make_unique<QuietLogBudget>(
+                    [](const std::string& line) { TelLog::network().notice("web: the engine's channel: {}", line); },
+                    QCoreApplication::instance());
+            }
+            on.budget->offer(toStdString(read));
+        };
+        if (QThread::currentThread() == app->thread())
+            offer();
+        else
+            QMetaObject::invokeMethod(app, offer, Qt::QueuedConnection);
         return;
     }
     if (f.previous) {

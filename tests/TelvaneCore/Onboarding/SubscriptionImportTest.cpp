@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "TelvaneCore/Onboarding/SubscriptionImport.h"
 #include "TelvaneCore/Support/Json.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 using SubscriptionImport::Hop;
@@ -268,4 +271,47 @@ TEST(SubscriptionImport, ShapeSummary) {
     EXPECT_EQ(SubscriptionImport::shapeSummary(R"({"contents":[1]})"), "root=contents contents=-");
     EXPECT_EQ(SubscriptionImport::shapeSummary("[]"), "not an object");
     EXPECT_EQ(SubscriptionImport::shapeSummary("{"), "not an object");
+}
+
+// The largest answer of a long real list, with margin: first pages of the
+// largest entry of the recorded channel list, as the page function posts
+// them, are read whole; what one of 2,000 channels would post (the frame
+// and the entry's share, taken from two of them) passes the limit with room
+// to spare.
+TEST(SubscriptionImport, AnAnswerOfThousandsOfRealChannelsFitsTheLimit) {
+    Json largest;
+    const std::function<void(const Json&)> find = [&](const Json& value) {
+        if (value.is_object()) {
+            if (const auto it = value.find("channelRenderer"); it != value.end()) {
+                if (largest.is_null() || it->dump().size() > largest.dump().size()) largest = *it;
+                return;
+            }
+        }
+        if (value.is_structured()) {
+            for (const auto& child : value) find(child);
+        }
+    };
+    find(Json::parse(test::mockBody("search/np_search_channels-filter_test_2026-01.mock.json")));
+    ASSERT_GT(largest.dump().size(), 4000u);
+    const auto posted = [&](int channels) {
+        Json items = Json::array();
+        for (int i = 0; i < channels; ++i) {
+            Json entry = largest;
+            entry["channelId"] = channelId(i);
+            items.push_back(Json{{"channelRenderer", std::move(entry)}});
+        }
+        const Json data{
+            {"contents",
+             {{"sectionListRenderer",
+               {{"contents", Json::array({{{"itemSectionRenderer", {{"contents", std::move(items)}}}}})}}}}}};
+        const std::string value = Json{{"loggedIn", true}, {"data", data}}.dump();
+        const auto first = SubscriptionImport::parseFirstPage(value);
+        EXPECT_TRUE(first.page && first.page->channels.size() == static_cast<std::size_t>(channels)) << channels;
+        return test::gatedLength(Json{{"call", 1}, {"value", value}});
+    };
+    const std::size_t ten = posted(10);
+    const std::size_t perChannel = (posted(20) - ten) / 10;
+    EXPECT_GT(perChannel, 4000u);
+    const std::size_t thousands = ten + (SubscriptionImport::answerChannels - 10) * perChannel;
+    EXPECT_LE(thousands * 3 / 2, SubscriptionImport::answerMaxChars) << thousands;
 }

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "TelvaneCore/Chat/ChatTap.h"
 #include "TelvaneCore/Player/PageMessageIntake.h"
+#include "TelvaneCore/Support/Json.h"
+#include "TestSupport.h"
 
 using namespace telvane;
 
@@ -93,4 +96,43 @@ TEST(PageMessageIntake, ThePlayerPagesRunningReports) {
                                 "audio:unmuted:40", "like:on", "decode:hw:1:0"}) {
         EXPECT_FALSE(running(message)) << message;
     }
+}
+
+namespace {
+
+// The longest batch the chat tap posts: every message with all three fields
+// read to the script's limit, in ordinary chat text with quotes and emoji.
+std::string fullTapBatch() {
+    std::string field;
+    while (field.size() < ChatTap::readLimit) field += "so \"good\" \xF0\x9F\x8E\x89 ";
+    Json list = Json::array();
+    for (std::size_t i = 0; i < ChatTap::maxBatch; ++i)
+        list.push_back(Json{{"a", field}, {"t", field}, {"s", 1}, {"m", field}});
+    return std::string(ChatTap::prefix) + list.dump();
+}
+
+}  // namespace
+
+// What the chat page's own scripts post passes its gate; a post of a
+// megabyte, or a flood, does not.
+TEST(PageMessageIntake, TheChatPagesOwnPostsFitItsLimits) {
+    const PageMessageLimits limits = PageMessageLimits::chatPage();
+    const std::string heartbeat =
+        "hb:prerender:hidden=false:focus=false:items=9223372036854775807:fromBottom=-9223372036854775807:last=" +
+        std::string(96, '%') +
+        ":lastChangeAge=9223372036854775807:err=1:poll=9223372036854775807:raf=9223372036854775807:showMore=1:"
+        "typing=1:scrolled=9223372036854775807:mode=live";
+    for (const std::string& body : {fullTapBatch(), heartbeat, std::string("chat:view:switched:live:cont:landed:3000"),
+                                    std::string("chat:painted"), std::string("comments:more")}) {
+        EXPECT_LE(test::gatedLength(body), limits.maxChars) << body.substr(0, 40);
+    }
+    EXPECT_GT(test::gatedLength("chat:msgs:[{\"t\":\"" + std::string(1000000, 'x') + "\"}]"), limits.maxChars);
+    // A heartbeat is a running report; a batch of messages is not.
+    EXPECT_EQ(limits.latestOnly, std::vector<std::string>{"hb:"});
+    // A minute of the tap's batches at its fastest, then a heartbeat, all come through.
+    PageMessageIntake intake(limits);
+    const Date t0{700000000};
+    const double apart = ChatTap::flushMilliseconds / 1000.0;
+    for (int i = 0; i * apart < 60; ++i) EXPECT_EQ(intake.arrive(25000, t0 + i * apart), IntakeVerdict::take) << i;
+    EXPECT_EQ(intake.arrive(300, t0 + 60), IntakeVerdict::take);
 }

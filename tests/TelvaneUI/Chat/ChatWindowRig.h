@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,16 +88,22 @@ struct ChatRig {
 };
 
 // A chat window on the real engine beside a stand-in player, loading from a
-// loopback site; on the GUI thread's clock, or on `clock` when given.
+// loopback site; on the GUI thread's clock, or on `clock` when given, and
+// its web views on `viewClock` when given.
 struct EngineChatRig {
     QWidget player{nullptr, Qt::Tool | Qt::FramelessWindowHint};
     std::unique_ptr<ChatWindow> chat = std::make_unique<ChatWindow>(PipChatDock::Mode::liveChat);
 
-    explicit EngineChatRig(const std::string& origin, std::shared_ptr<PipScheduler> clock = nullptr) {
+    explicit EngineChatRig(const std::string& origin, std::shared_ptr<PipScheduler> clock = nullptr,
+                           std::function<Date()> viewClock = nullptr) {
         chat->site = PlayerSite(standInOrigins(origin));
         chat->scripts = &programScripts();
         chat->reducesMotion = [] { return true; };
-        chat->makeView = [] { return EngineWebView::make(); };
+        chat->makeView = [viewClock] {
+            auto made = EngineWebView::make();
+            if (viewClock) static_cast<EngineWebView&>(*made.view).setClock(viewClock);
+            return made;
+        };
         // Before the panel is attached: its watchdog's timer runs on it.
         if (clock) chat->scheduler = std::move(clock);
         player.setGeometry(Screens::toQt(Screens::space(), {200, 300, 400, 420}));
@@ -124,6 +131,8 @@ struct EngineChatRig {
             return *answered;
         });
     }
+
+    EngineWebView& view() const { return static_cast<EngineWebView&>(*chat->web); }
 };
 
 }  // namespace telvane::test

@@ -150,6 +150,32 @@ TEST_F(SignInEngine, TheFetcherReadsTheSubscriptionsPageByPage) {
     }
 }
 
+// A subscriptions page that posts answers of 20 MB, past what a page of
+// thousands of channels needs: its gate refuses each one unread, and the
+// read goes on waiting for the page it asked for.
+TEST_F(SignInEngine, ASubscriptionsPagePostingHugeAnswersIsRefusedInThePage) {
+    SignInRig rig({41, 20, true});
+    ASSERT_TRUE(rig.signIn());
+    SubscriptionFetcher fetcher(rig.fetchEnvironment());
+    bool listed = false;
+    fetcher.start([&](int) { listed = true; }, [](SubscriptionFetcher::Outcome) {});
+    ASSERT_TRUE(waitFor([&] { return listed; }, SignInRig::fetchGuardMs));
+    const PageMessageIntake& intake = static_cast<EngineWebView&>(*fetcher.web()).messageIntake();
+    constexpr int posted = 8;
+    const auto flood = rig.run(*fetcher.web(), QStringLiteral("var big = 'x'.repeat(20 << 20);"
+                                                              "for (var i = 0; i < %1; i++)"
+                                                              "  window.webkit.messageHandlers.%2.postMessage("
+                                                              "{call: 0, value: big});"
+                                                              "null")
+                                                   .arg(posted)
+                                                   .arg(QString::fromLatin1(SubscriptionFetcher::answerHandler)));
+    ASSERT_EQ(flood.kind, WebScriptResult::Kind::value) << toStdString(flood.error);
+    ASSERT_TRUE(waitFor([&] { return intake.tally().refused >= posted; }, 60000)) << intake.tally().refused;
+    EXPECT_EQ(intake.tally(), (PageMessageTally{0, 0, posted}));
+    EXPECT_TRUE(fetcher.running());
+    fetcher.cancel();
+}
+
 TEST_F(SignInEngine, AFetchWithoutTheSessionEndsSignedOut) {
     SignInRig rig;
     const auto outcome = rig.fetch();

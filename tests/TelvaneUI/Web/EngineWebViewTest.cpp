@@ -17,6 +17,7 @@
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 #include "TelvaneUI/Web/Engine/WebLoadErrors.h"
 #include "TelvaneUI/Web/Engine/WebMessageBridge.h"
+#include "TestSupport.h"
 #include "WebRig.h"
 
 namespace telvane::test {
@@ -536,11 +537,7 @@ TEST(EngineWebView, APageThatFloodsItsConsoleWritesAFewShortLines) {
             if (!line.starts_with(said)) continue;
             const std::string text = line.substr(said.size());
             if (text.starts_with("\u2026 ")) {
-                std::string digits;
-                for (char c : text) {
-                    if (c >= '0' && c <= '9') digits += c;
-                }
-                dropped += std::stoll(digits);
+                dropped += droppedCount(text);
             } else {
                 ++written;
             }
@@ -560,7 +557,8 @@ TEST(EngineWebView, APageThatFloodsItsConsoleWritesAFewShortLines) {
 }
 
 // Warnings of the engine's channel quote what it was sent, whole: they are
-// cut to a line each and held to a budget of their own.
+// cut to a line each and held to a budget of their own, and the count of
+// those it dropped is written once they have gone quiet.
 TEST(EngineWebView, TheChannelsOwnWarningsAreCutAndCapped) {
     PageSite site({{"/page", "<!doctype html><body>page</body>"}});
     WebRig rig;
@@ -577,17 +575,31 @@ TEST(EngineWebView, TheChannelsOwnWarningsAreCutAndCapped) {
     rig.run(postLog.arg("'after'"));
     ASSERT_TRUE(waitFor([&] { return rig.posted("after"); }));
     const std::string said = "web: the engine's channel: ";
-    ASSERT_TRUE(waitFor([&] { return log.contains(said); }));
-    std::size_t lines = 0;
+    // No later warning comes: the last count is written all the same.
+    std::int64_t lines = 0;
+    std::int64_t written = 0;
+    std::int64_t dropped = 0;
+    const auto account = [&] {
+        lines = written = dropped = 0;
+        for (const auto& line : log.messages("network")) {
+            if (!line.starts_with(said)) continue;
+            ++lines;
+            if (!line.starts_with(said + "\u2026 ")) {
+                ++written;
+                continue;
+            }
+            dropped += droppedCount(line.substr(said.size()));
+        }
+        return written + dropped >= 200;
+    };
+    ASSERT_TRUE(waitFor(account)) << written << " written, " << dropped << " dropped";
     for (const auto& line : log.messages("network")) {
         if (!line.starts_with(said)) continue;
-        ++lines;
         EXPECT_LE(line.size(), said.size() + 400);
         EXPECT_EQ(line.find('\n'), std::string::npos);
     }
     // A burst, then one a second: far fewer than the warnings.
-    EXPECT_GE(lines, 1u);
-    EXPECT_LT(lines, 100u);
+    EXPECT_LT(lines, 100);
 }
 
 }  // namespace

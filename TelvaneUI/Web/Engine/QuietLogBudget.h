@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "TelvaneCore/Support/Date.h"
+#include "TelvaneCore/Support/LogBudget.h"
+
+class QObject;
+class QTimer;
+
+namespace telvane {
+
+// One source's log budget (a page, the web channel) whose count of dropped
+// lines never waits for a later line let through: a quiet spell after a
+// drop writes it. Main thread only.
+class QuietLogBudget {
+public:
+    using Write = std::function<void(const std::string& line)>;
+    static constexpr int quietMilliseconds = 2000;
+
+    // `write` writes the source's lines and the counts; the spell's timer lives under `owner`.
+    QuietLogBudget(Write write, QObject* owner);
+    ~QuietLogBudget();
+    QuietLogBudget(const QuietLogBudget&) = delete;
+    QuietLogBudget& operator=(const QuietLogBudget&) = delete;
+
+    // The time the budget refills by.
+    void setClock(std::function<Date()> clock) { clock_ = std::move(clock); }
+    // A line of the source's own.
+    void offer(std::string_view line) { offer(line, write_); }
+    // A line the source brought about, written by `write` when let through;
+    // past the budget it is counted with the source's own.
+    void offer(std::string_view line, const Write& write);
+
+    const LogBudget::Limits& limits() const { return budget_.limits(); }
+
+private:
+    void writeCount();
+
+    LogBudget budget_;
+    Write write_;
+    std::function<Date()> clock_ = [] { return Date::now(); };
+    QPointer<QTimer> quiet_;
+};
+
+}  // namespace telvane
