@@ -200,7 +200,9 @@ TrayThumbCache& AppController::thumbCache() {
 }
 
 void AppController::warmThumbnails(const std::vector<ChannelStatus>& rows) {
-    thumbCache().warm(TrayThumbWarm::targets(rows, model.networkOnline()));
+    TrayThumbCache& cache = thumbCache();
+    cache.warm(TrayThumbWarm::targets(rows, model.networkOnline(),
+                                      [&cache](const std::string& videoId) { return cache.wants(videoId); }));
 }
 
 void AppController::deliverAlert(const WatchEvent& event) {
