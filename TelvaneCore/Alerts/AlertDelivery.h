@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct AlertPlan {
 
 // Turns the watch events of a tick into alerts.
 namespace AlertDelivery {
+
+// How many events are delivered in one turn of the event loop: a big
+// roster's first tick brings thousands at once, each a banner sent and a log
+// line written, and the loop must answer between them.
+inline constexpr std::size_t perTurn = 20;
 
 [[nodiscard]] AlertPlan plan(const WatchEvent& event, const AlertSwitches& switches,
                              const std::vector<ChannelGroup>& groups, Date now);

@@ -8,12 +8,17 @@
 namespace telvane::TrayThumbWarm {
 
 std::vector<Target> targets(const std::vector<ChannelStatus>& rows, bool online) {
+    return targets(rows, online, [](const std::string&) { return true; });
+}
+
+std::vector<Target> targets(const std::vector<ChannelStatus>& rows, bool online,
+                            const std::function<bool(const std::string& videoId)>& wanted) {
     std::vector<Target> out;
     if (!online) return out;
     std::set<std::string> seen;
     for (const auto& row : rows) {
         const auto& id = row.snapshot.videoId;
-        if (!id || id->empty() || !seen.insert(*id).second) continue;
+        if (!id || id->empty() || !seen.insert(*id).second || !wanted(*id)) continue;
         const auto& own = row.snapshot.thumbnailURL;
         auto source = own && ParsedURL::parse(*own) ? std::optional<std::string>(*own) : YouTubeURL::thumbnailURL(*id);
         if (!source) continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct Target {
 // One target per distinct video id of the rows' main snapshots, in row
 // order; none while offline. The first row with an id decides for it.
 std::vector<Target> targets(const std::vector<ChannelStatus>& rows, bool online);
+// The same, asking `wanted` of each distinct id before its address is worked
+// out: once a big roster's pictures are held or backed off, the addresses
+// would cost the tick more than everything else the warm-up does.
+std::vector<Target> targets(const std::vector<ChannelStatus>& rows, bool online,
+                            const std::function<bool(const std::string& videoId)>& wanted);
 
 // A thumbnail that failed to load: how often, and when last.
 struct Failure {

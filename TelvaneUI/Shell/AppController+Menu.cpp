@@ -10,6 +10,7 @@
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Support/OffMain.h"
 #include "TelvaneUI/Support/QtText.h"
 #include "TelvaneUI/Tray/ScheduleClockBox.h"
 #include "TelvaneUI/Tray/StatusIcon.h"
@@ -68,27 +69,63 @@ void AppController::applyCurrentModel(bool withRoster) {
     }
 }
 
+namespace {
+
+// Encoded and written on the write queue; unchanged bytes are not written.
+void queueCaches(const StateDirectory& state, Watcher::PollCaches caches) {
+    SnapshotStore(state).saveDeferred(std::move(caches.snapshots));
+    StreamSetStore(state).saveDeferred(std::move(caches.streamSets));
+    SeenStore(state).saveDeferred(std::move(caches.seen));
+    LiveStreamIdStore(state).saveDeferred(caches.liveStreamIds);
+    EpisodeStore(state).saveDeferred(std::move(caches.episodeUploads));
+    AnnouncedStore(state).saveDeferred(caches.announced);
+}
+
+}  // namespace
+
+void AppController::queuePollCaches(std::function<void()> then) {
+    if (!watcher) {
+        then();
+        return;
+    }
+    struct Taken {
+        Watcher::PollCaches caches;
+        decltype(Watcher::PollCaches::seen) seen;
+    };
+    std::shared_ptr<Watcher> engine = watcher;
+    const std::uint64_t writtenAtOnce = pollCachesWrittenAtOnce_;
+    // Copying a big roster's caches takes the main thread tens of milliseconds.
+    runOffMain(
+        weak_from_this(),
+        [engine] {
+            Taken taken{engine->currentPollCaches(), {}};
+            taken.seen = taken.caches.seen;
+            return taken;
+        },
+        [writtenAtOnce, then = std::move(then)](AppController& self, Taken taken) {
+            self.model.seen = std::move(taken.seen);
+            if (!self.didShutDown && self.pollCachesWrittenAtOnce_ == writtenAtOnce)
+                queueCaches(self.stateDirectory, std::move(taken.caches));
+            then();
+        });
+}
+
 void AppController::savePollCaches(bool deferred) {
     if (!watcher) return;
     Watcher::PollCaches caches = watcher->currentPollCaches();
     model.seen = caches.seen;
     if (didShutDown) return;
+    if (deferred) {
+        queueCaches(stateDirectory, std::move(caches));
+        return;
+    }
+    ++pollCachesWrittenAtOnce_;
     const SnapshotStore snapshots(stateDirectory);
     const StreamSetStore streamSets(stateDirectory);
     const SeenStore seen(stateDirectory);
     const LiveStreamIdStore liveStreamIds(stateDirectory);
     const EpisodeStore episodes(stateDirectory);
     const AnnouncedStore announced(stateDirectory);
-    if (deferred) {
-        // Encoded and written on the write queue; unchanged bytes are not written.
-        snapshots.saveDeferred(std::move(caches.snapshots));
-        streamSets.saveDeferred(std::move(caches.streamSets));
-        seen.saveDeferred(std::move(caches.seen));
-        liveStreamIds.saveDeferred(caches.liveStreamIds);
-        episodes.saveDeferred(std::move(caches.episodeUploads));
-        announced.saveDeferred(caches.announced);
-        return;
-    }
     Persist::write(SnapshotStore::filename, [&] { return snapshots.save(caches.snapshots); });
     Persist::write(StreamSetStore::filename, [&] { return streamSets.save(caches.streamSets); });
     Persist::write(SeenStore::filename, [&] { return seen.save(caches.seen); });

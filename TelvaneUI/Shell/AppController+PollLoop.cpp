@@ -1,8 +1,11 @@
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
 
+#include <algorithm>
+
 #include <QTimer>
 
+#include "TelvaneCore/Alerts/AlertDelivery.h"
 #include "TelvaneCore/Catalog/CatalogTransport.h"
 #include "TelvaneCore/Catalog/DataAPIQuota.h"
 #include "TelvaneCore/Player/PipResume.h"
@@ -93,11 +96,14 @@ void AppController::afterTick(TickResult result, Date startedAt, bool, std::func
     }
     const std::vector<FollowedChannel> roster = watcher->currentChannels();
     const bool rosterUnchanged = roster == model.roster();
+    auto tail = std::make_shared<TickTail>();
+    tail->events = std::move(result.events);
+    tail->startedAt = startedAt;
+    tail->done = std::move(done);
     // Read before the model moves into the application model: an equal model
     // is not published, and only these differ between the two.
-    std::vector<double> intervals;
-    intervals.reserve(result.model.rows.size());
-    for (const auto& row : result.model.rows) intervals.push_back(row.nextPoll);
+    tail->intervals.reserve(result.model.rows.size());
+    for (const auto& row : result.model.rows) tail->intervals.push_back(row.nextPoll);
     applyMenu(std::move(result.model), roster, /*afterTick=*/true);
     if (model.networkOnline() && poll.pendingRestore) {
         const PendingOpenPipRestore pending = std::move(*poll.pendingRestore);
@@ -105,25 +111,49 @@ void AppController::afterTick(TickResult result, Date startedAt, bool, std::func
         finishOpenPipRestore(pending);
     }
     if (!rosterUnchanged) (void)saveChannels();
-    savePollCaches(/*deferred=*/true);
-    if (didShutDown) {
-        poll.gate.ticking = false;
-        done();
-        return;
-    }
+    // The rest follows on later turns of the event loop, so that a big
+    // roster's tick never holds it for long.
+    std::weak_ptr<AppController> weak = weak_from_this();
+    queuePollCaches([weak, tail] {
+        if (auto self = weak.lock()) self->fanOutTick(tail);
+    });
+}
 
+void AppController::fanOutTick(std::shared_ptr<TickTail> tail) {
+    if (didShutDown) return endTick(tail, /*finished=*/false);
     warmThumbnails(model.menu().rows);
     QuotaStore(stateDirectory).saveDeferred(quota->ledger(now()));
     refreshQuotaSummary();
-    for (const auto& event : result.events) deliverAlert(event);
-    model.pollStatus()->setLastTickAt(now());
-    scheduleNextTick(intervals, startedAt);
+    deliverAlertsFrom(std::move(tail), 0);
+}
+
+void AppController::deliverAlertsFrom(std::shared_ptr<TickTail> tail, std::size_t from) {
+    const std::size_t end = std::min(tail->events.size(), from + AlertDelivery::perTurn);
+    for (std::size_t i = from; i < end; ++i) deliverAlert(tail->events[i]);
+    if (end == tail->events.size()) return endTick(tail, /*finished=*/true);
+    std::weak_ptr<AppController> weak = weak_from_this();
+    QMetaObject::invokeMethod(
+        this,
+        [weak, tail = std::move(tail), end]() mutable {
+            auto self = weak.lock();
+            if (!self) return;
+            if (self->didShutDown) return self->endTick(tail, /*finished=*/false);
+            self->deliverAlertsFrom(std::move(tail), end);
+        },
+        Qt::QueuedConnection);
+}
+
+void AppController::endTick(const std::shared_ptr<TickTail>& tail, bool finished) {
+    if (finished) {
+        model.pollStatus()->setLastTickAt(now());
+        scheduleNextTick(tail->intervals, tail->startedAt);
+    }
     poll.gate.ticking = false;
     // The tick's parsing buffers are handed back once the write queue has
     // saved the caches queued above (its drain hook): trimming here as well
     // would walk every arena twice a tick.
-    emit tickFinished();
-    done();
+    if (finished) emit tickFinished();
+    tail->done();
 }
 
 void AppController::scheduleNextTick(const std::vector<double>& intervals, Date startedAt) {
@@ -170,7 +200,9 @@ TrayThumbCache& AppController::thumbCache() {
 }
 
 void AppController::warmThumbnails(const std::vector<ChannelStatus>& rows) {
-    thumbCache().warm(TrayThumbWarm::targets(rows, model.networkOnline()));
+    TrayThumbCache& cache = thumbCache();
+    cache.warm(TrayThumbWarm::targets(rows, model.networkOnline(),
+                                      [&cache](const std::string& videoId) { return cache.wants(videoId); }));
 }
 
 void AppController::deliverAlert(const WatchEvent& event) {

@@ -276,6 +276,9 @@ public:
     // What follows a publication: the status item, the player windows.
     void applyPublishedMenu(bool afterTick);
     void savePollCaches(bool deferred);
+    // The deferred form for the end of a tick: the caches are copied on a
+    // pool thread, then queued; `then` follows on this thread.
+    void queuePollCaches(std::function<void()> then);
     // The watcher's model as of now, with or without its roster.
     void applyCurrentModel(bool withRoster);
     // Draws the status icon for the phase it shows, its outlines for the desktop's light or dark look.
@@ -507,6 +510,19 @@ private:
     void step(const char* name);
     void requestTick(bool forceDiscover, bool pageScrape, std::function<void()> done);
     void afterTick(TickResult result, Date startedAt, bool forceDiscover, std::function<void()> done);
+    // What a tick still has to do once its caches are queued, over later turns of the loop.
+    struct TickTail {
+        std::vector<WatchEvent> events;
+        std::vector<double> intervals;
+        Date startedAt;
+        std::function<void()> done;
+    };
+    void fanOutTick(std::shared_ptr<TickTail> tail);
+    void deliverAlertsFrom(std::shared_ptr<TickTail> tail, std::size_t from);
+    void endTick(const std::shared_ptr<TickTail>& tail, bool finished);
+    // Counts the caches' immediate writes: a tick's copy taken before one of
+    // them is older than what it wrote, and is not queued after it.
+    std::uint64_t pollCachesWrittenAtOnce_ = 0;
     void scheduleNextTick(const std::vector<double>& intervals, Date startedAt);
     void runPendingForce(std::function<void()> done);
     void offlineRetry();

@@ -6,13 +6,16 @@ namespace telvane {
 
 TrayThumbCache::TrayThumbCache(Fetch fetch, std::function<Date()> now) : fetch_(std::move(fetch)), now_(std::move(now)) {}
 
+bool TrayThumbCache::wants(const std::string& videoId) const {
+    if (videoId.empty() || images_.contains(videoId) || inFlight_.contains(videoId)) return false;
+    const auto it = failures_.find(videoId);
+    return it == failures_.end() || !TrayThumbWarm::backedOff(it->second, now_());
+}
+
 void TrayThumbCache::warm(const std::vector<TrayThumbWarm::Target>& targets) {
     for (const auto& target : targets) {
-        if (target.videoId.empty() || images_.contains(target.videoId)) continue;
-        if (const auto it = failures_.find(target.videoId);
-            it != failures_.end() && TrayThumbWarm::backedOff(it->second, now_()))
-            continue;
-        if (!inFlight_.insert(target.videoId).second) continue;
+        if (!wants(target.videoId)) continue;
+        inFlight_.insert(target.videoId);
         if (!fetch_) {
             inFlight_.erase(target.videoId);
             continue;

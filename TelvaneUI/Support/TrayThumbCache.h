@@ -41,6 +41,8 @@ public:
 
     // Loads the targets not held, not in flight and not backed off.
     void warm(const std::vector<TrayThumbWarm::Target>& targets);
+    // Whether warm() would fetch the picture now: not held, not backed off, not in flight.
+    bool wants(const std::string& videoId) const;
     void storeWarmed(const QImage& image, const std::string& videoId);
     // A picture a card loaded. An entry already held stays unless `replacing`
     // (a live card's newer still).

@@ -7,6 +7,11 @@
 // process, deferred cache writes included) from pollNow() to tickFinished;
 // then the resident memory. The rosters are printed side by side with their
 // goals; the Time column is a roster's whole run, shutdown included.
+// Beside them, the event loop's longest stall (LoopStallProbe.h) through the
+// launch tick, where a third of the channels go live at once (alerts,
+// notifications on a session bus of the run's own, toasts, state writes, the
+// menu model), and through a later ordinary (timer) tick, each until its
+// state files are written and a second more. Goal: at most 100 ms.
 // --roster=N[,N…] picks other roster sizes. With TELVANE_APP_BENCH_LIVE_TAB=1
 // the site also answers the live tab (see RosterSite.h) and the runs are
 // named _LiveTab.
@@ -51,7 +56,9 @@
 #include <QApplication>
 #include <QDBusConnection>
 
+#include "BenchNotificationService.h"
 #include "EventWait.h"
+#include "LoopStallProbe.h"
 #include "MeasuredCase.h"
 #include "MemoryDefaults.h"
 #include "OwnProcess.h"
@@ -117,6 +124,9 @@ struct Figures {
     std::vector<double> tickCPUMs;
     std::vector<double> tickWallMs;
     double residentMB = 0;
+    double firstTickStallMs = 0;
+    double laterTickStallMs = 0;
+    int launchBanners = 0;
     int rows = 0;
     int liveRows = 0;
     std::string error;
@@ -134,13 +144,13 @@ std::vector<FollowedChannel> roster(int size) {
 // The title of an alert the application raised, which fails the run.
 std::string alertTitle;
 
-AppController::Environment environment(const StateDirectory& state) {
+AppController::Environment environment(const StateDirectory& state, QDBusConnection bus) {
     AppController::Environment e;
     e.stateDirectory = state;
     e.origins = *SiteOrigins::loopback(siteOrigin);
     e.defaults = std::make_shared<test::MemoryDefaults>();
     e.networkLoader = [] { return static_cast<QNetworkInformation*>(nullptr); };
-    e.bus = QDBusConnection(QStringLiteral("none"));
+    e.bus = std::move(bus);
     e.installSignalSources = false;
     e.showsWindows = false;
     e.terminate = [] {};
@@ -148,6 +158,17 @@ AppController::Environment environment(const StateDirectory& state) {
     // An alert would wait for a click that never comes: the run fails with it instead.
     e.criticalAlert = [](const QString& title, const QString&) { alertTitle = title.toStdString(); };
     return e;
+}
+
+constexpr double stallGoalMs = 100;
+constexpr auto stallSettleTime = std::chrono::seconds(1);
+
+// After a tick: its state files written, with the loop running, and a second
+// for the work it posted (toasts, answers of the notification service).
+std::optional<std::string> stallSettle(EventWait& wait) {
+    if (!bench::drainWriteQueue(wait, tickLimit)) return "the state files were not written";
+    wait.until([] { return false; }, stallSettleTime);
+    return std::nullopt;
 }
 
 Figures runTrayApp(int rosterSize) {
@@ -159,6 +180,11 @@ Figures runTrayApp(int rosterSize) {
         return f;
     }
 
+    const bench::BenchNotificationService notifications;
+    if (const auto failure = notifications.failure()) {
+        f.error = "no notification service: " + failure->toStdString();
+        return f;
+    }
     EventWait wait;
     std::optional<SteadyClock::time_point> firstMenuAt;
     double firstMenuCPU = 0;
@@ -167,7 +193,7 @@ Figures runTrayApp(int rosterSize) {
 
     const double cpuAtMake = cpuSeconds();
     const auto madeAt = SteadyClock::now();
-    auto controller = AppController::make(environment(state));
+    auto controller = AppController::make(environment(state, notifications.programBus()));
     // No keyring: the launch runs without a key.
     controller->keyResolver = [] { return ResolvedAPIKey{}; };
     controller->keyResolverIsReal = false;
@@ -182,7 +208,9 @@ Figures runTrayApp(int rosterSize) {
         tickAt = SteadyClock::now();
         wait.wake();
     });
+    bench::LoopStallProbe stalls;
     controller->start();
+    stalls.start();
 
     const auto idle = [&] { return !controller->poll.gate.ticking; };
     f.error = [&]() -> std::string {
@@ -191,7 +219,9 @@ Figures runTrayApp(int rosterSize) {
         f.startupMs = milliseconds(*firstMenuAt - madeAt);
         f.startupCPUMs = (firstMenuCPU - cpuAtMake) * 1e3;
         if (!wait.until([&] { return ticks >= 1 && idle(); }, tickLimit)) return "the launch tick did not finish";
-        FileWriteQueue::shared().flush();
+        if (auto error = stallSettle(wait)) return *error;
+        f.firstTickStallMs = stalls.stopMs();
+        f.launchBanners = notifications.received();
         for (int i = 0; i < forcedTicks; ++i) {
             const int before = ticks;
             const double cpu = cpuSeconds();
@@ -203,6 +233,13 @@ Figures runTrayApp(int rosterSize) {
             f.tickCPUMs.push_back((cpuSeconds() - cpu) * 1e3);
             f.tickWallMs.push_back(milliseconds(tickAt - asked));
         }
+        // An ordinary tick, as the poll timer starts one.
+        stalls.start();
+        const int before = ticks;
+        controller->tickIfIdle(/*forceDiscover=*/false, /*pageScrape=*/true);
+        if (!wait.until([&] { return ticks > before && idle(); }, tickLimit)) return "the timer's tick did not finish";
+        if (auto error = stallSettle(wait)) return *error;
+        f.laterTickStallMs = stalls.stopMs();
         f.residentMB = residentMB();
         const auto& rows = controller->model.menu().rows;
         f.rows = static_cast<int>(rows.size());
@@ -400,6 +437,9 @@ struct Summary {
     double tickCPUMaxMs = 0;
     double tickWallMs = 0;
     double residentMB = 0;
+    double firstTickStallMs = 0;
+    double laterTickStallMs = 0;
+    int launchBanners = 0;
     char error[200] = {};
 };
 
@@ -423,6 +463,9 @@ Summary summarize(const Figures& f, int rosterSize, double runSeconds) {
     s.tickCPUMaxMs = *std::max_element(f.tickCPUMs.begin(), f.tickCPUMs.end());
     s.tickWallMs = mean(f.tickWallMs);
     s.residentMB = f.residentMB;
+    s.firstTickStallMs = f.firstTickStallMs;
+    s.laterTickStallMs = f.laterTickStallMs;
+    s.launchBanners = f.launchBanners;
     return s;
 }
 
@@ -451,6 +494,17 @@ int runRoster(int rosterSize, int reportPipe, int argc, char** argv) {
     return bench::sendReport(reportPipe, result) ? 0 : 1;
 }
 
+void reportStalls(benchmark::State& state, const Summary& s) {
+    state.counters["first_tick_stall_ms"] = s.firstTickStallMs;
+    state.counters["later_tick_stall_ms"] = s.laterTickStallMs;
+    state.counters["stall_goal_ms"] = stallGoalMs;
+    state.counters["launch_banners"] = s.launchBanners;
+}
+
+bool stallsMet(const Summary& s) {
+    return s.firstTickStallMs <= stallGoalMs && s.laterTickStallMs <= stallGoalMs;
+}
+
 void report(benchmark::State& state, const Summary& s, int rosterSize, const Summary& smallest, int smallestSize) {
     for (auto _ : state) state.SetIterationTime(s.runSeconds);
     if (s.error[0] != '\0') {
@@ -474,8 +528,10 @@ void report(benchmark::State& state, const Summary& s, int rosterSize, const Sum
     const bool memoryMet = s.residentMB <= residentGoalMB(rosterSize);
     const bool cpuMet = channelCPUUs <= channelCPUGoalUs();
     const bool growthMet = smallestChannelCPUUs > 0 && growth <= channelCPUGrowthGoal;
+    reportStalls(state, s);
     state.SetLabel(std::string("rss ") + (memoryMet ? "met" : "MISSED") + ", cpu/channel " +
-                   (cpuMet ? "met" : "MISSED") + ", growth " + (growthMet ? "met" : "MISSED"));
+                   (cpuMet ? "met" : "MISSED") + ", growth " + (growthMet ? "met" : "MISSED") + ", stall " +
+                   verdict(stallsMet(s)));
 }
 
 // "--roster=200,1000" (taken out of the arguments); the default rosters without it.

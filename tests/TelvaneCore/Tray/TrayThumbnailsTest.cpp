@@ -43,6 +43,16 @@ TEST(TrayThumbWarm, Targets) {
     };
     EXPECT_EQ(TrayThumbWarm::targets(rows, true), expected);
     EXPECT_TRUE(TrayThumbWarm::targets(rows, false).empty());
+
+    // A picture not wanted (held, backed off) gets no target; each distinct
+    // id is asked about once, in row order, before its address is made.
+    std::vector<std::string> asked;
+    const auto wanted = [&](const std::string& id) {
+        asked.push_back(id);
+        return id != "firstVid001";
+    };
+    EXPECT_EQ(TrayThumbWarm::targets(rows, true, wanted), (std::vector<Target>{expected[1], expected[2]}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"firstVid001", "brokenThumb", "elsewhere01", "lastVid0001"}));
 }
 
 TEST(TrayThumbWarm, RetriesBackOff) {

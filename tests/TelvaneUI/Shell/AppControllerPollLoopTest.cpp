@@ -1,5 +1,12 @@
 #include "ControllerFixture.h"
 
+#include <algorithm>
+#include <set>
+
+#include <QTimer>
+
+#include "TelvaneCore/Alerts/AlertDelivery.h"
+
 #include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
@@ -164,6 +171,52 @@ TEST_F(ControllerPollLoop, EventsReachTheAlertsInTheirOrder) {
     }
     EXPECT_EQ(alerts, (Calls{"alert wentLive: alpha", "alert wentLive: beta"}));
     EXPECT_EQ(controller->trayChrome.statusLed, StreamPhase::live);
+}
+
+// A big roster's first tick: the loop turns between the alerts, which still
+// come all, in their order, before the tick is over.
+TEST_F(ControllerPollLoop, ManyGoLivesAtOnceAreAlertedOverSeveralTurnsOfTheLoop) {
+    const int count = static_cast<int>(3 * AlertDelivery::perTurn) + 5;
+    std::vector<FollowedChannel> roster;
+    Calls expected;
+    for (int i = 0; i < count; ++i) {
+        const std::string handle = "channel" + std::to_string(100 + i);
+        roster.push_back(channel(handle));
+        expected.push_back("alert wentLive: " + handle);
+    }
+    writeRoster(roster);
+    started();
+    catalog->script([&](ScriptedCatalog::Answers& a) {
+        for (int i = 0; i < count; ++i) {
+            const std::string handle = "channel" + std::to_string(100 + i);
+            const std::string video = "liveVid" + std::to_string(1000 + i);
+            a.discover[handle] = std::vector<LiveSnapshot>{live(handle, video, kT0 - 60)};
+            a.refresh[video] = live(handle, video, kT0 - 60);
+        }
+    });
+    const auto alerted = [&] {
+        std::size_t n = 0;
+        for (const auto& line : log.messages("player")) n += line.starts_with("alert wentLive: ") ? 1u : 0u;
+        return n;
+    };
+    // What the loop saw of the alerts each time it came round.
+    std::set<std::size_t> seenBetween;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] { seenBetween.insert(alerted()); });
+    log.clear();
+    turns.start();
+    controller->pollNow();
+    ASSERT_TRUE(waitForTicks(2));
+    turns.stop();
+    std::vector<std::string> alerts;
+    for (const auto& line : log.messages("player")) {
+        if (line.starts_with("alert ")) alerts.push_back(line.substr(0, line.find(" video=")));
+    }
+    EXPECT_EQ(alerts, expected);
+    const bool turnedMidway = std::ranges::any_of(
+        seenBetween, [&](std::size_t n) { return n > 0 && n < static_cast<std::size_t>(count); });
+    EXPECT_TRUE(turnedMidway) << "the loop came round only before and after all " << count << " alerts";
 }
 
 TEST_F(ControllerPollLoop, TheNetworkComingBackForcesOneTickThatScrapesAtMostEveryHalfHour) {
