@@ -7,6 +7,7 @@
 #include "TelvaneCore/Catalog/UnreadableAnswer.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
 #include "TelvaneCore/Model/PhaseRule.h"
+#include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Model/UpcomingCheck.h"
 #include "TelvaneCore/Parsing/InnertubeParser.h"
 #include "TelvaneCore/Site/ChannelPageURL.h"
@@ -186,7 +187,9 @@ CatalogResult<std::vector<LiveSnapshot>> YouTubeCatalog::discoverFromPages(const
         found = livePageStreams(ChannelPageURL::streamPages(*channel.channelId, transport_.origins()), channel);
     }
     if (!found) return std::unexpected(TelvaneError::probeUnavailable());
-    return SnapshotLists::withChannelFields(SnapshotLists::mergedByVideoId(*found, now()), channel);
+    // Each page is bounded alone; together they ask no more than one channel may hold.
+    const Date t = now();
+    return SnapshotLists::withChannelFields(boundedStreams(SnapshotLists::mergedByVideoId(*found, t), t), channel);
 }
 
 std::vector<LiveSnapshot> YouTubeCatalog::settleCandidates(const std::vector<LiveSnapshot>& candidates,

@@ -101,11 +101,13 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::enumerateLiveStreamsFre
     if (!answer) return std::nullopt;
     refreshAvatar(*answer, channelId);
     const Date t = now();
-    auto tab = InnertubeParser::parseChannelLiveTab(*answer, withoutLeadingAt(channel.handle), channelId, t);
+    std::size_t unread = 0;
+    auto tab = InnertubeParser::parseChannelLiveTab(*answer, withoutLeadingAt(channel.handle), channelId, t, &unread);
     if (!tab) {
         if (const auto unreadable = UnreadableAnswer::ofJSON(*answer)) unreadable->note();
         return std::nullopt;
     }
+    noteUnread("live tab", channel, unread);
     std::vector<LiveSnapshot> kept;
     for (auto& s : SnapshotLists::withChannelFields(std::move(*tab), channel)) {
         if (InnertubeParser::belongs(s, ownerOf(channel)) && isUpcomingOrLive(s, t)) kept.push_back(std::move(s));

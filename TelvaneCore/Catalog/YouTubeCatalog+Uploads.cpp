@@ -269,7 +269,10 @@ std::optional<std::vector<ChannelPick>> YouTubeCatalog::searchChannels(const std
 std::vector<LiveSnapshot> YouTubeCatalog::videosTabRows(std::string_view answer, const FollowedChannel& channel,
                                                         const std::string& channelId) const {
     refreshAvatar(answer, channelId);
-    auto items = InnertubeParser::parseChannelVideosTab(answer, withoutLeadingAt(channel.handle), channelId, now());
+    std::size_t unread = 0;
+    auto items =
+        InnertubeParser::parseChannelVideosTab(answer, withoutLeadingAt(channel.handle), channelId, now(), &unread);
+    noteUnread("videos tab", channel, unread);
     std::vector<std::string> ids;
     for (const auto& item : items) {
         if (item.videoId) ids.push_back(*item.videoId);

@@ -125,6 +125,12 @@ std::optional<LiveStatusBatch> YouTubeCatalog::liveStatusBatch(const std::vector
     return requestLiveStatusBatch(videoIds, now, data_.apiKey(), *data_.quota(), *liveBatchKey_, send, clock_);
 }
 
+void YouTubeCatalog::noteUnread(std::string_view what, const FollowedChannel& channel, std::size_t unread) {
+    if (unread == 0) return;
+    TelLog::catalog().notice("{} of {}: {} more items past the first {} left unread", what,
+                             withoutLeadingAt(channel.handle), unread, InnertubeParser::maxGridItems);
+}
+
 // ---- Live pages and snapshot utilities -----------------------------------------
 
 std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::livePageStreams(const std::string& url,
@@ -135,8 +141,10 @@ std::optional<std::vector<LiveSnapshot>> YouTubeCatalog::livePageStreams(const s
     std::optional<std::string_view> owner;
     if (channel.channelId) owner = *channel.channelId;
     // A page whose grid could not be read tells as little as one that never came.
-    auto streams = InnertubeParser::readLivePage(*page, handle, owner, now());
+    std::size_t unread = 0;
+    auto streams = InnertubeParser::readLivePage(*page, handle, owner, now(), &unread);
     if (!streams) return std::nullopt;
+    noteUnread("page " + url, channel, unread);
     // A page that is not the site's says nothing, not that nothing is on.
     if (streams->empty()) {
         if (const auto unreadable = UnreadableAnswer::ofPage(*page)) {

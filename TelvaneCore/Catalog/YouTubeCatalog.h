@@ -162,6 +162,8 @@ private:
     [[nodiscard]] RequestResult<std::string> get(std::string url, double timeout) const;
     [[nodiscard]] RequestResult<std::string> getText(std::string url) const;
     [[nodiscard]] std::optional<std::string> browse(const std::string& channelId, std::string_view params) const;
+    // One line for one answer whose grid held more than its readers take.
+    static void noteUnread(std::string_view what, const FollowedChannel& channel, std::size_t unread);
     // The rows of a videos-tab answer; refreshes the avatar and settles every listed id in the feed gate.
     std::vector<LiveSnapshot> videosTabRows(std::string_view answer, const FollowedChannel& channel,
                                             const std::string& channelId) const;

@@ -38,26 +38,51 @@ bool isSuperseded(const LiveSnapshot& waiting, const std::vector<LiveSnapshot>& 
     });
 }
 
+// The order of bestSnapshot: rank, then start, then video id.
+struct StreamOrder {
+    double rank;
+    Date start;
+    const LiveSnapshot* snapshot;
+
+    StreamOrder(const LiveSnapshot& s, Date now) : rank(StreamRank::of(s, now)), start(startOf(s)), snapshot(&s) {}
+
+    bool operator<(const StreamOrder& other) const {
+        static const std::string noId;
+        if (rank != other.rank) return rank < other.rank;
+        if (start != other.start) return start < other.start;
+        return snapshot->videoId.value_or(noId) < other.snapshot->videoId.value_or(noId);
+    }
+};
+
+std::vector<StreamOrder> ordered(const std::vector<LiveSnapshot>& streams, Date now) {
+    std::vector<StreamOrder> keyed;
+    keyed.reserve(streams.size());
+    for (const auto& s : streams) keyed.emplace_back(s, now);
+    return keyed;
+}
+
 }  // namespace
 
 LiveSnapshot bestSnapshot(const std::vector<LiveSnapshot>& streams, Date now) {
     if (streams.empty()) return LiveSnapshot{""};
-    struct Keyed {
-        double rank;
-        Date start;
-        const LiveSnapshot* snapshot;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(streams.size());
-    for (const auto& s : streams) keyed.push_back({StreamRank::of(s, now), startOf(s), &s});
-    static const std::string noId;
-    const auto best = std::min_element(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.rank != b.rank) return a.rank < b.rank;
-        if (a.start != b.start) return a.start < b.start;
-        // min_element keeps the first of equals, as a stable sort would.
-        return a.snapshot->videoId.value_or(noId) < b.snapshot->videoId.value_or(noId);
-    });
-    return *best->snapshot;
+    const auto keyed = ordered(streams, now);
+    // min_element keeps the first of equals, as a stable sort would.
+    return *std::min_element(keyed.begin(), keyed.end())->snapshot;
+}
+
+std::vector<LiveSnapshot> boundedStreams(std::vector<LiveSnapshot> streams, Date now) {
+    if (streams.size() <= maxChannelStreams) return streams;
+    auto keyed = ordered(streams, now);
+    std::stable_sort(keyed.begin(), keyed.end());
+    std::vector<bool> kept(streams.size(), false);
+    for (std::size_t i = 0; i < maxChannelStreams; ++i)
+        kept[static_cast<std::size_t>(keyed[i].snapshot - streams.data())] = true;
+    std::vector<LiveSnapshot> out;
+    out.reserve(maxChannelStreams);
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        if (kept[i]) out.push_back(std::move(streams[i]));
+    }
+    return out;
 }
 
 std::vector<LiveSnapshot> compactPollStreams(const std::vector<LiveSnapshot>& streams, Date now) {
@@ -74,7 +99,7 @@ std::vector<LiveSnapshot> compactPollStreams(const std::vector<LiveSnapshot>& st
         }
     }
     if (kept.empty()) kept.push_back(displaySnapshot(bestSnapshot(streams, now), now));
-    return kept;
+    return boundedStreams(std::move(kept), now);
 }
 
 std::optional<ChannelStatus> datedStreamRow(const ChannelStatus& row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -26,9 +27,20 @@ double of(const LiveSnapshot& snapshot, Date now);
 // offline; ties by video id. An empty list gives a blank snapshot.
 LiveSnapshot bestSnapshot(const std::vector<LiveSnapshot>& streams, Date now);
 
+// The most streams a channel holds, and so polls in one tick: far more than
+// a real channel runs at once (one real streams page shows 17 live and one
+// scheduled), few enough that an answer listing thousands cannot flood the
+// memory, the state files or the site.
+inline constexpr std::size_t maxChannelStreams = 50;
+
+// At most maxChannelStreams of the streams, the best as bestSnapshot ranks
+// them (so the best itself stays), in their order.
+std::vector<LiveSnapshot> boundedStreams(std::vector<LiveSnapshot> streams, Date now);
+
 // The streams still worth polling: live ones and upcoming ones neither
-// expired nor overtaken by another video going live. Never empty for a
-// non-empty list: with nothing kept, the displayed best snapshot stands in.
+// expired nor overtaken by another video going live, at most
+// maxChannelStreams of them. Never empty for a non-empty list: with nothing
+// kept, the displayed best snapshot stands in.
 std::vector<LiveSnapshot> compactPollStreams(const std::vector<LiveSnapshot>& streams, Date now);
 
 // A row's first upload (the first stream with a publication date) as a row

@@ -9,21 +9,32 @@ namespace {
 
 // The selected tab's items, read one by one; nothing when the tab cannot be
 // found, or when it lists items of which none could be read. Stops where
-// `take` answers false.
+// `take` answers false, or after the first maxGridItems items: `unread`, when
+// given, gets the number of entries left past them.
 template <class Take>
-bool readSelectedGrid(Text data, Date now, Take take) {
+bool readSelectedGrid(Text data, Date now, std::size_t* unread, Take take) {
+    if (unread) *unread = 0;
     const auto doc = Document::open(data);
     if (!doc) return false;
     const auto items = InnertubeParser::selectedTabItems(*doc);
     if (!items) return false;
     InnertubeParser::GridTally tally;
+    std::size_t at = 0;
+    std::size_t left = 0;
     for (const Element element : *items) {
         const auto entry = InnertubeParser::readGridEntry(objectOf(element), now);
+        ++at;
         if (entry.kind == InnertubeParser::GridEntry::Kind::notAnItem) continue;
+        if (static_cast<std::size_t>(tally.seen) == InnertubeParser::maxGridItems) {
+            left = items->size() - at + 1;
+            break;
+        }
         tally.count(entry.item);
         if (entry.item && !take(*entry.item)) break;
     }
-    return !tally.unreadable();
+    if (tally.unreadable()) return false;
+    if (unread) *unread = left;
+    return true;
 }
 
 LiveSnapshot tabSnapshot(const InnertubeParser::GridItem& item, std::string_view handle, std::string_view channelId) {
@@ -77,10 +88,11 @@ std::optional<Array> InnertubeParser::selectedTabItems(const Document& answer) {
 }
 
 std::optional<std::vector<LiveSnapshot>> InnertubeParser::parseChannelLiveTab(Text data, std::string_view handle,
-                                                                              std::string_view channelId, Date now) {
+                                                                              std::string_view channelId, Date now,
+                                                                              std::size_t* unread) {
     const GridOwner owner{channelId, true};
     std::vector<LiveSnapshot> result;
-    const bool readable = readSelectedGrid(data, now, [&](const GridItem& item) {
+    const bool readable = readSelectedGrid(data, now, unread, [&](const GridItem& item) {
         if (!owner.keeps(item.bylineChannelId)) return true;
         // Past streams follow the live and upcoming ones; an item whose
         // state could not be read is passed over.
@@ -97,10 +109,11 @@ std::optional<std::vector<LiveSnapshot>> InnertubeParser::parseChannelLiveTab(Te
 }
 
 std::vector<LiveSnapshot> InnertubeParser::parseChannelVideosTab(Text data, std::string_view handle,
-                                                                 std::string_view channelId, Date now) {
+                                                                 std::string_view channelId, Date now,
+                                                                 std::size_t* unread) {
     const GridOwner owner{channelId, true};
     std::vector<LiveSnapshot> result;
-    const bool readable = readSelectedGrid(data, now, [&](const GridItem& item) {
+    const bool readable = readSelectedGrid(data, now, unread, [&](const GridItem& item) {
         // An item without a duration (live, upcoming) is no upload.
         if (!item.durationText || !owner.keeps(item.bylineChannelId)) return true;
         LiveSnapshot s = tabSnapshot(item, handle, channelId);

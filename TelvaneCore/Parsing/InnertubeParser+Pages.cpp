@@ -49,24 +49,24 @@ InitialMarkers initialMarkers(std::string_view page) {
 // once, in the order first met; nothing when the document lists grid items
 // of which none could be read, or is a channel page whose selected tab the
 // tab readers could not read either. A channel's own page (a browse layout)
-// lists its items without bylines.
+// lists its items without bylines. `unread`, when given, gets the number of
+// streams past the bound.
 std::optional<std::vector<LiveSnapshot>> initialDataSnapshots(const std::optional<Document>& doc,
                                                               std::string_view handle,
-                                                              std::optional<std::string_view> ownerChannelId,
-                                                              Date now) {
+                                                              std::optional<std::string_view> ownerChannelId, Date now,
+                                                              std::size_t* unread = nullptr) {
     if (!doc || !doc->rootObject()) return std::vector<LiveSnapshot>{};
     using Parser = InnertubeParser;
     if (Parser::selectedTabIsForeign(*doc)) return std::nullopt;
     const Parser::GridOwner owner{ownerChannelId,
                                   hasMember(objectAt(doc->rootObject(), "contents"), "twoColumnBrowseResultsRenderer")};
-    std::map<std::string, LiveSnapshot> byId;
-    std::vector<std::string> order;
+    Parser::PageStreams found;
     Parser::GridTally tally;
     const auto take = [&](const std::optional<Parser::GridItem>& item) {
         tally.count(item);
         if (!item || !owner.keeps(item->bylineChannelId)) return;
         if (auto s = Parser::gridItemStream(*item, handle, owner.channelOf(item->bylineChannelId), now)) {
-            Parser::recordStream(std::move(*s), byId, order);
+            found.record(std::move(*s));
         }
     };
     Parser::forEachObject(doc->root(), [&](const Object& object, std::string_view key) {
@@ -89,14 +89,12 @@ std::optional<std::vector<LiveSnapshot>> initialDataSnapshots(const std::optiona
             // is a layout the readers do not know.
             if (!Parser::holdsGridItem(objectAt(object, "content"))) take(std::nullopt);
         } else {
-            Parser::recordVideoRenderer(object, handle, owner, now, byId, order);
+            Parser::recordVideoRenderer(object, handle, owner, now, found);
         }
     });
     if (tally.unreadable()) return std::nullopt;
-    std::vector<LiveSnapshot> result;
-    result.reserve(order.size());
-    for (const auto& id : order) result.push_back(std::move(byId.at(id)));
-    return result;
+    if (unread) *unread = found.unread;
+    return found.take();
 }
 
 // One piece of an owner-id pattern: literal bytes, or "." (one character
@@ -203,7 +201,8 @@ std::vector<LiveSnapshot> InnertubeParser::parseAllLivePage(std::string_view pag
 
 std::optional<std::vector<LiveSnapshot>> InnertubeParser::readLivePage(std::string_view page, std::string_view handle,
                                                                        std::optional<std::string_view> ownerChannelId,
-                                                                       Date now) {
+                                                                       Date now, std::size_t* unread) {
+    if (unread) *unread = 0;
     std::optional<std::string> owner;
     if (ownerChannelId) {
         owner = std::string(*ownerChannelId);
@@ -235,7 +234,7 @@ std::optional<std::vector<LiveSnapshot>> InnertubeParser::readLivePage(std::stri
     const auto dataText = PageText::jsonObject(kDataMarker, kDataFallback, page, markers.data);
     if (!dataText) return std::vector<LiveSnapshot>{};
     // The cut-out text keeps the reader's padding, so it is read in place.
-    return initialDataSnapshots(Document::open(*dataText), handle, ownerView, now);
+    return initialDataSnapshots(Document::open(*dataText), handle, ownerView, now, unread);
 }
 
 std::optional<LiveSnapshot> InnertubeParser::parseLivePage(std::string_view page, std::string_view handle,

@@ -126,8 +126,7 @@ std::optional<InnertubeParser::GridItem> InnertubeParser::readRendererItem(const
 }
 
 void InnertubeParser::recordVideoRenderer(const Object& object, std::string_view handle, const GridOwner& owner,
-                                          Date now, std::map<std::string, LiveSnapshot>& byId,
-                                          std::vector<std::string>& order) {
+                                          Date now, PageStreams& found) {
     // A renderer has its id and its time, overlays or badges: the many
     // one-member wrappers of a page ({"text": …}) are passed over unread.
     if (object.size() < 2 || !hasMember(object, "videoId")) return;
@@ -139,14 +138,28 @@ void InnertubeParser::recordVideoRenderer(const Object& object, std::string_view
     const auto item = readRendererItem(object, now);
     if (!item || !owner.keeps(item->bylineChannelId)) return;
     auto snapshot = gridItemStream(*item, handle, owner.channelOf(item->bylineChannelId), now);
-    if (snapshot) recordStream(std::move(*snapshot), byId, order);
+    if (snapshot) found.record(std::move(*snapshot));
 }
 
-void InnertubeParser::recordStream(LiveSnapshot snapshot, std::map<std::string, LiveSnapshot>& byId,
-                                   std::vector<std::string>& order) {
-    const std::string id = snapshot.videoId.value_or("");
-    auto [slot, inserted] = byId.insert_or_assign(id, std::move(snapshot));
-    if (inserted) order.push_back(id);
+void InnertubeParser::PageStreams::record(LiveSnapshot snapshot) {
+    std::string id = snapshot.videoId.value_or("");
+    if (const auto it = byId.find(id); it != byId.end()) {
+        it->second = std::move(snapshot);
+    } else if (order.size() < maxGridItems) {
+        order.push_back(id);
+        byId.emplace(std::move(id), std::move(snapshot));
+    } else {
+        ++unread;
+    }
+}
+
+std::vector<LiveSnapshot> InnertubeParser::PageStreams::take() {
+    std::vector<LiveSnapshot> result;
+    result.reserve(order.size());
+    for (const auto& id : order) result.push_back(std::move(byId.at(id)));
+    byId.clear();
+    order.clear();
+    return result;
 }
 
 }  // namespace telvane

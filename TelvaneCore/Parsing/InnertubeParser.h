@@ -74,9 +74,11 @@ struct InnertubeParser {
     // The page's streams, or nothing when it lists grid items of which none
     // could be read, or its selected tab's grid sits in a container the
     // readers do not know: that tells nothing, where an empty list says
-    // nothing is live.
+    // nothing is live. At most maxGridItems of them; `unread`, when given,
+    // gets the number of streams left unread.
     [[nodiscard]] static std::optional<std::vector<LiveSnapshot>> readLivePage(
-        std::string_view page, std::string_view handle, std::optional<std::string_view> ownerChannelId, Date now);
+        std::string_view page, std::string_view handle, std::optional<std::string_view> ownerChannelId, Date now,
+        std::size_t* unread = nullptr);
     static std::vector<LiveSnapshot> parseAllLivePage(std::string_view page, std::string_view handle,
                                                       std::optional<std::string_view> ownerChannelId, Date now);
     [[nodiscard]] static std::optional<LiveSnapshot> parseLivePage(std::string_view page, std::string_view handle,
@@ -136,6 +138,11 @@ struct InnertubeParser {
     [[nodiscard]] static std::optional<std::string> dataAPIThumbnailURL(const OptObject& thumbnails);
 
     // ---- Channel grid items -------------------------------------------------
+
+    // The items read from one grid, and the streams from one page: the site
+    // serves about 30 items a grid page, so a real grid is read whole, while
+    // an answer listing thousands adds no more than this.
+    static constexpr std::size_t maxGridItems = 50;
 
     // One item of a channel's grid, whatever its layout: a video renderer, a
     // grid video renderer or a lockup, alone or inside a rich item.
@@ -222,13 +229,17 @@ struct InnertubeParser {
 
     // ---- Channel live and videos tabs -----------------------------------------
 
-    // Nothing when the answer has no readable selected grid.
+    // Nothing when the answer has no readable selected grid. Both read the
+    // grid's first maxGridItems items; `unread`, when given, gets the number
+    // of grid entries left unread past them.
     [[nodiscard]] static std::optional<std::vector<LiveSnapshot>> parseChannelLiveTab(sitejson::Text data,
                                                                                       std::string_view handle,
                                                                                       std::string_view channelId,
-                                                                                      Date now);
+                                                                                      Date now,
+                                                                                      std::size_t* unread = nullptr);
     static std::vector<LiveSnapshot> parseChannelVideosTab(sitejson::Text data, std::string_view handle,
-                                                           std::string_view channelId, Date now);
+                                                           std::string_view channelId, Date now,
+                                                           std::size_t* unread = nullptr);
     [[nodiscard]] static std::optional<sitejson::Array> selectedTabItems(const sitejson::Document& answer);
     // Whether a channel's tabs have a selected one and it holds its content
     // in a container the readers do not know (neither a grid nor a section
@@ -257,12 +268,20 @@ struct InnertubeParser {
             }
         }
     }
+    // The streams found on one page, each video once: its first place and
+    // its last reading. Videos past the first maxGridItems are counted as
+    // unread, not kept.
+    struct PageStreams {
+        std::map<std::string, LiveSnapshot> byId;
+        std::vector<std::string> order;
+        std::size_t unread = 0;
+        void record(LiveSnapshot snapshot);
+        // The kept streams in their order; empties the record.
+        std::vector<LiveSnapshot> take();
+    };
     // Records a live or upcoming renderer that `owner` keeps.
     static void recordVideoRenderer(const Object& object, std::string_view handle, const GridOwner& owner, Date now,
-                                    std::map<std::string, LiveSnapshot>& byId, std::vector<std::string>& order);
-    // Keeps a video's first place and its last reading.
-    static void recordStream(LiveSnapshot snapshot, std::map<std::string, LiveSnapshot>& byId,
-                             std::vector<std::string>& order);
+                                    PageStreams& found);
     [[nodiscard]] static std::optional<std::string> bylineChannelId(const Object& renderer);
     static std::optional<std::string> channelIdInByline(const Value& value);
 

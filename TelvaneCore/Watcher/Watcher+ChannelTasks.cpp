@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "TelvaneCore/Model/DailyUpload.h"
+#include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Polling/PollPolicy.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/IdShape.h"
@@ -107,8 +108,9 @@ std::vector<Watcher::ChannelTask> Watcher::makeChannelTasks(Date now, bool force
                 ChannelLoadRequest& r = live.request;
                 r.channel = channel;
                 r.snapshot = entry(s.snapshots, key).value_or(offlineSnapshot(channel));
+                // A set stored before sets were bounded asks the site no more than one that was.
                 if (const auto set = entry(s.streamSets, key))
-                    r.knownStreams = *set;
+                    r.knownStreams = boundedStreams(*set, now);
                 else if (r.snapshot.videoId)
                     r.knownStreams = {r.snapshot};
                 r.lastDiscover = entry(s.lastDiscover, key);

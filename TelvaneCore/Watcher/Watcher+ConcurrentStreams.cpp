@@ -70,6 +70,7 @@ std::vector<LiveSnapshot> Watcher::completeConcurrentStreams(std::unique_lock<st
         std::vector<LiveSnapshot> merged;
         merged.reserve(order.size());
         for (const auto& id : order) merged.push_back(byId.at(id));
+        merged = boundedStreams(std::move(merged), now);
         state_.highWaterLive.insert_or_assign(key, liveCount(merged, now));
         return merged;
     };

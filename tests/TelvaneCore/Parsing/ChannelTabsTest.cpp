@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FloodedLiveTab.h"
 #include "ParsingTestSupport.h"
 #include "TelvaneCore/Support/RelativeTime.h"
 
@@ -215,6 +216,57 @@ TEST(ChannelTabsTest, RealAnswers) {
     EXPECT_EQ(InnertubeParser::parseChannelLiveTab(
                   fixtureBody("browse/np_browse_invalid-browseId_400_2026-01.mock.json"), "h", "UCa", kNow),
               std::nullopt);
+}
+
+// However many live items one answer lists, a reading takes the first of
+// them up to its bound and says how many it left unread, on the tab road and
+// on the page road alike; real grids are read whole.
+TEST(ChannelTabsTest, AGridIsReadUpToItsBound) {
+    using Parser = InnertubeParser;
+    constexpr std::size_t flood = 400;
+    const std::string tab = test::floodedLiveTab(flood);
+    const std::string channel = test::floodChannelId;
+    struct Case {
+        const char* name;
+        std::function<std::optional<std::vector<LiveSnapshot>>(std::size_t*)> read;
+        std::size_t streams;
+        std::size_t unread;
+    } cases[] = {
+        {"a flooded live tab",
+         [&](std::size_t* unread) { return Parser::parseChannelLiveTab(tab, "lofigirl", channel, kNow, unread); },
+         Parser::maxGridItems, flood - Parser::maxGridItems + 1},  // the continuation is left too
+        {"a flooded streams page",
+         [&](std::size_t* unread) {
+             return Parser::readLivePage("<script>var ytInitialData = " + tab + ";</script>", "lofigirl", channel, kNow,
+                                         unread);
+         },
+         Parser::maxGridItems, flood - Parser::maxGridItems},
+        {"the real streams page with six live and one scheduled",
+         [&](std::size_t* unread) {
+             return Parser::readLivePage(
+                 fixtureBody("html/ylc_channel-page_streams_live-and-scheduled_Firstpost_2025-10.html"), "Firstpost",
+                 "UCz8QaiQxApLq8sLNcszYyJw", kNow, unread);
+         },
+         7, 0},
+        {"the real videos tab with 30 uploads",
+         [&](std::size_t* unread) {
+             return std::optional(Parser::parseChannelVideosTab(
+                 fixtureBody("browse/np_browse_videos-tab_lockup_CaptainDisillusion_2026-07.mock.json"),
+                 "CaptainDisillusion", "UCEOXxzW2vU0P-0THehuIIeg", kNow, unread));
+         },
+         30, 0},
+    };
+    for (const auto& c : cases) {
+        std::size_t unread = 12345;
+        const auto streams = c.read(&unread);
+        ASSERT_TRUE(streams) << c.name;
+        EXPECT_EQ(streams->size(), c.streams) << c.name;
+        EXPECT_EQ(unread, c.unread) << c.name;
+        if (c.streams == Parser::maxGridItems) {
+            EXPECT_EQ(streams->front().videoId, test::floodVideoId(0)) << c.name;
+            EXPECT_EQ(streams->back().videoId, test::floodVideoId(Parser::maxGridItems - 1)) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Both programs run as processes, the way a user starts them.
 #include <gtest/gtest.h>
 
+#include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Shell/CLI.h"
 #include "TelvaneCore/Shell/EmptyMenu.h"
 #include "TelvaneCore/Support/ProcessRunner.h"
 #include "TelvaneCore/Support/StopLink.h"
+#include "tests/FloodedLiveTab.h"
 #include "tests/TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "tests/TelvaneCore/Catalog/ScheduledStreamSite.h"
 #include "tests/TestSupport.h"
@@ -247,6 +249,30 @@ TEST_F(ExecutablesOnASite, AScheduledStreamThePlayerCannotConfirmStaysUpcoming) 
             EXPECT_GE(site.count("/youtubei/v1/player"), 1u) << name;
         }
     }
+}
+
+// A live channel whose live tab lists hundreds of live streams, each item of
+// the real live shape: the poll holds no more of them than a channel may,
+// and its log says once what it left unread.
+TEST_F(ExecutablesOnASite, AFloodedLiveTabAddsNoMoreThanAChannelHolds) {
+    test::CatalogSite site;
+    site.answer("/youtubei/v1/navigation/resolve_url",
+                {200, R"({"endpoint":{"watchEndpoint":{"videoId":"jfKfPfyJRdk"}}})"});
+    site.answer("/youtubei/v1/player",
+                {200, test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json")});
+    site.answer("/youtubei/v1/browse", {200, test::floodedLiveTab(400)});
+    copyState("state/tray");
+    auto outcome =
+        poll({TELVANE_CLI_PATH, {"once"}, {}, "telvane"}, site.site.origin(), {{"TELVANE_LOG_TO_STDERR", "1"}});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.out.find("- @LofiGirl | live | "), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(" x" + std::to_string(maxChannelStreams) + "\n"), std::string::npos) << outcome.out;
+    EXPECT_EQ(site.count("/youtubei/v1/browse"), 1u);
+    std::size_t notes = 0;
+    for (auto at = outcome.err.find("left unread"); at != std::string::npos;
+         at = outcome.err.find("left unread", at + 1))
+        ++notes;
+    EXPECT_EQ(notes, 1u) << outcome.err;
 }
 
 // A site that cannot be reached is no quiet poll: the menu as it came out,

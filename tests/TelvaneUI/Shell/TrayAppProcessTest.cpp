@@ -19,6 +19,8 @@
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "../../TelvaneCore/Catalog/ScheduledStreamSite.h"
 #include "../Alerts/PrivateSessionBus.h"
+#include "FloodedLiveTab.h"
+#include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Store/StateDirectory.h"
 #include "TestSupport.h"
@@ -56,6 +58,13 @@ struct TrayRun {
     // `arguments` go to the program; without `sandboxVariable` only they may turn the engine's sandbox off.
     void start(const std::string& siteOrigin, const QString& busAddress, const QStringList& arguments = {},
                bool sandboxVariable = true) {
+        process.setProcessEnvironment(environment(siteOrigin, busAddress, sandboxVariable));
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(QString::fromUtf8(TELVANE_APP_PATH), arguments);
+    }
+
+    QProcessEnvironment environment(const std::string& siteOrigin, const QString& busAddress,
+                                    bool sandboxVariable = true) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"YOUTUBE_API_KEY", "TELVANE_YOUTUBE_API_KEY", "DISPLAY", "WAYLAND_DISPLAY"}) {
             environment.remove(QString::fromLatin1(name));
@@ -81,9 +90,7 @@ struct TrayRun {
         }
         environment.insert("ASAN_OPTIONS", "new_delete_type_mismatch=0:detect_leaks=0");
         environment.insert("TELVANE_SITE_ORIGIN", QString::fromStdString(siteOrigin));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        process.start(QString::fromUtf8(TELVANE_APP_PATH), arguments);
+        return environment;
     }
 
     // The fixture's state with the live stream's window left open at the
@@ -234,6 +241,48 @@ TEST(TrayAppProcess, KeepsAScheduledStreamThePlayerCannotConfirm) {
         run.process.terminate();
         ASSERT_TRUE(run.process.waitForFinished(30000)) << run.output.toStdString();
     }
+}
+
+// A live channel whose live tab lists hundreds of live streams, each item of
+// the real live shape: the program holds and writes no more of them than a
+// channel may, its log says once what it left unread, and its next tick
+// (the first of its next start) asks the site about no more streams than that.
+TEST(TrayAppProcess, AFloodedLiveTabAddsNoMoreThanAChannelHolds) {
+    CatalogSite site;
+    answerTheChannelLive(site);
+    site.answer("/youtubei/v1/browse", {200, telvane::test::floodedLiveTab(400)});
+    TrayRun run;
+    run.copyFixtureState();
+    const QString noBus = QString::fromStdString("unix:path=" + (run.home / "no-bus").string());
+    run.start(site.site.origin(), noBus);
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    const fs::path sets = run.state() / "streamsets.json";
+    const auto written = [&] {
+        return fs::exists(sets) &&
+               telvane::test::readFile(sets).find(telvane::test::floodVideoId(0)) != std::string::npos;
+    };
+    ASSERT_TRUE(run.readUntil(written, 120000)) << run.output.toStdString();
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(60000)) << run.output.toStdString();
+    run.output += run.process.readAllStandardError();
+    EXPECT_EQ(run.process.exitCode(), 0) << run.output.toStdString();
+    EXPECT_EQ(nlohmann::json::parse(telvane::test::readFile(sets)).at("lofigirl").size(), telvane::maxChannelStreams);
+    EXPECT_EQ(run.output.count("left unread"), 1) << run.output.toStdString();
+
+    // The next tick refreshes what was held, then reads the live tab: by
+    // that read every refresh of the tick has been asked.
+    const auto asked = [&](const std::string& path) { return site.count(path); };
+    const std::size_t players = asked("/youtubei/v1/player");
+    const std::size_t watchPages = asked("/watch");
+    const std::size_t tabs = asked("/youtubei/v1/browse");
+    run.output.clear();
+    run.start(site.site.origin(), noBus);
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    EXPECT_TRUE(run.readUntil([&] { return asked("/youtubei/v1/browse") > tabs; }, 120000)) << run.output.toStdString();
+    EXPECT_LE(asked("/youtubei/v1/player") - players, telvane::maxChannelStreams);
+    EXPECT_LE(asked("/watch") - watchPages, telvane::maxChannelStreams);
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(60000)) << run.output.toStdString();
 }
 
 TEST(TrayAppProcess, WithoutASessionBusItSaysNotificationsAndTheHandOverAreOff) {
