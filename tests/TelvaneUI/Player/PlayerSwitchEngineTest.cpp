@@ -178,7 +178,7 @@ TEST_F(PlayerSwitchEngine, TheGoLiveFollowMovesAWindowThatNeverPlayedOntoTheChan
     EXPECT_TRUE(log.contains("go-live: slateStream is gone, following the channel to liveFollowed"));
     EXPECT_EQ(session->videoId(), "liveFollowed");
     EXPECT_EQ(rig.player->session("liveFollowed"), session);
-    ASSERT_TRUE(waitUntil([&] { return session->reports().hasPlayed; }, 20000)) << "the new stream never played";
+    ASSERT_TRUE(waitForPlayedReport(log, "liveFollowed")) << "the new stream never played";
     EXPECT_TRUE(EngineRig::waitForAnswer(*session, QStringLiteral("window.__standIn.videoId"), Json("liveFollowed")));
     EXPECT_TRUE(log.contains("via go-live"));
 }
