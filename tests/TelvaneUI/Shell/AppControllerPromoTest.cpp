@@ -29,9 +29,10 @@ std::string feedBytes(const std::vector<PromoItem>& items) {
 
 // The maker's site as a loopback server: the feed, answered with `status`.
 struct FeedSite {
-    test::LoopbackSite site;
     std::atomic<int> status{200};
     std::string body = feedBytes({lampItem, ledgerItem});
+    // Last, so it stops before what its handler reads goes.
+    test::LoopbackSite site;
 
     FeedSite() {
         site.server().Get("/promos.json", [this](const httplib::Request&, httplib::Response& res) {
