@@ -392,7 +392,7 @@ TEST(ChatColumnChrome, TheColumnSlidesInFromTheRightAndSettlesAtOnceWhenAsked) {
     WatchRig sliding;
     sliding.reduced = false;
     sliding.chat->placeAsColumn(&sliding.player, ChatRig::frame);
-    ASSERT_TRUE(waitUntil([&] { return !sliding.chat->columnChrome->slidingTo; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !sliding.chat->columnChrome->slidingTo; }));
     EXPECT_EQ(sliding.panelGeometry(), target);
 }
 

@@ -257,7 +257,7 @@ TEST(PlayerChildWindows, TheChromeFadesOutWithThePointerAndBack) {
     children.hover().pointerLeft();
     chrome.rig.clock->advance(0.3);
     EXPECT_FALSE(children.chromeShown());
-    ASSERT_TRUE(waitUntil([&] { return chrome.bar->isHidden(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return chrome.bar->isHidden(); }));
     children.hover().pointerEntered();
     EXPECT_TRUE(children.chromeShown());
     EXPECT_FALSE(chrome.bar->isHidden());

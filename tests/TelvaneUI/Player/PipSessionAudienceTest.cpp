@@ -33,7 +33,7 @@ struct AudienceRig : SessionRig {
     }
     bool windowShows() const {
         return waitUntil(
-            [&] { return session->window()->windowHandle() && session->window()->windowHandle()->isExposed(); }, 3000);
+            [&] { return session->window()->windowHandle() && session->window()->windowHandle()->isExposed(); });
     }
     void pointer(bool inside) const {
         if (inside) {

@@ -113,7 +113,7 @@ TEST(PipSessionChrome, ThePointerShowsTheChromeAndTellsThePageAndItsLeavingFades
     EXPECT_TRUE(rig.session->children()->chromeShown()) << "still lingering";
     rig.clock->advance(0.01);
     EXPECT_FALSE(rig.session->children()->chromeShown());
-    ASSERT_TRUE(waitUntil([&] { return faded(rig.chrome()) && faded(rig.glyph()); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return faded(rig.chrome()) && faded(rig.glyph()); }));
 
     rig.enter();
     EXPECT_EQ(rig.lastScript(), QStringLiteral("setEmbedHover(true)"));
@@ -145,7 +145,7 @@ TEST(PipSessionChrome, ANewWindowsChromeGoesAfterTheRevealWithoutAHover) {
         rig.clock->advance(16);
         EXPECT_EQ(rig.session->children()->chromeShown(), pointerOver) << "pointer over: " << pointerOver;
         if (!pointerOver) {
-            EXPECT_TRUE(waitUntil([&] { return faded(rig.chrome()) && faded(rig.glyph()); }, 3000));
+            EXPECT_TRUE(waitUntil([&] { return faded(rig.chrome()) && faded(rig.glyph()); }));
             EXPECT_TRUE(rig.ran(QStringLiteral("setEmbedHover(false)")));
         }
     }
@@ -225,7 +225,7 @@ TEST(PipSessionChrome, TheShareGlyphKeepsTheTopRightCornerAndNeedsALink) {
     row.watchURL.reset();
     rig.session->state().setStatus(row);
     QCoreApplication::processEvents();
-    ASSERT_TRUE(waitUntil([&] { return faded(rig.glyph()); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return faded(rig.glyph()); }));
     rig.leave();
     rig.clock->advance(0.3);
     rig.enter();
@@ -307,12 +307,12 @@ TEST(PipSessionChrome, AFirstClickInAnInactiveWindowReachesThePage) {
     other.setGeometry(0, 0, 200, 100);
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return other.isActiveWindow(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return other.isActiveWindow(); }));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(40, 120), render->mapToGlobal(QPointF(40, 120)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(render, &press);
     EXPECT_EQ(render->presses, 1) << "the page gets the click";
-    EXPECT_TRUE(waitUntil([&] { return rig.window().isActiveWindow(); }, 3000)) << "and the window comes forward";
+    EXPECT_TRUE(waitUntil([&] { return rig.window().isActiveWindow(); })) << "and the window comes forward";
 }
 
 TEST(PipSessionChrome, HoveringTheVideoTakesTheKeyboardFromAnotherPlayerOnly) {
@@ -322,7 +322,7 @@ TEST(PipSessionChrome, HoveringTheVideoTakesTheKeyboardFromAnotherPlayerOnly) {
     settings.setGeometry(0, 0, 200, 100);
     settings.show();
     settings.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return settings.isActiveWindow(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return settings.isActiveWindow(); }));
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(rig.web, &enter);
     QCoreApplication::processEvents();
@@ -331,9 +331,9 @@ TEST(PipSessionChrome, HoveringTheVideoTakesTheKeyboardFromAnotherPlayerOnly) {
     PlayerWindow another(PipAspect::widescreen);
     another.show();
     another.activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return another.isActiveWindow(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return another.isActiveWindow(); }));
     QApplication::sendEvent(rig.web, &enter);
-    EXPECT_TRUE(waitUntil([&] { return rig.window().isActiveWindow(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return rig.window().isActiveWindow(); }));
     EXPECT_TRUE(rig.web->hasFocus());
 }
 

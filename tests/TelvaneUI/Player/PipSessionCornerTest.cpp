@@ -116,7 +116,7 @@ TEST(PipSessionCorner, PicturesOfTheHeartAndTheChipOverTheVideo) {
                 const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect());
                 return !view.isHidden() && effect && effect->opacity() == 1.0;
             };
-            ASSERT_TRUE(waitUntil([&] { return shown(rig.chip()) && shown(rig.heart()); }, 3000)) << chip.name;
+            ASSERT_TRUE(waitUntil([&] { return shown(rig.chip()) && shown(rig.heart()); })) << chip.name;
             rig.chip().ensurePolished();
             EXPECT_LE(rig.chip().fontMetrics().horizontalAdvance(rig.chip().text()), rig.chip().width())
                 << chip.name << ": the word fits the chip";

@@ -104,8 +104,7 @@ TEST(PipSessionPicker, TheButtonOpensThePanelOverTheTopOfTheVideo) {
         [&] {
             button = rig.session->chrome()->findChild<QToolButton*>(QStringLiteral("player.chrome.streamPicker"));
             return button != nullptr && !button->isHidden();
-        },
-        2000));
+        }));
     button->click();
     EXPECT_TRUE(rig.session->state().streamPickerOpen());
     ASSERT_NE(rig.overlay(), nullptr);

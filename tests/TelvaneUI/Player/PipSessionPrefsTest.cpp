@@ -72,7 +72,7 @@ TEST(PipSessionPrefs, TheFullVolumeReadOutIsWholeAtTheDefaultAndTheLeastSize) {
         // Once faded in, as the user sees it.
         auto* shown = qobject_cast<QGraphicsOpacityEffect*>(rig.osdView()->graphicsEffect());
         ASSERT_NE(shown, nullptr);
-        EXPECT_TRUE(waitUntil([&] { return shown->opacity() == 1.0; }, 3000));
+        EXPECT_TRUE(waitUntil([&] { return shown->opacity() == 1.0; }));
         savePicture(fmt::format("player-volume-full-{}", size.width()), window.grab().toImage());
     }
 }

@@ -102,7 +102,7 @@ TEST(PipSessionSwitch, TheArrowsSitAtTheEdgesAndSayWhereTheWindowStands) {
     EXPECT_EQ(arrows[0]->toolTip(), QStringLiteral("Previous live stream from this channel (2 of 2)"));
     rig.session->showFailure(PlaybackFailure::network);
     EXPECT_FALSE(rig.session->arrowsShow());
-    EXPECT_TRUE(waitUntil([&] { return arrows[0]->isHidden(); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return arrows[0]->isHidden(); }));
     EXPECT_EQ(arrows[0]->toolTip(), QStringLiteral("Previous live stream from this channel"));
     EXPECT_FALSE(rig.session->handleArrowKey(1, false, false, "none"));
     EXPECT_EQ(rig.session->videoId(), "bbbbbbbbbbb");
@@ -130,7 +130,7 @@ TEST(PipSessionSwitch, TheFocusedWindowTakesTheArrowKeysBeforeItsViews) {
     window->show();
     QApplication::setActiveWindow(window);
     window->setFocus();
-    ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }, 2000));
+    ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
     QKeyEvent shifted(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
     QApplication::sendEvent(QApplication::focusWidget(), &shifted);
     EXPECT_EQ(rig.session->videoId(), "abcdefghijk");

@@ -133,7 +133,7 @@ TEST_F(ChatRoad, AWindowWithItsChatWantedRevealsPaintsAndSlidesItOut) {
             const Rect docked = session.drawer().dockedFrame();
             EXPECT_EQ(docked.x < frame.x, side[0] == 'l');
             ASSERT_TRUE(waitUntil([&] { return landedAt(chat, docked); }, 5000));
-            ASSERT_TRUE(waitUntil([&] { return !session.window()->cover().isVisible(); }, 3000));
+            ASSERT_TRUE(waitUntil([&] { return !session.window()->cover().isVisible(); }));
             const QImage picture = chatScene(session);
             EXPECT_FALSE(isOneColour(picture));
             EXPECT_TRUE(savePicture(fmt::format("player-chat-drawer-{}-{}", side, look.name), picture));

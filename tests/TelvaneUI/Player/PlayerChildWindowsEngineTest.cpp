@@ -28,7 +28,7 @@ TEST_F(PlayerChildWindowsEngine, ADragOfTheResizeBarKeepsTheAspectAndTheTopEdgeA
     EXPECT_TRUE(barUnderPlayer());
     // Out of the corner it opened in, so the screen has room to its right and below.
     window.move(40, 40);
-    ASSERT_TRUE(waitUntil(barUnderPlayer, 2000));
+    ASSERT_TRUE(waitUntil(barUnderPlayer));
     const QRect before = window.geometry();
 
     // Dragged down 90 points: taller and wider on 16:9, the top edge where it was.
@@ -44,7 +44,7 @@ TEST_F(PlayerChildWindowsEngine, ADragOfTheResizeBarKeepsTheAspectAndTheTopEdgeA
 
     // A move of the player carries every child window along.
     window.move(window.pos() + QPoint(-37, 23));
-    ASSERT_TRUE(waitUntil(barUnderPlayer, 2000));
+    ASSERT_TRUE(waitUntil(barUnderPlayer));
     for (ChildPanel* child : children.childPanels()) {
         // An idle buffering overlay keeps its window down.
         const bool idle = child == session.buffering() && session.buffering()->view()->isHidden();

@@ -44,7 +44,7 @@ void sendEngineButton(QWidget& target, QEvent::Type type, Qt::MouseButton button
 
 bool revealedAndPlaying(PipSession& session) {
     return waitUntil([&] { return session.opening().revealed(); }, 20000) &&
-           waitUntil([&] { return !session.window()->cover().isVisible(); }, 2000) &&
+           waitUntil([&] { return !session.window()->cover().isVisible(); }) &&
            EngineRig::waitForAnswer(session, QStringLiteral("document.querySelector('video').currentTime > 0.5"),
                                     Json(true));
 }
@@ -219,8 +219,8 @@ TEST_F(PlayerChromeEngine, TheBarAndTheVolumeReadOutAtTheDefaultAndTheLeastSize)
             }
             EXPECT_GE(controls, 1) << name << ": the share button shows";
             // A new size rebuilds the bar; once the event loop has laid it out, it reads right.
-            waitUntil([&] { return barFaults(*session.chrome()).empty(); }, 3000);
-            EXPECT_EQ(barFaults(*session.chrome()), "") << name;
+            EXPECT_TRUE(waitUntil([&] { return barFaults(*session.chrome()).empty(); }))
+                << name << ": " << barFaults(*session.chrome());
             savePicture(fmt::format("player-window-full-volume-{}-{}", size.width(), look.name),
                         window.grab().toImage());
         };
@@ -228,7 +228,7 @@ TEST_F(PlayerChromeEngine, TheBarAndTheVolumeReadOutAtTheDefaultAndTheLeastSize)
         // Up by the bar under the player, further than the least size allows.
         ASSERT_NE(session.children()->resizeBar(), nullptr);
         dragBar(*session.children()->resizeBar()->view(), {500, 480, 400, 300});
-        ASSERT_TRUE(waitUntil([&] { return window.width() == static_cast<int>(PipAspect::minWidth); }, 3000))
+        ASSERT_TRUE(waitUntil([&] { return window.width() == static_cast<int>(PipAspect::minWidth); }))
             << window.width();
         check(window.size());
     }
@@ -258,23 +258,23 @@ TEST_F(PlayerChromeEngine, PicturesOfAPlayingWindowWithItsChromeShownFadedAndSha
         // The pointer over the window, as when the user looks at its controls.
         QEnterEvent enter(QPointF(20, 100), QPointF(20, 100), QPointF(20, 100));
         QApplication::sendEvent(&window, &enter);
-        ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }, 3000))
+        ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }))
             << look.name << ": " << state();
         QImage picture = window.grab().toImage();
         EXPECT_FALSE(isOneColour(picture));
         EXPECT_TRUE(savePicture(fmt::format("player-window-chrome-shown-{}", look.name), picture));
 
         session.children()->setChromeShown(false);
-        ASSERT_TRUE(waitUntil([&] { return session.chrome()->isHidden() && glyph.isHidden(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return session.chrome()->isHidden() && glyph.isHidden(); }));
         EXPECT_TRUE(savePicture(fmt::format("player-window-chrome-faded-{}", look.name), window.grab().toImage()));
 
         session.children()->setChromeShown(true);
-        ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }, 3000))
+        ASSERT_TRUE(waitUntil([&] { return settled(*session.chrome(), 1) && settled(glyph, 1); }))
             << look.name << ": " << state();
         session.shareCurrentStream();
         QMenu* menu = SharePicker::shared().current();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
         // The desktop's own theme colours menus; here it is light or dark with the player.
         menu->setPalette(look.palette.theme == ColorTheme::paper ? QPalette(Qt::white)
                                                                  : QPalette(QColor(0x2b, 0x2b, 0x2b)));

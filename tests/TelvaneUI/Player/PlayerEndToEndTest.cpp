@@ -4,6 +4,9 @@
 
 #include <QElapsedTimer>
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "PlayerEngineRig.h"
 #include "StandInWatchPage.h"
 
@@ -52,11 +55,13 @@ TEST_F(PlayerEndToEnd, OpensPlaysRevealsReportsClosesAndIsRecorded) {
     }
     EXPECT_TRUE(session.bridge().pageReady);
     // The page's report that it played comes apart from the frame that revealed it.
-    EXPECT_TRUE(waitUntil([&] { return session.reports().hasPlayed; })) << "no report of playing";
+    EXPECT_TRUE(waitForPlayedReport(log, "liveEndToEnd"))
+        << "no report of playing\n"
+        << fmt::format("{}", fmt::join(log.messages("player"), "\n"));
     ASSERT_TRUE(waitUntil([&] { return session.reports().watchBack.has_value(); }, 10000)) << "no position report";
 
     rig.player->close("liveEndToEnd");
-    ASSERT_TRUE(waitUntil([&] { return tornDowns == 1; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return tornDowns == 1; }));
     EXPECT_TRUE(log.contains("close: liveEndToEnd reason=userX"));
     EXPECT_EQ(rig.player->openCount(), 0);
     EXPECT_EQ(rig.activation.openPips, 0);
@@ -119,7 +124,7 @@ TEST_F(PlayerEndToEnd, PicturesOfAPlayingWindowAsItFirstShows) {
         ASSERT_NE(session, nullptr);
         ASSERT_TRUE(waitRevealed(*session));
         // The cover's fade ends.
-        ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }));
         // The video has moved on from its first frame.
         ASSERT_TRUE(EngineRig::waitForAnswer(
             *session, QStringLiteral("document.querySelector('video').currentTime > 0.5"), Json(true)));
@@ -144,7 +149,7 @@ TEST_F(PlayerEndToEnd, TheWindowsSizePlaceAndVolumeAreRememberedAndComeBack) {
         int tornDowns = 0;
         QObject::connect(&session, &PipSession::tornDown, [&] { ++tornDowns; });
         first.player->close("prefsRound01");
-        ASSERT_TRUE(waitUntil([&] { return tornDowns == 1; }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return tornDowns == 1; }));
     }
     const auto remembered = PipMemoryStore(StateDirectory{state_.path()}).loadIfReadable();
     ASSERT_TRUE(remembered);

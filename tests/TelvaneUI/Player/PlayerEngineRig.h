@@ -122,6 +122,13 @@ struct EngineRig {
     }
 };
 
+// Waits for the page's report that it played as it comes, not as it stands: a
+// stand-in live clip opens 20 s behind its edge (the file's end), and once the
+// window rejoins the edge the clip ends half a second later and says it stopped.
+inline bool waitForPlayedReport(const LogCapture& log, const std::string& videoId, int deadlineMs = 20000) {
+    return waitUntil([&] { return log.contains("go-live: page reports played=true for " + videoId); }, deadlineMs);
+}
+
 // Moves a chat's clock on a second at a time as a running page lives it:
 // each small question the chat put to its renderer is answered before the
 // clock moves on.

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "PlayerEngineRig.h"
 #include "TelvaneUI/Web/FailureCard.h"
@@ -19,9 +20,12 @@ namespace {
 class MediaGate {
 public:
     void hold(std::size_t allowance) {
-        std::lock_guard lock(mutex_);
-        open_ = false;
-        allowance_ = allowance;
+        {
+            std::lock_guard lock(mutex_);
+            open_ = false;
+            allowance_ = allowance;
+        }
+        changed_.notify_all();
     }
     void open() {
         {
@@ -87,9 +91,31 @@ protected:
         gate_.stop();
         StandInWatchSuite::TearDownTestSuite();
     }
-    void TearDown() override { gate_.open(); }
+    // The stand-in's live clip opens 20 s behind its edge (the file's end): a
+    // page slow to play, as on a loaded machine, was rejoined to its last
+    // half second, past the held bytes, and waited there for good.
+    void SetUp() override { rejoin_ = std::exchange(PlayerController::liveRejoin, LiveRejoinMode::off); }
+    void TearDown() override {
+        gate_.open();
+        PlayerController::liveRejoin = rejoin_;
+    }
+
+    // What the page's video holds and which bytes it asked for, for a page that does not play.
+    static std::string heldMedia(PipSession& session) {
+        const auto media = EngineRig::run(
+            session, QStringLiteral("(() => { const v = document.querySelector('video'); const b = [];"
+                                    " for (let i = 0; i < v.buffered.length; ++i) b.push([v.buffered.start(i),"
+                                    " v.buffered.end(i)]); return {readyState: v.readyState, networkState:"
+                                    " v.networkState, paused: v.paused, time: v.currentTime, buffered: b}; })()"));
+        std::string out = "video " + media.value.dump() + "\n";
+        for (const auto& r : site_->requests()) {
+            if (r.path.starts_with("/held/")) out += "asked " + r.header("range") + "\n";
+        }
+        return out;
+    }
 
     TempDir state_;
+    LiveRejoinMode rejoin_ = LiveRejoin::defaultMode;
     static inline MediaGate gate_;
 };
 
@@ -99,24 +125,39 @@ std::string networkLines(const LogCapture& log) {
     return out;
 }
 
-// The page plays a few seconds, then its bytes stop with the path down: the
-// network card after the stall's grace. The path comes back before the site:
-// after the settle the page reloads, plays on past where it stalled, and the card is gone.
+// The page plays what it has and waits; the path goes down, a little more
+// comes and stops with the path down: the network card after the stall's
+// grace. The path comes back before the site: after the settle the page
+// reloads, plays on past where it stalled, and the card is gone.
 TEST_F(PlayerRecoveryEngine, AStallWithThePathDownShowsTheNetworkCardAndThePathsReturnReloadsThePage) {
     LogCapture log;
-    gate_.hold(80000);  // the file's first bytes: the index and about 1.5 s of the clip
+    gate_.hold(80000);  // the file's first bytes: the index and about 1.9 s of the clip
     EngineRig rig(origin(), state_.path());
     PipSession& session = rig.open("heldLive001");
-    // A hang guard: the page plays within seconds, but far later on a loaded machine.
-    ASSERT_TRUE(waitUntil([&] { return session.reports().hasPlayed; }, 60000)) << "never played\n"
-                                                                                 << networkLines(log);
-    // The path goes down while the held bytes still play: down before the
-    // first frame, a slow start's wait counted as the stall and the card
-    // stopped the page before it ever played.
+    // The path goes down only once the page waits at the end of what it
+    // holds: down before the first frame, a slow start's wait counted as the
+    // stall; down while it played, the bytes could run out first on a loaded
+    // machine, where the report of playing comes late. A hang guard: the page
+    // plays within seconds, but far later on a loaded machine.
+    // (A busy machine may make it wait a moment before; the path then goes
+    // down a little early, which the steps below allow.)
+    bool waited = false;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            waited = waited || (session.reports().hasPlayed && session.reports().stalled);
+            return waited;
+        },
+        60000))
+        << "never played to the end of the first bytes\n"
+        << networkLines(log) << heldMedia(session);
     rig.player->setOnline(false);
+    // Half a second more of the clip: it plays, and its bytes stop with the path down.
+    gate_.hold(104000);
+    ASSERT_TRUE(waitUntil(
+        [&] { return log.contains("stall: heldLive001 stopped getting data (online=Optional(false))"); }, 30000))
+        << networkLines(log) << heldMedia(session);
     ASSERT_TRUE(waitUntil([&] { return session.state().failure() == PlaybackFailure::network; }, 30000))
         << networkLines(log);
-    EXPECT_TRUE(log.contains("stall: heldLive001 stopped getting data (online=Optional(false))")) << networkLines(log);
     EXPECT_FALSE(session.failureCard()->isHidden());
 
     rig.player->setOnline(true);

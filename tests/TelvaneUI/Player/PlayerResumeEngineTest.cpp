@@ -31,7 +31,7 @@ TEST_F(PlayerResumeEngine, AClipReopenedStartsFromWhereTheViewerLeftIt) {
         bool torn = false;
         QObject::connect(&session, &PipSession::tornDown, [&] { torn = true; });
         session.closeAfterPosition(PipClose::Reason::userX);
-        ASSERT_TRUE(waitUntil([&] { return torn; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return torn; }));
     }
     const auto remembered = PipMemoryStore(StateDirectory{state_.path()}).loadIfReadable();
     ASSERT_TRUE(remembered && remembered->contains("alpha"));

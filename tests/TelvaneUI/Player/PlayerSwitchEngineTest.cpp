@@ -65,7 +65,7 @@ TEST_F(PlayerSwitchEngine, AnArrowStepsToTheChannelsOtherStreamInsideThePage) {
     EXPECT_TRUE(log.contains("via arrow"));
 
     // With the pointer over it the window offers both arrows over the picture.
-    ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }));
     session->children()->setChromeShown(true);
     const auto arrows = session->arrowButtons();
     ASSERT_EQ(arrows.size(), 2u);
@@ -73,8 +73,7 @@ TEST_F(PlayerSwitchEngine, AnArrowStepsToTheChannelsOtherStreamInsideThePage) {
         [&] {
             const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(arrows[1]->graphicsEffect());
             return arrows[1]->isVisible() && (!effect || effect->opacity() >= 0.99);
-        },
-        2000));
+        }));
 }
 
 // A group that plays shows, and a queue of its episodes published an hour ago.
@@ -179,7 +178,7 @@ TEST_F(PlayerSwitchEngine, TheGoLiveFollowMovesAWindowThatNeverPlayedOntoTheChan
     EXPECT_TRUE(log.contains("go-live: slateStream is gone, following the channel to liveFollowed"));
     EXPECT_EQ(session->videoId(), "liveFollowed");
     EXPECT_EQ(rig.player->session("liveFollowed"), session);
-    ASSERT_TRUE(waitUntil([&] { return session->reports().hasPlayed; }, 20000)) << "the new stream never played";
+    ASSERT_TRUE(waitForPlayedReport(log, "liveFollowed")) << "the new stream never played";
     EXPECT_TRUE(EngineRig::waitForAnswer(*session, QStringLiteral("window.__standIn.videoId"), Json("liveFollowed")));
     EXPECT_TRUE(log.contains("via go-live"));
 }
@@ -262,7 +261,7 @@ TEST_F(PlayerSwitchEngine, TheArrowsAndTheFilledScreenInBothThemes) {
     PipSession* session = rig.player->session("liveLoop021");
     ASSERT_NE(session, nullptr);
     ASSERT_TRUE(waitUntil([&] { return session->opening().revealed(); }, 20000));
-    ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !session->window()->cover().isVisible(); }));
     const auto arrows = session->arrowButtons();
     ASSERT_EQ(arrows.size(), 2u);
     // The pointer over the window, which keeps the chrome the new window would hide.
@@ -275,8 +274,7 @@ TEST_F(PlayerSwitchEngine, TheArrowsAndTheFilledScreenInBothThemes) {
                 const QToolButton* pin = session->chrome()->button(PipChromeBar::Button::pin);
                 return pin && pin->isVisible() && settled(*arrows[0]) && settled(*arrows[1]) &&
                        settled(*session->chrome());
-            },
-            3000);
+            });
     };
     for (const auto& look : looks) {
         rig.player->setLook(look.palette, NameStyles::defaultStyle);
@@ -292,7 +290,7 @@ TEST_F(PlayerSwitchEngine, TheArrowsAndTheFilledScreenInBothThemes) {
         const Rect windowed = session->window()->frame();
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
         ASSERT_TRUE(session->handleKeyDown(key, nullptr));
-        ASSERT_TRUE(waitUntil([&] { return session->fullScreen().phase() == PipFullScreen::Phase::full; }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return session->fullScreen().phase() == PipFullScreen::Phase::full; }));
         EXPECT_EQ(session->window()->frame(), screen);
         session->children()->setChromeShown(true);
         ASSERT_TRUE(drawsOn(*session));
@@ -302,7 +300,7 @@ TEST_F(PlayerSwitchEngine, TheArrowsAndTheFilledScreenInBothThemes) {
         EXPECT_TRUE(savePicture(fmt::format("player-full-screen-{}", look.name), picture));
 
         ASSERT_TRUE(session->handleKeyDown(key, nullptr));
-        ASSERT_TRUE(waitUntil([&] { return session->fullScreen().windowed(); }, 3000));
+        ASSERT_TRUE(waitUntil([&] { return session->fullScreen().windowed(); }));
         EXPECT_EQ(session->window()->frame(), windowed);
     }
 }

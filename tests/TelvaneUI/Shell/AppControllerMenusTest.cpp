@@ -155,7 +155,7 @@ TEST_F(ControllerMenus, CheckForUpdatesAnswersThatTheDistributionUpdatesTheProgr
         }
         return static_cast<QMessageBox*>(nullptr);
     };
-    ASSERT_TRUE(spinUntil([&] { return answer() != nullptr; }, 2000));
+    ASSERT_TRUE(spinUntil([&] { return answer() != nullptr; }));
     EXPECT_EQ(answer()->text(), "Updates come from your distribution");
     answer()->close();
 }
@@ -218,7 +218,7 @@ TEST_F(ControllerMenus, TheUpdateItemInstallsAWaitingUpdateAfterAskingElseChecks
             item(menu, c.waiting ? QStringLiteral("Install Update\u2026") : QStringLiteral("Check for Updates\u2026"));
         ASSERT_NE(update, nullptr);
         update->trigger();
-        spinUntil([&] { return installs + updateChecks > 0; }, 2000);
+        ASSERT_TRUE(spinUntil([&] { return installs + updateChecks > 0; }));
         EXPECT_EQ(questions, c.waiting ? 1 : 0);
         EXPECT_EQ(installs, c.waiting ? 1 : 0);
         EXPECT_EQ(updateChecks, c.waiting ? 0 : 1);
@@ -242,7 +242,7 @@ TEST_F(ControllerMenus, TheSettingsWindowIsBuiltOnceAndCountsAsOpenUntilItCloses
     controller->closeSettingsWindow();
     EXPECT_FALSE(controller->settingsWindow);
     EXPECT_FALSE(settingsCountsAsOpen());
-    ASSERT_TRUE(spinUntil([] { return settingsWindowsAlive() == 0; }, 2000));
+    ASSERT_TRUE(spinUntil([] { return settingsWindowsAlive() == 0; }));
 
     // The next open builds a fresh window, with a menu again.
     controller->openSettingsWindow();
@@ -279,7 +279,7 @@ TEST_F(ControllerMenusShown, CloseClosesTheSettingsWindowOnlyWhenItIsInFront) {
     other.resize(200, 100);
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(spinUntil([&] { return other.isActiveWindow(); }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return other.isActiveWindow(); }));
     close->trigger();
     EXPECT_TRUE(controller->settingsWindow);
     EXPECT_TRUE(other.isVisible());
@@ -289,7 +289,7 @@ TEST_F(ControllerMenusShown, CloseClosesTheSettingsWindowOnlyWhenItIsInFront) {
     other.hide();
     controller->openSettingsWindow();
     ASSERT_TRUE(
-        spinUntil([&] { return controller->settingsWindow && controller->settingsWindow->isActiveWindow(); }, 3000));
+        spinUntil([&] { return controller->settingsWindow && controller->settingsWindow->isActiveWindow(); }));
     close->trigger();
     EXPECT_FALSE(controller->settingsWindow);
     EXPECT_FALSE(settingsCountsAsOpen());
@@ -322,7 +322,7 @@ TEST_F(ControllerMenus, TheStatusMenuItemsReachTheirActions) {
 
     item(menu, QStringLiteral("Quit Telvane"))->trigger();
     EXPECT_TRUE(controller->didShutDown);
-    EXPECT_TRUE(spinUntil([&] { return terminations == 1; }, 3000));
+    EXPECT_TRUE(spinUntil([&] { return terminations == 1; }));
 }
 
 TEST_F(ControllerMenus, TheApplicationMenuItemsReachTheirActions) {
@@ -334,7 +334,7 @@ TEST_F(ControllerMenus, TheApplicationMenuItemsReachTheirActions) {
     item(app, QStringLiteral("Quit Telvane"))->trigger();
     EXPECT_TRUE(controller->didShutDown);
     EXPECT_FALSE(controller->settingsWindow);
-    EXPECT_TRUE(spinUntil([&] { return terminations == 1; }, 3000));
+    EXPECT_TRUE(spinUntil([&] { return terminations == 1; }));
 }
 
 // The distribution's packages update the program: the About pane, reached from the tray's menu and the
@@ -382,7 +382,7 @@ TEST_F(ControllerMenusShown, EditItemsActOnTheFocusedField) {
     window.show();
     window.activateWindow();
     field->setFocus();
-    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == field; }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return QApplication::focusWidget() == field; }));
     field->insert(QStringLiteral("hello"));
 
     QMenu& edit = menuNamed(QStringLiteral("Edit"));

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include <QThreadPool>
+
 #include "LoopbackSite.h"
 #include "TelvaneCore/Promo/PromoBannerStore.h"
 #include "TelvaneCore/Promo/PromoRotation.h"
@@ -27,9 +29,10 @@ std::string feedBytes(const std::vector<PromoItem>& items) {
 
 // The maker's site as a loopback server: the feed, answered with `status`.
 struct FeedSite {
-    test::LoopbackSite site;
     std::atomic<int> status{200};
     std::string body = feedBytes({lampItem, ledgerItem});
+    // Last, so it stops before what its handler reads goes.
+    test::LoopbackSite site;
 
     FeedSite() {
         site.server().Get("/promos.json", [this](const httplib::Request&, httplib::Response& res) {
@@ -62,6 +65,12 @@ struct AppControllerPromo : ControllerFixture {
     void tickOnce() {
         runTick([this] { controller->pollNow(); });
     }
+    // The feed's fetch runs off the main thread, apart from the tick that
+    // started it: waits until it has ended and its items were handed over.
+    void settleFetch() {
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
+        drainEvents();
+    }
     void runTick(const std::function<void()>& begin) {
         bool ticked = false;
         const auto connection =
@@ -74,7 +83,7 @@ struct AppControllerPromo : ControllerFixture {
     // Ends this controller, so a test can make another.
     void finish() {
         controller->shutDown();
-        spinUntil([&] { return controller->webCachesPurged; }, 3000);
+        spinUntil([&] { return controller->webCachesPurged; });
         controller.reset();
     }
 };
@@ -98,8 +107,8 @@ TEST_F(AppControllerPromo, TheFeedOnTheSiteReachesThePanelOnceAndIsCached) {
     QObject::connect(&controller->model, &AppModel::promosChanged, controller.get(), [&] { ++published; });
     clock += 86400;
     tickOnce();
-    ASSERT_TRUE(spinUntil([&] { return feed.asked() == 2; }));
-    drainEvents();
+    settleFetch();
+    EXPECT_EQ(feed.asked(), 2u);
     EXPECT_EQ(published, 0);
 }
 
@@ -107,18 +116,20 @@ TEST_F(AppControllerPromo, AFailedFetchIsRetriedAfterMinutesNotADay) {
     feed.status = 500;
     makeOnSite();
     startAndTick();
-    ASSERT_TRUE(spinUntil([&] { return feed.asked() == 1; }));
-    drainEvents();
+    // The failed attempt has had its answer before the feed mends.
+    settleFetch();
+    EXPECT_EQ(feed.asked(), 1u);
     EXPECT_EQ(controller->model.promos(), PromoFeed::fallback());
 
     feed.status = 200;
     clock += 299;
     tickOnce();
-    drainEvents();
+    settleFetch();
     EXPECT_EQ(feed.asked(), 1u);
     clock += 1;
     tickOnce();
-    ASSERT_TRUE(spinUntil([&] { return controller->model.promos() == std::vector<PromoItem>{lampItem, ledgerItem}; }));
+    settleFetch();
+    EXPECT_EQ(controller->model.promos(), (std::vector<PromoItem>{lampItem, ledgerItem}));
     EXPECT_EQ(feed.asked(), 2u);
 }
 
@@ -141,12 +152,13 @@ TEST_F(AppControllerPromo, NothingIsAskedOfflineOrWithTheBannerOff) {
         const std::size_t before = feed.asked();
         makeOnSite();
         startAndTick();
-        ASSERT_TRUE(spinUntil([&] { return feed.asked() == before + 1; })) << c.label;
+        settleFetch();
+        ASSERT_EQ(feed.asked(), before + 1) << c.label;
         c.setUp(controller->model);
         // Long past the back-off: only the case keeps the feed from being asked.
         clock += 3600;
         tickOnce();
-        drainEvents();
+        settleFetch();
         EXPECT_EQ(feed.asked(), before + 1) << c.label;
         finish();
     }

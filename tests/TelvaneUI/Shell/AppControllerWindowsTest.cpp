@@ -153,9 +153,9 @@ TEST_F(ControllerWindows, StartingItAgainBringsItsWindowsForwardOrOpensThePanel)
     other.resize(200, 100);
     other.show();
     other.activateWindow();
-    ASSERT_TRUE(spinUntil([&] { return other.isActiveWindow(); }, 3000));
+    ASSERT_TRUE(spinUntil([&] { return other.isActiveWindow(); }));
     controller->applicationShouldHandleReopen();
-    EXPECT_TRUE(spinUntil([&] { return saves->isActiveWindow(); }, 3000));
+    EXPECT_TRUE(spinUntil([&] { return saves->isActiveWindow(); }));
     EXPECT_FALSE(saves->isMinimized());
     EXPECT_TRUE(controller->settingsWindow->isVisible());
     EXPECT_FALSE(controller->tray->isVisible()) << "windows are open: the panel stays shut";

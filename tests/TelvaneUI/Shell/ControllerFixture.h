@@ -218,7 +218,7 @@ struct ControllerFixture : ::testing::Test {
     void TearDown() override {
         gate.open();  // a failed test may leave a tick waiting
         if (controller) controller->shutDown();
-        spinUntil([&] { return controller == nullptr || controller->webCachesPurged; }, 3000);
+        spinUntil([&] { return controller == nullptr || controller->webCachesPurged; });
         controller.reset();
         FileWriteQueue::shared().flush();
     }
