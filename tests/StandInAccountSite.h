@@ -139,15 +139,15 @@ private:
     }
 
     std::string signInPage() const {
-        return page("Sign in",
-                    "<h1>Sign in</h1><p>to continue to the site</p>"
-                    "<input id=\"email\" placeholder=\"Email or phone\">"
-                    "<input id=\"password\" type=\"password\" placeholder=\"Password\">"
-                    "<a class=\"button\" id=\"next\" href=\"" +
-                        siteOrigin() + "/signin-done\">Next</a>" +
-                        (options().takesKeys
-                             ? "<script>addEventListener('keydown', (e) => e.preventDefault(), true);</script>"
-                             : ""));
+        return page(
+            "Sign in",
+            "<h1>Sign in</h1><p>to continue to the site</p>"
+            "<input id=\"email\" placeholder=\"Email or phone\">"
+            "<input id=\"password\" type=\"password\" placeholder=\"Password\">"
+            "<a class=\"button\" id=\"next\" href=\"" +
+                siteOrigin() + "/signin-done\">Next</a>" +
+                (options().takesKeys ? "<script>addEventListener('keydown', (e) => e.preventDefault(), true);</script>"
+                                     : ""));
     }
 
     // One channel of the list, recorded or made up after the recorded ones.

@@ -57,8 +57,7 @@ bool CloseKeys::eventFilter(QObject* watched, QEvent* event) {
 bool CloseKeys::editsPageField(const QWidget* focus) const {
     // A password field says that it takes text only by its hints.
     const Qt::InputMethodHints hints(focus->inputMethodQuery(Qt::ImHints).toInt());
-    return inPage(focus) &&
-           (focus->inputMethodQuery(Qt::ImEnabled).toBool() || hints.testFlag(Qt::ImhHiddenText));
+    return inPage(focus) && (focus->inputMethodQuery(Qt::ImEnabled).toBool() || hints.testFlag(Qt::ImhHiddenText));
 }
 
 bool CloseKeys::take(QKeyEvent* key) {

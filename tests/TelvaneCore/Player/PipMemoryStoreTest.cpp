@@ -86,9 +86,9 @@ TEST(PipMemoryStore, ConstructionClampsButKeepsTheOldDefaultWidth) {
     EXPECT_EQ(PipPrefs(50, false, std::nullopt, std::nullopt, std::numeric_limits<double>::quiet_NaN()).chatWidth, 394);
     EXPECT_EQ(PipPrefs(50, false, std::nullopt, std::nullopt, std::nullopt, 0.0001).playbackRate, 0.25);
     EXPECT_EQ(PipPrefs(50, false, std::nullopt, std::nullopt, std::nullopt, 1e9).playbackRate, 2.0);
-    EXPECT_EQ(
-        PipPrefs(50, false, std::nullopt, std::nullopt, std::nullopt, std::numeric_limits<double>::infinity()).playbackRate,
-        1.0);
+    EXPECT_EQ(PipPrefs(50, false, std::nullopt, std::nullopt, std::nullopt, std::numeric_limits<double>::infinity())
+                  .playbackRate,
+              1.0);
 }
 
 TEST(PipMemoryStore, FileStatesThatAreNotUsable) {

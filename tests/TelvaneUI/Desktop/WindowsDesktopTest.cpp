@@ -16,8 +16,8 @@
 
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "DesktopAppRun.h"
-#include "StandInAccountSite.h"
 #include "SettingsOnScreen.h"
+#include "StandInAccountSite.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 
 namespace telvane::test {
