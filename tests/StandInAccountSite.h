@@ -21,12 +21,15 @@
 
 namespace telvane::test {
 
-// How many channels the stand-in lists, how many a page, and whether its
-// further pages never answer (until the site stops).
+// How many channels the stand-in lists, how many a page, whether its
+// further pages never answer (until the site stops), and whether its sign-in
+// page keeps every key for itself (its own handlers take them all, giving the
+// window none back).
 struct StandInAccountOptions {
     std::size_t channels = 41;
     std::size_t perPage = 20;
     bool hangContinuations = false;
+    bool takesKeys = false;
 };
 
 class StandInAccountSite {
@@ -136,11 +139,15 @@ private:
     }
 
     std::string signInPage() const {
-        return page("Sign in",
-                    "<h1>Sign in</h1><p>to continue to the site</p>"
-                    "<input id=\"email\" placeholder=\"Email or phone\">"
-                    "<a class=\"button\" id=\"next\" href=\"" +
-                        siteOrigin() + "/signin-done\">Next</a>");
+        return page(
+            "Sign in",
+            "<h1>Sign in</h1><p>to continue to the site</p>"
+            "<input id=\"email\" placeholder=\"Email or phone\">"
+            "<input id=\"password\" type=\"password\" placeholder=\"Password\">"
+            "<a class=\"button\" id=\"next\" href=\"" +
+                siteOrigin() + "/signin-done\">Next</a>" +
+                (options().takesKeys ? "<script>addEventListener('keydown', (e) => e.preventDefault(), true);</script>"
+                                     : ""));
     }
 
     // One channel of the list, recorded or made up after the recorded ones.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TelvaneCore/Player/PipPlayback.h"
+
 namespace telvane {
 
 PipPrefs::PipPrefs(std::int64_t volume, bool pinned, std::optional<PipRect> frame, std::optional<bool> chatOpen,
@@ -15,7 +17,7 @@ PipPrefs::PipPrefs(std::int64_t volume, bool pinned, std::optional<PipRect> fram
       frame(frame),
       chatOpen(chatOpen),
       chatWidth(chatWidth ? std::optional(clampedChatWidth(*chatWidth)) : std::nullopt),
-      playbackRate(playbackRate),
+      playbackRate(playbackRate ? std::optional(PipPlayback::clampRate(*playbackRate)) : std::nullopt),
       quality(std::move(quality)),
       qualityChosen(qualityChosen),
       audioOnly(audioOnly),

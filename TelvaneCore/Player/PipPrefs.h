@@ -11,7 +11,8 @@
 namespace telvane {
 
 // How the user last left one channel's player window. The constructor and
-// the reader keep volume within 0...100 and a chat width within 300...720.
+// the reader keep volume within 0...100, a chat width within 300...720 and
+// a playback rate within the rates a player plays.
 struct PipPrefs {
     static constexpr int minVolume = 0;
     static constexpr int maxVolume = 100;

@@ -1,5 +1,7 @@
 #include "TelvaneCore/Player/PipPrefsDelta.h"
 
+#include "TelvaneCore/Player/PipPlayback.h"
+
 namespace telvane {
 
 namespace {
@@ -54,7 +56,7 @@ PipPrefs PipPrefsDelta::applied(const std::optional<PipPrefs>& base) const {
     take(merged.frame, frame);
     take(merged.chatOpen, chatOpen);
     if (chatWidth) merged.chatWidth = PipPrefs::clampedChatWidth(*chatWidth);
-    take(merged.playbackRate, playbackRate);
+    if (playbackRate) merged.playbackRate = PipPlayback::clampRate(*playbackRate);
     take(merged.quality, quality);
     take(merged.qualityChosen, qualityChosen);
     take(merged.audioOnly, audioOnly);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "TelvaneCore/Player/PipPlayback.h"
 #include "TelvaneCore/Support/TelLog.h"
 
 namespace telvane {
@@ -66,7 +67,7 @@ Effects menuReport(const R::Menu& menu) {
 Effects hardwareReport(const YouTubeURL::CodecReport& report, const PipReportFacts& facts,
                        PipReportHandlers::KnownHardwareDecode& known) {
     const YouTubeURL::CodecReport base = known.value_or(facts.platformHardware);
-    // A codec once seen decoding in hardware stays so for the process.
+    // A codec once seen decoding in hardware stays so for the window.
     const YouTubeURL::CodecReport merged{base.av1 || report.av1, base.vp9 || report.vp9};
     if (!known || *known != merged) {
         TelLog::player().notice("decode: the page reports hardware av1={} vp9={}", yesNo(merged.av1),
@@ -152,7 +153,8 @@ Effects playbackReport(const YouTubeURL::PlaybackReport& report, PipReportState&
     if (report.ours) return {};  // the page confirms what was asked
     Effects effects;
     if (report.rate) {
-        state.playbackRate = report.rate;
+        // What the page says goes no further than what a player plays.
+        state.playbackRate = PipPlayback::clampRate(*report.rate);
         effects.push_back(step(Kind::schedulePrefsSave));
     }
     if (report.quality) {

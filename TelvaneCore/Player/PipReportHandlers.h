@@ -125,11 +125,11 @@ struct PipReportEffect {
 
 namespace PipReportHandlers {
 
-// Whether a codec once reported in hardware is known so for the process.
+// Whether a codec once reported in hardware is known so for the window.
 using KnownHardwareDecode = std::optional<YouTubeURL::CodecReport>;
 
-// The effect of one dispatched report. `known` is the process's memory of
-// hardware decode; this is its only writer.
+// The effect of one dispatched report. `known` is the window's memory of what
+// its page said of hardware decode; this is its only writer.
 std::vector<PipReportEffect> handle(const PipPageReport& report, PipReportState& state, const PipReportFacts& facts,
                                     KnownHardwareDecode& known);
 

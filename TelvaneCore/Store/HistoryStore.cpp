@@ -35,4 +35,9 @@ Result<void> HistoryStore::save(const WatchHistory& history) const {
     return FileWriteQueue::shared().writeNow(encode(history), fileURL);
 }
 
+void HistoryStore::saveDeferred(WatchHistory history) const {
+    FileWriteQueue::shared().write(fileURL,
+                                   [history = std::move(history)]() -> Result<std::string> { return encode(history); });
+}
+
 }  // namespace telvane

@@ -22,7 +22,10 @@ public:
     fs::path fileURL;
 
     WatchHistory load(Date now) const;
+    // Writes before returning; always writes.
     [[nodiscard]] Result<void> save(const WatchHistory& history) const;
+    // Returns at once; the queue encodes a copy taken now and skips unchanged bytes.
+    void saveDeferred(WatchHistory history) const;
 
     static std::string encode(const WatchHistory& history);
 };

@@ -150,6 +150,11 @@ void Watcher::noteWatched(const WatchHistory::Entry& entry, Date now) {
     state_.history.record(entry, now);
 }
 
+bool Watcher::historyHolds(std::string_view videoId) const {
+    std::lock_guard lock(mutex_);
+    return state_.history.contains(videoId);
+}
+
 std::map<std::string, SeenRecord> Watcher::currentSeen() const {
     std::lock_guard lock(mutex_);
     return state_.seen;

@@ -144,6 +144,7 @@ public:
     std::vector<ChannelGroup> currentGroups() const;
     WatchHistory currentHistory() const;
     void noteWatched(const WatchHistory::Entry& entry, Date now);
+    bool historyHolds(std::string_view videoId) const;
     std::map<std::string, SeenRecord> currentSeen() const;
     LiveStreamIdMemory currentLiveStreamIds() const;
     std::map<std::string, LiveSnapshot> currentEpisodeUploads() const;

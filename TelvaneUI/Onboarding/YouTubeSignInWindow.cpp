@@ -116,7 +116,9 @@ void YouTubeSignInWindow::openPanel(QWidget* content, QSize size) {
     if (content) layout->addWidget(content);
     panel->resize(size);
     panel->installEventFilter(this);
-    CloseKeys::install(panel);
+    CloseKeys* keys = CloseKeys::install(panel);
+    // The provider's page takes keys it gives no one back.
+    if (web_ && content) keys->coverPage(content);
     panel_ = panel;
     if (!environment_.showsWindow) return;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -39,7 +39,7 @@ void PipSession::pushQuality(const std::string& level, PipDecode::Reason reason,
 }
 
 void PipSession::refreshDecodeNote() {
-    showDecodeNote(governor_.decode.decodeLine(shared_.knownHardware), governor_.decode.note);
+    showDecodeNote(governor_.decode.decodeLine(pageHardware_), governor_.decode.note);
 }
 
 void PipSession::showDecodeNote(std::optional<std::string> line, std::optional<PipDecodeNote> limit) {

@@ -132,7 +132,7 @@ void PipSession::installPlayerScripts() {
 }
 
 void PipSession::installScriptSet(PlayerPageLoader::ScriptSet set) {
-    const auto hardware = shared_.knownHardware.value_or(shared_.platformHardware);
+    const auto hardware = pageHardware_.value_or(shared_.platformHardware);
     const auto boot = PlayerPageLoader::bootArguments(set, shared_.hardwareDecodeOnly, hardware);
     const std::string bootScript = shared_.scripts->playerPageBootScript(boot.codecs, boot.patterns, boot.locked);
     const std::string& pageScript = shared_.scripts->playerPageScript();

@@ -35,7 +35,7 @@ void PipSession::receive(const WebMessage& message) {
     facts.menuOpenedAt = menuOpenedAt_;
     facts.platformHardware = shared_.platformHardware;
     facts.appliedQuality = governor_.decode.applied;
-    const auto effects = PipReportHandlers::handle(*report, report_, facts, shared_.knownHardware);
+    const auto effects = PipReportHandlers::handle(*report, report_, facts, pageHardware_);
     governor_.decode.takeReports(report_);
     for (const auto& effect : effects) {
         // A step may close the window; the rest of the report is then moot.

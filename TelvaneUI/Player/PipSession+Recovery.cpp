@@ -9,7 +9,7 @@
 namespace telvane {
 
 std::vector<std::string> PipSession::standardRejects() const {
-    const auto hardware = shared_.knownHardware.value_or(shared_.platformHardware);
+    const auto hardware = pageHardware_.value_or(shared_.platformHardware);
     return PlayerPageLoader::bootArguments(PlayerPageLoader::ScriptSet::standard, shared_.hardwareDecodeOnly, hardware)
         .codecs;
 }

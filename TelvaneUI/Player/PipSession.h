@@ -305,6 +305,9 @@ private:
     Setup setup_;
     std::unique_ptr<PipScheduler> scheduler_;
     PipReportState report_;
+    // What this window's page said of hardware decode: another window's page
+    // may not speak for it.
+    PipReportHandlers::KnownHardwareDecode pageHardware_;
     PlayerState state_;
     PipBridge bridge_;
     PipOpenState opening_;

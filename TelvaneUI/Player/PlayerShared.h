@@ -43,13 +43,12 @@ struct PlayerWebView {
 };
 
 // What every player window shares for the life of the player controller,
-// which owns it: the site and its page loads, the hardware-decode memory, the
+// which owns it: the site and its page loads, the machine's decoding, the
 // page scripts, the clock and how web views are made.
 struct PlayerShared {
     PlayerSite site;
     PlayerPageLoads loads;
     PlayerPageLoads::View lastViewNumber = 0;
-    PipReportHandlers::KnownHardwareDecode knownHardware;
     // Whether AV1 and VP9 decode in hardware as the platform answers (no
     // hardware decode is asked for here).
     YouTubeURL::CodecReport platformHardware;

@@ -138,6 +138,8 @@ void AppController::markSeen(const std::string& handle, const std::string& video
 }
 
 void AppController::noteWatched(const ChannelStatus& row, const std::string& videoId) {
+    // A page may report the same end over and over: a video already recorded stays as it was.
+    if (!canEdit() || watcher->historyHolds(videoId)) return;
     saveHistory({historyEntry(row, videoId, now())});
 }
 
@@ -146,8 +148,7 @@ void AppController::saveHistory(const std::vector<WatchHistory::Entry>& entries)
     for (const auto& entry : entries) watcher->noteWatched(entry, now());
     const WatchHistory history = watcher->currentHistory();
     model.setHistory(history);
-    const HistoryStore store(stateDirectory);
-    Persist::write(HistoryStore::filename, [&] { return store.save(history); });
+    HistoryStore(stateDirectory).saveDeferred(history);
     applyCurrentModel(/*withRoster=*/true);
 }
 

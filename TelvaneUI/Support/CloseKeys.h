@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QKeyEvent;
 class QWidget;
 
 namespace telvane {
@@ -21,6 +22,11 @@ public:
     // `close`: how the window closes; none: as its close button closes it.
     static CloseKeys* install(QWidget* window, std::function<void()> close = {});
 
+    // A web view in the window: its page may keep every key from the
+    // window, so the keys are taken before the page has them. A field of the
+    // page being edited counts as a text being edited.
+    void coverPage(QWidget* page);
+
     // The widget that has the focus is editing a text.
     static bool isEditingText(const QWidget* focus);
 
@@ -30,7 +36,13 @@ protected:
 private:
     CloseKeys(QWidget* window, std::function<void()> close);
 
+    bool inPage(const QObject* watched) const;
+    bool editsPageField(const QWidget* focus) const;
+    void watchPageWidget(QWidget* widget);
+    bool take(QKeyEvent* key);
+
     QPointer<QWidget> window_;
+    QPointer<QWidget> page_;
     std::function<void()> close_;
 };
 

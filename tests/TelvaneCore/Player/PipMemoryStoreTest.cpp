@@ -25,6 +25,7 @@ TEST(PipMemoryStore, EntriesAreRepairedOrSkippedOneByOne) {
         std::string json;
         std::optional<int> volume;  // absent: the entry is skipped
         std::optional<double> chatWidth;
+        std::optional<double> playbackRate = {};
     };
     const Case cases[] = {
         {"loud", entry(R"("volume":150,"pinned":false)"), 100, std::nullopt},
@@ -43,6 +44,10 @@ TEST(PipMemoryStore, EntriesAreRepairedOrSkippedOneByOne) {
         {"almost", entry(R"("volume":50,"pinned":false,"chatWidth":719.5)"), 50, 719.5},
         {"hugeWidth", entry(R"("volume":50,"pinned":false,"chatWidth":1e999)"), std::nullopt, std::nullopt},
         {"unknownKey", entry(R"("volume":50,"pinned":false,"shade":"blue")"), 50, std::nullopt},
+        // A page once had any rate stored as it came; it reads as a player plays it.
+        {"crawl", entry(R"("volume":50,"pinned":false,"playbackRate":0.0001)"), 50, std::nullopt, 0.25},
+        {"rush", entry(R"("volume":50,"pinned":false,"playbackRate":3.5)"), 50, std::nullopt, 2.0},
+        {"brisk", entry(R"("volume":50,"pinned":false,"playbackRate":1.5)"), 50, std::nullopt, 1.5},
     };
     std::string file = "{";
     for (const auto& c : cases) file += std::string(file.size() > 1 ? "," : "") + "\"" + c.name + "\":" + c.json;
@@ -66,6 +71,7 @@ TEST(PipMemoryStore, EntriesAreRepairedOrSkippedOneByOne) {
         ASSERT_NE(it, map->end());
         EXPECT_EQ(it->second.volume, *c.volume);
         EXPECT_EQ(it->second.chatWidth, c.chatWidth);
+        EXPECT_EQ(it->second.playbackRate, c.playbackRate);
     }
     EXPECT_EQ(capture.messages("store"),
               std::vector<std::string>{"pip.json: skipped " + std::to_string(skipped) + " unreadable entries, kept " +
@@ -78,6 +84,11 @@ TEST(PipMemoryStore, ConstructionClampsButKeepsTheOldDefaultWidth) {
     EXPECT_EQ(PipPrefs(50, false, std::nullopt, std::nullopt, 380.0).chatWidth, 380);
     EXPECT_EQ(PipPrefs(50, false, std::nullopt, std::nullopt, 100.0).chatWidth, 300);
     EXPECT_EQ(PipPrefs(50, false, std::nullopt, std::nullopt, std::numeric_limits<double>::quiet_NaN()).chatWidth, 394);
+    EXPECT_EQ(PipPrefs(50, false, std::nullopt, std::nullopt, std::nullopt, 0.0001).playbackRate, 0.25);
+    EXPECT_EQ(PipPrefs(50, false, std::nullopt, std::nullopt, std::nullopt, 1e9).playbackRate, 2.0);
+    EXPECT_EQ(PipPrefs(50, false, std::nullopt, std::nullopt, std::nullopt, std::numeric_limits<double>::infinity())
+                  .playbackRate,
+              1.0);
 }
 
 TEST(PipMemoryStore, FileStatesThatAreNotUsable) {
@@ -135,11 +146,12 @@ TEST(PipMemoryStore, EncodesSortedPrettyAndReadsBack) {
 
 TEST(PipMemoryStore, RefusesNumbersThatAreNotFinite) {
     const double inf = std::numeric_limits<double>::infinity();
-    const PipPrefs withRate(50, false, std::nullopt, std::nullopt, std::nullopt, inf);
+    const PipPrefs withSeconds(50, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                               std::nullopt, std::nullopt, "vid12345", inf);
     const PipPrefs withFrame(50, false, PipRect{0, std::nan(""), 1, 1});
     const PipPrefs withStamp(50, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                              std::nullopt, std::nullopt, "vid12345", 20.0, Date{inf});
-    for (const auto& prefs : {withRate, withFrame, withStamp}) {
+    for (const auto& prefs : {withSeconds, withFrame, withStamp}) {
         EXPECT_FALSE(PipMemoryStore::encoded({{"a", prefs}}).has_value());
     }
 }

@@ -57,10 +57,11 @@ TEST(PipPrefsDelta, MergeOntoNothingStartsFromTheDefaults) {
     EXPECT_EQ(merged, PipPrefs(100, false, std::nullopt, true));
 }
 
-TEST(PipPrefsDelta, MergeClampsVolumeAndWidth) {
-    const PipPrefs merged = PipPrefsDelta{.volume = 400, .chatWidth = 9000}.applied(full());
+TEST(PipPrefsDelta, MergeClampsVolumeWidthAndRate) {
+    const PipPrefs merged = PipPrefsDelta{.volume = 400, .chatWidth = 9000, .playbackRate = 0.0001}.applied(full());
     EXPECT_EQ(merged.volume, 100);
     EXPECT_EQ(merged.chatWidth, 720);
+    EXPECT_EQ(merged.playbackRate, 0.25);
     EXPECT_EQ(merged.quality, "hd1080");
     EXPECT_EQ(PipPrefsDelta{.volume = -5}.applied(std::nullopt).volume, 0);
 }

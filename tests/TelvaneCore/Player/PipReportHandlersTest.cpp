@@ -229,6 +229,9 @@ TEST(PipReportHandlers, QualityPickedInThePageMenu) {
     Window rate;
     EXPECT_EQ(rate.handle("playback:rate:1.5"), std::vector<std::string>{"schedulePrefsSave"});
     EXPECT_EQ(rate.state.playbackRate, 1.5);
+    // A rate no player plays comes in as the nearest one it does.
+    rate.handle("playback:rate:0.0001");
+    EXPECT_EQ(rate.state.playbackRate, 0.25);
 }
 
 TEST(PipReportHandlers, HardwareDecodeOnlyGrows) {

@@ -1,8 +1,8 @@
 // The program's windows and menus on a real X11 desktop (Xvfb, openbox, a
 // tray at the top), reached as a user reaches them: starting it a second
 // time, a right click on the icon with the panel open, the saved videos
-// closed from the keyboard, and the sign-in and the import where the web
-// engine cannot start.
+// closed from the keyboard, the sign-in closed from the keyboard, and the
+// sign-in and the import where the web engine cannot start.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "DesktopAppRun.h"
 #include "SettingsOnScreen.h"
+#include "StandInAccountSite.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 
 namespace telvane::test {
@@ -59,6 +60,22 @@ void startAgain(DesktopSession& desktop, const WindowsRun& running, const std::s
     EXPECT_TRUE(second.logged("another copy is running")) << second.log();
 }
 
+// "Sign In to YouTube…" on the Account pane of the settings window on screen;
+// the sign-in window titled `title` once it shows.
+std::optional<Window> openSignIn(DesktopSession& desktop, const WindowsRun& app, std::optional<Window>& settings,
+                                 const std::string& title) {
+    SettingsLayout layout(settings->frame.size());
+    const auto account = layout.sidebarRow(QStringLiteral("Account"));
+    const auto signInButton = layout.control(SettingsPane::account, "account.signInOut");
+    if (!account || !signInButton || !desktop.click(settings->frame.topLeft() + *account)) return std::nullopt;
+    if (!eventually([&] { return (settings = settingsWindowOn(desktop, "Account")).has_value(); })) return std::nullopt;
+    if (!desktop.click(settings->frame.topLeft() + *signInButton)) return std::nullopt;
+    std::optional<Window> signIn;
+    eventually([&] { return (signIn = windowOn(desktop, title)).has_value(); }, 120000);
+    if (!signIn) ADD_FAILURE() << "no window \"" << title << "\"\n" << app.log();
+    return signIn;
+}
+
 // Where the web engine cannot start: the import (Settings › Channels) and
 // the sign-in (Settings › Account) each open a window that shows the
 // player's card for the failure, and say so in the log; nothing else.
@@ -91,17 +108,8 @@ void signInAndImportSayWhatToDo(const DesktopAppRun::Variables& variables, Playb
     ASSERT_TRUE(desktop.key("Escape"));
     EXPECT_TRUE(eventually([&] { return !windowOn(desktop, "Import from YouTube"); })) << app.log();
 
-    // "Sign In to YouTube…" on the Account pane.
-    const auto account = layout.sidebarRow(QStringLiteral("Account"));
-    ASSERT_TRUE(account.has_value());
-    ASSERT_TRUE(desktop.click(settings->frame.topLeft() + *account));
-    ASSERT_TRUE(eventually([&] { return (settings = settingsWindowOn(desktop, "Account")).has_value(); })) << app.log();
-    const auto signInButton = layout.control(SettingsPane::account, "account.signInOut");
-    ASSERT_TRUE(signInButton.has_value());
-    ASSERT_TRUE(desktop.click(settings->frame.topLeft() + *signInButton));
-    std::optional<Window> signIn;
-    ASSERT_TRUE(eventually([&] { return (signIn = windowOn(desktop, "Sign in to YouTube")).has_value(); }, 120000))
-        << app.log();
+    const std::optional<Window> signIn = openSignIn(desktop, app, settings, "Sign in to YouTube");
+    ASSERT_TRUE(signIn.has_value());
     EXPECT_TRUE(app.logged("sign-in: no web view could be made; the window says: " + said)) << app.log();
     EXPECT_TRUE(desktop.screenshotWhenSettled(picturePath("desktop-sign-in-" + picture + ".png"), signIn->frame));
 
@@ -204,6 +212,29 @@ TEST(WindowsDesktop, SavedVideosClosesWithEscapeAndWithCtrlW) {
         ASSERT_TRUE(desktop.key(QString::fromLatin1(key)));
         EXPECT_TRUE(eventually([&] { return !windowOn(desktop, "Saved Videos"); })) << app.log();
     }
+    EXPECT_EQ(app.process().state(), QProcess::Running);
+    EXPECT_TRUE(app.quits()) << app.log();
+}
+
+// The sign-in, opened from the Account pane, on a provider's page that keeps
+// every key for itself: Escape closes it, as it closes the other windows.
+TEST(WindowsDesktop, SignInClosesWithEscapeThoughItsPageKeepsTheKeys) {
+    DesktopSession desktop({.windowManager = true, .tray = DesktopSession::Tray::trayerTop});
+    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+    StandInAccountSite site(StandInAccountOptions{.takesKeys = true});
+    WindowsRun app(desktop, site.siteOrigin());
+    std::optional<Window> icon;
+    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
+    std::optional<Window> settings;
+    ASSERT_TRUE(openSettingsFromTrayMenu(desktop, *icon, settings)) << app.log();
+    // Titled with the provider's host once its page has loaded.
+    const std::string loaded = "Sign in to YouTube \u2014 localhost";
+    const std::optional<Window> signIn = openSignIn(desktop, app, settings, loaded);
+    ASSERT_TRUE(signIn.has_value());
+    // A click on the page's heading, clear of its fields, gives the page the keys.
+    ASSERT_TRUE(desktop.click(signIn->frame.topLeft() + QPoint(signIn->frame.width() / 2, 50)));
+    ASSERT_TRUE(desktop.key(QStringLiteral("Escape")));
+    EXPECT_TRUE(eventually([&] { return !windowOn(desktop, loaded); })) << app.log();
     EXPECT_EQ(app.process().state(), QProcess::Running);
     EXPECT_TRUE(app.quits()) << app.log();
 }

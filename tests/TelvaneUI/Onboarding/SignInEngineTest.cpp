@@ -74,25 +74,55 @@ TEST_F(SignInEngine, SigningInSetsTheSessionAndTheWindowClosesItself) {
     EXPECT_TRUE(profileCookies().contains("127.0.0.1 SID"));
 }
 
-// A key the page does not take comes back from the engine to the window:
-// Escape on the provider's page closes it, as on every secondary window.
-TEST_F(SignInEngine, EscapeOnThePageClosesTheWindow) {
-    SignInRig rig;
-    ASSERT_TRUE(rig.openWindow());
-    QWidget* panel = rig.window->panel();
-    ASSERT_NE(panel, nullptr);
-    panel->show();
-    panel->activateWindow();
-    ASSERT_TRUE(waitFor([&] { return panel->isActiveWindow(); }));
-    auto* web = static_cast<EngineWebView*>(rig.window->web())->widget();
-    web->setFocus();
-    QWidget* target = web->focusProxy() != nullptr ? web->focusProxy() : web;
-    ASSERT_TRUE(waitFor([&] { return target->hasFocus(); }));
-    QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(target, &down);
-    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(target, &up);
-    EXPECT_TRUE(waitFor([&] { return !rig.window->isOpen(); }, 30000));
+// Escape on the provider's page closes the window, as on every secondary
+// window, also when the page keeps every key for itself; while one of the
+// page's fields is being edited it only ends the edit, and the next closes.
+TEST_F(SignInEngine, EscapeOnThePageClosesTheWindowUnlessAFieldIsBeingEdited) {
+    const auto press = [](QWidget* target) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(target, &up);
+    };
+    struct Case {
+        const char* name;
+        bool takesKeys;
+        const char* editing;  // the field being edited; none: the page itself has the keys
+    };
+    const Case cases[] = {
+        {"a page that gives keys back", false, nullptr},
+        {"a page that keeps every key", true, nullptr},
+        {"its text field", true, "email"},
+        {"its password field", true, "password"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SignInRig rig(StandInAccountOptions{.takesKeys = c.takesKeys});
+        ASSERT_TRUE(rig.openWindow());
+        QWidget* panel = rig.window->panel();
+        ASSERT_NE(panel, nullptr);
+        panel->show();
+        panel->activateWindow();
+        ASSERT_TRUE(waitFor([&] { return panel->isActiveWindow(); }));
+        auto* web = static_cast<EngineWebView*>(rig.window->web())->widget();
+        web->setFocus();
+        QWidget* target = web->focusProxy() != nullptr ? web->focusProxy() : web;
+        ASSERT_TRUE(waitFor([&] { return target->hasFocus(); }));
+        if (c.editing) {
+            rig.run(*rig.window->web(),
+                    QStringLiteral("document.getElementById('%1').focus(); null").arg(QLatin1String(c.editing)));
+            ASSERT_TRUE(waitFor([&] {
+                return target->inputMethodQuery(Qt::ImEnabled).toBool() ||
+                       Qt::InputMethodHints(target->inputMethodQuery(Qt::ImHints).toInt()).testFlag(Qt::ImhHiddenText);
+            }));
+            press(target);
+            EXPECT_TRUE(rig.window->isOpen());
+            EXPECT_FALSE(target->hasFocus());
+            target = panel;
+        }
+        press(target);
+        EXPECT_TRUE(waitFor([&] { return !rig.window->isOpen(); }, 30000));
+    }
 }
 
 TEST_F(SignInEngine, SigningOutDeletesTheSiteSessionAndKeepsEverythingElse) {

@@ -7,10 +7,16 @@
 #include <QWebEnginePage>
 
 #include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
+#include <fmt/format.h>
+
+#include "../Shell/ControllerFixture.h"
 #include "HostilePage.h"
 #include "PlayerEngineRig.h"
 #include "TelvaneUI/Web/FailureCard.h"
@@ -124,6 +130,10 @@ protected:
             body =
                 "<script>var told = new XMLHttpRequest(); told.open('GET', '/hanging', false); told.send();"
                 "for (;;) {}</script><p>never parsed</p>";
+        } else if (id == "claimsHardware") {
+            body = "<script>" + post + "('decode:hw:1:1');</script>";
+        } else if (id == "crawlsRate1") {
+            body = "<script>" + post + "('playback:rate:0.0001');</script>";
         } else if (id == "floodBridge") {
             // The player's running reports, posts of its own and one of 50 MB, as fast as it can.
             body =
@@ -367,6 +377,135 @@ TEST_F(PlayerHostilePages, APageThatReplacesBuiltInsNeverReachesTheTransport) {
     EXPECT_EQ(EngineRig::run(session, QStringLiteral("window.reached")).value, 0);
     EXPECT_EQ(EngineRig::engineView(session).messageIntake().tally().refused, 0);
     EXPECT_FALSE(session.state().failure());
+}
+
+// A page that says every codec decodes in hardware speaks for its own
+// window only: a window opened later, on a machine that decodes neither AV1
+// nor VP9 in hardware, still has its page refuse both.
+TEST_F(PlayerHostilePages, APagesHardwareClaimLeavesALaterWindowRefusingAV1AndVP9) {
+    LogCapture log;
+    const bool setting = PlayerController::hardwareDecodeOnly;
+    PlayerController::hardwareDecodeOnly = true;
+    EngineRig rig(site_->origin(), state_.path());
+    DecodeSignals machine;
+    machine.hardwareAnswered = true;
+    machine.vaapi = DecodeSignals::HardwareDecode{false, false};
+    rig.player->setDecodeSignals(machine);
+    rig.open("claimsHardware");
+    ASSERT_TRUE(waitUntil([&] { return log.contains("decode: the page reports hardware av1=true vp9=true"); }));
+    PipSession& later = rig.open("laterWindow");
+    EXPECT_TRUE(EngineRig::waitForAnswer(later, QStringLiteral("window.__telCodecRejects"),
+                                         Json::array({"av01", "vp09", "vp9", "vp09.02", "vp9.2"})))
+        << EngineRig::run(later, QStringLiteral("JSON.stringify(window.__telCodecRejects)")).value.dump();
+    PlayerController::hardwareDecodeOnly = setting;
+}
+
+// A page's rate that no player plays is kept as the nearest one it does.
+TEST_F(PlayerHostilePages, APagesRateIsStoredAsAPlayerPlaysIt) {
+    EngineRig rig(site_->origin(), state_.path());
+    rig.player->setMemoryStore(PipMemoryStore(rig.state));
+    PipSession& session = rig.open("crawlsRate1");
+    ASSERT_TRUE(waitUntil([&] { return session.reports().playbackRate.has_value(); }));
+    bool torn = false;
+    QObject::connect(&session, &PipSession::tornDown, [&] { torn = true; });
+    rig.player->close("crawlsRate1");
+    ASSERT_TRUE(waitUntil([&] { return torn; }));
+    FileWriteQueue::shared().flush();
+    const Json stored = Json::parse(readFile(PipMemoryStore(rig.state).fileURL), nullptr, false);
+    ASSERT_TRUE(stored.contains("alpha")) << stored.dump();
+    EXPECT_EQ(stored["alpha"].value("playbackRate", Json()), Json(0.25)) << stored.dump();
+}
+
+// The application with its player windows on the real engine, on a state
+// folder of its own: what a page says reaches the state files this way.
+struct PlayerHostilePagesInTheApp : telvane::testing::ControllerFixture {
+    LoopbackSite site;
+
+    void SetUp() override {
+        site.server().Get("/watch", [](const httplib::Request& req, httplib::Response& res) {
+            const std::string id = req.get_param_value("v");
+            // Tells of the end 50 times a second for a second, then where it stands.
+            const std::string script =
+                "var h = window.webkit.messageHandlers.telEmbed, n = 0;"
+                "var t = setInterval(function () {"
+                "  if (++n <= 50) return h.postMessage('playback:done:" +
+                id +
+                "');"
+                "  clearInterval(t);"
+                "  h.postMessage('playback:position:7.5:" +
+                id +
+                ":tick');"
+                "}, 20);";
+            res.set_content("<html><body><script>" + script + "</script></body></html>", "text/html");
+        });
+        site.start();
+        // A followed channel live on that video: the window stays open through the ticks.
+        writeRoster({telvane::testing::channel("alpha")});
+        catalog->script([this](telvane::testing::ScriptedCatalog::Answers& a) {
+            const LiveSnapshot onAir = telvane::testing::live("alpha", "repeatsDone", clock - 600);
+            a.discover["alpha"] = std::vector<LiveSnapshot>{onAir};
+            a.refresh["repeatsDone"] = onAir;
+        });
+        make([&](AppController::Environment& e) {
+            e.origins = standInOrigins(site.origin());
+            e.playerWebViews = nullptr;  // the real engine's
+            e.showsWindows = true;       // a page never shown is held back by its engine
+        });
+        controller->player.shared().scripts = &programScripts();
+        started();
+    }
+};
+
+// Counts the files put in place in a folder: each atomic write renames one
+// in. The temporary files made between keep two puts of one file apart (two
+// like events in a row would be read as one).
+class PlacedFiles {
+public:
+    explicit PlacedFiles(const fs::path& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        ::inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_CREATE);
+    }
+    ~PlacedFiles() { ::close(fd_); }
+    PlacedFiles(const PlacedFiles&) = delete;
+    PlacedFiles& operator=(const PlacedFiles&) = delete;
+
+    // How many times `name` was put in place so far.
+    int count(const std::string& name) {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && (event->mask & IN_MOVED_TO) != 0) ++placed_[event->name];
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return placed_[name];
+    }
+
+private:
+    int fd_;
+    std::map<std::string, int> placed_;
+};
+
+// A page that tells of its video's end over and over has it recorded once:
+// the history file is written once, not once a report.
+TEST_F(PlayerHostilePagesInTheApp, APageRepeatingItsEndWritesTheHistoryOnce) {
+    FileWriteQueue::shared().flush();
+    PlacedFiles placed(dir.path());
+    const auto row = telvane::testing::rowFor(controller->model.menu(), "alpha");
+    ASSERT_TRUE(row.has_value());
+    controller->player.open(*row, PipOpenTrace::Source::tray);
+    const QPointer<PipSession> session = controller->player.session("repeatsDone");
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto& back = session ? session->reports().watchBack : std::nullopt;
+            return back && back->seconds == 7.5;
+        },
+        30000))
+        << fmt::format("{}", fmt::join(log.messages(), "\n"));
+    FileWriteQueue::shared().flush();
+    EXPECT_EQ(placed.count("history.json"), 1);
+    EXPECT_TRUE(controller->model.history().contains("repeatsDone"));
 }
 
 }  // namespace

@@ -445,6 +445,13 @@ TEST_F(ControllerEdits, TheMarkSeenPressTakesOnlyUploadsAndWatchingRecordsHistor
     ASSERT_NE(controller->model.history().entry("liveVideo02"), nullptr);
     EXPECT_EQ(controller->model.history().entry("liveVideo02")->kind, WatchHistory::Kind::live);
     EXPECT_EQ(controller->model.history().count(), 2u);
+    // Told again later (a page repeating its end), the video keeps its entry and nothing is written.
+    const WatchHistory before = controller->model.history();
+    clock = clock + 30;
+    holdFiles();
+    controller->noteWatched(watched, "liveVideo02");
+    EXPECT_EQ(writtenSinceHold(), Files{});
+    EXPECT_EQ(controller->model.history(), before);
 
     // An empty list records nothing, writes nothing and re-applies nothing.
     const MenuModel menu = handmade({});
