@@ -21,6 +21,10 @@
 // view it built has gone (its drop logged, its renderer ended) and the
 // program has handed back what it freed. Goal: at most 70 MB at both.
 // --part=rosters or --part=idle runs only the one.
+//
+// The panel's opens (FirstPanel.h): the first click to its painted panel and
+// later ones, and the main thread's stalls while the spare player view is
+// built; --part=panel runs only it.
 
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
@@ -52,6 +56,7 @@
 #include <QDBusConnection>
 
 #include "EventWait.h"
+#include "FirstPanel.h"
 #include "MeasuredCase.h"
 #include "MemoryDefaults.h"
 #include "OwnProcess.h"
@@ -507,13 +512,18 @@ int main(int argc, char** argv) {
         int one = 1;
         return runRoster(std::atoi(roster->c_str()), reportPipe, one, argv);
     }
+    if (bench::flagValue(argc, argv, bench::firstPanelFlag)) {
+        int one = 1;
+        return bench::runFirstPanel(bench::flagValue(argc, argv, siteFlag).value_or(""), bench::reportPipe(argc, argv),
+                                    one, argv);
+    }
     // The idle footprint mostly waits, so a caller may run it apart, beside other work.
     const std::string part = bench::takeFlagValue(argc, argv, "--part=").value_or("");
-    if (!part.empty() && part != "rosters" && part != "idle") {
-        std::fprintf(stderr, "--part takes rosters or idle\n");
+    if (!part.empty() && part != "rosters" && part != "idle" && part != "panel") {
+        std::fprintf(stderr, "--part takes rosters, idle or panel\n");
         return 1;
     }
-    const std::vector<int> sizes = part == "idle" ? std::vector<int>{} : rosterSizes(argc, argv);
+    const std::vector<int> sizes = part == "idle" || part == "panel" ? std::vector<int>{} : rosterSizes(argc, argv);
 #ifdef TELVANE_APP_PATH
     const std::string program = bench::takeFlagValue(argc, argv, "--program=").value_or(TELVANE_APP_PATH);
     const int idleSeconds = std::atoi(
@@ -546,9 +556,10 @@ int main(int argc, char** argv) {
                        sizes[static_cast<std::size_t>(smallest)]);
             });
     }
+    if (part.empty() || part == "panel") bench::registerFirstPanelCase(suffix, siteOrigin);
 #ifdef TELVANE_APP_PATH
     std::optional<IdleFootprint> idle;
-    if (part != "rosters") {
+    if (part.empty() || part == "idle") {
         bench::registerMeasuredCase("BM_TrayApp" + suffix + "/idle_footprint:" + std::to_string(idleRoster),
                                     [&](benchmark::State& state) {
                                         if (!idle) idle = measureIdle(program, idleSeconds);
