@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDBusConnection>
 #include <QEvent>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -23,7 +22,6 @@
 #include "EngineEnvironment.h"
 #include "EventWait.h"
 #include "MeasuredCase.h"
-#include "MemoryDefaults.h"
 #include "OwnProcess.h"
 #include "RosterSite.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
@@ -38,6 +36,7 @@
 #include "TelvaneUI/Tray/TrayPanel.h"
 #include "TelvaneUI/Web/WebEngineSetup.h"
 #include "TestSupport.h"
+#include "TrayEnvironment.h"
 
 namespace telvane::bench {
 
@@ -130,18 +129,10 @@ private:
 };
 
 AppController::Environment environment(const StateDirectory& state, const std::string& siteOrigin) {
-    AppController::Environment e;
-    e.stateDirectory = state;
-    e.origins = *SiteOrigins::loopback(siteOrigin);
-    e.defaults = std::make_shared<test::MemoryDefaults>();
-    e.networkLoader = [] { return static_cast<QNetworkInformation*>(nullptr); };
-    e.bus = QDBusConnection(QStringLiteral("none"));
-    e.installSignalSources = false;
+    AppController::Environment e = trayEnvironment(state, siteOrigin);
     // Offscreen, but shown: the panel is built and painted as on a desktop with a tray.
     e.showsWindows = true;
     e.trayHost = true;
-    e.terminate = [] {};
-    e.hardExit = [] {};
     e.criticalAlert = [](const QString&, const QString&) {};
     return e;
 }
@@ -150,12 +141,7 @@ PanelFigures measurePanel(const std::string& siteOrigin) {
     PanelFigures f;
     const test::TempDir dir;
     const StateDirectory state{dir.path()};
-    std::vector<FollowedChannel> channels;
-    for (int i = 0; i < panelRoster; ++i) {
-        const auto c = benchChannel(i);
-        channels.emplace_back(c.handle, c.channelId, c.title);
-    }
-    if (!ChannelStore(state).save(channels)) {
+    if (!ChannelStore(state).save(benchRoster(panelRoster))) {
         std::snprintf(f.error, sizeof f.error, "the roster could not be written");
         return f;
     }

@@ -70,6 +70,7 @@
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TestSupport.h"
+#include "TrayEnvironment.h"
 #include "TrayProgram.h"
 
 namespace {
@@ -127,29 +128,14 @@ struct Figures {
     std::string error;
 };
 
-std::vector<FollowedChannel> roster(int size) {
-    std::vector<FollowedChannel> channels;
-    for (int i = 0; i < size; ++i) {
-        const auto c = bench::benchChannel(i);
-        channels.emplace_back(c.handle, c.channelId, c.title);
-    }
-    return channels;
-}
+std::vector<FollowedChannel> roster(int size) { return bench::benchRoster(size); }
 
 // The title of an alert the application raised, which fails the run.
 std::string alertTitle;
 
 AppController::Environment environment(const StateDirectory& state) {
-    AppController::Environment e;
-    e.stateDirectory = state;
-    e.origins = *SiteOrigins::loopback(siteOrigin);
-    e.defaults = std::make_shared<test::MemoryDefaults>();
-    e.networkLoader = [] { return static_cast<QNetworkInformation*>(nullptr); };
-    e.bus = QDBusConnection(QStringLiteral("none"));
-    e.installSignalSources = false;
+    AppController::Environment e = bench::trayEnvironment(state, siteOrigin);
     e.showsWindows = false;
-    e.terminate = [] {};
-    e.hardExit = [] {};
     // An alert would wait for a click that never comes: the run fails with it instead.
     e.criticalAlert = [](const QString& title, const QString&) { alertTitle = title.toStdString(); };
     return e;
