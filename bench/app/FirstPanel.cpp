@@ -48,7 +48,7 @@ constexpr int panelRoster = 200;
 constexpr int laterOpens = 5;
 constexpr double firstOpenGoalMs = 300;
 constexpr double stallGoalMs = 100;
-constexpr auto startLimit = std::chrono::seconds(60);
+constexpr auto launchLimit = std::chrono::seconds(60);
 constexpr auto paintLimit = std::chrono::seconds(30);
 // Past the spare's build delay after a show, with room for the build itself.
 constexpr auto openWithSpareDue = std::chrono::seconds(8);
@@ -57,7 +57,7 @@ constexpr auto spareLimit = std::chrono::seconds(30);
 constexpr auto afterBuild = std::chrono::seconds(1);
 constexpr auto betweenOpens = std::chrono::milliseconds(500);
 
-double milliseconds(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double millisecondsOf(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The figures, sent from the case's process to the one that prints them.
 struct PanelFigures {
@@ -93,7 +93,7 @@ public:
         longest_ = {};
     }
     // The longest stall since the restart, the one under way included.
-    double longestMs() const { return milliseconds(std::max(longest_, SteadyClock::now() - last_)); }
+    double longestMs() const { return millisecondsOf(std::max(longest_, SteadyClock::now() - last_)); }
 
 private:
     QTimer timer_;
@@ -128,7 +128,7 @@ private:
     std::optional<SteadyClock::time_point> paintedAt_;
 };
 
-AppController::Environment environment(const StateDirectory& state, const std::string& siteOrigin) {
+AppController::Environment panelEnvironment(const StateDirectory& state, const std::string& siteOrigin) {
     AppController::Environment e = trayEnvironment(state, siteOrigin);
     // Offscreen, but shown: the panel is built and painted as on a desktop with a tray.
     e.showsWindows = true;
@@ -148,7 +148,7 @@ PanelFigures measurePanel(const std::string& siteOrigin) {
 
     EventWait wait;
     int ticks = 0;
-    auto controller = AppController::make(environment(state, siteOrigin));
+    auto controller = AppController::make(panelEnvironment(state, siteOrigin));
     controller->keyResolver = [] { return ResolvedAPIKey{}; };
     controller->keyResolverIsReal = false;
     QObject::connect(controller.get(), &AppController::tickFinished, controller.get(), [&] {
@@ -160,7 +160,7 @@ PanelFigures measurePanel(const std::string& siteOrigin) {
     const auto hasSpare = [&] { return spare.cycle().hasSpare(); };
 
     const std::string error = [&]() -> std::string {
-        if (!wait.until([&] { return ticks >= 1 && !controller->poll.gate.ticking; }, startLimit))
+        if (!wait.until([&] { return ticks >= 1 && !controller->poll.gate.ticking; }, launchLimit))
             return "the launch tick did not finish";
         FileWriteQueue::shared().flush();
         if (!controller->panelHost) return "no panel was built";
@@ -173,7 +173,7 @@ PanelFigures measurePanel(const std::string& siteOrigin) {
             const auto clicked = SteadyClock::now();
             controller->togglePopover();
             if (!wait.until([&] { return paints.paintedAt().has_value(); }, paintLimit)) return std::nullopt;
-            return milliseconds(*paints.paintedAt() - clicked);
+            return millisecondsOf(*paints.paintedAt() - clicked);
         };
         const auto rest = [&](SteadyClock::duration d) { wait.until([] { return false; }, d); };
 
@@ -224,9 +224,9 @@ PanelFigures measurePanel(const std::string& siteOrigin) {
     return f;
 }
 
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+const char* panelVerdict(bool met) { return met ? "met" : "MISSED"; }
 
-void report(benchmark::State& state, const PanelFigures& f) {
+void reportPanel(benchmark::State& state, const PanelFigures& f) {
     for (auto _ : state) state.SetIterationTime(f.runSeconds);
     if (f.error[0] != '\0') {
         state.SkipWithError(f.error);
@@ -239,16 +239,16 @@ void report(benchmark::State& state, const PanelFigures& f) {
     state.counters["open_stall_ms"] = f.openStallMs;
     state.counters["stall_goal_ms"] = stallGoalMs;
     if (f.hiddenBuildStallMs >= 0) state.counters["hidden_build_stall_ms"] = f.hiddenBuildStallMs;
-    state.SetLabel(std::string("first open ") + verdict(f.firstOpenMs <= firstOpenGoalMs) + ", open stall " +
-                   verdict(f.openStallMs <= stallGoalMs) + ", spare built " +
+    state.SetLabel(std::string("first open ") + panelVerdict(f.firstOpenMs <= firstOpenGoalMs) + ", open stall " +
+                   panelVerdict(f.openStallMs <= stallGoalMs) + ", spare built " +
                    (f.spareBuiltWhileOpen ? "while open" : "once hidden"));
     std::printf("tray panel, %d channels: click to painted frame, first %.0f ms (goal at most %.0f ms: %s), "
                 "later %.0f ms (at most %.0f ms)\n",
-                panelRoster, f.firstOpenMs, firstOpenGoalMs, verdict(f.firstOpenMs <= firstOpenGoalMs), f.laterOpenMs,
+                panelRoster, f.firstOpenMs, firstOpenGoalMs, panelVerdict(f.firstOpenMs <= firstOpenGoalMs), f.laterOpenMs,
                 f.laterOpenMaxMs);
     std::printf("  open past the spare's due time: longest main-thread stall %.0f ms (goal at most %.0f ms: %s), "
                 "the spare built %s\n",
-                f.openStallMs, stallGoalMs, verdict(f.openStallMs <= stallGoalMs),
+                f.openStallMs, stallGoalMs, panelVerdict(f.openStallMs <= stallGoalMs),
                 f.spareBuiltWhileOpen ? "while open" : "once hidden");
     if (f.hiddenBuildStallMs >= 0)
         std::printf("  the spare's build with the panel hidden: longest stall %.0f ms\n", f.hiddenBuildStallMs);
@@ -282,7 +282,7 @@ void registerFirstPanelCase(const std::string& suffix, const std::string& siteOr
                 std::snprintf(figures->error, sizeof figures->error, "the panel's run ended without its figures");
             }
         }
-        report(state, *figures);
+        reportPanel(state, *figures);
     });
 }
 
