@@ -17,6 +17,9 @@ namespace PipSpare {
 // check, in a process that ends); the spare itself waits for intent.
 inline constexpr double launchDelaySeconds = 6;
 inline constexpr double replaceDelaySeconds = 4;
+// A build held while the panel showed runs this long after it hides: the
+// hide, and whatever the click that hid it opened, go first.
+inline constexpr double afterHoldDelaySeconds = 1;
 inline constexpr double pressureCooldownSeconds = 300;
 // A spare nobody took or warmed for this long goes: an idle tray holds no renderer.
 inline constexpr double idleDropSeconds = 180;

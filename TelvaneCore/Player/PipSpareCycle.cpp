@@ -4,6 +4,8 @@
 
 #include "TelvaneCore/Player/PipSpare.h"
 
+#include <utility>
+
 namespace telvane {
 
 PipSpareCycle::PipSpareCycle(PipScheduler& scheduler, PipSpareHost& host, std::filesystem::path pressureFile)
@@ -33,8 +35,18 @@ void PipSpareCycle::arm(double delay) {
     buildWork_.arm(scheduler_, delay, [this] { build(); });
 }
 
+void PipSpareCycle::holdBuilds(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (!held && std::exchange(dueWhileHeld_, false)) arm(PipSpare::afterHoldDelaySeconds);
+}
+
 void PipSpareCycle::build() {
     if (!armed_ || hasSpare_) return;
+    if (held_) {
+        dueWhileHeld_ = true;
+        return;
+    }
     if (!host_.buildSpare()) return;
     hasSpare_ = true;
     TelLog::player().info("open: spare web view built");
@@ -75,6 +87,7 @@ void PipSpareCycle::dropForPressure(Date now) {
 }
 
 void PipSpareCycle::drop() {
+    dueWhileHeld_ = false;
     buildWork_.cancel();
     prepareWork_.cancel();
     idleWork_.cancel();

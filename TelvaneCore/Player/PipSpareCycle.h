@@ -49,6 +49,10 @@ public:
     // longer; none is built.
     void offerToPlay();
     void arm(double delay);
+    // While the user looks at the panel, a build that comes due waits: the
+    // web engine's first start takes the main thread for a second or more,
+    // and the panel would freeze under the pointer. It runs once the hold ends.
+    void holdBuilds(bool held);
     // Whether the window opening now gets the spare; when it does, the host
     // hands its view over and the next one is built after the replace delay.
     [[nodiscard]] bool take();
@@ -60,6 +64,8 @@ public:
     bool armed() const { return armed_; }
     bool hasSpare() const { return hasSpare_; }
     bool buildPending() const { return buildWork_.pending(); }
+    // A build came due during a hold and waits for its end.
+    bool buildHeld() const { return dueWhileHeld_; }
     // A spare is held and goes when nobody takes or warms it in time.
     bool idleDropPending() const { return idleWork_.pending(); }
     std::optional<Date> droppedForPressureAt() const { return droppedForPressureAt_; }
@@ -77,6 +83,8 @@ private:
     std::filesystem::path pressureFile_;
     bool armed_ = false;
     bool hasSpare_ = false;
+    bool held_ = false;
+    bool dueWhileHeld_ = false;
     PipWorkItem buildWork_;
     PipWorkItem prepareWork_;
     PipWorkItem idleWork_;

@@ -35,6 +35,8 @@ public:
     void warmUp() { cycle_.warmUp(); }
     // A toast offers to play: the spare held, if any, preconnects and stays longer.
     void offerToPlay() { cycle_.offerToPlay(); }
+    // While the panel shows, a build that comes due waits until it hides.
+    void holdBuilds(bool held) { cycle_.holdBuilds(held); }
     // The spare for the window opening now, its loading stopped; none when
     // there is none (the window makes its own view).
     [[nodiscard]] std::optional<PlayerWebView> take();

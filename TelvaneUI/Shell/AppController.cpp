@@ -257,6 +257,12 @@ void AppController::start() {
     // The next player window takes a web view made ready when the user shows
     // intent (the panel, the pointer on a toast's play); the engine's check runs before.
     player.spare().start();
+    // Its build waits while the panel shows (a pinned one stays for good: no waiting for it).
+    const auto holdSpare = [this] {
+        player.spare().holdBuilds(model.trayVisible() && model.trayPin() != TrayPinState::pinned);
+    };
+    connect(&model, &AppModel::trayVisibleChanged, this, holdSpare);
+    connect(&model, &AppModel::trayPinChanged, this, holdSpare);
     player.onShortSeen = [weak](const std::string& handle, const std::string& videoId) {
         if (auto self = weak.lock()) self->markSeen(handle, videoId);
     };

@@ -26,6 +26,10 @@
 // view it built has gone (its drop logged, its renderer ended) and the
 // program has handed back what it freed. Goal: at most 70 MB at both.
 // --part=rosters or --part=idle runs only the one.
+//
+// The panel's opens (FirstPanel.h): the first click to its painted panel and
+// later ones, and the main thread's stalls while the spare player view is
+// built; --part=panel runs only it.
 
 // Before any Qt header: Qt's `emit` macro would empty the logger's emit.
 #include "TelvaneCore/Support/TelLog.h"
@@ -58,6 +62,7 @@
 
 #include "BenchNotificationService.h"
 #include "EventWait.h"
+#include "FirstPanel.h"
 #include "LoopStallProbe.h"
 #include "MeasuredCase.h"
 #include "MemoryDefaults.h"
@@ -72,6 +77,7 @@
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Support/ProcessMemory.h"
 #include "TestSupport.h"
+#include "TrayEnvironment.h"
 #include "TrayProgram.h"
 
 namespace {
@@ -132,29 +138,15 @@ struct Figures {
     std::string error;
 };
 
-std::vector<FollowedChannel> roster(int size) {
-    std::vector<FollowedChannel> channels;
-    for (int i = 0; i < size; ++i) {
-        const auto c = bench::benchChannel(i);
-        channels.emplace_back(c.handle, c.channelId, c.title);
-    }
-    return channels;
-}
+std::vector<FollowedChannel> roster(int size) { return bench::benchRoster(size); }
 
 // The title of an alert the application raised, which fails the run.
 std::string alertTitle;
 
 AppController::Environment environment(const StateDirectory& state, QDBusConnection bus) {
-    AppController::Environment e;
-    e.stateDirectory = state;
-    e.origins = *SiteOrigins::loopback(siteOrigin);
-    e.defaults = std::make_shared<test::MemoryDefaults>();
-    e.networkLoader = [] { return static_cast<QNetworkInformation*>(nullptr); };
+    AppController::Environment e = bench::trayEnvironment(state, siteOrigin);
     e.bus = std::move(bus);
-    e.installSignalSources = false;
     e.showsWindows = false;
-    e.terminate = [] {};
-    e.hardExit = [] {};
     // An alert would wait for a click that never comes: the run fails with it instead.
     e.criticalAlert = [](const QString& title, const QString&) { alertTitle = title.toStdString(); };
     return e;
@@ -563,13 +555,18 @@ int main(int argc, char** argv) {
         int one = 1;
         return runRoster(std::atoi(roster->c_str()), reportPipe, one, argv);
     }
+    if (bench::flagValue(argc, argv, bench::firstPanelFlag)) {
+        int one = 1;
+        return bench::runFirstPanel(bench::flagValue(argc, argv, siteFlag).value_or(""), bench::reportPipe(argc, argv),
+                                    one, argv);
+    }
     // The idle footprint mostly waits, so a caller may run it apart, beside other work.
     const std::string part = bench::takeFlagValue(argc, argv, "--part=").value_or("");
-    if (!part.empty() && part != "rosters" && part != "idle") {
-        std::fprintf(stderr, "--part takes rosters or idle\n");
+    if (!part.empty() && part != "rosters" && part != "idle" && part != "panel") {
+        std::fprintf(stderr, "--part takes rosters, idle or panel\n");
         return 1;
     }
-    const std::vector<int> sizes = part == "idle" ? std::vector<int>{} : rosterSizes(argc, argv);
+    const std::vector<int> sizes = part == "idle" || part == "panel" ? std::vector<int>{} : rosterSizes(argc, argv);
 #ifdef TELVANE_APP_PATH
     const std::string program = bench::takeFlagValue(argc, argv, "--program=").value_or(TELVANE_APP_PATH);
     const int idleSeconds = std::atoi(
@@ -602,9 +599,10 @@ int main(int argc, char** argv) {
                        sizes[static_cast<std::size_t>(smallest)]);
             });
     }
+    if (part.empty() || part == "panel") bench::registerFirstPanelCase(suffix, siteOrigin);
 #ifdef TELVANE_APP_PATH
     std::optional<IdleFootprint> idle;
-    if (part != "rosters") {
+    if (part.empty() || part == "idle") {
         bench::registerMeasuredCase("BM_TrayApp" + suffix + "/idle_footprint:" + std::to_string(idleRoster),
                                     [&](benchmark::State& state) {
                                         if (!idle) idle = measureIdle(program, idleSeconds);

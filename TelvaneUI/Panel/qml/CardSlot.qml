@@ -45,7 +45,9 @@ Item {
     // The scrolled part of the area, in the area's content coordinates.
     property real viewTop: 0
     property real viewHeight: 0
-    readonly property bool near: y + height > viewTop - viewHeight && y < viewTop + 2 * viewHeight
+    // Whether the slots have their places yet.
+    property bool placed: true
+    readonly property bool near: placed && y + height > viewTop - viewHeight && y < viewTop + 2 * viewHeight
 
     height: cardHeight
     z: isDragging ? 10 : 0

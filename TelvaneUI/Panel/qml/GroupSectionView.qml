@@ -81,6 +81,7 @@ Column {
                 width: sectionView.width
                 viewTop: overflow.viewTop
                 viewHeight: overflow.cap
+                placed: overflow.placed
             }
         }
     }

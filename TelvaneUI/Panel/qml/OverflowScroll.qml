@@ -10,6 +10,9 @@ Item {
     property alias spacing: column.spacing
     signal scrolled(real offset)
     readonly property real viewTop: flick.contentY
+    // Until the column first places its content, every slot sits at the top
+    // and would count as near: nothing is built before then.
+    property bool placed: false
 
     height: cap
     clip: true
@@ -26,6 +29,7 @@ Item {
         Column {
             id: column
             width: flick.width
+            onPositioningComplete: area.placed = true
         }
         onContentYChanged: area.scrolled(area.thin.offset)
     }

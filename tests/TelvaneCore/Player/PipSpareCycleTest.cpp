@@ -71,7 +71,7 @@ struct SpareRig {
     }
 };
 
-enum class Op { start, warmUp, offer, take, advance, squeeze, drop, failBuilds };
+enum class Op { start, warmUp, offer, take, advance, squeeze, drop, failBuilds, hold, release };
 
 struct Step {
     Op op;
@@ -99,6 +99,8 @@ void play(const Scenario& scenario) {
             case Op::squeeze: rig.squeeze(); break;
             case Op::drop: rig.cycle.drop(); break;
             case Op::failBuilds: rig.host.makesViews = false; break;
+            case Op::hold: rig.cycle.holdBuilds(true); break;
+            case Op::release: rig.cycle.holdBuilds(false); break;
         }
         EXPECT_EQ(rig.books(log), step.expected) << "after step " << index;
         ++index;
@@ -282,6 +284,35 @@ TEST(PipSpareCycle, BuildsOnIntentTakesWarmsAndDrops) {
            "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
           {Op::warmUp, 0,
            "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"}}},
+        {"a build that comes due while the panel shows waits until it hides, then runs 1 s later",
+         {{Op::start, 0, "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0, "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::hold, 0, "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 4, "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 60,
+           "spare=0 pending=0 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::release, 0,
+           "spare=0 pending=1 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 0.9,
+           "spare=0 pending=1 idle=0 prepared=1 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 0.1,
+           "spare=1 pending=0 idle=1 prepared=1 built=1 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"}}},
+        {"a panel that hides before the build comes due leaves the build on time",
+         {{Op::start, 0, "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0, "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::hold, 0, "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 2, "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::release, 0, "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 2,
+           "spare=1 pending=0 idle=1 prepared=0 built=1 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"}}},
+        {"the drop at quit forgets a build held for the panel",
+         {{Op::start, 0, "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::warmUp, 0, "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::hold, 0, "spare=0 pending=1 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 4, "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::drop, 0, "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::release, 0, "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"},
+          {Op::advance, 600, "spare=0 pending=0 idle=0 prepared=0 built=0 warmed=0 released=0 taken=0 dropped@- logged=0 unused=0"}}},
     };
     for (const auto& scenario : scenarios) play(scenario);
 }

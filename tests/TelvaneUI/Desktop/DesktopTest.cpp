@@ -396,10 +396,13 @@ void expectTheTrayToOutlive(const EngineThatCannotStart& c) {
         << c.name << app.log();
     EXPECT_TRUE(
         desktop.screenshotWhenDrawn(pictures() / ("desktop-player-" + std::string(c.name) + ".png"), player->frame));
-    // The panel's opening asks for the spare view, as the engine took the whole program down doing.
+    // The panel's opening asks for the spare view, as the engine took the whole program down doing;
+    // it is built once the panel hides.
     const std::optional<Window> icon = settledIcon([&] { return iconIn(desktop, Tray::tint2Bottom); });
     ASSERT_TRUE(icon.has_value()) << c.name << windowsOf(desktop);
     ASSERT_TRUE(openPanel(desktop, *icon, desktop.folder() / "shot.png")) << c.name << windowsOf(desktop);
+    ASSERT_TRUE(desktop.key("Escape"));
+    ASSERT_TRUE(eventually([&] { return !panelOn(desktop); })) << c.name << windowsOf(desktop);
     ASSERT_TRUE(eventually([&] { return app.logged("open: no spare web view: "); }, 60000)) << c.name << app.log();
     EXPECT_EQ(app.process().state(), QProcess::Running) << c.name;
     EXPECT_TRUE(iconIn(desktop, Tray::tint2Bottom).has_value()) << c.name << windowsOf(desktop);

@@ -633,9 +633,10 @@ TEST_F(ControllerTrayShown, OnAFreshFolderTheFirstCheckedRowsSeedTheSections) {
 
 // The spare player view holds a renderer only once the user shows intent:
 // nothing from start-up on, one some seconds after the icon's click opens the
-// panel or after the pointer comes onto a toast that offers to play (the
-// toast alone builds none), and it goes again when nobody took it for a few
-// minutes.
+// panel (built once the panel hides: its build would freeze the panel under
+// the pointer; a pinned panel, which stays, does not hold it) or after the
+// pointer comes onto a toast that offers to play (the toast alone builds
+// none), and it goes again when nobody took it for a few minutes.
 TEST_F(ControllerTrayShown, TheSparePlayerViewWaitsForThePanelOrAToast) {
     std::vector<QPointer<FakeWebView>> made;
     std::vector<test::FakeScheduler*> clocks;
@@ -666,10 +667,12 @@ TEST_F(ControllerTrayShown, TheSparePlayerViewWaitsForThePanelOrAToast) {
     settle();
     ASSERT_TRUE(panel().isVisible());
     spareClock.advance(PipSpare::replaceDelaySeconds);
-    ASSERT_EQ(made.size(), 1u) << "the panel's opening builds the spare";
+    EXPECT_TRUE(made.empty()) << "no build while the panel shows";
+    controller->hideTray();
+    spareClock.advance(PipSpare::afterHoldDelaySeconds);
+    ASSERT_EQ(made.size(), 1u) << "the panel's opening builds the spare once it hides";
     EXPECT_EQ(spare.spareView(), made[0].data());
 
-    controller->hideTray();
     spareClock.advance(PipSpare::idleDropSeconds);
     EXPECT_EQ(spare.spareView(), nullptr);
     EXPECT_TRUE(made[0].isNull()) << "a spare nobody took is let go";
@@ -692,4 +695,15 @@ TEST_F(ControllerTrayShown, TheSparePlayerViewWaitsForThePanelOrAToast) {
     ASSERT_EQ(made.size(), 2u) << "the pointer on the toast's offer to play builds the spare";
     EXPECT_EQ(spare.spareView(), made[1].data());
     controller->toast.clearAll();
+
+    // A pinned panel stays on the desktop: the spare does not wait for it.
+    spareClock.advance(PipSpare::idleDropSeconds);
+    ASSERT_EQ(spare.spareView(), nullptr);
+    controller->setTrayPin(TrayPinState::pinned);
+    controller->showTray();
+    settle();
+    ASSERT_TRUE(panel().isVisible());
+    spareClock.advance(PipSpare::replaceDelaySeconds);
+    ASSERT_EQ(made.size(), 3u) << "a pinned panel's showing builds the spare while it shows";
+    EXPECT_EQ(spare.spareView(), made[2].data());
 }
