@@ -388,6 +388,8 @@ void ChatWindow::slideShut(const Rect& frame, std::function<void()> then) { shut
 void ChatWindow::tearDown() {
     if (torn) return;
     torn = true;
+    // A pick still waiting is the viewer's: it is stored as the chat goes.
+    storeViewChoice();
     endPaintHold();
     if (glide) {
         const auto ticket = std::exchange(glide, std::nullopt);

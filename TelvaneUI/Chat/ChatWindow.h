@@ -137,6 +137,11 @@ public:
     // View choice (ChatWindow+View.cpp).
     void handleViewReport(const ChatViewReport& report);
     void applyPreferredView();
+    // A viewer's pick other than the preferred view: preferred from now on,
+    // handed to `onViewChosen` once its picks have waited.
+    void holdViewChoice(ChatView view);
+    // Hands a pick still held to `onViewChosen` now.
+    void storeViewChoice();
 
     // The watchdog's entry points (ChatWindow+Watchdog.cpp).
     void armWatchdogTimer();
@@ -286,6 +291,10 @@ public:
     ChatWatchdog watchdog;
     // The silence check, every 15 s from `attach` to `tearDown`.
     KeptWork watchdogTimer;
+    // The viewer's picks wait here for `chatViewStoreSeconds`; the stored
+    // view when the first came, to tell whether the last one changes it.
+    KeptWork viewChoiceWork;
+    std::optional<ChatView> viewBeforeChoice;
     // Told every non-empty batch of chat messages the tap reads while it is
     // wanted; set by the drawer controller, dropped by `tearDown`.
     std::function<void(const std::vector<ChatTap::Message>&)> onChatMessages;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ChatWindowRig.h"
 #include "LoopbackSite.h"
@@ -24,7 +28,8 @@ protected:
     void TearDown() override { site_.stop(); }
 
     // The page's own script: posts to the chat's handler from a timer, `each`
-    // at a time every 100 ms until `total` are sent, then says so.
+    // at a time every 100 ms until `total` are sent, then says so. A body
+    // that is a function is asked for each post by its number.
     static QString floodScript(const QString& body, int each, int total) {
         return QStringLiteral(R"JS(
             window.__flooded = false;
@@ -32,13 +37,42 @@ protected:
             var body = %1;
             var sent = 0;
             var timer = setInterval(function () {
-              for (var i = 0; i < %2 && sent < %3; i++, sent++) h.postMessage(body);
+              for (var i = 0; i < %2 && sent < %3; i++, sent++) h.postMessage(typeof body === 'function' ? body(sent) : body);
               if (sent >= %3) { clearInterval(timer); window.__flooded = true; }
             }, 100);
             true)JS")
             .arg(body)
             .arg(each)
             .arg(total);
+    }
+
+    // The page's lines in a log: those written with one of `starts`, or
+    // as the page's own console lines (which share the budget), and the
+    // lines the budget's counts say it dropped.
+    struct PageLines {
+        std::int64_t written = 0;
+        std::int64_t dropped = 0;
+    };
+    PageLines pageLines(const LogCapture& log, std::initializer_list<std::string_view> starts) const {
+        const std::string said = "web: the page at " + site_.origin() + " said: ";
+        PageLines lines;
+        for (const auto& line : log.messages()) {
+            if (line.starts_with(said + "\u2026 ")) {
+                lines.dropped += droppedCount(line.substr(said.size()));
+            } else if (line.starts_with(said) ||
+                       std::ranges::any_of(starts, [&](std::string_view start) { return line.starts_with(start); })) {
+                ++lines.written;
+            }
+        }
+        return lines;
+    }
+
+    // Returns once the chat has handled every post sent before: the page's
+    // next heartbeat comes after them.
+    static void handledSoFar(EngineChatRig& rig) {
+        const std::int64_t beats = rig.chat->watchdog.beats;
+        ASSERT_TRUE(rig.waitForPage(QStringLiteral("window.__telChatHeartbeat.beat(), true"), Json(true)));
+        ASSERT_TRUE(waitUntil([&] { return rig.chat->watchdog.beats > beats; }));
     }
 
     // Loads the chat and waits for its page to run, its own heartbeat stopped.
@@ -87,34 +121,100 @@ TEST_F(ChatHostilePages, AChatPageFloodingHeartbeatsWritesWithinItsLogBudget) {
                                 Json(true)));
     ASSERT_TRUE(rig.waitForPage(QStringLiteral("window.__flooded"), Json(true)));
 
-    const std::string said = "web: the page at " + site_.origin() + " said: ";
     // Each beat brings its line and both warnings, and every fifth the watchdog's summary.
     const auto offered = [&] {
         const std::int64_t beats = rig.chat->watchdog.beats - beatsBefore;
         return 3 * beats + (rig.chat->watchdog.beats / ChatWatchdog::summaryEveryBeats -
                             beatsBefore / ChatWatchdog::summaryEveryBeats);
     };
-    std::int64_t written = 0;
-    std::int64_t dropped = 0;
-    const auto account = [&] {
-        written = dropped = 0;
-        for (const auto& line : log.messages()) {
-            if (line.starts_with(said + "\u2026 ")) {
-                dropped += droppedCount(line.substr(said.size()));
-            } else if (line.starts_with("chat heartbeat ") || line.starts_with("chat watchdog ") ||
-                       line.starts_with(said)) {
-                ++written;
-            }
-        }
-        // The page's own console lines, if any, share the budget.
-        return written + dropped >= offered();
+    PageLines lines;
+    const auto accounted = [&] {
+        lines = pageLines(log, {"chat heartbeat ", "chat watchdog "});
+        return lines.written + lines.dropped >= offered();
     };
-    ASSERT_TRUE(waitUntil(account, 30000))
-        << written << " written, " << dropped << " dropped, " << offered() << " offered";
+    ASSERT_TRUE(waitUntil(accounted, 30000))
+        << lines.written << " written, " << lines.dropped << " dropped, " << offered() << " offered";
     EXPECT_GT(offered(), 2 * LogBudget::Limits{}.burst);
-    EXPECT_LE(written, LogBudget::Limits{}.burst);
+    EXPECT_LE(lines.written, LogBudget::Limits{}.burst);
     EXPECT_TRUE(log.contains("says the page is HIDDEN"));
     EXPECT_TRUE(log.contains("is 5000px off the bottom"));
+}
+
+// A flood of view reports, each logged with its fallback line: what the
+// chat writes of them stays within the page's log budget (the views' clock
+// stands still), and the lines past it are counted once the flood is quiet.
+TEST_F(ChatHostilePages, AChatPageFloodingViewReportsWritesWithinItsLogBudget) {
+    EngineChatRig rig(site_.origin(), std::make_shared<FakeScheduler>(), [] { return Date{800000000}; });
+    open(rig);
+    LogCapture log;
+    const PageMessageIntake& intake = rig.view().messageIntake();
+    const auto settled = [&] {
+        const PageMessageTally& t = intake.tally();
+        return intake.taken() + t.coalesced + t.dropped + t.refused;
+    };
+    const std::int64_t settledBefore = settled();
+    const std::int64_t takenBefore = intake.taken();
+    constexpr int posted = 200;
+    ASSERT_TRUE(rig.waitForPage(floodScript(QStringLiteral("'chat:view:switched:top:index:timeout:3000'"), 5, posted),
+                                Json(true)));
+    ASSERT_TRUE(rig.waitForPage(QStringLiteral("window.__flooded"), Json(true)));
+    // Every post taken or counted out, by the page's word or the view's.
+    ASSERT_TRUE(waitUntil([&] { return settled() - settledBefore >= posted; }, 30000)) << settled() - settledBefore;
+
+    // Each report taken brings its line and the line on the fallback.
+    const std::int64_t offered = 2 * (intake.taken() - takenBefore);
+    PageLines lines;
+    const auto accounted = [&] {
+        lines = pageLines(log, {"chat view "});
+        return lines.written + lines.dropped >= offered;
+    };
+    ASSERT_TRUE(waitUntil(accounted, 30000))
+        << lines.written << " written, " << lines.dropped << " dropped, " << offered << " offered";
+    EXPECT_GT(offered, 2 * LogBudget::Limits{}.burst);
+    EXPECT_LE(lines.written, LogBudget::Limits{}.burst);
+    EXPECT_TRUE(log.contains("switched to top chat before the reveal"));
+}
+
+// A page that keeps reporting the viewer's pick, back and forth ten times a
+// second: the chats open in the last pick at once, but the stored settings
+// are told at most once, after the picks have waited, and not at all when
+// the last pick is the stored view.
+TEST_F(ChatHostilePages, AChatPageFlippingTheViewerPickStoresItOnceAtMost) {
+    struct Case {
+        int picks;  // alternating, the first Top chat
+        ChatView last;
+        int stored;
+    };
+    for (const Case c : {Case{19, ChatView::top, 1}, Case{20, ChatView::live, 0}}) {
+        SCOPED_TRACE(c.picks);
+        auto clock = std::make_shared<FakeScheduler>();
+        ChatWindow::preferredView = ChatView::live;
+        std::vector<ChatView> chosen;
+        ChatWindow::onViewChosen = [&](ChatView view) { chosen.push_back(view); };
+        {
+            EngineChatRig rig(site_.origin(), clock);
+            open(rig);
+            // Within the page's burst: every pick reaches the chat, in order.
+            ASSERT_LE(c.picks, PageMessageLimits::chatPage().burst);
+            ASSERT_TRUE(rig.waitForPage(
+                floodScript(QStringLiteral("function (n) { return 'chat:view:user:' + (n % 2 ? 'live' : 'top') + "
+                                           "':cont'; }"),
+                            1, c.picks),
+                Json(true)));
+            ASSERT_TRUE(rig.waitForPage(QStringLiteral("window.__flooded"), Json(true)));
+            handledSoFar(rig);
+            EXPECT_EQ(ChatWindow::preferredView, c.last);
+            EXPECT_TRUE(chosen.empty()) << chosen.size() << " stored while the picks came";
+            clock->advance(chatViewStoreSeconds);
+            EXPECT_EQ(std::ssize(chosen), c.stored);
+            if (!chosen.empty()) {
+                EXPECT_EQ(chosen.back(), c.last);
+            }
+        }
+        EXPECT_EQ(std::ssize(chosen), c.stored) << "stored again as the chat went";
+        ChatWindow::onViewChosen = nullptr;
+        ChatWindow::preferredView = ChatView::live;
+    }
 }
 
 }  // namespace

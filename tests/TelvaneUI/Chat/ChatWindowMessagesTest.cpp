@@ -259,6 +259,9 @@ TEST(ChatWindowMessages, TheViewersPickBecomesThePreferenceOnce) {
     // The page shows the pick already: nothing reloads.
     EXPECT_EQ(rig.view->requests().size(), 1);
     rig.post("chat:view:user:top:cont");
+    // The settings are told once the picks have waited.
+    EXPECT_TRUE(chosen.empty());
+    rig.clock->advance(chatViewStoreSeconds);
     EXPECT_EQ(chosen, std::vector<ChatView>{ChatView::top});
 
     log.clear();
