@@ -21,6 +21,7 @@
 
 #include "EngineEnvironment.h"
 #include "EventWait.h"
+#include "LoopStallProbe.h"
 #include "MeasuredCase.h"
 #include "OwnProcess.h"
 #include "RosterSite.h"
@@ -47,7 +48,6 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int panelRoster = 200;
 constexpr int laterOpens = 5;
 constexpr double firstOpenGoalMs = 300;
-constexpr double stallGoalMs = 100;
 constexpr auto launchLimit = std::chrono::seconds(60);
 constexpr auto paintLimit = std::chrono::seconds(30);
 // Past the spare's build delay after a show, with room for the build itself.

@@ -21,6 +21,9 @@
 
 namespace telvane::bench {
 
+// The longest the main thread may go without answering.
+inline constexpr double stallGoalMs = 100;
+
 class LoopStallProbe {
 public:
     explicit LoopStallProbe(std::chrono::milliseconds period = std::chrono::milliseconds(5)) : period_(period) {

@@ -152,7 +152,6 @@ AppController::Environment environment(const StateDirectory& state, QDBusConnect
     return e;
 }
 
-constexpr double stallGoalMs = 100;
 constexpr auto stallSettleTime = std::chrono::seconds(1);
 
 // After a tick: its state files written, with the loop running, and a second
@@ -489,12 +488,12 @@ int runRoster(int rosterSize, int reportPipe, int argc, char** argv) {
 void reportStalls(benchmark::State& state, const Summary& s) {
     state.counters["first_tick_stall_ms"] = s.firstTickStallMs;
     state.counters["later_tick_stall_ms"] = s.laterTickStallMs;
-    state.counters["stall_goal_ms"] = stallGoalMs;
+    state.counters["stall_goal_ms"] = bench::stallGoalMs;
     state.counters["launch_banners"] = s.launchBanners;
 }
 
 bool stallsMet(const Summary& s) {
-    return s.firstTickStallMs <= stallGoalMs && s.laterTickStallMs <= stallGoalMs;
+    return s.firstTickStallMs <= bench::stallGoalMs && s.laterTickStallMs <= bench::stallGoalMs;
 }
 
 void report(benchmark::State& state, const Summary& s, int rosterSize, const Summary& smallest, int smallestSize) {
