@@ -3,13 +3,19 @@
 // The event loop's longest stall: a precise timer on the main thread fires
 // every few milliseconds, and the most one firing came late past its due time
 // is the longest the loop could answer nothing (a click, a D-Bus call, a
-// repaint). The state files' queue is waited on beside the loop, so a wait for
-// their writes is not counted as a stall.
+// repaint). Each firing allocates past the thread's small-block cache, as
+// answering any of those would, so a lock that another thread holds on the
+// main thread's malloc arena (a trim) counts too. The state files' queue is
+// waited on beside the loop, so a wait for their writes is not counted as a
+// stall.
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -32,6 +38,8 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const auto now = Clock::now();
             longest_ = std::max(longest_, now - last_ - period_);
+            std::vector<char> answer(probeBytes);
+            benchmark::DoNotOptimize(answer.data());
             last_ = now;
         });
     }
@@ -52,6 +60,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    static constexpr std::size_t probeBytes = 4096;
     std::chrono::milliseconds period_;
     QTimer timer_;
     Clock::time_point last_;
