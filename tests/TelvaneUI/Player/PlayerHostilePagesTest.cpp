@@ -482,6 +482,21 @@ struct PlayerHostilePagesInTheApp : telvane::testing::ControllerFixture {
         controller->player.shared().scripts = &programScripts();
         started();
     }
+
+    // Opens the row's window, waits for its page's last word and flushes the write queue.
+    void playThrough(const ChannelStatus& row, const std::vector<ChannelGroup>& groups = {}) {
+        controller->player.open(row, PipOpenTrace::Source::tray, groups);
+        const QPointer<PipSession> session = controller->player.session(row.snapshot.videoId.value_or(""));
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto& back = session ? session->reports().watchBack : std::nullopt;
+                return back && back->seconds == 7.5;
+            },
+            30000))
+            << fmt::format("{}", fmt::join(log.messages(), "\n"));
+        FileWriteQueue::shared().flush();
+    }
 };
 
 // Counts the files put in place in a folder: each atomic write renames one
@@ -521,17 +536,7 @@ TEST_F(PlayerHostilePagesInTheApp, APageRepeatingItsEndWritesTheHistoryOnce) {
     PlacedFiles placed(dir.path());
     const auto row = telvane::testing::rowFor(controller->model.menu(), "alpha");
     ASSERT_TRUE(row.has_value());
-    controller->player.open(*row, PipOpenTrace::Source::tray);
-    const QPointer<PipSession> session = controller->player.session("repeatsDone");
-    ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto& back = session ? session->reports().watchBack : std::nullopt;
-            return back && back->seconds == 7.5;
-        },
-        30000))
-        << fmt::format("{}", fmt::join(log.messages(), "\n"));
-    FileWriteQueue::shared().flush();
+    ASSERT_NO_FATAL_FAILURE(playThrough(*row));
     EXPECT_EQ(placed.count("history.json"), 1);
     EXPECT_TRUE(controller->model.history().contains("repeatsDone"));
 }
@@ -552,18 +557,7 @@ TEST_F(PlayerHostilePagesInTheApp, APageRepeatingTheEndOfTheLastShortMarksItSeen
     row->streams = {short_};
     row->phase = StreamPhase::offline;
     row->channel.groupId = "shorts";
-    controller->player.open(*row, PipOpenTrace::Source::tray,
-                            {ChannelGroup("shorts", "Shorts", true, 0, GroupMode::shorts)});
-    const QPointer<PipSession> session = controller->player.session("lastShort01");
-    ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto& back = session ? session->reports().watchBack : std::nullopt;
-            return back && back->seconds == 7.5;
-        },
-        30000))
-        << fmt::format("{}", fmt::join(log.messages(), "\n"));
-    FileWriteQueue::shared().flush();
+    ASSERT_NO_FATAL_FAILURE(playThrough(*row, {ChannelGroup("shorts", "Shorts", true, 0, GroupMode::shorts)}));
     EXPECT_EQ(placed.count("seen.json"), 1);
     EXPECT_EQ(controller->model.seen.at("alpha").ids, std::vector<std::string>{"lastShort01"});
 }
