@@ -18,11 +18,11 @@ PipPrefs::PipPrefs(std::int64_t volume, bool pinned, std::optional<PipRect> fram
       chatOpen(chatOpen),
       chatWidth(chatWidth ? std::optional(clampedChatWidth(*chatWidth)) : std::nullopt),
       playbackRate(playbackRate ? std::optional(PipPlayback::clampRate(*playbackRate)) : std::nullopt),
-      quality(std::move(quality)),
+      quality(knownQuality(std::move(quality))),
       qualityChosen(qualityChosen),
       audioOnly(audioOnly),
       resumeVideoId(std::move(resumeVideoId)),
-      resumeSeconds(resumeSeconds),
+      resumeSeconds(resumeSeconds ? std::optional(clampedResumeSeconds(*resumeSeconds)) : std::nullopt),
       resumeUpdatedAt(resumeUpdatedAt) {}
 
 int PipPrefs::clampedVolume(std::int64_t volume) {
@@ -33,6 +33,18 @@ double PipPrefs::clampedChatWidth(double width) {
     if (!std::isfinite(width)) return defaultChatWidth;
     width = std::max(width, minChatWidth);
     return width >= maxChatWidth ? maxChatWidth : width;
+}
+
+double PipPrefs::clampedResumeSeconds(double seconds, std::optional<double> duration) {
+    if (std::isnan(seconds)) return 0;
+    const double bound = duration && std::isfinite(*duration) && *duration > 0 ? std::min(*duration, maxResumeSeconds)
+                                                                               : maxResumeSeconds;
+    return std::clamp(seconds, 0.0, bound);
+}
+
+std::optional<std::string> PipPrefs::knownQuality(std::optional<std::string> quality) {
+    if (!quality || !PipPlayback::rank(*quality)) return std::nullopt;
+    return quality;
 }
 
 Decoded<PipPrefs> PipPrefs::fromJSON(const Json& j, DateForm form) {

@@ -57,11 +57,12 @@ PipPrefs PipPrefsDelta::applied(const std::optional<PipPrefs>& base) const {
     take(merged.chatOpen, chatOpen);
     if (chatWidth) merged.chatWidth = PipPrefs::clampedChatWidth(*chatWidth);
     if (playbackRate) merged.playbackRate = PipPlayback::clampRate(*playbackRate);
-    take(merged.quality, quality);
+    // A word off the ladder is no quality: the base's stays.
+    if (PipPrefs::knownQuality(quality)) merged.quality = quality;
     take(merged.qualityChosen, qualityChosen);
     take(merged.audioOnly, audioOnly);
     take(merged.resumeVideoId, resumeVideoId);
-    take(merged.resumeSeconds, resumeSeconds);
+    if (resumeSeconds) merged.resumeSeconds = PipPrefs::clampedResumeSeconds(*resumeSeconds);
     take(merged.resumeUpdatedAt, resumeUpdatedAt);
     return merged;
 }

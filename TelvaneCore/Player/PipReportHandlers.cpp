@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "TelvaneCore/Player/PipPlayback.h"
+#include "TelvaneCore/Player/PipPrefs.h"
 #include "TelvaneCore/Support/TelLog.h"
 
 namespace telvane {
@@ -161,7 +162,8 @@ Effects playbackReport(const YouTubeURL::PlaybackReport& report, PipReportState&
         state.playing = report.quality;
         const bool pickedInMenu = facts.menuOpenedAt && facts.now - *facts.menuOpenedAt >= 0 &&
                                   facts.now - *facts.menuOpenedAt <= PipReportHandlers::menuPickWindowSeconds;
-        if (pickedInMenu) {
+        // A word off the ladder is no pick a player can apply again.
+        if (pickedInMenu && PipPlayback::rank(*report.quality)) {
             effects.push_back(step(Kind::adoptUserPick, *report.quality));
             effects.push_back(step(Kind::schedulePrefsSave));
         } else {
@@ -301,9 +303,15 @@ void askVolume(PipReportState& state, int level) {
     asked.push_back(level);
 }
 
+double resumeSecondsToHold(const PipReportState& state, const std::string& videoId, double seconds) {
+    // Not past the end of what the page has loaded, when it said how long that is.
+    const bool known = state.watchBack && state.watchBack->videoId == videoId;
+    return PipPrefs::clampedResumeSeconds(seconds, known ? state.watchBack->duration : std::nullopt);
+}
+
 bool acceptResume(PipReportState& state, const std::string& videoId, double seconds, Date now) {
     state.resumeVideoId = videoId;
-    state.resumeSeconds = seconds;
+    state.resumeSeconds = resumeSecondsToHold(state, videoId, seconds);
     const auto& last = state.lastResumePersist;
     if (last && now - *last < resumePersistSeconds && *last <= now) return false;  // waits for the next save
     state.lastResumePersist = now;

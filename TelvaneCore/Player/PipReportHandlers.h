@@ -137,6 +137,10 @@ std::vector<PipReportEffect> handle(const PipPageReport& report, PipReportState&
 // confirmations of the levels asked before it are then passed over.
 void askVolume(PipReportState& state, int level);
 
+// A reported position as the window holds it: within 0 and the video's
+// known duration, or a week when none is known.
+double resumeSecondsToHold(const PipReportState& state, const std::string& videoId, double seconds);
+
 // The position the resume check took: remembered at once; true when it is
 // also to be saved (nothing saved for 15 s, or a save stamp in the future).
 bool acceptResume(PipReportState& state, const std::string& videoId, double seconds, Date now);

@@ -138,7 +138,7 @@ void PipResumeFollower::adoptAnswer(double seconds, const std::optional<std::str
     if (!std::isfinite(seconds) || seconds < 0) return;
     if (!weigh(PipResume::PositionReason::unload, seconds, *videoId, now)) return;
     report_.resumeVideoId = videoId;
-    report_.resumeSeconds = seconds;
+    report_.resumeSeconds = PipReportHandlers::resumeSecondsToHold(report_, *videoId, seconds);
 }
 
 }  // namespace telvane

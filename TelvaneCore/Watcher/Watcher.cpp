@@ -1,5 +1,6 @@
 #include "TelvaneCore/Watcher/Watcher.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "TelvaneCore/Model/PhaseRule.h"
@@ -170,9 +171,9 @@ std::map<std::string, LiveSnapshot> Watcher::currentEpisodeUploads() const {
     return state_.episodeUploads;
 }
 
-void Watcher::markSeen(std::string_view handle, std::string_view videoId, Date now) {
+bool Watcher::markSeen(std::string_view handle, std::string_view videoId, Date now) {
     const std::string key = ChannelKey::normalize(handle);
-    if (key.empty() || videoId.empty()) return;
+    if (key.empty() || videoId.empty()) return false;
     std::lock_guard lock(mutex_);
     bool moveMark = false;
     for (const FollowedChannel& channel : state_.channels) {
@@ -182,7 +183,10 @@ void Watcher::markSeen(std::string_view handle, std::string_view videoId, Date n
         break;
     }
     const SeenRecord record = state_.seen.contains(key) ? state_.seen.at(key) : SeenRecord{};
+    const bool already = moveMark ? record.mark == videoId : std::ranges::find(record.ids, videoId) != record.ids.end();
+    if (already) return false;
     state_.seen[key] = moveMark ? record.movingMark(videoId, now) : record.adding(videoId, now);
+    return true;
 }
 
 std::optional<SeenRecord> Watcher::seenRecord(std::string_view handle) const {

@@ -149,8 +149,9 @@ public:
     LiveStreamIdMemory currentLiveStreamIds() const;
     std::map<std::string, LiveSnapshot> currentEpisodeUploads() const;
     // A shows channel, or one with a shorts side, moves its mark; any other
-    // handle (also one no longer followed) gets the id added.
-    void markSeen(std::string_view handle, std::string_view videoId, Date now);
+    // handle (also one no longer followed) gets the id added. False when the
+    // video was marked so already: the record, its dates included, stays.
+    bool markSeen(std::string_view handle, std::string_view videoId, Date now);
     [[nodiscard]] std::optional<SeenRecord> seenRecord(std::string_view handle) const;
     // Puts `record` back (none removes it) only while the held record still
     // equals `expected`, so a mark made in between is not undone.

@@ -16,7 +16,6 @@
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
 #include "TelvaneCore/Store/HistoryStore.h"
-#include "TelvaneCore/Store/Persist.h"
 #include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Tray/TrayViewport.h"
 #include "TelvaneUI/Alerts/NotificationRouter.h"
@@ -129,11 +128,10 @@ void AppController::markSeen(const ChannelStatus& row) {
 }
 
 void AppController::markSeen(const std::string& handle, const std::string& videoId) {
-    if (!canEdit()) return;
-    watcher->markSeen(handle, videoId, now());
+    // A page may report the same end over and over: a video marked already stays as it was.
+    if (!canEdit() || !watcher->markSeen(handle, videoId, now())) return;
     model.seen = watcher->currentSeen();
-    const SeenStore store(stateDirectory);
-    Persist::write(SeenStore::filename, [&] { return store.save(model.seen); });
+    SeenStore(stateDirectory).saveDeferred(model.seen);
     saveHistory({seenHistoryEntry(handle, videoId, now())});
 }
 

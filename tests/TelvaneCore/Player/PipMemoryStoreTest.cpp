@@ -26,7 +26,10 @@ TEST(PipMemoryStore, EntriesAreRepairedOrSkippedOneByOne) {
         std::optional<int> volume;  // absent: the entry is skipped
         std::optional<double> chatWidth;
         std::optional<double> playbackRate = {};
+        std::optional<std::string> quality = {};
+        std::optional<double> resumeSeconds = {};
     };
+    const double week = PipPrefs::maxResumeSeconds;
     const Case cases[] = {
         {"loud", entry(R"("volume":150,"pinned":false)"), 100, std::nullopt},
         {"negative", entry(R"("volume":-3,"pinned":true)"), 0, std::nullopt},
@@ -48,6 +51,12 @@ TEST(PipMemoryStore, EntriesAreRepairedOrSkippedOneByOne) {
         {"crawl", entry(R"("volume":50,"pinned":false,"playbackRate":0.0001)"), 50, std::nullopt, 0.25},
         {"rush", entry(R"("volume":50,"pinned":false,"playbackRate":3.5)"), 50, std::nullopt, 2.0},
         {"brisk", entry(R"("volume":50,"pinned":false,"playbackRate":1.5)"), 50, std::nullopt, 1.5},
+        // So with a quality off the ladder and a position before the start or past any video.
+        {"sharp", entry(R"("volume":50,"pinned":false,"quality":"hd1080")"), 50, std::nullopt, {}, "hd1080"},
+        {"madeUp", entry(R"("volume":50,"pinned":false,"quality":"hd9999")"), 50, std::nullopt, {}, std::nullopt},
+        {"midway", entry(R"("volume":50,"pinned":false,"resumeSeconds":754.5)"), 50, std::nullopt, {}, {}, 754.5},
+        {"beforeStart", entry(R"("volume":50,"pinned":false,"resumeSeconds":-3)"), 50, std::nullopt, {}, {}, 0.0},
+        {"ages", entry(R"("volume":50,"pinned":false,"resumeSeconds":1e300)"), 50, {}, {}, {}, week},
     };
     std::string file = "{";
     for (const auto& c : cases) file += std::string(file.size() > 1 ? "," : "") + "\"" + c.name + "\":" + c.json;
@@ -72,6 +81,8 @@ TEST(PipMemoryStore, EntriesAreRepairedOrSkippedOneByOne) {
         EXPECT_EQ(it->second.volume, *c.volume);
         EXPECT_EQ(it->second.chatWidth, c.chatWidth);
         EXPECT_EQ(it->second.playbackRate, c.playbackRate);
+        EXPECT_EQ(it->second.quality, c.quality) << c.name;
+        EXPECT_EQ(it->second.resumeSeconds, c.resumeSeconds) << c.name;
     }
     EXPECT_EQ(capture.messages("store"),
               std::vector<std::string>{"pip.json: skipped " + std::to_string(skipped) + " unreadable entries, kept " +
@@ -146,8 +157,10 @@ TEST(PipMemoryStore, EncodesSortedPrettyAndReadsBack) {
 
 TEST(PipMemoryStore, RefusesNumbersThatAreNotFinite) {
     const double inf = std::numeric_limits<double>::infinity();
-    const PipPrefs withSeconds(50, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                               std::nullopt, std::nullopt, "vid12345", inf);
+    // Set past the constructor, which keeps a position finite.
+    PipPrefs withSeconds(50, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                         std::nullopt, "vid12345", 20.0);
+    withSeconds.resumeSeconds = inf;
     const PipPrefs withFrame(50, false, PipRect{0, std::nan(""), 1, 1});
     const PipPrefs withStamp(50, false, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                              std::nullopt, std::nullopt, "vid12345", 20.0, Date{inf});

@@ -64,4 +64,9 @@ TEST(PipPrefsDelta, MergeClampsVolumeWidthAndRate) {
     EXPECT_EQ(merged.playbackRate, 0.25);
     EXPECT_EQ(merged.quality, "hd1080");
     EXPECT_EQ(PipPrefsDelta{.volume = -5}.applied(std::nullopt).volume, 0);
+    // A quality off the ladder leaves the remembered one; a position stays within 0 and a week.
+    const PipPrefs far = PipPrefsDelta{.quality = "hd9999", .resumeSeconds = 1e300}.applied(full());
+    EXPECT_EQ(far.quality, "hd1080");
+    EXPECT_EQ(far.resumeSeconds, PipPrefs::maxResumeSeconds);
+    EXPECT_EQ(PipPrefsDelta{.resumeSeconds = -1}.applied(full()).resumeSeconds, 0);
 }

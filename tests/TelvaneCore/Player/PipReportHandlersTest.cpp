@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
+#include "TelvaneCore/Player/PipPrefs.h"
 #include "TelvaneCore/Player/PipReportHandlers.h"
 #include "TelvaneCore/Support/TelLog.h"
 
@@ -232,6 +235,12 @@ TEST(PipReportHandlers, QualityPickedInThePageMenu) {
     // A rate no player plays comes in as the nearest one it does.
     rate.handle("playback:rate:0.0001");
     EXPECT_EQ(rate.state.playbackRate, 0.25);
+    // A word off the ladder picked in the menu is played, not taken as the user's pick.
+    LogCapture log;
+    Window offLadder;
+    offLadder.facts.menuOpenedAt = t0 - 1;
+    EXPECT_TRUE(offLadder.handle("playback:quality:hd9999").empty());
+    EXPECT_EQ(offLadder.state.playing, "hd9999");
 }
 
 TEST(PipReportHandlers, HardwareDecodeOnlyGrows) {
@@ -299,6 +308,31 @@ TEST(PipReportHandlers, ResumePositionSavedAtMostEveryFifteenSeconds) {
         if (c.saves) {
             EXPECT_EQ(state.lastResumePersist, t0);
         }
+    }
+}
+
+// A position is held within the video's length when the page told it, and within a week otherwise.
+TEST(PipReportHandlers, ResumePositionHeldWithinTheVideo) {
+    struct Case {
+        const char* name;
+        std::optional<const char*> report;  // the page's position report first
+        double seconds;
+        double held;
+    };
+    const Case cases[] = {
+        {"inside", "playback:position:100:abcdefghijk:tick:3600", 1200, 1200},
+        {"past the end", "playback:position:100:abcdefghijk:tick:3600", 1e300, 3600},
+        {"no length told", "playback:position:100:abcdefghijk", 1e300, PipPrefs::maxResumeSeconds},
+        {"another video's length", "playback:position:100:zyxwvutsrqp:tick:60", 1200, 1200},
+        {"nothing told", std::nullopt, std::numeric_limits<double>::infinity(), PipPrefs::maxResumeSeconds},
+        {"before the start", std::nullopt, -5, 0},
+        {"not a number", std::nullopt, std::nan(""), 0},
+    };
+    for (const auto& c : cases) {
+        Window run;
+        if (c.report) run.handle(*c.report);
+        PipReportHandlers::acceptResume(run.state, id, c.seconds, t0);
+        EXPECT_EQ(run.state.resumeSeconds, c.held) << c.name;
     }
 }
 

@@ -179,6 +179,12 @@ TEST(WatcherBookkeeping, MarkSeenMovesTheMarkOnlyWhereEpisodesAreRead) {
     EXPECT_EQ(seen.size(), 4u);
     EXPECT_EQ(watcher->seenRecord("PLAIN"), SeenRecord{}.adding("p1", kT0));
     EXPECT_FALSE(watcher->seenRecord("nobody").has_value());
+
+    // Marked again later (a page repeating the end of a short): each record keeps its date.
+    EXPECT_FALSE(watcher->markSeen("show", "e1", kT0 + 60));
+    EXPECT_FALSE(watcher->markSeen("@PLAIN", "p1", kT0 + 60));
+    EXPECT_EQ(watcher->currentSeen(), seen);
+    EXPECT_TRUE(watcher->markSeen("plain", "p2", kT0 + 60));
 }
 
 TEST(WatcherBookkeeping, RestoreSeenOnlyOverAnUnchangedRecord) {

@@ -132,6 +132,10 @@ protected:
                 "for (;;) {}</script><p>never parsed</p>";
         } else if (id == "claimsHardware") {
             body = "<script>" + post + "('decode:hw:1:1');</script>";
+        } else if (id == "farQuality1") {
+            // A pick off the ladder in the menu, and a place far past the video's end.
+            body = "<script>" + post + "('menu:open');" + post + "('playback:quality:hd9999');" + post +
+                   "('playback:position:1e300:farQuality1:pause:600');</script>";
         } else if (id == "crawlsRate1") {
             body = "<script>" + post + "('playback:rate:0.0001');</script>";
         } else if (id == "floodBridge") {
@@ -416,6 +420,30 @@ TEST_F(PlayerHostilePages, APagesRateIsStoredAsAPlayerPlaysIt) {
     EXPECT_EQ(stored["alpha"].value("playbackRate", Json()), Json(0.25)) << stored.dump();
 }
 
+// A page's quality off the ladder and a position past its video's end are
+// stored as a player applies them: no quality, and the end.
+TEST_F(PlayerHostilePages, APagesQualityAndPositionAreStoredAsAPlayerAppliesThem) {
+    EngineRig rig(site_->origin(), state_.path());
+    rig.player->setMemoryStore(PipMemoryStore(rig.state));
+    // An upload: its window keeps a place to resume from.
+    ChannelStatus row = playerRow("alpha", "farQuality1");
+    row.snapshot.publishedAt = Date{700000000};
+    row.phase = StreamPhase::offline;
+    rig.player->open(row, PipOpenTrace::Source::tray);
+    PipSession* session = rig.player->session("farQuality1");
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return session->reports().resumeSeconds.has_value(); }));
+    bool torn = false;
+    QObject::connect(session, &PipSession::tornDown, [&] { torn = true; });
+    rig.player->close("farQuality1");
+    ASSERT_TRUE(waitUntil([&] { return torn; }));
+    FileWriteQueue::shared().flush();
+    const Json stored = Json::parse(readFile(PipMemoryStore(rig.state).fileURL), nullptr, false);
+    ASSERT_TRUE(stored.contains("alpha")) << stored.dump();
+    EXPECT_FALSE(stored["alpha"].contains("quality")) << stored.dump();
+    EXPECT_EQ(stored["alpha"].value("resumeSeconds", Json()), Json(600.0)) << stored.dump();
+}
+
 // The application with its player windows on the real engine, on a state
 // folder of its own: what a page says reaches the state files this way.
 struct PlayerHostilePagesInTheApp : telvane::testing::ControllerFixture {
@@ -453,6 +481,21 @@ struct PlayerHostilePagesInTheApp : telvane::testing::ControllerFixture {
         });
         controller->player.shared().scripts = &programScripts();
         started();
+    }
+
+    // Opens the row's window, waits for its page's last word and flushes the write queue.
+    void playThrough(const ChannelStatus& row, const std::vector<ChannelGroup>& groups = {}) {
+        controller->player.open(row, PipOpenTrace::Source::tray, groups);
+        const QPointer<PipSession> session = controller->player.session(row.snapshot.videoId.value_or(""));
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const auto& back = session ? session->reports().watchBack : std::nullopt;
+                return back && back->seconds == 7.5;
+            },
+            30000))
+            << fmt::format("{}", fmt::join(log.messages(), "\n"));
+        FileWriteQueue::shared().flush();
     }
 };
 
@@ -493,19 +536,30 @@ TEST_F(PlayerHostilePagesInTheApp, APageRepeatingItsEndWritesTheHistoryOnce) {
     PlacedFiles placed(dir.path());
     const auto row = telvane::testing::rowFor(controller->model.menu(), "alpha");
     ASSERT_TRUE(row.has_value());
-    controller->player.open(*row, PipOpenTrace::Source::tray);
-    const QPointer<PipSession> session = controller->player.session("repeatsDone");
-    ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const auto& back = session ? session->reports().watchBack : std::nullopt;
-            return back && back->seconds == 7.5;
-        },
-        30000))
-        << fmt::format("{}", fmt::join(log.messages(), "\n"));
-    FileWriteQueue::shared().flush();
+    ASSERT_NO_FATAL_FAILURE(playThrough(*row));
     EXPECT_EQ(placed.count("history.json"), 1);
     EXPECT_TRUE(controller->model.history().contains("repeatsDone"));
+}
+
+// The same page on the last short of a queue: the short is marked seen once,
+// and the seen file is written once, not once a report.
+TEST_F(PlayerHostilePagesInTheApp, APageRepeatingTheEndOfTheLastShortMarksItSeenOnce) {
+    FileWriteQueue::shared().flush();
+    PlacedFiles placed(dir.path());
+    auto row = telvane::testing::rowFor(controller->model.menu(), "alpha");
+    ASSERT_TRUE(row.has_value());
+    // A short: an upload of a channel in a group that plays shorts, alone in its queue.
+    LiveSnapshot short_ = row->snapshot;
+    short_.videoId = "lastShort01";
+    short_.actualStart.reset();
+    short_.publishedAt = clock - 3600;
+    row->snapshot = short_;
+    row->streams = {short_};
+    row->phase = StreamPhase::offline;
+    row->channel.groupId = "shorts";
+    ASSERT_NO_FATAL_FAILURE(playThrough(*row, {ChannelGroup("shorts", "Shorts", true, 0, GroupMode::shorts)}));
+    EXPECT_EQ(placed.count("seen.json"), 1);
+    EXPECT_EQ(controller->model.seen.at("alpha").ids, std::vector<std::string>{"lastShort01"});
 }
 
 }  // namespace

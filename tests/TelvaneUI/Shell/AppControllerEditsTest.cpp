@@ -437,6 +437,15 @@ TEST_F(ControllerEdits, TheMarkSeenPressTakesOnlyUploadsAndWatchingRecordsHistor
         EXPECT_EQ(writtenSinceHold(), c.written) << c.name;
         EXPECT_EQ(controller->model.seen.contains("someone"), !c.written.empty()) << c.name;
     }
+    // Marked again later (a page repeating the end of a short), the upload stays as it was and nothing is written.
+    const auto seenBefore = controller->model.seen;
+    const WatchHistory historyBefore = controller->model.history();
+    clock = clock + 30;
+    holdFiles();
+    controller->markSeen("someone", "uploadVid01");
+    EXPECT_EQ(writtenSinceHold(), Files{});
+    EXPECT_EQ(controller->model.seen, seenBefore);
+    EXPECT_EQ(controller->model.history(), historyBefore);
 
     holdFiles();
     const ChannelStatus watched = row(someone, live("someone", "liveVideo02", clock - 60));
