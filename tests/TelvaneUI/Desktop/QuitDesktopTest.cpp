@@ -89,11 +89,13 @@ TEST(QuitDesktop, AQuitWithAPlayerLoadingItsChatOpenAndTheSpareHeldEndsCleanly) 
     const ReleaseHeld release{held};
 
     TelvaneRun app(desktop, site.origin(), nullptr, playerWithItsChat);
-    // The panel's first show starts the spare player view, built some seconds later.
+    // The panel's first show asks for the spare player view, built some seconds after it hides.
     std::optional<DesktopSession::Window> icon;
     ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
     ASSERT_TRUE(desktop.click(icon->frame.center()));
     ASSERT_TRUE(eventually([&] { return trayPanelOn(desktop).has_value(); })) << windowsOf(desktop) << app.log();
+    ASSERT_TRUE(desktop.key("Escape"));
+    ASSERT_TRUE(eventually([&] { return !trayPanelOn(desktop).has_value(); })) << windowsOf(desktop) << app.log();
     // Meanwhile the player reopens from the record and plays while its page still loads.
     ASSERT_TRUE(eventually([&] { return app.logged(std::string("open: REVEAL ") + liveVideo); }))
         << site.asked() << app.log();
