@@ -257,12 +257,11 @@ void AppController::start() {
     // The next player window takes a web view made ready when the user shows
     // intent (the panel, the pointer on a toast's play); the engine's check runs before.
     player.spare().start();
-    // Its build waits while the panel shows (a pinned one stays for good: no waiting for it).
-    const auto holdSpare = [this] {
-        player.spare().holdBuilds(model.trayVisible() && model.trayPin() != TrayPinState::pinned);
-    };
-    connect(&model, &AppModel::trayVisibleChanged, this, holdSpare);
-    connect(&model, &AppModel::trayPinChanged, this, holdSpare);
+    // Its build starts the web engine, which holds the main thread for most
+    // of a second: it waits while the panel shows, a pinned one too (a player
+    // opened meanwhile makes its own view).
+    connect(&model, &AppModel::trayVisibleChanged, this,
+            [this] { player.spare().holdBuilds(model.trayVisible()); });
     player.onShortSeen = [weak](const std::string& handle, const std::string& videoId) {
         if (auto self = weak.lock()) self->markSeen(handle, videoId);
     };

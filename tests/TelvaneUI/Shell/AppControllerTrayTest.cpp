@@ -633,8 +633,8 @@ TEST_F(ControllerTrayShown, OnAFreshFolderTheFirstCheckedRowsSeedTheSections) {
 
 // The spare player view holds a renderer only once the user shows intent:
 // nothing from start-up on, one some seconds after the icon's click opens the
-// panel (built once the panel hides: its build would freeze the panel under
-// the pointer; a pinned panel, which stays, does not hold it) or after the
+// panel (built once the panel hides, a pinned one too: its build would freeze
+// the panel) or after the
 // pointer comes onto a toast that offers to play (the toast alone builds
 // none), and it goes again when nobody took it for a few minutes.
 TEST_F(ControllerTrayShown, TheSparePlayerViewWaitsForThePanelOrAToast) {
@@ -696,14 +696,18 @@ TEST_F(ControllerTrayShown, TheSparePlayerViewWaitsForThePanelOrAToast) {
     EXPECT_EQ(spare.spareView(), made[1].data());
     controller->toast.clearAll();
 
-    // A pinned panel stays on the desktop: the spare does not wait for it.
+    // A pinned panel stays on the desktop, and its content would freeze as
+    // well: the spare waits until it goes.
     spareClock.advance(PipSpare::idleDropSeconds);
     ASSERT_EQ(spare.spareView(), nullptr);
     controller->setTrayPin(TrayPinState::pinned);
     controller->showTray();
     settle();
     ASSERT_TRUE(panel().isVisible());
-    spareClock.advance(PipSpare::replaceDelaySeconds);
-    ASSERT_EQ(made.size(), 3u) << "a pinned panel's showing builds the spare while it shows";
+    spareClock.advance(600);
+    EXPECT_EQ(made.size(), 2u) << "no build while a pinned panel shows";
+    controller->hideTray();
+    spareClock.advance(PipSpare::afterHoldDelaySeconds);
+    ASSERT_EQ(made.size(), 3u) << "the pinned panel's showing builds the spare once it goes";
     EXPECT_EQ(spare.spareView(), made[2].data());
 }
