@@ -263,6 +263,9 @@ void PlayerChildWindows::setChromeShown(bool shown) {
     chromeShown_ = shown;
     if (chromeFade_) {
         chromeFade_->disconnect(this);
+        // Stopped now: left to run until its deletion, a fade out turned back
+        // at once ended after the fade in and left the chrome shown but clear.
+        chromeFade_->stop();
         chromeFade_->deleteLater();
     }
     auto* group = new QParallelAnimationGroup(this);

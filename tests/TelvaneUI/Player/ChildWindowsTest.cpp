@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAnimationDriver>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGraphicsOpacityEffect>
@@ -13,6 +14,7 @@
 
 #include "PlayerBarReading.h"
 #include "PlayerRig.h"
+#include "TelvaneCore/Player/PipChromeBar.h"
 #include "TelvaneCore/Player/PipResizeBar.h"
 #include "TelvaneUI/Player/PlayerChildWindows.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
@@ -288,6 +290,44 @@ TEST(PlayerChildWindows, AFadeAskedForAgainWhileItRunsStillEnds) {
     children.hover().pointerEntered();
     ASSERT_TRUE(waitUntil([&] { return FadeRig::opacity(bar) == 1.0; }, 10000)) << FadeRig::opacity(bar);
     EXPECT_TRUE(button->isHidden());
+}
+
+// The animations' clock, moved by the test. Animations start ticking from a
+// queued call, so each step lets queued calls run first.
+class SteppedAnimationClock final : public QAnimationDriver {
+public:
+    SteppedAnimationClock() { install(); }
+    ~SteppedAnimationClock() override { uninstall(); }
+    qint64 elapsed() const override { return now_; }
+    void step(qint64 ms) {
+        QCoreApplication::processEvents();
+        now_ += ms;
+        advance();
+    }
+
+private:
+    qint64 now_ = 0;
+};
+
+TEST(PlayerChildWindows, AFadeTurnedBackEndsWhereItWasTurned) {
+    FadeRig chrome;
+    PlayerChildWindows& children = *chrome.children;
+    QWidget* bar = chrome.bar;
+    SteppedAnimationClock animations;
+    // The pointer leaves, the chrome starts to go, and the pointer is back
+    // 5 ms later, so the fade back in ends before the fade out would; no turn
+    // of the event loop that runs deferred deletions comes between.
+    children.hover().pointerLeft();
+    chrome.rig.clock->advance(0.3);
+    ASSERT_FALSE(children.chromeShown());
+    animations.step(0);
+    animations.step(5);
+    children.hover().pointerEntered();
+    animations.step(0);
+    for (int ms = 0; ms < 1000; ms += 16) animations.step(16);
+    EXPECT_TRUE(children.chromeShown());
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(FadeRig::opacity(bar), 1.0) << "the fade that was turned back still ran";
 }
 
 TEST(ResizeHandleBarRender, LightAndDarkWithTheChatOnEachSide) {

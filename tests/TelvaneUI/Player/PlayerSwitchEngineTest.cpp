@@ -268,13 +268,19 @@ TEST_F(PlayerSwitchEngine, TheArrowsAndTheFilledScreenInBothThemes) {
     QEnterEvent enter(QPointF(20, 100), QPointF(20, 100), QPointF(20, 100));
     QApplication::sendEvent(session->window(), &enter);
     // The arrows and the chrome faded in, the chrome's row rebuilt for the look and the width.
-    const auto chromeDrawn = [&] {
-        return waitUntil(
-            [&] {
-                const QToolButton* pin = session->chrome()->button(PipChromeBar::Button::pin);
+    const auto chromeDrawn = [&]() -> ::testing::AssertionResult {
+        const QToolButton* pin = nullptr;
+        if (waitUntil([&] {
+                pin = session->chrome()->button(PipChromeBar::Button::pin);
                 return pin && pin->isVisible() && settled(*arrows[0]) && settled(*arrows[1]) &&
                        settled(*session->chrome());
-            });
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "pin shown " << (pin && pin->isVisible()) << ", arrows settled "
+                                           << settled(*arrows[0]) << settled(*arrows[1]) << ", chrome settled "
+                                           << settled(*session->chrome()) << ", chrome shown "
+                                           << session->children()->chromeShown() << ", pointer inside "
+                                           << session->children()->hover().pointerInside();
     };
     for (const auto& look : looks) {
         rig.player->setLook(look.palette, NameStyles::defaultStyle);
