@@ -34,6 +34,9 @@ public:
     // The count of the lines dropped since the last line written, as a line
     // of its own; nothing when none was dropped.
     [[nodiscard]] std::optional<std::string> droppedLine();
+    // Lines the source dropped before offering them (a flood cut where it
+    // came from), counted with the budget's own.
+    void countDropped(std::int64_t lines) { dropped_ += lines; }
 
     const Limits& limits() const { return limits_; }
     std::int64_t droppedSinceWritten() const { return dropped_; }

@@ -24,6 +24,12 @@ void QuietLogBudget::offer(std::string_view line, const Write& write) {
     write(lines.back());
 }
 
+void QuietLogBudget::countDropped(std::int64_t lines) {
+    if (lines <= 0) return;
+    budget_.countDropped(lines);
+    if (quiet_ && !quiet_->isActive()) quiet_->start();
+}
+
 void QuietLogBudget::writeCount() {
     if (const auto line = budget_.droppedLine()) write_(*line);
 }

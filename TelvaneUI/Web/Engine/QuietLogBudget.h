@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
     // A line the source brought about, written by `write` when let through;
     // past the budget it is counted with the source's own.
     void offer(std::string_view line, const Write& write);
+    // Lines of the source's dropped before they were offered: counted, and
+    // written after a quiet spell like the budget's own.
+    void countDropped(std::int64_t lines);
 
     const LogBudget::Limits& limits() const { return budget_.limits(); }
 

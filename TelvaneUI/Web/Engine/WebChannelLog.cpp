@@ -8,6 +8,8 @@
 #include <QtGlobal>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -48,11 +50,27 @@ struct Filter {
     // Made on the application's thread at the first warning; used there only.
     std::unique_ptr<QuietLogBudget> budget;
     QtMessageHandler previous = nullptr;
+    // Warnings from other threads posted to the application's thread and not
+    // yet taken, and those past the bound, only counted: a flood from another
+    // thread queues no more than the bound, one call more for the count.
+    std::atomic<int> queued{0};
+    std::atomic<std::int64_t> uncounted{0};
 };
 
 Filter& filter() {
     static Filter* shared = new Filter;  // lives as long as Qt may log
     return *shared;
+}
+
+// On the application's thread only.
+QuietLogBudget& budget() {
+    Filter& f = filter();
+    if (!f.budget) {
+        f.budget = std::make_unique<QuietLogBudget>(
+            [](const std::string& line) { TelLog::network().notice("web: the engine's channel: {}", line); },
+            QCoreApplication::instance());
+    }
+    return *f.budget;
 }
 
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -62,19 +80,26 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
         if (!app) return;
         // Read no further than the budget cuts.
         const QString read = message.left(static_cast<qsizetype>(LogBudget::Limits{}.maxChars) * 2);
-        const auto offer = [read] {
-            Filter& on = filter();
-            if (!on.budget) {
-                on.budget = std::make_unique<QuietLogBudget>(
-                    [](const std::string& line) { TelLog::network().notice("web: the engine's channel: {}", line); },
-                    QCoreApplication::instance());
-            }
-            on.budget->offer(toStdString(read));
-        };
-        if (QThread::currentThread() == app->thread())
-            offer();
-        else
-            QMetaObject::invokeMethod(app, offer, Qt::QueuedConnection);
+        if (QThread::currentThread() == app->thread()) {
+            budget().offer(toStdString(read));
+            return;
+        }
+        if (f.queued.fetch_add(1) < WebChannelLog::maxQueued) {
+            QMetaObject::invokeMethod(
+                app,
+                [read] {
+                    filter().queued.fetch_sub(1);
+                    budget().offer(toStdString(read));
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        f.queued.fetch_sub(1);
+        // The first past the bound posts the count; later ones add to it until it is taken.
+        if (f.uncounted.fetch_add(1) == 0) {
+            QMetaObject::invokeMethod(
+                app, [] { budget().countDropped(filter().uncounted.exchange(0)); }, Qt::QueuedConnection);
+        }
         return;
     }
     if (f.previous) {
@@ -86,6 +111,8 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
 }
 
 }  // namespace
+
+int WebChannelLog::queued() { return filter().queued.load(); }
 
 void WebChannelLog::install() {
     static std::once_flag once;

@@ -10,6 +10,9 @@ class WebChannelLog {
 public:
     // Installs the filter over Qt's message handler, once a process.
     static void install();
+    // Warnings from other threads waiting for the application's thread; never past `maxQueued` + 1.
+    static int queued();
+    static constexpr int maxQueued = 64;
 };
 
 }  // namespace telvane

@@ -10,12 +10,15 @@
 #include <QWidget>
 
 #include <optional>
+#include <string_view>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "HostilePage.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
 #include "TelvaneUI/Web/Engine/WebLoadErrors.h"
+#include "TelvaneUI/Web/Engine/WebChannelLog.h"
 #include "TelvaneUI/Web/Engine/WebMessageBridge.h"
 #include "TestSupport.h"
 #include "WebRig.h"
@@ -556,6 +559,29 @@ TEST(EngineWebView, APageThatFloodsItsConsoleWritesAFewShortLines) {
     }
 }
 
+// The channel's lines in the log: how many, those written and those counted as dropped.
+struct ChannelLines {
+    static constexpr std::string_view said = "web: the engine's channel: ";
+    std::int64_t lines = 0;
+    std::int64_t written = 0;
+    std::int64_t dropped = 0;
+    // Written and dropped together.
+    std::int64_t read(const LogCapture& log) {
+        lines = written = dropped = 0;
+        for (const auto& line : log.messages("network")) {
+            if (!line.starts_with(said)) continue;
+            ++lines;
+            const std::string text = line.substr(said.size());
+            if (text.starts_with("\u2026 ")) {
+                dropped += droppedCount(text);
+            } else {
+                ++written;
+            }
+        }
+        return written + dropped;
+    }
+};
+
 // Warnings of the engine's channel quote what it was sent, whole: they are
 // cut to a line each and held to a budget of their own, and the count of
 // those it dropped is written once they have gone quiet.
@@ -574,32 +600,37 @@ TEST(EngineWebView, TheChannelsOwnWarningsAreCutAndCapped) {
                             .arg(QString::fromLatin1(WebMessageBridge::channelName)));
     rig.run(postLog.arg("'after'"));
     ASSERT_TRUE(waitFor([&] { return rig.posted("after"); }));
-    const std::string said = "web: the engine's channel: ";
     // No later warning comes: the last count is written all the same.
-    std::int64_t lines = 0;
-    std::int64_t written = 0;
-    std::int64_t dropped = 0;
-    const auto account = [&] {
-        lines = written = dropped = 0;
-        for (const auto& line : log.messages("network")) {
-            if (!line.starts_with(said)) continue;
-            ++lines;
-            if (!line.starts_with(said + "\u2026 ")) {
-                ++written;
-                continue;
-            }
-            dropped += droppedCount(line.substr(said.size()));
-        }
-        return written + dropped >= 200;
-    };
-    ASSERT_TRUE(waitFor(account)) << written << " written, " << dropped << " dropped";
+    ChannelLines channel;
+    ASSERT_TRUE(waitFor([&] { return channel.read(log) >= 200; }))
+        << channel.written << " written, " << channel.dropped << " dropped";
     for (const auto& line : log.messages("network")) {
-        if (!line.starts_with(said)) continue;
-        EXPECT_LE(line.size(), said.size() + 400);
+        if (!line.starts_with(ChannelLines::said)) continue;
+        EXPECT_LE(line.size(), ChannelLines::said.size() + 400);
         EXPECT_EQ(line.find('\n'), std::string::npos);
     }
     // A burst, then one a second: far fewer than the warnings.
-    EXPECT_LT(lines, 100);
+    EXPECT_LT(channel.lines, 100);
+}
+
+// The channel's warnings raised on another thread wait for the application's
+// thread, no more of them than the bound however many come; the rest are
+// counted, and every one is written or in a count.
+TEST(EngineWebView, TheChannelsWarningsFromAnotherThreadWaitWithinABound) {
+    WebChannelLog::install();
+    LogCapture log;
+    constexpr int warnings = 5000;
+    std::thread flood([] {
+        const std::string sent(2000, 'x');
+        for (int i = 0; i < warnings; ++i) qWarning("Cannot invoke %s", sent.c_str());
+    });
+    flood.join();
+    EXPECT_LE(WebChannelLog::queued(), WebChannelLog::maxQueued);
+    ChannelLines channel;
+    ASSERT_TRUE(waitFor([&] { return channel.read(log) >= warnings; }))
+        << channel.written << " written, " << channel.dropped << " dropped";
+    EXPECT_EQ(WebChannelLog::queued(), 0);
+    EXPECT_LT(channel.lines, 100);
 }
 
 }  // namespace
