@@ -224,8 +224,6 @@ PanelFigures measurePanel(const std::string& siteOrigin) {
     return f;
 }
 
-const char* panelVerdict(bool met) { return met ? "met" : "MISSED"; }
-
 void reportPanel(benchmark::State& state, const PanelFigures& f) {
     for (auto _ : state) state.SetIterationTime(f.runSeconds);
     if (f.error[0] != '\0') {
@@ -239,16 +237,16 @@ void reportPanel(benchmark::State& state, const PanelFigures& f) {
     state.counters["open_stall_ms"] = f.openStallMs;
     state.counters["stall_goal_ms"] = stallGoalMs;
     if (f.hiddenBuildStallMs >= 0) state.counters["hidden_build_stall_ms"] = f.hiddenBuildStallMs;
-    state.SetLabel(std::string("first open ") + panelVerdict(f.firstOpenMs <= firstOpenGoalMs) + ", open stall " +
-                   panelVerdict(f.openStallMs <= stallGoalMs) + ", spare built " +
+    state.SetLabel(std::string("first open ") + verdict(f.firstOpenMs <= firstOpenGoalMs) + ", open stall " +
+                   verdict(f.openStallMs <= stallGoalMs) + ", spare built " +
                    (f.spareBuiltWhileOpen ? "while open" : "once hidden"));
     std::printf("tray panel, %d channels: click to painted frame, first %.0f ms (goal at most %.0f ms: %s), "
                 "later %.0f ms (at most %.0f ms)\n",
-                panelRoster, f.firstOpenMs, firstOpenGoalMs, panelVerdict(f.firstOpenMs <= firstOpenGoalMs), f.laterOpenMs,
+                panelRoster, f.firstOpenMs, firstOpenGoalMs, verdict(f.firstOpenMs <= firstOpenGoalMs), f.laterOpenMs,
                 f.laterOpenMaxMs);
     std::printf("  open past the spare's due time: longest main-thread stall %.0f ms (goal at most %.0f ms: %s), "
                 "the spare built %s\n",
-                f.openStallMs, stallGoalMs, panelVerdict(f.openStallMs <= stallGoalMs),
+                f.openStallMs, stallGoalMs, verdict(f.openStallMs <= stallGoalMs),
                 f.spareBuiltWhileOpen ? "while open" : "once hidden");
     if (f.hiddenBuildStallMs >= 0)
         std::printf("  the spare's build with the panel hidden: longest stall %.0f ms\n", f.hiddenBuildStallMs);

@@ -246,8 +246,6 @@ Figures runTrayApp(int rosterSize) {
     return f;
 }
 
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
-
 #ifdef TELVANE_APP_PATH
 // The idle footprint of the tray program, or why it could not be read.
 constexpr int idleRoster = 200;
@@ -394,13 +392,13 @@ void reportIdle(benchmark::State& state, const IdleFootprint& f, int idleSeconds
     state.counters["idle_pss_MB"] = f.settled.totalMB();
     if (f.afterDrop) state.counters["dropped_pss_MB"] = f.afterDrop->totalMB();
     state.counters["idle_goal_MB"] = idleGoalMB;
-    state.SetLabel(std::string("idle footprint ") + verdict(met(f.settled)) + ", after the spare's drop " +
-                   (f.afterDrop ? verdict(droppedMet) : "(none built)"));
+    state.SetLabel(std::string("idle footprint ") + bench::verdict(met(f.settled)) + ", after the spare's drop " +
+                   (f.afterDrop ? bench::verdict(droppedMet) : "(none built)"));
     std::printf("idle footprint, %d channels, the program's defaults (toasts on), PSS (goal at most %.0f MB):\n",
                 idleRoster, idleGoalMB);
     const auto line = [](const char* when, const IdleReading& r) {
         std::printf("  %-28s program %.1f MB + %d web-engine processes %.1f MB = %.1f MB: %s\n", when, r.programMB,
-                    r.engineProcesses, r.engineMB, r.totalMB(), verdict(r.totalMB() <= idleGoalMB));
+                    r.engineProcesses, r.engineMB, r.totalMB(), bench::verdict(r.totalMB() <= idleGoalMB));
         if (!r.processes.empty()) std::printf("  %-28s (%s)\n", "", r.processes.c_str());
     };
     const std::string settledWhen = std::to_string(idleSeconds) + " s after start";
@@ -522,7 +520,7 @@ void report(benchmark::State& state, const Summary& s, int rosterSize, const Sum
     reportStalls(state, s);
     state.SetLabel(std::string("rss ") + (memoryMet ? "met" : "MISSED") + ", cpu/channel " +
                    (cpuMet ? "met" : "MISSED") + ", growth " + (growthMet ? "met" : "MISSED") + ", stall " +
-                   verdict(stallsMet(s)));
+                   bench::verdict(stallsMet(s)));
 }
 
 // "--roster=200,1000" (taken out of the arguments); the default rosters without it.
