@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -16,8 +17,13 @@ namespace telvane {
 // network. Destroying the link stops its clock; its token stays valid.
 class StopLink {
 public:
+    // Waits a deadline's length out, or until `cancelled`; real time unless
+    // a caller (a test) hands in its own.
+    using DeadlineWait = std::function<void(std::stop_token cancelled, std::chrono::steady_clock::duration length)>;
+
     explicit StopLink(const std::vector<std::stop_token>& tokens,
-                      std::optional<std::chrono::steady_clock::duration> deadline = std::nullopt);
+                      std::optional<std::chrono::steady_clock::duration> deadline = std::nullopt,
+                      DeadlineWait wait = {});
     ~StopLink();
     StopLink(const StopLink&) = delete;
     StopLink& operator=(const StopLink&) = delete;

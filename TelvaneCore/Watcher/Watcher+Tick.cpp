@@ -37,8 +37,10 @@ TickResult Watcher::tick(Date now, bool forceDiscover, bool pageScrape, double s
     Signposter::Interval interval = TelLog::watcherSignposter().beginInterval("tick");
 
     // Past the deadline (or at stop) every request of this tick ends.
-    const StopLink deadline({stop_}, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                         std::chrono::duration<double>(tickDeadline_)));
+    const StopLink deadline(
+        {stop_},
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(tickDeadline_)),
+        tickDeadlineWait_);
     tickStop_ = deadline.token();
     // The tick keeps the client it began with, whatever setCatalog does meanwhile.
     const std::shared_ptr<CatalogClient> catalog = boundTo(s.catalog, tickStop_);

@@ -121,9 +121,10 @@ void Watcher::setStopToken(std::stop_token stop) {
     stop_ = std::move(stop);
 }
 
-void Watcher::setTickDeadline(double seconds) {
+void Watcher::setTickDeadline(double seconds, StopLink::DeadlineWait wait) {
     std::lock_guard lock(mutex_);
     tickDeadline_ = seconds;
+    tickDeadlineWait_ = std::move(wait);
 }
 
 std::shared_ptr<CatalogClient> Watcher::currentCatalog() const {

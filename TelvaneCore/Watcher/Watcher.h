@@ -31,6 +31,7 @@
 #include "TelvaneCore/Support/Date.h"
 #include "TelvaneCore/Support/HabitCalendar.h"
 #include "TelvaneCore/Support/SharedValue.h"
+#include "TelvaneCore/Support/StopLink.h"
 #include "TelvaneCore/Tray/MenuModel.h"
 #include "TelvaneCore/Tray/TickResult.h"
 
@@ -137,8 +138,9 @@ public:
     // Once stop is requested, a tick's channel loads no longer wait out
     // their spread (the application is quitting and wants the tick over).
     void setStopToken(std::stop_token stop);
-    // How long a tick may wait on the site; see tickDeadline.
-    void setTickDeadline(double seconds);
+    // How long a tick may wait on the site; see tickDeadline. A test hands
+    // in how the time passes.
+    void setTickDeadline(double seconds, StopLink::DeadlineWait wait = {});
     std::shared_ptr<CatalogClient> currentCatalog() const;
     std::map<std::string, std::vector<LiveSnapshot>> currentStreamSets() const;
     std::vector<ChannelGroup> currentGroups() const;
@@ -496,9 +498,10 @@ private:
     const RosterIndex& rosterKeys() const;
 
     mutable std::mutex mutex_;
-    std::mutex tickMutex_;                // held for a whole tick, so two ticks never overlap
-    std::stop_token stop_;                // guarded by mutex_
-    double tickDeadline_ = tickDeadline;  // guarded by mutex_
+    std::mutex tickMutex_;                     // held for a whole tick, so two ticks never overlap
+    std::stop_token stop_;                     // guarded by mutex_
+    double tickDeadline_ = tickDeadline;       // guarded by mutex_
+    StopLink::DeadlineWait tickDeadlineWait_;  // guarded by mutex_
     // Requested at the running tick's deadline or at stop; guarded by mutex_.
     std::stop_token tickStop_;
     State state_;

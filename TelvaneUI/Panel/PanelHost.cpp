@@ -108,7 +108,10 @@ PanelHost::~PanelHost() {
         (void)widget_->grabFramebuffer();
         handBack();  // what that last frame asked for
     }
-    if (widget_->parent() == nullptr) delete widget_.data();
+    if (widget_->parent() == nullptr) {
+        delete widget_.data();
+        handBack();  // a request on its way as the loader's thread ended
+    }
 }
 
 QString PanelHost::errors() {

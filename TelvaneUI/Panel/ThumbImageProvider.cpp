@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 #include <QUrl>
 
 #include "TelvaneUI/Support/QtText.h"
@@ -27,7 +28,20 @@ public:
     void deliver(const QImage& image, const QString& error) {
         image_ = image;
         error_ = error;
+        delivered_ = true;
         emit finished();
+        if (orphaned_) goAfterAnswer();
+    }
+
+    // Its loader thread ended with the answer still to come (the view went
+    // while the request was on its way): Qt Quick, which deletes a response
+    // once answered, is gone, and the response with the provider it holds
+    // would never go. It moves to the GUI thread, where the job answers it,
+    // and goes itself. An answered one is already Qt Quick's to delete.
+    void orphan() {
+        if (delivered_) return;
+        orphaned_ = true;
+        moveToThread(QCoreApplication::instance()->thread());
     }
     QQuickTextureFactory* textureFactory() const override {
         return image_.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(image_);
@@ -35,9 +49,19 @@ public:
     QString errorString() const override { return error_; }
 
 private:
+    void goAfterAnswer() {
+        // Not deleteLater: at the loop's top level (a view deleted outside
+        // any event) that waits for a loop that may never run.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [this] { delete this; }, Qt::QueuedConnection);
+    }
+
     std::shared_ptr<std::atomic<int>> count_;
     QImage image_;
     QString error_;
+    // Each in the response's own thread: the loader's, then the GUI's.
+    bool delivered_ = false;
+    bool orphaned_ = false;
 };
 
 }  // namespace
@@ -118,6 +142,10 @@ QQuickImageResponse* ThumbImageProvider::requestImageResponse(const QString& id,
     // (an answer for a response already gone is dropped) and moved to the
     // GUI thread, where the provider lives.
     auto* response = new ThumbResponse(unanswered_);
+    // Emitted in that thread as it ends, after its event loop.
+    QObject::connect(
+        QThread::currentThread(), &QThread::finished, response, [response] { response->orphan(); },
+        Qt::DirectConnection);
     const auto request = parse(id);
     if (!request) {
         QMetaObject::invokeMethod(

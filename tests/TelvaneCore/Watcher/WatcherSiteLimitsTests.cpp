@@ -40,6 +40,11 @@ public:
 
     explicit StandIn(Answer answer) {
         const auto handler = [this, answer](const httplib::Request&, httplib::Response& res) {
+            {
+                std::lock_guard lock(mutex_);
+                holding_ = true;
+            }
+            held_.notify_all();
             switch (answer) {
                 case Answer::never:
                     site.pause(1h);
@@ -63,6 +68,22 @@ public:
         site.start();
     }
 
+    // A tick's deadline whose time passes once the site holds a request, so
+    // a slow machine's late first request still meets the deadline.
+    StopLink::DeadlineWait deadlineOnceHolding() {
+        return [this](std::stop_token cancelled, auto) {
+            std::unique_lock lock(mutex_);
+            held_.wait(lock, cancelled, [this] { return holding_; });
+        };
+    }
+
+private:
+    // Before the site, whose handlers use them until it stops.
+    std::mutex mutex_;
+    std::condition_variable_any held_;
+    bool holding_ = false;
+
+public:
     LoopbackSite site;
 };
 
@@ -125,6 +146,7 @@ TEST(WatcherSiteLimits, ATickEndsAtItsDeadlineAgainstASiteThatNeverAnswers) {
         StandIn standIn(answer);
         const WatcherInput in = rosterOf(20);
         SiteRoster roster(standIn, in);
+        roster.watcher->setTickDeadline(2, standIn.deadlineOnceHolding());
         const auto unreached = in.make(nullptr);
         const TickResult expected = unreached->tick(kT0 + 30, true, true, 0);
 

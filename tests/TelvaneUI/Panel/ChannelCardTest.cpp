@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickImageResponse>
 #include <QQuickTextureFactory>
 #include <QThreadPool>
@@ -288,6 +291,34 @@ TEST(ThumbImageProvider, FailuresAndVideolessLoadsLeaveTheCacheAlone) {
     EXPECT_FALSE(ThumbImageProvider::parse("cached/"));
     EXPECT_EQ(cache->count(), 0U);
     EXPECT_FALSE(cache->failure("missing001")) << "a card's failed load is not a pre-load's";
+}
+
+TEST(ThumbImageProvider, ARequestOnItsWayAsTheViewGoesIsAnsweredAndLetGo) {
+    // The load waits, as on a slow site, while the view and its engine go.
+    std::function<void(QImage)> held;
+    auto* provider = new ThumbImageProvider(
+        emptyCache(), [&](const std::string&, QObject*, std::function<void(QImage)> done) { held = std::move(done); });
+    const QPointer<ThumbImageProvider> watched(provider);
+    const auto unanswered = provider->unanswered();
+    auto engine = std::make_unique<QQmlEngine>();
+    engine->addImageProvider(QString::fromLatin1(ThumbImageProvider::name), provider);
+    auto component = std::make_unique<QQmlComponent>(engine.get());
+    const QString source =
+        ThumbImageProvider::source({"https://i.ytimg.com/vi/slow000001/hqdefault.jpg", "slow000001", false});
+    component->setData(("import QtQuick\nImage { source: \"" + source + "\" }").toUtf8(), QUrl());
+    std::unique_ptr<QObject> image(component->create());
+    ASSERT_TRUE(image) << component->errorString().toStdString();
+    ASSERT_TRUE(settle([&] { return bool(held); })) << "the request reached the load";
+
+    image.reset();
+    component.reset();
+    engine.reset();  // Qt Quick's loader thread ends with the answer to come
+    ASSERT_EQ(*unanswered, 1);
+    ASSERT_FALSE(watched.isNull()) << "the response holds the provider";
+
+    held(madeUpPicture("slow"));
+    EXPECT_TRUE(settle([&] { return *unanswered == 0; })) << "the response went once answered";
+    EXPECT_TRUE(settle([&] { return watched.isNull(); })) << "and the provider with it";
 }
 
 namespace {
