@@ -21,6 +21,7 @@
 
 #include "EngineEnvironment.h"
 #include "EventWait.h"
+#include "GoalVerdict.h"
 #include "LoopStallProbe.h"
 #include "MeasuredCase.h"
 #include "OwnProcess.h"

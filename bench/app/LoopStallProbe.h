@@ -30,9 +30,6 @@ namespace telvane::bench {
 // The longest the main thread may go without answering.
 inline constexpr double stallGoalMs = 100;
 
-// How the tray benches print whether a goal was met.
-inline const char* verdict(bool met) { return met ? "met" : "MISSED"; }
-
 class LoopStallProbe {
 public:
     explicit LoopStallProbe(std::chrono::milliseconds period = std::chrono::milliseconds(5)) : period_(period) {

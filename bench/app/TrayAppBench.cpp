@@ -63,6 +63,7 @@
 #include "BenchNotificationService.h"
 #include "EventWait.h"
 #include "FirstPanel.h"
+#include "GoalVerdict.h"
 #include "LoopStallProbe.h"
 #include "MeasuredCase.h"
 #include "MemoryDefaults.h"
@@ -518,9 +519,8 @@ void report(benchmark::State& state, const Summary& s, int rosterSize, const Sum
     const bool cpuMet = channelCPUUs <= channelCPUGoalUs();
     const bool growthMet = smallestChannelCPUUs > 0 && growth <= channelCPUGrowthGoal;
     reportStalls(state, s);
-    state.SetLabel(std::string("rss ") + (memoryMet ? "met" : "MISSED") + ", cpu/channel " +
-                   (cpuMet ? "met" : "MISSED") + ", growth " + (growthMet ? "met" : "MISSED") + ", stall " +
-                   bench::verdict(stallsMet(s)));
+    state.SetLabel(std::string("rss ") + bench::verdict(memoryMet) + ", cpu/channel " + bench::verdict(cpuMet) +
+                   ", growth " + bench::verdict(growthMet) + ", stall " + bench::verdict(stallsMet(s)));
 }
 
 // "--roster=200,1000" (taken out of the arguments); the default rosters without it.

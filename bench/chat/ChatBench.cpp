@@ -33,6 +33,7 @@
 #include "EngineEnvironment.h"
 #include "EventWait.h"
 #include "ForkedSite.h"
+#include "GoalVerdict.h"
 #include "LoopbackSite.h"
 #include "MeasuredCase.h"
 #include "OwnProcess.h"
@@ -214,7 +215,7 @@ void report(benchmark::State& state, const Figures& f, const Figures& bare, bool
     state.counters["msgs_per_s"] = f.messagesPerSecond;
     if (isDrawer) {
         const bool met = bare.error[0] == '\0' && ratio > 0 && ratio <= cpuRatioGoal;
-        state.SetLabel(std::string("drawer: cpu ") + (met ? "met" : "MISSED"));
+        state.SetLabel(std::string("drawer: cpu ") + bench::verdict(met));
         std::printf("chat drawer %.1f%% CPU vs bare view %.1f%% CPU (%.2fx, goal %.2fx); messages %.1f/s vs %.1f/s\n",
                     f.cpuPercent, bare.cpuPercent, ratio, cpuRatioGoal, f.messagesPerSecond, bare.messagesPerSecond);
     } else {

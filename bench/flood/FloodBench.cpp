@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "ForkedSite.h"
+#include "GoalVerdict.h"
 #include "HostilePage.h"
 #include "LoopbackSite.h"
 #include "OwnProcess.h"
@@ -464,11 +465,11 @@ int main(int argc, char** argv) {
     const double cpu = during.meanOf(&Reading::programCPU);
     const double reply = std::max(during.maxOf(&Reading::replySeconds), big.maxOf(&Reading::replySeconds));
     std::printf("\ngoal: during the flood and the 50 MB post within %.0f MB of before: %+.1f MB, %s\n", residentGoalMB,
-                grew, grew <= residentGoalMB ? "met" : "MISSED");
-    std::printf("goal: at most one core during the flood: %.0f%%, %s\n", cpu, cpu <= cpuGoalPercent ? "met" : "MISSED");
+                grew, bench::verdict(grew <= residentGoalMB));
+    std::printf("goal: at most one core during the flood: %.0f%%, %s\n", cpu, bench::verdict(cpu <= cpuGoalPercent));
     std::printf("goal: the main thread answers within %.1f s: at most %.2f s, %s\n", replyGoalSeconds, reply,
-                reply <= replyGoalSeconds ? "met" : "MISSED");
+                bench::verdict(reply <= replyGoalSeconds));
     std::printf("goal: at most 1 MB of log a minute: %.1f KB, %s\n", logAMinute / 1e3,
-                logAMinute <= logGoalBytesAMinute ? "met" : "MISSED");
+                bench::verdict(logAMinute <= logGoalBytesAMinute));
     return 0;
 }

@@ -66,6 +66,7 @@
 #include "EngineEnvironment.h"
 #include "EventWait.h"
 #include "ForkedSite.h"
+#include "GoalVerdict.h"
 #include "LoopbackSite.h"
 #include "MeasuredCase.h"
 #include "OwnProcess.h"
@@ -90,6 +91,7 @@ namespace {
 
 using namespace telvane;
 using bench::EventWait;
+using bench::verdict;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr double cpuRatioGoal = 1.10;
@@ -545,8 +547,6 @@ void reportHidden(benchmark::State& state, const HiddenFigures& f) {
     std::printf("  %-22s %8.1f %8.1f\n", "one hidden", f.shownAfter, f.hiddenAfter);
     std::printf("  hidden quality: %s (the audio-only level %.1f s after the hide)\n", f.steps, f.dropSeconds);
 }
-
-const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
 double medianOf(const double (&values)[spareRounds]) {
     std::vector<double> sorted(std::begin(values), std::end(values));
