@@ -14,15 +14,15 @@ StopLink::StopLink(const std::vector<std::stop_token>& tokens,
     }
     if (!deadline) return;
     if (!wait) {
-        wait = [until = std::chrono::steady_clock::now() + *deadline](std::stop_token cancelled, auto) {
+        wait = [until = std::chrono::steady_clock::now() + *deadline](std::stop_token cancelled) {
             std::mutex mutex;
             std::condition_variable_any never;
             std::unique_lock lock(mutex);
             never.wait_until(lock, cancelled, until, [] { return false; });
         };
     }
-    clock_ = std::jthread([this, length = *deadline, wait = std::move(wait)](std::stop_token cancelled) {
-        wait(cancelled, length);
+    clock_ = std::jthread([this, wait = std::move(wait)](std::stop_token cancelled) {
+        wait(cancelled);
         if (cancelled.stop_requested() || source_.stop_requested()) return;
         deadlinePassed_ = true;
         source_.request_stop();

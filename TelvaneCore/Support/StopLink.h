@@ -17,9 +17,9 @@ namespace telvane {
 // network. Destroying the link stops its clock; its token stays valid.
 class StopLink {
 public:
-    // Waits a deadline's length out, or until `cancelled`; real time unless
-    // a caller (a test) hands in its own.
-    using DeadlineWait = std::function<void(std::stop_token cancelled, std::chrono::steady_clock::duration length)>;
+    // Waits until the deadline passes or `cancelled` is requested; real time
+    // unless a caller (a test) hands in its own.
+    using DeadlineWait = std::function<void(std::stop_token cancelled)>;
 
     explicit StopLink(const std::vector<std::stop_token>& tokens,
                       std::optional<std::chrono::steady_clock::duration> deadline = std::nullopt,

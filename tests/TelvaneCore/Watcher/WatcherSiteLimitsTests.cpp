@@ -71,7 +71,7 @@ public:
     // A tick's deadline whose time passes once the site holds a request, so
     // a slow machine's late first request still meets the deadline.
     StopLink::DeadlineWait deadlineOnceHolding() {
-        return [this](std::stop_token cancelled, auto) {
+        return [this](std::stop_token cancelled) {
             std::unique_lock lock(mutex_);
             held_.wait(lock, cancelled, [this] { return holding_; });
         };

@@ -10,15 +10,15 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <thread>
-#include <string>
 #include <vector>
 
 #include "HostilePage.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
-#include "TelvaneUI/Web/Engine/WebLoadErrors.h"
 #include "TelvaneUI/Web/Engine/WebChannelLog.h"
+#include "TelvaneUI/Web/Engine/WebLoadErrors.h"
 #include "TelvaneUI/Web/Engine/WebMessageBridge.h"
 #include "TestSupport.h"
 #include "WebRig.h"
