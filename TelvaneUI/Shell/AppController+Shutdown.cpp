@@ -17,6 +17,7 @@
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
+#include "TelvaneUI/Shell/SessionEnd.h"
 #include "TelvaneUI/Shell/UpdaterParts.h"
 #include "TelvaneUI/Shell/WebsiteData.h"
 #include "TelvaneUI/Tray/TrayPanel.h"
@@ -119,6 +120,17 @@ void AppController::requestTerminate() {
     terminateReplyPending = true;
 }
 
+void AppController::saveForSession() {
+    // A checkpoint as well as a logout's first step: nothing ends here; a
+    // logout's die comes after it as a terminate request.
+    if (didShutDown) return;
+    flushSettings(/*synchronously=*/true);
+    FileWriteQueue::shared().flush();
+    const auto failed = Persist::failing(writesFrom_);
+    TelLog::app().notice("session save: {}", failed.empty() ? std::string("state written")
+                                                            : "writes failing: " + Persist::describe(failed));
+}
+
 void AppController::endEventLoop() {
     if (environment_.terminate) {
         environment_.terminate();
@@ -129,6 +141,8 @@ void AppController::endEventLoop() {
     // with them.
     WebEngineModule::releaseAtQuit([] {
         TelLog::app().notice("quit: web engine let go");
+        // Qt's quit comes as the same event as a session's die: this one passes.
+        SessionEnd::programEnds();
         QCoreApplication::quit();
     });
 }

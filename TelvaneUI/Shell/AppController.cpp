@@ -30,6 +30,7 @@
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/DistributionUpdater.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
+#include "TelvaneUI/Shell/SessionEnd.h"
 #include "TelvaneUI/Shell/SignalSources.h"
 #include "TelvaneUI/Shell/UpdaterParts.h"
 #include "TelvaneUI/Shell/WebsiteData.h"
@@ -357,6 +358,14 @@ void AppController::installSignalSources() {
     SignalSources::install([weak] {
         if (auto self = weak.lock()) self->requestTerminate();
     });
+    // The desktop session's end takes the same way; its save requests write what is pending.
+    SessionEnd::install(
+        [weak] {
+            if (auto self = weak.lock()) self->saveForSession();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->requestTerminate();
+        });
 }
 
 void AppController::watchDecodeSignals() {

@@ -241,6 +241,8 @@ public:
     void quitApp() override;
     // A request to end the application from outside (the system, a signal).
     void requestTerminate();
+    // The session manager's save request: what is pending is written, and the program goes on.
+    void saveForSession();
     void purgeWebCaches();
     void finishCachePurge(const std::string& reason);
     void endEventLoop();

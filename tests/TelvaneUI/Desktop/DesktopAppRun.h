@@ -230,6 +230,11 @@ public:
     // at exit, so a leak reported here is one of ours.
     bool quits() {
         process_.terminate();
+        return ends();
+    }
+
+    // It ends by itself (as asked by another than the test), in order and cleanly.
+    bool ends() {
         if (!process_.waitForFinished(60000)) return false;
         if (process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0) return true;
         // Now and then LeakSanitizer's own tracer crashes while it stops the
