@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -210,6 +211,8 @@ Effects doneReport(const std::string& videoId, PipReportState& state) {
         auto viewer = viewerFor(state, videoId);
         viewer.noteFinished();
         state.watchBack = std::move(viewer);
+        // The page's repeats of one playback's end are recorded once.
+        if (std::exchange(state.endTold, true)) return {};
     }
     return {step(Kind::videoDone, videoId)};
 }

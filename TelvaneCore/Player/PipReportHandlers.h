@@ -41,6 +41,8 @@ struct PipReportState {
     std::optional<std::string> playing;  // the quality the page plays
     // Of the player state: the page's last buffering report.
     bool stalled = false;
+    // This playback's end was told: a page repeating it is not (a load, a switch or a hop starts anew).
+    bool endTold = false;
 
     bool operator==(const PipReportState&) const = default;
 };

@@ -1,6 +1,5 @@
 #include "TelvaneCore/Watcher/Watcher.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "TelvaneCore/Model/PhaseRule.h"
@@ -152,11 +151,6 @@ void Watcher::noteWatched(const WatchHistory::Entry& entry, Date now) {
     state_.history.record(entry, now);
 }
 
-bool Watcher::historyHolds(std::string_view videoId) const {
-    std::lock_guard lock(mutex_);
-    return state_.history.contains(videoId);
-}
-
 std::map<std::string, SeenRecord> Watcher::currentSeen() const {
     std::lock_guard lock(mutex_);
     return state_.seen;
@@ -183,10 +177,11 @@ bool Watcher::markSeen(std::string_view handle, std::string_view videoId, Date n
                    ChannelGroup::modes(channel, state_.groups).contains(GroupMode::shorts);
         break;
     }
-    const SeenRecord record = state_.seen.contains(key) ? state_.seen.at(key) : SeenRecord{};
-    const bool already = moveMark ? record.mark == videoId : std::ranges::find(record.ids, videoId) != record.ids.end();
-    if (already) return false;
-    state_.seen[key] = moveMark ? record.movingMark(videoId, now) : record.adding(videoId, now);
+    const auto held = state_.seen.find(key);
+    const SeenRecord record = held != state_.seen.end() ? held->second : SeenRecord{};
+    SeenRecord marked = moveMark ? record.movingMark(videoId, now) : record.adding(videoId, now);
+    if (held != state_.seen.end() && marked == record) return false;
+    state_.seen[key] = std::move(marked);
     return true;
 }
 

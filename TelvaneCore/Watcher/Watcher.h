@@ -146,13 +146,13 @@ public:
     std::vector<ChannelGroup> currentGroups() const;
     WatchHistory currentHistory() const;
     void noteWatched(const WatchHistory::Entry& entry, Date now);
-    bool historyHolds(std::string_view videoId) const;
     std::map<std::string, SeenRecord> currentSeen() const;
     LiveStreamIdMemory currentLiveStreamIds() const;
     std::map<std::string, LiveSnapshot> currentEpisodeUploads() const;
     // A shows channel, or one with a shorts side, moves its mark; any other
-    // handle (also one no longer followed) gets the id added. False when the
-    // video was marked so already: the record, its dates included, stays.
+    // handle (also one no longer followed) gets the id added. A video marked
+    // again is dated anew (and a listed id moves to the newest end). False
+    // when the record stays as it was.
     bool markSeen(std::string_view handle, std::string_view videoId, Date now);
     [[nodiscard]] std::optional<SeenRecord> seenRecord(std::string_view handle) const;
     // Puts `record` back (none removes it) only while the held record still

@@ -116,6 +116,7 @@ void PipSession::resetForLoad() {
     connectivity_.resetStall();
     report_.stalled = false;
     report_.lastDropped.reset();
+    report_.endTold = false;
     decodeLoadBegan();
 }
 

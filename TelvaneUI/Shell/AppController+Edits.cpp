@@ -128,7 +128,7 @@ void AppController::markSeen(const ChannelStatus& row) {
 }
 
 void AppController::markSeen(const std::string& handle, const std::string& videoId) {
-    // A page may report the same end over and over: a video marked already stays as it was.
+    // Each mark dates the video anew; a page repeating one playback's end is told once by its window.
     if (!canEdit() || !watcher->markSeen(handle, videoId, now())) return;
     model.seen = watcher->currentSeen();
     SeenStore(stateDirectory).saveDeferred(model.seen);
@@ -136,8 +136,7 @@ void AppController::markSeen(const std::string& handle, const std::string& video
 }
 
 void AppController::noteWatched(const ChannelStatus& row, const std::string& videoId) {
-    // A page may report the same end over and over: a video already recorded stays as it was.
-    if (!canEdit() || watcher->historyHolds(videoId)) return;
+    // A video watched again gets the new time and moves to the front.
     saveHistory({historyEntry(row, videoId, now())});
 }
 

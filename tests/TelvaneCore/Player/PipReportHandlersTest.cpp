@@ -294,6 +294,19 @@ TEST(PipReportHandlers, WatchBackFollowsTheWindowsVideo) {
     EXPECT_EQ(run.state.watchBack->seconds, 100);
 }
 
+// A page may repeat its video's end: one playback tells it once, and the
+// next playback (the window clears the flag at each load) tells it again.
+TEST(PipReportHandlers, TheEndIsToldOncePerPlayback) {
+    Window run;
+    const std::vector<std::string> told{"videoDone(abcdefghijk)"};
+    EXPECT_EQ(run.handle("playback:done:abcdefghijk"), told);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(run.handle("playback:done:abcdefghijk"), std::vector<std::string>{});
+    EXPECT_TRUE(run.state.watchBack->finished);
+    run.state.endTold = false;
+    EXPECT_EQ(run.handle("playback:done:abcdefghijk"), told);
+    EXPECT_EQ(run.handle("playback:done:abcdefghijk"), std::vector<std::string>{});
+}
+
 TEST(PipReportHandlers, ResumePositionSavedAtMostEveryFifteenSeconds) {
     struct Case {
         std::optional<double> lastSaveAgo;

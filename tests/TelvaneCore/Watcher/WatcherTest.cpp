@@ -180,11 +180,18 @@ TEST(WatcherBookkeeping, MarkSeenMovesTheMarkOnlyWhereEpisodesAreRead) {
     EXPECT_EQ(watcher->seenRecord("PLAIN"), SeenRecord{}.adding("p1", kT0));
     EXPECT_FALSE(watcher->seenRecord("nobody").has_value());
 
-    // Marked again later (a page repeating the end of a short): each record keeps its date.
-    EXPECT_FALSE(watcher->markSeen("show", "e1", kT0 + 60));
-    EXPECT_FALSE(watcher->markSeen("@PLAIN", "p1", kT0 + 60));
-    EXPECT_EQ(watcher->currentSeen(), seen);
+    // Marked again later (watched again, or the user's mark): dated anew, a listed id at the newest end.
+    EXPECT_TRUE(watcher->markSeen("show", "e1", kT0 + 60));
     EXPECT_TRUE(watcher->markSeen("plain", "p2", kT0 + 60));
+    EXPECT_TRUE(watcher->markSeen("@PLAIN", "p1", kT0 + 120));
+    EXPECT_EQ(watcher->seenRecord("show"), SeenRecord{}.movingMark("e1", kT0 + 60));
+    const SeenRecord plain = SeenRecord{}.adding("p2", kT0 + 60).adding("p1", kT0 + 120);
+    EXPECT_EQ(watcher->seenRecord("plain"), plain);
+    EXPECT_EQ(plain.ids, (std::vector<std::string>{"p2", "p1"}));
+    // Nothing to change: the same mark at the same instant, or nothing to mark.
+    EXPECT_FALSE(watcher->markSeen("plain", "p1", kT0 + 120));
+    EXPECT_FALSE(watcher->markSeen("plain", "", kT0 + 180));
+    EXPECT_EQ(watcher->seenRecord("plain"), plain);
 }
 
 TEST(WatcherBookkeeping, RestoreSeenOnlyOverAnUnchangedRecord) {

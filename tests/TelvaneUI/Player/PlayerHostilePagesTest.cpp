@@ -19,6 +19,8 @@
 #include "../Shell/ControllerFixture.h"
 #include "HostilePage.h"
 #include "PlayerEngineRig.h"
+#include "TelvaneCore/Store/HistoryStore.h"
+#include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneUI/Web/FailureCard.h"
 
 namespace telvane::test {
@@ -448,11 +450,19 @@ TEST_F(PlayerHostilePages, APagesQualityAndPositionAreStoredAsAPlayerAppliesThem
 // folder of its own: what a page says reaches the state files this way.
 struct PlayerHostilePagesInTheApp : telvane::testing::ControllerFixture {
     LoopbackSite site;
+    std::mutex servedMutex;
+    std::map<std::string, int> served;  // the loads of each video's page
 
     void SetUp() override {
-        site.server().Get("/watch", [](const httplib::Request& req, httplib::Response& res) {
+        site.server().Get("/watch", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string id = req.get_param_value("v");
-            // Tells of the end 50 times a second for a second, then where it stands.
+            int load = 0;
+            {
+                std::lock_guard lock(servedMutex);
+                load = ++served[id];
+            }
+            // Tells of the end 50 times a second for a second, then where it
+            // stands: 7.5 on the video's first load, a second more on each later one.
             const std::string script =
                 "var h = window.webkit.messageHandlers.telEmbed, n = 0;"
                 "var t = setInterval(function () {"
@@ -460,10 +470,11 @@ struct PlayerHostilePagesInTheApp : telvane::testing::ControllerFixture {
                 id +
                 "');"
                 "  clearInterval(t);"
-                "  h.postMessage('playback:position:7.5:" +
-                id +
+                "  h.postMessage('playback:position:" +
+                fmt::format("{:.1f}", lastWord(load)) + ":" + id +
                 ":tick');"
                 "}, 20);";
+            res.set_header("Cache-Control", "no-store");
             res.set_content("<html><body><script>" + script + "</script></body></html>", "text/html");
         });
         site.start();
@@ -483,19 +494,57 @@ struct PlayerHostilePagesInTheApp : telvane::testing::ControllerFixture {
         started();
     }
 
+    // Where the page says it stands at the end of its `load`th load.
+    static double lastWord(int load) { return 6.5 + load; }
+
     // Opens the row's window, waits for its page's last word and flushes the write queue.
     void playThrough(const ChannelStatus& row, const std::vector<ChannelGroup>& groups = {}) {
         controller->player.open(row, PipOpenTrace::Source::tray, groups);
         const QPointer<PipSession> session = controller->player.session(row.snapshot.videoId.value_or(""));
         ASSERT_NE(session, nullptr);
+        ASSERT_NO_FATAL_FAILURE(awaitLastWord(session, row.snapshot.videoId.value_or(""), 1));
+    }
+
+    // Waits for the last word of the `load`th load of the video's page in the
+    // window, then flushes the write queue.
+    void awaitLastWord(const QPointer<PipSession>& session, const std::string& videoId, int load) {
         ASSERT_TRUE(waitUntil(
             [&] {
                 const auto& back = session ? session->reports().watchBack : std::nullopt;
-                return back && back->seconds == 7.5;
+                return back && back->videoId == videoId && back->seconds == lastWord(load);
             },
             30000))
             << fmt::format("{}", fmt::join(log.messages(), "\n"));
         FileWriteQueue::shared().flush();
+    }
+
+    // The channel's row as a group that plays shorts has it: uploads of the
+    // given ages in seconds, the first one shown.
+    std::optional<ChannelStatus> shortsRow(const std::vector<std::pair<std::string, double>>& shorts) const {
+        auto row = telvane::testing::rowFor(controller->model.menu(), "alpha");
+        if (!row) return std::nullopt;
+        row->streams.clear();
+        for (const auto& [videoId, age] : shorts) {
+            LiveSnapshot upload = row->snapshot;
+            upload.videoId = videoId;
+            upload.actualStart.reset();
+            upload.publishedAt = clock - age;
+            row->streams.push_back(upload);
+        }
+        row->snapshot = row->streams.front();
+        row->phase = StreamPhase::offline;
+        row->channel.groupId = "shorts";
+        return row;
+    }
+    static std::vector<ChannelGroup> shortsGroups() {
+        return {ChannelGroup("shorts", "Shorts", true, 0, GroupMode::shorts)};
+    }
+
+    // Each record moves the clock on a minute: a repeat recorded again would
+    // be a record of its own, with bytes of its own to write.
+    void moveTheClockAtEachRecord() {
+        QObject::connect(&controller->model, &AppModel::historyChanged, controller.get(),
+                         [this] { clock = clock + 60; });
     }
 };
 
@@ -546,20 +595,84 @@ TEST_F(PlayerHostilePagesInTheApp, APageRepeatingItsEndWritesTheHistoryOnce) {
 TEST_F(PlayerHostilePagesInTheApp, APageRepeatingTheEndOfTheLastShortMarksItSeenOnce) {
     FileWriteQueue::shared().flush();
     PlacedFiles placed(dir.path());
-    auto row = telvane::testing::rowFor(controller->model.menu(), "alpha");
+    // A short alone in its queue.
+    const auto row = shortsRow({{"lastShort01", 3600}});
     ASSERT_TRUE(row.has_value());
-    // A short: an upload of a channel in a group that plays shorts, alone in its queue.
-    LiveSnapshot short_ = row->snapshot;
-    short_.videoId = "lastShort01";
-    short_.actualStart.reset();
-    short_.publishedAt = clock - 3600;
-    row->snapshot = short_;
-    row->streams = {short_};
-    row->phase = StreamPhase::offline;
-    row->channel.groupId = "shorts";
-    ASSERT_NO_FATAL_FAILURE(playThrough(*row, {ChannelGroup("shorts", "Shorts", true, 0, GroupMode::shorts)}));
+    ASSERT_NO_FATAL_FAILURE(playThrough(*row, shortsGroups()));
     EXPECT_EQ(placed.count("seen.json"), 1);
     EXPECT_EQ(controller->model.seen.at("alpha").ids, std::vector<std::string>{"lastShort01"});
+}
+
+// A video watched again in its window (switched away from and back to: a
+// new playback) gets the new time and moves to the front of the history,
+// while each playback's repeated end still writes the history once.
+TEST_F(PlayerHostilePagesInTheApp, AVideoWatchedAgainInItsWindowMovesToTheFrontOncePerPlayback) {
+    const LiveSnapshot other = telvane::testing::live("alpha", "otherLive01", clock - 300);
+    // Both streams stay live for any tick meanwhile: the window is left where the test puts it.
+    catalog->script([other](telvane::testing::ScriptedCatalog::Answers& a) {
+        const LiveSnapshot onAir = telvane::testing::live("alpha", "repeatsDone", telvane::testing::kT0 - 600);
+        a.discover["alpha"] = std::vector<LiveSnapshot>{onAir, other};
+        a.refresh["repeatsDone"] = onAir;
+        a.refresh["otherLive01"] = other;
+    });
+    FileWriteQueue::shared().flush();
+    PlacedFiles placed(dir.path());
+    moveTheClockAtEachRecord();
+    const auto row = telvane::testing::rowFor(controller->model.menu(), "alpha");
+    ASSERT_TRUE(row.has_value());
+    ASSERT_NO_FATAL_FAILURE(playThrough(*row));
+    const QPointer<PipSession> session = controller->player.session("repeatsDone");
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(placed.count("history.json"), 1);
+    ASSERT_NE(controller->model.history().entry("repeatsDone"), nullptr);
+    const Date firstAt = controller->model.history().entry("repeatsDone")->tickedAt;
+
+    clock = firstAt + 3600;
+    session->switchVideo(other, *row);
+    ASSERT_NO_FATAL_FAILURE(awaitLastWord(session, "otherLive01", 1));
+    EXPECT_EQ(placed.count("history.json"), 2);
+    EXPECT_EQ(controller->model.history().entry("repeatsDone")->tickedAt, firstAt);
+
+    clock = firstAt + 10 * 3600;
+    const Date againAt = clock;
+    session->switchVideo(row->snapshot, *row);
+    ASSERT_NO_FATAL_FAILURE(awaitLastWord(session, "repeatsDone", 2));
+    EXPECT_EQ(placed.count("history.json"), 3);
+    const std::vector<WatchHistory::Entry>& entries = controller->model.history().entries;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].videoId, "repeatsDone");
+    EXPECT_EQ(entries[0].tickedAt, againAt);
+    EXPECT_EQ(entries[1].videoId, "otherLive01");
+    EXPECT_EQ(HistoryStore(state()).load(clock), controller->model.history());
+}
+
+// The same for a short: ended in two playbacks of one window (the second
+// when the queue comes back to it), it is marked seen anew, dated anew and
+// moved to the list's newest end; each playback's repeated end writes the
+// seen file once.
+TEST_F(PlayerHostilePagesInTheApp, AShortEndedAgainInItsWindowIsMarkedSeenAnewOncePerPlayback) {
+    FileWriteQueue::shared().flush();
+    PlacedFiles placed(dir.path());
+    moveTheClockAtEachRecord();
+    // The window opens on the newer of two shorts.
+    const auto row = shortsRow({{"newerShort1", 3600}, {"olderShort1", 7200}});
+    ASSERT_TRUE(row.has_value());
+    ASSERT_NO_FATAL_FAILURE(playThrough(*row, shortsGroups()));
+    const QPointer<PipSession> session = controller->player.session("newerShort1");
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(placed.count("seen.json"), 1);
+    const Date firstAt = controller->model.seen.at("alpha").seenAt.at("newerShort1");
+
+    // Back to the older short: its end marks it and the queue plays the newer one again.
+    clock = firstAt + 10 * 3600;
+    session->switchVideo(row->streams[1], *row);
+    ASSERT_NO_FATAL_FAILURE(awaitLastWord(session, "newerShort1", 2));
+    EXPECT_EQ(placed.count("seen.json"), 3);
+    const SeenRecord& seen = controller->model.seen.at("alpha");
+    EXPECT_EQ(seen.ids, (std::vector<std::string>{"olderShort1", "newerShort1"}));
+    EXPECT_GT(seen.seenAt.at("newerShort1"), seen.seenAt.at("olderShort1"));
+    EXPECT_GE(seen.seenAt.at("olderShort1"), firstAt + 10 * 3600);
+    EXPECT_EQ(SeenStore(state()).load(), controller->model.seen);
 }
 
 }  // namespace

@@ -437,15 +437,19 @@ TEST_F(ControllerEdits, TheMarkSeenPressTakesOnlyUploadsAndWatchingRecordsHistor
         EXPECT_EQ(writtenSinceHold(), c.written) << c.name;
         EXPECT_EQ(controller->model.seen.contains("someone"), !c.written.empty()) << c.name;
     }
-    // Marked again later (a page repeating the end of a short), the upload stays as it was and nothing is written.
-    const auto seenBefore = controller->model.seen;
-    const WatchHistory historyBefore = controller->model.history();
+    // Marked again later (the user's mark, or another playback's end): dated anew at the list's newest end,
+    // and its history entry gets the new time.
+    controller->markSeen("someone", "uploadVid02");
     clock = clock + 30;
     holdFiles();
     controller->markSeen("someone", "uploadVid01");
-    EXPECT_EQ(writtenSinceHold(), Files{});
-    EXPECT_EQ(controller->model.seen, seenBefore);
-    EXPECT_EQ(controller->model.history(), historyBefore);
+    EXPECT_EQ(writtenSinceHold(), (Files{"seen.json", "history.json"}));
+    const SeenRecord& marked = controller->model.seen.at("someone");
+    EXPECT_EQ(marked.ids, (std::vector<std::string>{"uploadVid02", "uploadVid01"}));
+    EXPECT_EQ(marked.seenAt.at("uploadVid01"), clock);
+    EXPECT_EQ(SeenStore(state()).load(), controller->model.seen);
+    EXPECT_EQ(controller->model.history().entries.front().videoId, "uploadVid01");
+    EXPECT_EQ(controller->model.history().entries.front().tickedAt, clock);
 
     holdFiles();
     const ChannelStatus watched = row(someone, live("someone", "liveVideo02", clock - 60));
@@ -453,14 +457,18 @@ TEST_F(ControllerEdits, TheMarkSeenPressTakesOnlyUploadsAndWatchingRecordsHistor
     EXPECT_EQ(writtenSinceHold(), Files{"history.json"});
     ASSERT_NE(controller->model.history().entry("liveVideo02"), nullptr);
     EXPECT_EQ(controller->model.history().entry("liveVideo02")->kind, WatchHistory::Kind::live);
-    EXPECT_EQ(controller->model.history().count(), 2u);
-    // Told again later (a page repeating its end), the video keeps its entry and nothing is written.
-    const WatchHistory before = controller->model.history();
+    EXPECT_EQ(controller->model.history().count(), 3u);
+    // Watched again later (another playback), the video gets the new time and moves to the front.
+    clock = clock + 30;
+    controller->markSeen("someone", "uploadVid02");
     clock = clock + 30;
     holdFiles();
     controller->noteWatched(watched, "liveVideo02");
-    EXPECT_EQ(writtenSinceHold(), Files{});
-    EXPECT_EQ(controller->model.history(), before);
+    EXPECT_EQ(writtenSinceHold(), Files{"history.json"});
+    EXPECT_EQ(controller->model.history().count(), 3u);
+    EXPECT_EQ(controller->model.history().entries.front().videoId, "liveVideo02");
+    EXPECT_EQ(controller->model.history().entries.front().tickedAt, clock);
+    EXPECT_EQ(HistoryStore(state()).load(clock), controller->model.history());
 
     // An empty list records nothing, writes nothing and re-applies nothing.
     const MenuModel menu = handmade({});
