@@ -16,7 +16,6 @@
 
 #include "TelvaneCore/Onboarding/SetupFacts.h"
 #include "TelvaneCore/Onboarding/StarterPack.h"
-#include "TelvaneCore/Site/YouTubeAccount.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneCore/Support/FileIO.h"
 #include "TelvaneUI/Alerts/NotificationRouter.h"
@@ -136,6 +135,8 @@ void AppController::askNotificationCapabilities(std::function<void(std::optional
 
 void AppController::refreshSetupInputs(std::function<void(SetupInputs)> done) {
     SetupInputs inputs;
+    // The launch's read of the web profile, then each report of the sign-in
+    // window: the profile's files trail the running engine's store.
     inputs.signedIn = model.youtubeSignedIn();
     inputs.hasKey = hasAPIKey;
     inputs.ytDlpFound = model.ytDlpAvailable();
@@ -146,19 +147,22 @@ void AppController::refreshSetupInputs(std::function<void(SetupInputs)> done) {
     inputs.loginItemEnabled = SetupFacts::autostartEnabled(autostartText(autostartEntryPath()));
     inputs.bannersEnabled = model.settings().bannersEnabled;
     std::weak_ptr<AppController> weak = weak_from_this();
-    websiteData->allCookies([weak, inputs, done = std::move(done)](std::vector<WebsiteData::Cookie> cookies) mutable {
-        inputs.signedIn = YouTubeAccount::isSignedInToYouTube(cookies);
-        auto self = weak.lock();
-        if (!self) {
-            done(inputs);
-            return;
-        }
-        self->askNotificationCapabilities(
-            [inputs, finish = std::move(done)](std::optional<std::vector<std::string>> capabilities) mutable {
-                inputs.notifications = SetupFacts::notificationAuthorization(capabilities);
-                finish(inputs);
-            });
-    });
+    // Answered on a later turn, as every refresh is.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [weak, inputs, done = std::move(done)]() mutable {
+            auto self = weak.lock();
+            if (!self) {
+                done(inputs);
+                return;
+            }
+            self->askNotificationCapabilities(
+                [inputs, finish = std::move(done)](std::optional<std::vector<std::string>> capabilities) mutable {
+                    inputs.notifications = SetupFacts::notificationAuthorization(capabilities);
+                    finish(inputs);
+                });
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- Fixes and the alert setting ----

@@ -21,7 +21,10 @@ YouTubeSignInWindow& AppController::signInWindow() {
     signInObject = new YouTubeSignInWindow(std::move(env), this);
     std::weak_ptr<AppController> weak = weak_from_this();
     signInObject->onStateChange = [weak](bool signedIn) {
-        if (auto self = weak.lock()) self->model.setYoutubeSignedIn(signedIn);
+        if (auto self = weak.lock()) {
+            self->signInReported = true;
+            self->model.setYoutubeSignedIn(signedIn);
+        }
     };
     signInObject->onConsentCleared = [weak] {
         if (auto self = weak.lock()) self->player.shared().loads.forgetConsent();

@@ -12,10 +12,10 @@
 #include <QWindow>
 
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
+#include "TelvaneCore/Onboarding/SignInSite.h"
 #include "TelvaneCore/Player/PipResume.h"
 #include "TelvaneCore/Player/PlayerPageScript.h"
 #include "TelvaneCore/Roster/ChannelAvatars.h"
-#include "TelvaneCore/Site/YouTubeAccount.h"
 #include "TelvaneCore/State/AppState.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneCore/Store/TelvaneSupport.h"
@@ -77,7 +77,9 @@ AppController::AppController(Environment environment)
     trayPinStore = std::make_unique<TrayPinStore>(TrayPinStore{*defaults});
     updaterController =
         environment_.updater ? std::move(environment_.updater) : std::make_unique<DistributionUpdater>();
-    websiteData = environment_.websiteData ? std::move(environment_.websiteData) : WebsiteData::none();
+    websiteData = environment_.websiteData
+                      ? std::move(environment_.websiteData)
+                      : WebsiteData::profileFiles(TelvaneSupport::webDataFolder(), environment_.clock);
     player.showsWindows = environment_.showsWindows;
     player.setSite(environment_.origins);
     if (environment_.playerWebViews) player.setWebViewMaker(environment_.playerWebViews);
@@ -275,8 +277,19 @@ void AppController::start() {
     model.setActions(weak);
 
     step("sign-in state");
-    websiteData->allCookies([weak](std::vector<WebsiteData::Cookie> cookies) {
-        if (auto self = weak.lock()) self->model.setYoutubeSignedIn(YouTubeAccount::isSignedInToYouTube(cookies));
+    websiteData->allCookies([weak, site = SignInSite::fromOrigins(environment_.origins)](
+                                std::vector<WebsiteData::Cookie> cookies) {
+        auto self = weak.lock();
+        if (!self) return;
+        const bool signedIn = site.isSignedIn(cookies);
+        // What the sign-in window saw meanwhile is newer than the profile's files.
+        if (self->signInReported) {
+            TelLog::app().notice("sign-in state at launch: the web profile says {}, the sign-in window has told since",
+                                 signedIn ? "signed in" : "signed out");
+            return;
+        }
+        TelLog::app().notice("sign-in state at launch: {}", signedIn ? "signed in" : "signed out");
+        self->model.setYoutubeSignedIn(signedIn);
     });
 
     step("updater");

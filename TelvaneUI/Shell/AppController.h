@@ -452,6 +452,8 @@ public:
     YouTubeSignInWindow& signInWindow();
     void signOut() override;
     QPointer<YouTubeSignInWindow> signInObject;  // a child of the controller
+    // The sign-in object has reported: the launch's read of the profile is older.
+    bool signInReported = false;
     // ---- Saved videos: the downloads folder, its scans, the Trash (+Saves) ----
     // Made at start-up and cancelled at quit; with the save feature off
     // nothing starts a save.

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "TelvaneCore/Support/Date.h"
 
 namespace telvane {
 
@@ -23,8 +26,12 @@ public:
     virtual void cacheRecords(std::function<void(std::vector<std::string>)> done) = 0;
     virtual void removeCacheData(const std::vector<std::string>& records, std::function<void()> done) = 0;
 
-    // The store before any web view has opened it: no cookies, no records.
-    static std::unique_ptr<WebsiteData> none();
+    // The web profile's store in `storageFolder` as its files hold it, read
+    // without starting the web engine: the cookies its cookie database keeps
+    // and that have not expired at `clock()`, read off the GUI thread (a
+    // database missing, locked or damaged holds none, logged), and no cache
+    // records: the engine is not asked, so the quit's purge empties nothing.
+    static std::unique_ptr<WebsiteData> profileFiles(std::filesystem::path storageFolder, std::function<Date()> clock);
 };
 
 }  // namespace telvane

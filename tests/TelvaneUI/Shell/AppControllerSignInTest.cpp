@@ -1,5 +1,7 @@
 #include "ControllerFixture.h"
 
+#include "EngineCookieDatabase.h"
+#include "TelvaneCore/Store/ProfileCookieDatabase.h"
 #include "TelvaneUI/Onboarding/SubscriptionImportWindow.h"
 #include "TelvaneUI/Onboarding/YouTubeSignInWindow.h"
 
@@ -51,4 +53,76 @@ TEST_F(ControllerSignIn, TheSignInObjectReportsIntoTheModel) {
     EXPECT_TRUE(controller->model.youtubeSignedIn());
     signIn.onStateChange(false);
     EXPECT_FALSE(controller->model.youtubeSignedIn());
+}
+
+namespace {
+
+struct ControllerSignInState : ControllerSignIn {
+    bool setupSaysSignedIn() {
+        std::optional<SetupInputs> got;
+        controller->refreshSetupInputs([&](SetupInputs inputs) { got = inputs; });
+        EXPECT_TRUE(spinUntil([&] { return got.has_value(); }));
+        return got.has_value() && got->signedIn;
+    }
+};
+
+}  // namespace
+
+// This program has no web engine: the profile's cookie database is read as a file.
+TEST_F(ControllerSignInState, TheWebProfileSaysAtStartWhetherTheUserIsSignedIn) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> profile;
+        bool signedIn;
+        const char* logged;
+    };
+    const auto cookies = [this](std::vector<test::EngineCookie> rows) {
+        return [this, rows](const fs::path& database) {
+            ASSERT_TRUE(test::writeEngineCookies(database, rows, clock - 3600));
+        };
+    };
+    const Case cases[] = {
+        {"signed in", cookies({{".youtube.com", "PREF", clock + 86400}, {".youtube.com", "SID", clock + 86400}}), true,
+         "sign-in state at launch: signed in"},
+        {"the session expired", cookies({{".youtube.com", "SID", clock}}), false,
+         "sign-in state at launch: signed out"},
+        {"signed out", cookies({{".youtube.com", "PREF", clock + 86400}}), false,
+         "sign-in state at launch: signed out"},
+        {"damaged", [](const fs::path& database) { test::writeFile(database, std::string(4096, '\x5a')); }, false,
+         "web profile: cookie database unreadable: file is not a database; no cookies read from it"},
+        {"never made", [](const fs::path& database) { fs::remove(database); }, false,
+         "web profile: no cookie database; no cookies read from it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.profile(ProfileCookieDatabase::location(webProfile()));
+        ASSERT_TRUE(restartedOnTheProfile());
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_EQ(controller->model.youtubeSignedIn(), c.signedIn);
+        EXPECT_EQ(setupSaysSignedIn(), c.signedIn);
+        fs::remove(ProfileCookieDatabase::location(webProfile()));
+    }
+}
+
+// The profile's files trail the engine's store: once the sign-in window has
+// reported, its word stands, at start and in the setup's facts.
+TEST_F(ControllerSignInState, TheSignInWindowsWordStandsOverTheProfilesFiles) {
+    ASSERT_TRUE(test::writeEngineCookies(ProfileCookieDatabase::location(webProfile()),
+                                         {{".youtube.com", "SID", clock + 86400}}, clock - 3600));
+    make();
+    controller->start();
+    // A sign-out seen before the launch's read answers.
+    controller->signInWindow().onStateChange(false);
+    ASSERT_TRUE(spinUntil([&] { return log.contains("sign-in state at launch: "); }));
+    EXPECT_TRUE(
+        log.contains("sign-in state at launch: the web profile says signed in, the sign-in window has told since"));
+    EXPECT_FALSE(controller->model.youtubeSignedIn());
+    EXPECT_FALSE(setupSaysSignedIn());
+
+    ASSERT_TRUE(restartedOnTheProfile());
+    EXPECT_TRUE(controller->model.youtubeSignedIn());
+    // A sign-out the engine has not yet written to the profile.
+    controller->signInWindow().onStateChange(false);
+    EXPECT_FALSE(controller->model.youtubeSignedIn());
+    EXPECT_FALSE(setupSaysSignedIn());
 }

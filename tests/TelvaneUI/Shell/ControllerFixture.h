@@ -29,6 +29,7 @@
 #include "TelvaneCore/Store/FileWriteQueue.h"
 #include "TelvaneUI/AppModel/AppModel.h"
 #include "TelvaneUI/Shell/AppController.h"
+#include "TelvaneUI/Shell/WebsiteData.h"
 #include "TelvaneUI/Web/FakeWebView.h"
 #include "TestSupport.h"
 
@@ -114,6 +115,8 @@ struct ControllerFixture : ::testing::Test {
     std::shared_ptr<AppController> controller;
 
     StateDirectory state() const { return StateDirectory{dir.path()}; }
+    // The web profile's storage folder the controller reads at start.
+    fs::path webProfile() const { return dir / "web-profile"; }
 
     // The folder as another machine (or the last run) left it.
     void writeState(const std::string& name, const std::string& bytes) const { test::writeFile(dir / name, bytes); }
@@ -130,6 +133,8 @@ struct ControllerFixture : ::testing::Test {
         e.defaults = defaults;
         e.networkLoader = [] { return static_cast<QNetworkInformation*>(nullptr); };
         e.bus = QDBusConnection(QStringLiteral("telvane-test-no-bus"));
+        // A web profile of the test's own, never the user's.
+        e.websiteData = WebsiteData::profileFiles(webProfile(), e.clock);
         e.installSignalSources = false;
         e.showsWindows = false;
         // Player windows load nothing: their web views are fakes.
@@ -182,6 +187,20 @@ struct ControllerFixture : ::testing::Test {
         const bool done = spinUntil([&] { return ticked; });
         QObject::disconnect(connection);
         ASSERT_TRUE(done);
+    }
+
+    // Quits the controller, if any, and starts another on the same folders;
+    // waits for its launch's read of the web profile.
+    bool restartedOnTheProfile(const std::function<void(AppController::Environment&)>& adjust = {}) {
+        if (controller) {
+            controller->shutDown();
+            spinUntil([&] { return controller->webCachesPurged; });
+            controller.reset();
+        }
+        log.clear();
+        make(adjust);
+        controller->start();
+        return spinUntil([&] { return log.contains("sign-in state at launch: "); });
     }
 
     int ticks = 0;
