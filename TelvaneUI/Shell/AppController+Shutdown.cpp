@@ -35,6 +35,10 @@ constexpr int hardExitMs = purgeCapMs + 500;
 
 void AppController::shutDown() {
     if (didShutDown) return;
+    // Edits on their way are made before the flag refuses them: the settings
+    // window hands over the field being typed in as it hides.
+    if (settingsWindow) settingsWindow->hide();
+    model.runWaitingEdits();
     // An update still waiting is left to install at quit.
     if (updates_) updates_->installer().discard();
     // Before the flag: the settings write is skipped once it is set.
