@@ -22,14 +22,15 @@
 namespace telvane::test {
 
 // How many channels the stand-in lists, how many a page, whether its
-// further pages never answer (until the site stops), and whether its sign-in
+// further pages never answer (until the site stops), whether its sign-in
 // page keeps every key for itself (its own handlers take them all, giving the
-// window none back).
+// window none back), and whether its sign-out page never answers.
 struct StandInAccountOptions {
     std::size_t channels = 41;
     std::size_t perPage = 20;
     bool hangContinuations = false;
     bool takesKeys = false;
+    bool hangsSignOut = false;
 };
 
 class StandInAccountSite {
@@ -53,8 +54,13 @@ public:
             res.set_header("Connection", "close");
             res.set_content(page("Home", "<p>Recommended for you</p>"), "text/html");
         });
-        server.Get("/logout", [](const httplib::Request&, httplib::Response& res) {
+        server.Get("/logout", [this](const httplib::Request&, httplib::Response& res) {
             res.set_header("Connection", "close");
+            if (options().hangsSignOut) {
+                while (site_.pause(std::chrono::milliseconds(200))) {
+                }
+                return;
+            }
             res.set_content(page("Signed out", "<p>You are signed out.</p>"), "text/html");
         });
         server.Get("/feed/channels", [this](const httplib::Request& req, httplib::Response& res) {

@@ -243,15 +243,33 @@ void AppModel::setPromoCollapsed(bool collapsed) {
     PromoBannerStore{target->panelDefaults()}.setChoice(collapsed);
 }
 
+namespace {
+
+// Runs the oldest waiting edit; false when none waits.
+bool runOldest(std::deque<std::function<void()>>& waiting) {
+    if (waiting.empty()) return false;
+    const std::function<void()> edit = std::move(waiting.front());
+    waiting.pop_front();
+    edit();
+    return true;
+}
+
+}  // namespace
+
 template <class Call>
 void AppModel::forward(Call call) {
     auto target = actions_.lock();
     if (!target) return;
     // Runs on a later turn even if the model is gone by then; the controller
     // lives as long as the call needs it.
+    waitingEdits_->emplace_back([target = std::move(target), call = std::move(call)] { call(*target); });
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [target = std::move(target), call = std::move(call)] { call(*target); },
-        Qt::QueuedConnection);
+        QCoreApplication::instance(), [waiting = waitingEdits_] { (void)runOldest(*waiting); }, Qt::QueuedConnection);
+}
+
+void AppModel::runWaitingEdits() {
+    while (runOldest(*waitingEdits_)) {
+    }
 }
 
 void AppModel::addChannel(std::string text, std::string groupId) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -195,6 +197,9 @@ public:
     void addGroup(std::string label);
     void deleteGroup(std::string groupId);
     void setGroupOrder(std::vector<std::string> groupIds);
+    // Runs now the edits handed over and still waiting for their turn (at
+    // quit, which refuses edits once it has run).
+    void runWaitingEdits();
     // At once, not on a later turn.
     void closeSettingsWindow();
 
@@ -281,6 +286,9 @@ private:
     bool updateCheckStarting_;
     PollStatus* pollStatus_;
     std::weak_ptr<AppActions> actions_;
+    // Edits handed over, oldest first; each turn that was asked for runs the oldest.
+    std::shared_ptr<std::deque<std::function<void()>>> waitingEdits_ =
+        std::make_shared<std::deque<std::function<void()>>>();
 };
 
 }  // namespace telvane

@@ -58,6 +58,13 @@ void YouTubeSignInWindow::signOut() {
     QTimer::singleShot(environment_.signOutFallbackMs, QCoreApplication::instance(), [waiter] { waiter->fire(); });
 }
 
+void YouTubeSignInWindow::finishSignOut() {
+    if (!signOutWaiter_ || signOutWaiter_->fired()) return;
+    TelLog::player().notice("sign-out: clearing now, without waiting for the site's page");
+    if (signOutScratch_) signOutScratch_->stop();
+    signOutWaiter_->fire();
+}
+
 void YouTubeSignInWindow::clearAfterSignOut(const std::shared_ptr<WebView>& scratch) {
     QPointer<YouTubeSignInWindow> self(this);
     const SignInSite site = environment_.site;

@@ -65,6 +65,9 @@ public:
     void tearDown();
     // Deletes the site's session from the shared profile (+SignOut).
     void signOut();
+    // A sign-out still waiting for the site's sign-out page stops waiting
+    // and clears the session now (at quit, before the engine goes).
+    void finishSignOut();
 
     // Whether the cookies hold the site's session; the answer always comes
     // on a later turn of the event loop.

@@ -73,6 +73,11 @@ void AppController::recordKeyCheck(Date at) {
     AppSettings settings = model.settings();
     settings.apiKeyCheck = memo;
     model.setSettings(settings);
+    // A check that answers after the quit's flush: a queued write would be skipped.
+    if (didShutDown) {
+        (void)writeSettingsNow();
+        return;
+    }
     applySettingsSoon();
 }
 

@@ -25,8 +25,10 @@ void AppController::beginOpenPipRestore(std::function<void(std::optional<Pending
                       AppController& self, const std::optional<LiveStatusBatch>& batch) {
         if (self.didShutDown) {
             // Quit while the check was out: nothing reopened, so the record
-            // stays for the next launch.
-            if (const auto& records = self.player.openPipStore()) (void)records->save(record);
+            // stays for the next launch, unless the quit recorded windows of
+            // its own (opened meanwhile): those are the newer list.
+            if (const auto& records = self.player.openPipStore(); records && !records->load())
+                (void)records->save(record);
             return done(std::nullopt);
         }
         const auto decision = OpenPipRestore::beforeTick(record.pips, planned, batch, at);

@@ -13,6 +13,7 @@
 #include "TelvaneCore/Store/Persist.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/Onboarding/SubscriptionImportWindow.h"
 #include "TelvaneUI/Onboarding/YouTubeSignInWindow.h"
 #include "TelvaneUI/Player/PlayerController.h"
 #include "TelvaneUI/Shell/AppController.h"
@@ -29,13 +30,18 @@ namespace {
 
 // The purge never holds up the end for longer.
 constexpr int purgeCapMs = 1500;
-// The quit command's backstop: the process ends this long after it.
-constexpr int hardExitMs = purgeCapMs + 500;
+// The quit command's backstop: the process ends this long after it, once
+// the purge and the engine's wait for its last pages have had their time.
+constexpr int hardExitMs = purgeCapMs + WebEngineModule::releaseWaitMs + 500;
 
 }  // namespace
 
 void AppController::shutDown() {
     if (didShutDown) return;
+    // Edits on their way are made before the flag refuses them: the settings
+    // window hands over the field being typed in as it hides.
+    if (settingsWindow) settingsWindow->hide();
+    model.runWaitingEdits();
     // An update still waiting is left to install at quit.
     if (updates_) updates_->installer().discard();
     // Before the flag: the settings write is skipped once it is set.
@@ -63,6 +69,10 @@ void AppController::shutDown() {
     bag.clear();
     // An open sign-in window closes at quit.
     if (signInObject) signInObject->tearDown();
+    // A sign-out under way clears the session now, before the engine goes.
+    if (signInObject) signInObject->finishSignOut();
+    // A subscription read still under way holds a page the engine's end would wait for.
+    if (auto* import = SubscriptionImportWindow::current()) import->close();
     player.closeAllAtQuit();
     toast.clearAll();
     hideTray();
@@ -150,7 +160,7 @@ void AppController::endEventLoop() {
 void AppController::quitApp() {
     shutDown();
     requestTerminate();
-    // Whatever else holds up the end, the process goes at 2 s.
+    // Whatever else holds up the end, the process goes once the engine's own end has had its time.
     std::function<void()> hardExit = environment_.hardExit ? environment_.hardExit : [] { std::_Exit(0); };
     QTimer::singleShot(hardExitMs, this, std::move(hardExit));
 }

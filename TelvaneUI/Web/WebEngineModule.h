@@ -70,6 +70,8 @@ Made make();
 // later turn; nothing of ours is left for the engine's own clean-up at exit.
 // No view is made after it.
 void releaseAtQuit(std::function<void()> done);
+// How long the release waits at most for pages still open.
+inline constexpr int releaseWaitMs = 3000;
 
 // The check's child process (the program run with WebEngineCheck::childArgument):
 // starts the engine, loads a small page and exits with the outcome.

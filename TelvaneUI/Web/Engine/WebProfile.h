@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "TelvaneUI/Web/WebEngineModule.h"
+
 class QWebEngineProfile;
 class QWebEnginePage;
 
@@ -61,7 +63,7 @@ public:
     static constexpr int cookieDeadlineMilliseconds = 5000;
     // How long the release at quit waits for pages still open: a hang guard,
     // for a page nobody closed at quit.
-    static constexpr int pagesGoneDeadlineMilliseconds = 3000;
+    static constexpr int pagesGoneDeadlineMilliseconds = WebEngineModule::releaseWaitMs;
 
 signals:
     void cookieAdded(const QNetworkCookie& cookie);

@@ -248,6 +248,25 @@ TEST_F(ControllerKey, ACheckKeepsItsVerdictTheMemoAndTheLedger) {
     }
 }
 
+// The quit's flush has run when the answer comes: the verdict is written
+// at once, as the units it cost are.
+TEST_F(ControllerKey, ACheckAnsweringAfterTheQuitKeepsItsVerdict) {
+    world->stored = kKey;
+    keepInSettings(std::nullopt);
+    launch();
+    const std::int64_t unitsBefore = controller->quota->unitsToday(clock);
+    world->verifying.close();
+    bool done = false;
+    controller->checkAPIKey([&] { done = true; });
+    ASSERT_TRUE(spinUntil([&] { return world->verifying.waiting() == 1; }));
+
+    controller->quitApp();
+    world->verifying.open();
+    ASSERT_TRUE(spinUntil([&] { return done; }));
+    EXPECT_EQ(memoOnDisk(), keptMemo(clock));
+    EXPECT_EQ(unitsOnDisk(), unitsBefore + 1);
+}
+
 TEST_F(ControllerKey, AKeyChangeWhileTheCheckWaitsDropsTheVerdict) {
     struct Case {
         const char* name;

@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include <QThreadPool>
+
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneUI/Player/PipSession.h"
@@ -304,22 +306,44 @@ TEST_F(ControllerRestore, ATickThatFinishesOfflineLeavesTheDeferredWindowsWaitin
     EXPECT_FALSE(controller->poll.pendingRestore.has_value());
 }
 
+// The launch's check answers after the quit: with nothing open at the quit
+// the launch's record stays for the next launch; windows the quit recorded
+// are the newer list and stay as they are.
 TEST_F(ControllerRestore, AQuitWhileTheLaunchCheckIsOutKeepsTheRecordForTheNextLaunch) {
-    lastRun({liveOn("alpha")}, clock - 600);
-    const auto recorded = OpenPipStore(state()).load();
-    ASSERT_TRUE(recorded.has_value());
-    site.close();
-    catalog->setOnCall([this](const std::string& call) {
-        if (call.starts_with("batch")) site.pass();
-    });
-    build();
-    controller->start();
-    ASSERT_TRUE(spinUntil([&] { return site.waiting() == 1; }));
-    controller->shutDown();
-    site.open();
-    ASSERT_TRUE(spinUntil([&] { return site.waiting() == 0; }));
-    spinFor(100);  // the answer comes back to a controller that has quit
-    // Nothing reopened after the quit, and the windows come back next time.
-    EXPECT_TRUE(openVideos().empty());
-    EXPECT_EQ(OpenPipStore(state()).load(), recorded);
+    struct Case {
+        const char* name;
+        std::optional<std::string> openedMeanwhile;
+    };
+    for (const Case& c : {Case{"nothing open at the quit", std::nullopt}, Case{"a window opened meanwhile", "bravo"}}) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        catalog = std::make_shared<ScriptedCatalog>();
+        lastRun({liveOn("alpha")}, clock - 600);
+        writeRoster({channel("alpha"), channel("bravo")});
+        auto recorded = OpenPipStore(state()).load();
+        ASSERT_TRUE(recorded.has_value());
+        site.close();
+        catalog->setOnCall([this](const std::string& call) {
+            if (call.starts_with("batch")) site.pass();
+        });
+        build();
+        controller->start();
+        ASSERT_TRUE(spinUntil([&] { return site.waiting() == 1; }));
+        if (c.openedMeanwhile) {
+            const std::string& handle = *c.openedMeanwhile;
+            controller->openPlayer(ChannelStatus(channel(handle), liveOn(handle), StreamPhase::live, 120,
+                                                 "https://www.youtube.com/watch?v=" + videoOf(handle)),
+                                   PipOpenTrace::Source::tray);
+            recorded = OpenPipSnapshot{clock, {{handle, videoOf(handle)}}};
+        }
+        controller->shutDown();
+        site.open();
+        // The answer comes back to a controller that has quit.
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+        drainEvents();
+        // Nothing reopened after the quit, and the windows come back next time.
+        EXPECT_TRUE(openVideos().empty());
+        EXPECT_EQ(OpenPipStore(state()).load(), recorded);
+        controller.reset();
+    }
 }

@@ -1,11 +1,14 @@
 #include "ControllerFixture.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
 
 #include "TelvaneCore/Player/OpenPipStore.h"
+#include "TelvaneCore/Roster/GroupStore.h"
 #include "TelvaneCore/Settings/SettingsStore.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/Player/PlayerController.h"
@@ -210,6 +213,33 @@ TEST_F(ControllerShutdown, SettingsEditedJustBeforeTheQuitAreWritten) {
 
     controller->quitApp();
     EXPECT_EQ(SettingsStore(state()).load(clock).toastCorner, ScreenCorner::bottomLeft);
+}
+
+// The Channels pane hands a name over as the window hides; the quit hides it
+// while edits are still taken.
+TEST_F(ControllerShutdown, AGroupNameBeingTypedAtTheQuitIsSaved) {
+    make([](AppController::Environment& e) { e.showsWindows = true; });
+    started();
+    controller->openSettingsWindow();
+    ASSERT_TRUE(controller->settingsWindow);
+    auto* name = controller->settingsWindow->findChild<QLineEdit*>(QStringLiteral("channels.name"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_TRUE(spinUntil([&] { return name->isVisible(); }));
+    const std::string shown = name->text().toStdString();
+    ASSERT_FALSE(shown.empty());
+    name->setFocus();
+    name->setText(QStringLiteral("On air"));
+
+    controller->quitApp();
+    const auto labels = [](const std::vector<ChannelGroup>& groups) {
+        std::vector<std::string> out;
+        for (const auto& group : groups) out.push_back(group.label);
+        return out;
+    };
+    ASSERT_TRUE(hasState(std::string(GroupStore::filename)));
+    const auto saved = labels(GroupStore(state()).load(clock));
+    EXPECT_NE(std::ranges::find(saved, "On air"), saved.end());
+    EXPECT_EQ(std::ranges::find(saved, shown), saved.end()) << shown;
 }
 
 TEST_F(ControllerShutdown, PurgeRemovesOnlyOtherSitesCachesAndALaterTerminateEndsAtOnce) {
