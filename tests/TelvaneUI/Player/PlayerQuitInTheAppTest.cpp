@@ -9,7 +9,9 @@
 
 #include "../Shell/ControllerFixture.h"
 #include "PlayerEngineRig.h"
+#include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Player/PipMemoryStore.h"
+#include "TelvaneCore/Roster/GroupStore.h"
 #include "TelvaneUI/Player/PlayerChrome.h"
 #include "TelvaneUI/Player/PlayerWindow.h"
 
@@ -43,6 +45,16 @@ struct PlayerQuitInTheApp : ControllerFixture {
             a.refresh[videoId] = onAir;
         });
     }
+    // Channel "alpha" in a group of daily uploads, its latest upload `videoId`.
+    void uploadOn(const std::string& videoId) {
+        writeRoster({telvane::testing::channel("alpha", "uploads")});
+        ASSERT_TRUE(GroupStore(state()).save(
+            {ChannelGroup::live(), telvane::testing::group("uploads", GroupMode::dailyUploads), ChannelGroup::idle()}));
+        catalog->script([&](telvane::testing::ScriptedCatalog::Answers& a) {
+            a.latestUpload["alpha"] = telvane::testing::upload("alpha", videoId, clock - 3600);
+        });
+    }
+
     // A start of the program, through its first tick.
     void launch() {
         make([&](AppController::Environment& e) {
@@ -145,6 +157,31 @@ TEST_F(PlayerQuitInTheApp, AWindowClosedWhileFillingTheScreenComesBackAtItsOwnFr
         }
         ASSERT_NO_FATAL_FAILURE(quit());
     }
+}
+
+// The user closes an upload's window with its close button, and the quit
+// comes while the window still asks its page where it stands: the window is
+// not recorded as open, and the next start does not bring it back.
+TEST_F(PlayerQuitInTheApp, AnUploadClosedByItsButtonJustBeforeTheQuitStaysClosed) {
+    const std::string video = "longClosed1";
+    ASSERT_NO_FATAL_FAILURE(uploadOn(video));
+    ASSERT_NO_FATAL_FAILURE(launch());
+    PipSession* session = openAlpha();
+    ASSERT_NE(session, nullptr) << lines();
+    ASSERT_TRUE(session->resumable());
+    const auto recorded = OpenPipStore(state()).load();
+    ASSERT_TRUE(recorded && recorded->pips.size() == 1u);
+
+    session->chrome()->button(PipChromeBar::Button::close)->click();
+    ASSERT_FALSE(session->closing().fading()) << "the window waits for its page's answer";
+    ASSERT_NO_FATAL_FAILURE(quit());
+    EXPECT_TRUE(log.contains("close: " + video + " reason=userX")) << lines();
+    EXPECT_FALSE(OpenPipStore(state()).load());
+
+    log.clear();
+    ASSERT_NO_FATAL_FAILURE(launch());
+    EXPECT_FALSE(log.contains("restore: begins")) << lines();
+    EXPECT_TRUE(controller->player.openSessions().empty());
 }
 
 }  // namespace
