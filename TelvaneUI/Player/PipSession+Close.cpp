@@ -21,9 +21,10 @@ void PipSession::fadeOutWindow() {
 }
 
 void PipSession::tearDownNow() {
+    // Stored while the frame to go back to is still known: leaving full screen forgets it.
+    flushPrefs();
     dropFullScreenForClose();
     stopDecode();
-    flushPrefs();
     onClosed = nullptr;
     opening_.cancelOpenWork();
     recovery_.cancel();

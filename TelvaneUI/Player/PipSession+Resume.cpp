@@ -43,6 +43,7 @@ void PipSession::closeAfterPosition(PipClose::Reason reason) {
         close(true, reason);
         return;
     }
+    positionWaitReason_ = reason;
     QPointer<PipSession> self(this);
     // Whichever comes first closes; the other finds the window closing and does nothing.
     positionWait_.arm(*scheduler_, PipResume::captureTimeout, [self, reason] {
@@ -58,6 +59,12 @@ void PipSession::closeAfterPosition(PipClose::Reason reason) {
         self->resume_.adoptAnswer(answer.seconds, answer.videoId, self->scheduler_->now());
         self->close(true, reason);
     });
+}
+
+bool PipSession::closeWithoutWaiting() {
+    if (!positionWait_.pending()) return false;
+    positionWait_.cancel();
+    return close(false, positionWaitReason_);
 }
 
 }  // namespace telvane

@@ -467,6 +467,9 @@ public:
     bool resumable() const;
     // Asks the page where it is before closing, for at most 0.35 s.
     void closeAfterPosition(PipClose::Reason reason);
+    // A close still waiting for the page's answer closes now, without a fade,
+    // on the position the page last pushed; false when none waits.
+    bool closeWithoutWaiting();
 
 private:
     struct ResumeHost final : PipResumeHost {
@@ -482,6 +485,7 @@ private:
     ResumeHost resumeHost_{*this};
     PipResumeFollower resume_{bridge_, report_, resumeHost_};
     PipWorkItem positionWait_;
+    PipClose::Reason positionWaitReason_ = PipClose::Reason::userX;
 
     // +Corner: the like heart and the live-edge chip in the corner row.
 public:

@@ -369,6 +369,8 @@ void PlayerController::rescueOffScreen() {
 }
 
 void PlayerController::closeAllAtQuit() {
+    // The user closed these; they wait only for their page's position, and are not open at the next start.
+    for (PipSession* s : openSessions()) s->closeWithoutWaiting();
     recordOpenWindows();
     const auto ids = books_.takeAllAtQuit();
     books_.closeStrikes.clearAll();

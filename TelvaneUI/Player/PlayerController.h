@@ -150,8 +150,9 @@ public:
     void setDecodeSignals(const DecodeSignals& now);
     void scheduleQualityCaps();
 
-    // Records the open windows for the next launch, tears them down and
-    // flushes the file writes.
+    // Closes the windows the user closed that still wait for their page's
+    // position, records the open windows for the next launch, tears them
+    // down and flushes the file writes.
     void closeAllAtQuit();
 
     // What the last shows-queue hand-over was.

@@ -257,6 +257,8 @@ EngineWebView::EngineWebView(QObject* parent)
 }
 
 EngineWebView::~EngineWebView() {
+    // While the page is there to name: the budget's own end would write it without.
+    pageLog_.writeCount();
     answerAllGone();
     releaseServed();
     delete view_.data();

@@ -10,8 +10,12 @@ QuietLogBudget::QuietLogBudget(Write write, QObject* owner) : write_(std::move(w
     QObject::connect(quiet_, &QTimer::timeout, quiet_, [this] { writeCount(); });
 }
 
-// The timer's call reaches this object: it goes with it.
-QuietLogBudget::~QuietLogBudget() { delete quiet_.data(); }
+// The timer's call reaches this object: it goes with it, and the count it
+// would have written is written now.
+QuietLogBudget::~QuietLogBudget() {
+    delete quiet_.data();
+    writeCount();
+}
 
 void QuietLogBudget::offer(std::string_view line, const Write& write) {
     const auto lines = budget_.offer(line, clock_());

@@ -17,7 +17,7 @@ namespace telvane {
 
 // One source's log budget (a page, the web channel) whose count of dropped
 // lines never waits for a later line let through: a quiet spell after a
-// drop writes it. Main thread only.
+// drop writes it, and so does the budget's end. Main thread only.
 class QuietLogBudget {
 public:
     using Write = std::function<void(const std::string& line)>;
@@ -39,12 +39,14 @@ public:
     // Lines of the source's dropped before they were offered: counted, and
     // written after a quiet spell like the budget's own.
     void countDropped(std::int64_t lines);
+    // The count of the lines dropped since the last one written, now, without
+    // waiting for the quiet spell; nothing when none was dropped. The budget
+    // writes it as it goes too.
+    void writeCount();
 
     const LogBudget::Limits& limits() const { return budget_.limits(); }
 
 private:
-    void writeCount();
-
     LogBudget budget_;
     Write write_;
     std::function<Date()> clock_ = [] { return Date::now(); };

@@ -17,6 +17,7 @@
 
 #include "HostilePage.h"
 #include "TelvaneCore/Player/PlaybackFailureClassifier.h"
+#include "TelvaneCore/Support/LogBudget.h"
 #include "TelvaneUI/Web/Engine/WebChannelLog.h"
 #include "TelvaneUI/Web/Engine/WebLoadErrors.h"
 #include "TelvaneUI/Web/Engine/WebMessageBridge.h"
@@ -515,53 +516,10 @@ TEST(EngineWebView, ReplacedBuiltInsNeverRunInsideAPost) {
     EXPECT_EQ(rig.view->messageIntake().tally().refused, 0);
 }
 
-// Ten thousand errors and as many warnings, each of several kilobytes: the
-// log gets a burst of short lines, and each line the page wrote is either
-// among them or counted in a line that says how many were dropped.
-TEST(EngineWebView, APageThatFloodsItsConsoleWritesAFewShortLines) {
-    PageSite site({{"/page", "<!doctype html><body>console</body>"}});
-    WebRig rig;
-    ASSERT_TRUE(rig.load(site.url("/page")));
-    LogCapture log;
-    constexpr int each = 10000;
-    const auto flood = rig.run(QStringLiteral(R"JS(
-        var long = 'e'.repeat(5000);
-        for (var i = 0; i < %1; i++) { console.error('error ' + i + ' ' + long); console.warn('warn\n' + i); }
-        console.log('plain');
-        1)JS")
-                                   .arg(each));
-    ASSERT_EQ(flood.kind, WebScriptResult::Kind::value) << toStdString(flood.error);
-    const std::string said = "web: the page at " + site.origin() + " said: ";
-    std::int64_t written = 0;
-    std::int64_t dropped = 0;
-    const auto account = [&] {
-        written = dropped = 0;
-        for (const auto& line : log.messages("network")) {
-            if (!line.starts_with(said)) continue;
-            const std::string text = line.substr(said.size());
-            if (text.starts_with("\u2026 ")) {
-                dropped += droppedCount(text);
-            } else {
-                ++written;
-            }
-        }
-        return written + dropped == 2 * each;
-    };
-    ASSERT_TRUE(waitFor(account, 60000)) << written << " written, " << dropped << " dropped";
-    EXPECT_LT(written * 50, 2 * each);
-    EXPECT_TRUE(log.contains(said + "error 0 eeee"));
-    EXPECT_TRUE(log.contains(said + "warn 0"));
-    EXPECT_FALSE(log.contains("plain"));
-    for (const auto& line : log.messages("network")) {
-        if (line.starts_with(said)) {
-            EXPECT_LE(line.size(), said.size() + 400);
-        }
-    }
-}
-
-// The channel's lines in the log: how many, those written and those counted as dropped.
-struct ChannelLines {
-    static constexpr std::string_view said = "web: the engine's channel: ";
+// One source's lines in the log, those beginning `said`: how many, those
+// written and those counted as dropped.
+struct SaidLines {
+    std::string said;
     std::int64_t lines = 0;
     std::int64_t written = 0;
     std::int64_t dropped = 0;
@@ -582,6 +540,62 @@ struct ChannelLines {
     }
 };
 
+// Ten thousand errors and as many warnings, each of several kilobytes: the
+// log gets a burst of short lines, and each line the page wrote is either
+// among them or counted in a line that says how many were dropped.
+TEST(EngineWebView, APageThatFloodsItsConsoleWritesAFewShortLines) {
+    PageSite site({{"/page", "<!doctype html><body>console</body>"}});
+    WebRig rig;
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    LogCapture log;
+    constexpr int each = 10000;
+    const auto flood = rig.run(QStringLiteral(R"JS(
+        var long = 'e'.repeat(5000);
+        for (var i = 0; i < %1; i++) { console.error('error ' + i + ' ' + long); console.warn('warn\n' + i); }
+        console.log('plain');
+        1)JS")
+                                   .arg(each));
+    ASSERT_EQ(flood.kind, WebScriptResult::Kind::value) << toStdString(flood.error);
+    SaidLines page{"web: the page at " + site.origin() + " said: "};
+    ASSERT_TRUE(waitFor([&] { return page.read(log) == 2 * each; }, 60000))
+        << page.written << " written, " << page.dropped << " dropped";
+    EXPECT_LT(page.written * 50, 2 * each);
+    EXPECT_TRUE(log.contains(page.said + "error 0 eeee"));
+    EXPECT_TRUE(log.contains(page.said + "warn 0"));
+    EXPECT_FALSE(log.contains("plain"));
+    for (const auto& line : log.messages("network")) {
+        if (line.starts_with(page.said)) {
+            EXPECT_LE(line.size(), page.said.size() + 400);
+        }
+    }
+}
+
+// A flood whose view goes at once, before the quiet spell: the count of the
+// lines it dropped is written all the same, as the view goes.
+TEST(EngineWebView, APageFloodingItsConsoleHasItsDroppedCountWrittenAsItsViewGoes) {
+    PageSite site({{"/page", "<!doctype html><body>console</body>"}});
+    WebRig rig;
+    ASSERT_TRUE(rig.load(site.url("/page")));
+    // The budget's time stands still, so past its first burst every line is
+    // dropped; each line the page writes asks it the time once.
+    int offered = 0;
+    rig.view->setClock([&offered] {
+        ++offered;
+        return Date{800000000};
+    });
+    LogCapture log;
+    constexpr int lines = 100;
+    const auto flood = rig.run(QStringLiteral("for (var i = 0; i < %1; i++) console.warn('line ' + i); 1").arg(lines));
+    ASSERT_EQ(flood.kind, WebScriptResult::Kind::value) << toStdString(flood.error);
+    ASSERT_TRUE(waitFor([&] { return offered >= lines; })) << offered;
+    rig.view.reset();
+
+    SaidLines page{"web: the page at " + site.origin() + " said: "};
+    page.read(log);
+    EXPECT_EQ(page.written, LogBudget::Limits{}.burst);
+    EXPECT_EQ(page.dropped, lines - LogBudget::Limits{}.burst);
+}
+
 // Warnings of the engine's channel quote what it was sent, whole: they are
 // cut to a line each and held to a budget of their own, and the count of
 // those it dropped is written once they have gone quiet.
@@ -601,12 +615,12 @@ TEST(EngineWebView, TheChannelsOwnWarningsAreCutAndCapped) {
     rig.run(postLog.arg("'after'"));
     ASSERT_TRUE(waitFor([&] { return rig.posted("after"); }));
     // No later warning comes: the last count is written all the same.
-    ChannelLines channel;
+    SaidLines channel{"web: the engine's channel: "};
     ASSERT_TRUE(waitFor([&] { return channel.read(log) >= 200; }))
         << channel.written << " written, " << channel.dropped << " dropped";
     for (const auto& line : log.messages("network")) {
-        if (!line.starts_with(ChannelLines::said)) continue;
-        EXPECT_LE(line.size(), ChannelLines::said.size() + 400);
+        if (!line.starts_with(channel.said)) continue;
+        EXPECT_LE(line.size(), channel.said.size() + 400);
         EXPECT_EQ(line.find('\n'), std::string::npos);
     }
     // A burst, then one a second: far fewer than the warnings.
@@ -626,7 +640,7 @@ TEST(EngineWebView, TheChannelsWarningsFromAnotherThreadWaitWithinABound) {
     });
     flood.join();
     EXPECT_LE(WebChannelLog::queued(), WebChannelLog::maxQueued);
-    ChannelLines channel;
+    SaidLines channel{"web: the engine's channel: "};
     ASSERT_TRUE(waitFor([&] { return channel.read(log) >= warnings; }))
         << channel.written << " written, " << channel.dropped << " dropped";
     EXPECT_EQ(WebChannelLog::queued(), 0);
