@@ -130,6 +130,7 @@ void AppController::markSeen(const ChannelStatus& row) {
 void AppController::markSeen(const std::string& handle, const std::string& videoId) {
     // A page may report the same end over and over: a video marked already stays as it was.
     if (!canEdit() || !watcher->markSeen(handle, videoId, now())) return;
+    ++seenEdits_;
     model.seen = watcher->currentSeen();
     SeenStore(stateDirectory).saveDeferred(model.seen);
     saveHistory({seenHistoryEntry(handle, videoId, now())});

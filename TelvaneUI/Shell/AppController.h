@@ -523,6 +523,9 @@ private:
     // Counts the caches' immediate writes: a tick's copy taken before one of
     // them is older than what it wrote, and is not queued after it.
     std::uint64_t pollCachesWrittenAtOnce_ = 0;
+    // Counts the marks made seen, each of which queues its own write of the
+    // record: a tick's copy taken before one neither queues nor shows its older record.
+    std::uint64_t seenEdits_ = 0;
     void scheduleNextTick(const std::vector<double>& intervals, Date startedAt);
     void runPendingForce(std::function<void()> done);
     void offlineRetry();

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include <QPointer>
 #include <QTimer>
 
 #include "TelvaneCore/Alerts/AlertDelivery.h"
-
+#include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
@@ -18,6 +19,34 @@ namespace {
 
 using ControllerPollLoop = ControllerFixture;
 using Calls = std::vector<std::string>;
+
+// Acts once, just before `target` gets an event of `type` while `when` holds.
+class ActBefore : public QObject {
+public:
+    ActBefore(QObject* target, QEvent::Type type, std::function<bool()> when, std::function<void()> act)
+        : target_(target), type_(type), when_(std::move(when)), act_(std::move(act)) {
+        target_->installEventFilter(this);
+    }
+    ~ActBefore() override {
+        if (target_) target_->removeEventFilter(this);
+    }
+    bool acted() const { return acted_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!acted_ && watched == target_ && event->type() == type_ && when_()) {
+            acted_ = true;
+            act_();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> target_;
+    QEvent::Type type_;
+    std::function<bool()> when_;
+    std::function<void()> act_;
+    bool acted_ = false;
+};
 
 }  // namespace
 
@@ -233,4 +262,36 @@ TEST_F(ControllerPollLoop, TheNetworkComingBackForcesOneTickThatScrapesAtMostEve
     network.applyPathState(true);
     ASSERT_TRUE(waitForTicks(3));
     EXPECT_EQ(discoveries(), (Calls{"discoverAll scrape someone", "discoverAll someone"}));
+}
+
+// The tick's caches are copied on a pool thread and queued once the copy is
+// back on this thread; the mark is made just before: the older copy neither
+// writes over it nor takes it from the model, and it outlives a quit.
+TEST_F(ControllerPollLoop, AMarkMadeWhileTheTicksCachesAreOnTheirWayIsKept) {
+    writeRoster({channel("someone")});
+    started();
+    catalog->script([](ScriptedCatalog::Answers& a) {
+        a.discover["someone"] = std::vector<LiveSnapshot>{live("someone", "liveVid0001", kT0 - 60)};
+        a.refresh["liveVid0001"] = live("someone", "liveVid0001", kT0 - 60);
+    });
+    // The tick's model is published before its caches are copied; the copy
+    // comes back as the next call queued for the application object.
+    bool published = false;
+    QObject::connect(&controller->model, &AppModel::menuChanged, controller.get(), [&] { published = true; });
+    ActBefore mark(qApp, QEvent::MetaCall, [&] { return published; },
+                   [&] { controller->markSeen("someone", "uploadVid01"); });
+    controller->pollNow();
+    ASSERT_TRUE(waitForTicks(2));
+    ASSERT_TRUE(mark.acted());
+    FileWriteQueue::shared().flush();
+
+    const auto marked = [](const std::map<std::string, SeenRecord>& seen) {
+        const auto it = seen.find("someone");
+        return it != seen.end() && std::ranges::find(it->second.ids, "uploadVid01") != it->second.ids.end();
+    };
+    EXPECT_TRUE(marked(controller->model.seen));
+    EXPECT_TRUE(marked(SeenStore(state()).load()));
+    controller->quitApp();
+    startAnother();
+    EXPECT_TRUE(marked(controller->model.seen));
 }
