@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "BannersFixture.h"
 #include "TelvaneCore/Alerts/AlertDelivery.h"
+#include "TelvaneCore/Store/AnnouncedStore.h"
 #include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneUI/Alerts/ToastController.h"
@@ -46,6 +48,58 @@ private:
     std::function<bool()> when_;
     std::function<void()> act_;
     bool acted_ = false;
+};
+
+// A tick whose alerts take more than two turns of the loop, their banners
+// going to a notification service.
+struct ControllerAlerts : BannersFixture {
+    static constexpr int liveCount = static_cast<int>(2 * AlertDelivery::perTurn) + 5;
+    static std::string handleOf(int i) { return "channel" + std::to_string(100 + i); }
+
+    // A fresh state folder and a controller through its first tick; at the
+    // next one every channel goes live.
+    void startWithAllGoingLive() {
+        if (controller) controller->shutDown();
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        server.received.clear();
+        log.clear();
+        catalog = std::make_shared<ScriptedCatalog>();
+        std::vector<FollowedChannel> roster;
+        for (int i = 0; i < liveCount; ++i) roster.push_back(channel(handleOf(i)));
+        writeRoster(roster);
+        startAnother([this](AppController::Environment& e) { onTheBus(e); });
+        catalog->script([](ScriptedCatalog::Answers& a) {
+            for (int i = 0; i < liveCount; ++i) {
+                const std::string video = "liveVid" + std::to_string(1000 + i);
+                a.discover[handleOf(i)] = std::vector<LiveSnapshot>{live(handleOf(i), video, kT0 - 60)};
+                a.refresh[video] = live(handleOf(i), video, kT0 - 60);
+            }
+        });
+    }
+
+    std::size_t alerted() const { return log.count("alert wentLive: "); }
+
+    // The tick that brings them live, with `act` done between the first and
+    // the second turn of the loop that deliver its alerts.
+    void tickActingBetweenTurns(const std::function<void()>& act) {
+        const auto afterTheFirstTurn = [&] {
+            EXPECT_EQ(alerted(), AlertDelivery::perTurn);
+            act();
+        };
+        ActBefore between(controller.get(), QEvent::MetaCall, [&] { return alerted() > 0; }, afterTheFirstTurn);
+        controller->pollNow();
+        ASSERT_TRUE(spinUntil([&] { return between.acted() && idle(); }));
+    }
+
+    // The banner titles the service has, once all the program sent is in.
+    std::set<std::string> told() {
+        EXPECT_TRUE(delivered());
+        const std::vector<std::string> titles = summaries();
+        return {titles.begin(), titles.end()};
+    }
+    static std::string liveTitle(std::string_view handle) {
+        return channel(std::string(handle)).displayName() + " is live";
+    }
 };
 
 }  // namespace
@@ -294,4 +348,42 @@ TEST_F(ControllerPollLoop, AMarkMadeWhileTheTicksCachesAreOnTheirWayIsKept) {
     controller->quitApp();
     startAnother();
     EXPECT_TRUE(marked(controller->model.seen));
+}
+
+// A quit between two turns of the loop that deliver a tick's alerts, whose
+// streams are all recorded as announced: the rest are told at the quit, and
+// nothing is left for the next start to tell or to miss.
+TEST_F(ControllerAlerts, AQuitBetweenTurnsOfATicksAlertsTellsEveryStreamRecordedAsAnnounced) {
+    ASSERT_NO_FATAL_FAILURE(startWithAllGoingLive());
+    ASSERT_NO_FATAL_FAILURE(tickActingBetweenTurns([&] { controller->quitApp(); }));
+    ASSERT_TRUE(spinUntil([&] { return controller->webCachesPurged; }));
+    startAnother([this](AppController::Environment& e) { onTheBus(e); });
+
+    const std::set<std::string> titles = told();
+    const auto announced = AnnouncedStore(state()).load(clock).entries;
+    EXPECT_EQ(announced.size(), static_cast<std::size_t>(liveCount));
+    std::vector<std::string> untold;
+    for (const auto& [key, entry] : announced) {
+        if (!titles.contains(liveTitle(key.substr(0, key.find('|'))))) untold.push_back(key);
+    }
+    EXPECT_EQ(untold, std::vector<std::string>{});
+    EXPECT_EQ(server.received.size(), static_cast<std::size_t>(liveCount));  // each once
+}
+
+// A channel removed while its tick's alerts are still being delivered is
+// told nothing, whether the loop goes on or the program quits.
+TEST_F(ControllerAlerts, AChannelRemovedBetweenTurnsOfATicksAlertsIsNotTold) {
+    const std::string removed = handleOf(liveCount - 1);
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "then a quit" : "the loop goes on");
+        ASSERT_NO_FATAL_FAILURE(startWithAllGoingLive());
+        ASSERT_NO_FATAL_FAILURE(tickActingBetweenTurns([&] {
+            controller->removeChannel(removed);
+            if (quit) controller->quitApp();
+        }));
+        const std::set<std::string> titles = told();
+        EXPECT_EQ(titles.size(), static_cast<std::size_t>(liveCount - 1));
+        EXPECT_FALSE(titles.contains(liveTitle(removed)));
+        EXPECT_EQ(log.count("alert wentLive: " + removed), 0u);
+    }
 }
