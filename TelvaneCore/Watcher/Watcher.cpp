@@ -110,6 +110,12 @@ std::vector<FollowedChannel> Watcher::currentChannels() const {
     return state_.channels;
 }
 
+bool Watcher::follows(std::string_view handle) const {
+    const std::string key = ChannelKey::normalize(handle);
+    std::lock_guard lock(mutex_);
+    return !key.empty() && isFollowed(key);
+}
+
 void Watcher::setCatalog(std::shared_ptr<CatalogClient> catalog) {
     std::lock_guard lock(mutex_);
     state_.catalog = std::move(catalog);

@@ -134,6 +134,8 @@ public:
     void rememberUndatable(const std::set<std::string>& videoIds, Date date);
 
     std::vector<FollowedChannel> currentChannels() const;
+    // Whether a roster entry, hidden or not, has the handle's channel key.
+    bool follows(std::string_view handle) const;
     void setCatalog(std::shared_ptr<CatalogClient> catalog);
     // Once stop is requested, a tick's channel loads no longer wait out
     // their spread (the application is quitting and wants the tick over).

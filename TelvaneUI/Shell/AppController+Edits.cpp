@@ -130,6 +130,7 @@ void AppController::markSeen(const ChannelStatus& row) {
 void AppController::markSeen(const std::string& handle, const std::string& videoId) {
     // Each mark dates the video anew; a page repeating one playback's end is told once by its window.
     if (!canEdit() || !watcher->markSeen(handle, videoId, now())) return;
+    ++seenEdits_;
     model.seen = watcher->currentSeen();
     SeenStore(stateDirectory).saveDeferred(model.seen);
     saveHistory({seenHistoryEntry(handle, videoId, now())});

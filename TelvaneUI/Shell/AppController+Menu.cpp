@@ -72,10 +72,10 @@ void AppController::applyCurrentModel(bool withRoster) {
 namespace {
 
 // Encoded and written on the write queue; unchanged bytes are not written.
-void queueCaches(const StateDirectory& state, Watcher::PollCaches caches) {
+void queueCaches(const StateDirectory& state, Watcher::PollCaches caches, bool withSeen = true) {
     SnapshotStore(state).saveDeferred(std::move(caches.snapshots));
     StreamSetStore(state).saveDeferred(std::move(caches.streamSets));
-    SeenStore(state).saveDeferred(std::move(caches.seen));
+    if (withSeen) SeenStore(state).saveDeferred(std::move(caches.seen));
     LiveStreamIdStore(state).saveDeferred(caches.liveStreamIds);
     EpisodeStore(state).saveDeferred(std::move(caches.episodeUploads));
     AnnouncedStore(state).saveDeferred(caches.announced);
@@ -94,6 +94,7 @@ void AppController::queuePollCaches(std::function<void()> then) {
     };
     std::shared_ptr<Watcher> engine = watcher;
     const std::uint64_t writtenAtOnce = pollCachesWrittenAtOnce_;
+    const std::uint64_t seenEdits = seenEdits_;
     // Copying a big roster's caches takes the main thread tens of milliseconds.
     runOffMain(
         weak_from_this(),
@@ -102,10 +103,12 @@ void AppController::queuePollCaches(std::function<void()> then) {
             taken.seen = taken.caches.seen;
             return taken;
         },
-        [writtenAtOnce, then = std::move(then)](AppController& self, Taken taken) {
-            self.model.seen = std::move(taken.seen);
-            if (!self.didShutDown && self.pollCachesWrittenAtOnce_ == writtenAtOnce)
-                queueCaches(self.stateDirectory, std::move(taken.caches));
+        [writtenAtOnce, seenEdits, then = std::move(then)](AppController& self, Taken taken) {
+            // What was written, or marked seen, since the copy is newer than it.
+            const bool current = self.pollCachesWrittenAtOnce_ == writtenAtOnce;
+            const bool seenCurrent = current && self.seenEdits_ == seenEdits;
+            if (seenCurrent) self.model.seen = std::move(taken.seen);
+            if (!self.didShutDown && current) queueCaches(self.stateDirectory, std::move(taken.caches), seenCurrent);
             then();
         });
 }

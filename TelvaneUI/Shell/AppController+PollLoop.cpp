@@ -2,6 +2,7 @@
 #include "TelvaneCore/Support/TelLog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QTimer>
 
@@ -124,23 +125,41 @@ void AppController::fanOutTick(std::shared_ptr<TickTail> tail) {
     warmThumbnails(model.menu().rows);
     QuotaStore(stateDirectory).saveDeferred(quota->ledger(now()));
     refreshQuotaSummary();
-    deliverAlertsFrom(std::move(tail), 0);
+    deliverAlertsFrom(std::move(tail));
 }
 
-void AppController::deliverAlertsFrom(std::shared_ptr<TickTail> tail, std::size_t from) {
-    const std::size_t end = std::min(tail->events.size(), from + AlertDelivery::perTurn);
-    for (std::size_t i = from; i < end; ++i) deliverAlert(tail->events[i]);
-    if (end == tail->events.size()) return endTick(tail, /*finished=*/true);
+void AppController::deliverAlertsFrom(std::shared_ptr<TickTail> tail) {
+    deliverAlertsUpTo(*tail, tail->next + AlertDelivery::perTurn);
+    if (tail->next == tail->events.size()) {
+        alertsLeft_.reset();
+        return endTick(tail, /*finished=*/true);
+    }
+    // Their streams are recorded as announced already: a quit before the
+    // next turn tells them (alertsLeftAtQuit).
+    alertsLeft_ = tail;
     std::weak_ptr<AppController> weak = weak_from_this();
     QMetaObject::invokeMethod(
         this,
-        [weak, tail = std::move(tail), end]() mutable {
+        [weak, tail = std::move(tail)]() mutable {
             auto self = weak.lock();
             if (!self) return;
             if (self->didShutDown) return self->endTick(tail, /*finished=*/false);
-            self->deliverAlertsFrom(std::move(tail), end);
+            self->deliverAlertsFrom(std::move(tail));
         },
         Qt::QueuedConnection);
+}
+
+void AppController::deliverAlertsUpTo(TickTail& tail, std::size_t end) {
+    end = std::min(end, tail.events.size());
+    for (; tail.next < end; ++tail.next) {
+        const WatchEvent& event = tail.events[tail.next];
+        // A channel removed since the tick gets no alert.
+        if (watcher && watcher->follows(event.status.channel.handle)) deliverAlert(event);
+    }
+}
+
+void AppController::alertsLeftAtQuit() {
+    if (const auto tail = std::exchange(alertsLeft_, nullptr)) deliverAlertsUpTo(*tail, tail->events.size());
 }
 
 void AppController::endTick(const std::shared_ptr<TickTail>& tail, bool finished) {
@@ -207,12 +226,14 @@ void AppController::warmThumbnails(const std::vector<ChannelStatus>& rows) {
 
 void AppController::deliverAlert(const WatchEvent& event) {
     std::weak_ptr<AppController> weak = weak_from_this();
-    telvane::deliverAlert(
-        event, model.settings(), model.groups(), notify,
-        [weak](const ChannelStatus& status, GroupMode mode, const std::optional<std::string>& note) {
+    // At quit the banners still go out; a toast could not show.
+    ShowToast showToast;
+    if (!didShutDown) {
+        showToast = [weak](const ChannelStatus& status, GroupMode mode, const std::optional<std::string>& note) {
             if (auto self = weak.lock()) self->toast.show(status, mode, note);
-        },
-        now());
+        };
+    }
+    telvane::deliverAlert(event, model.settings(), model.groups(), notify, showToast, now());
 }
 
 }  // namespace telvane

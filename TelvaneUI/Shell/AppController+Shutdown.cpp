@@ -56,6 +56,8 @@ void AppController::shutDown() {
         poll.timer->deleteLater();
         poll.timer = nullptr;
     }
+    // Recorded as announced already: told now, as banners.
+    alertsLeftAtQuit();
     launchKeyResolution.reset();
     if (network) {
         network->cancel();

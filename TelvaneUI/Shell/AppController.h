@@ -443,6 +443,8 @@ public:
     void revealOpenPlayer(const ChannelStatus& row);
     UserDefaults& panelDefaults() override { return *defaults; }
     void deliverAlert(const WatchEvent& event);
+    // At quit: the alerts a tick has not delivered yet go out now.
+    void alertsLeftAtQuit();
 
     Date now() const { return clock_(); }
     const Environment& environment() const { return environment_; }
@@ -517,16 +519,23 @@ private:
     // What a tick still has to do once its caches are queued, over later turns of the loop.
     struct TickTail {
         std::vector<WatchEvent> events;
+        std::size_t next = 0;  // the first event not yet delivered, nor dropped
         std::vector<double> intervals;
         Date startedAt;
         std::function<void()> done;
     };
     void fanOutTick(std::shared_ptr<TickTail> tail);
-    void deliverAlertsFrom(std::shared_ptr<TickTail> tail, std::size_t from);
+    void deliverAlertsFrom(std::shared_ptr<TickTail> tail);
+    void deliverAlertsUpTo(TickTail& tail, std::size_t end);
+    // The tick whose alerts wait for a later turn of the loop.
+    std::shared_ptr<TickTail> alertsLeft_;
     void endTick(const std::shared_ptr<TickTail>& tail, bool finished);
     // Counts the caches' immediate writes: a tick's copy taken before one of
     // them is older than what it wrote, and is not queued after it.
     std::uint64_t pollCachesWrittenAtOnce_ = 0;
+    // Counts the marks made seen, each of which queues its own write of the
+    // record: a tick's copy taken before one neither queues nor shows its older record.
+    std::uint64_t seenEdits_ = 0;
     void scheduleNextTick(const std::vector<double>& intervals, Date startedAt);
     void runPendingForce(std::function<void()> done);
     void offlineRetry();

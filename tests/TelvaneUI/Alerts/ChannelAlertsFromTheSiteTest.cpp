@@ -1,17 +1,10 @@
 // The tray program's controller against the stand-in site, its alerts going
 // to a notification service on a session bus of the test's own: a channel
 // running several streams at once is announced as the alerts say, once.
-#include "../Shell/ControllerFixture.h"
+#include "../Shell/BannersFixture.h"
 
-#include <QDBusMessage>
-#include <QDBusPendingCall>
-
-#include "FakeNotificationServer.h"
-#include "PrivateSessionBus.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
 #include "TelvaneCore/Parsing/InnertubeParser.h"
-#include "TelvaneUI/Alerts/NotificationRouter.h"
-#include "TelvaneUI/Support/QtText.h"
 #include "tests/TelvaneCore/Catalog/CatalogSiteStub.h"
 
 namespace telvane {
@@ -19,31 +12,13 @@ namespace {
 
 using namespace telvane::testing;
 
-struct ChannelAlertsFromTheSite : ControllerFixture {
-    test::PrivateSessionBus bus;
+struct ChannelAlertsFromTheSite : BannersFixture {
     test::CatalogSite site;
-    test::FakeNotificationServer server;
-    QDBusConnection serverBus{QString()};
-
-    void SetUp() override {
-        if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
-        serverBus = bus.connect("notification-service");
-        ASSERT_TRUE(serverBus.registerObject(toQString(NotificationRouter::path), &server,
-                                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-        ASSERT_TRUE(serverBus.registerService(toQString(NotificationRouter::service)));
-    }
-    void TearDown() override {
-        ControllerFixture::TearDown();
-        serverBus.unregisterService(toQString(NotificationRouter::service));
-        serverBus.unregisterObject(toQString(NotificationRouter::path));
-        QDBusConnection::disconnectFromBus(serverBus.name());
-        QDBusConnection::disconnectFromBus("telvane-app");
-    }
 
     // The controller with the real site client, on the test's clock.
     void makeOnTheSite() {
         make([this](AppController::Environment& e) {
-            e.bus = bus.connect("telvane-app");
+            onTheBus(e);
             SiteOrigins origins;
             origins.web = origins.dataAPI = origins.image = site.site.origin();
             e.origins = origins;
@@ -53,22 +28,6 @@ struct ChannelAlertsFromTheSite : ControllerFixture {
                                                         [this] { return clock; });
             };
         });
-    }
-
-    // Answers once the service has answered a call the program's connection
-    // sent after everything it sent before: every alert raised so far is in.
-    bool delivered() {
-        QDBusMessage ask =
-            QDBusMessage::createMethodCall(toQString(NotificationRouter::service), toQString(NotificationRouter::path),
-                                           "org.freedesktop.Notifications", "GetCapabilities");
-        QDBusPendingCall pending = QDBusConnection(QStringLiteral("telvane-app")).asyncCall(ask);
-        return spinUntil([&] { return pending.isFinished(); });
-    }
-
-    std::vector<std::string> summaries() const {
-        std::vector<std::string> out;
-        for (const auto& n : server.received) out.push_back(n.summary.toStdString());
-        return out;
     }
 };
 

@@ -4,6 +4,8 @@
 // notifications, replaces one by its id while it is open, and reports
 // clicks and closes as the service's signals.
 
+#include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -36,6 +38,16 @@ public:
     std::vector<uint> closeRequests;
     QSet<uint> open;
 
+    ~FakeNotificationServer() override { leave(); }
+
+    // Takes the service's name and path on `bus`, a connection of its own.
+    bool serveOn(const QDBusConnection& bus);
+    // Gives them up and closes that connection.
+    void leave();
+    // A call the program's connection `client` sends after all it sent
+    // before: once it is answered, every notification posted is in.
+    static QDBusPendingCall askAfterAll(const QDBusConnection& client);
+
     // What the user does on the desktop.
     void click(uint id, const QString& action) { emit ActionInvoked(id, action); }
     void dismiss(uint id) {
@@ -56,6 +68,7 @@ signals:
 
 private:
     uint last_ = 0;
+    QString busName_;
 };
 
 }  // namespace telvane::test

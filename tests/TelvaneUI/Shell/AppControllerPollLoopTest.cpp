@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include <QPointer>
 #include <QTimer>
 
+#include "BannersFixture.h"
 #include "TelvaneCore/Alerts/AlertDelivery.h"
-
+#include "TelvaneCore/Store/AnnouncedStore.h"
+#include "TelvaneCore/Store/SeenStore.h"
 #include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/Shell/NetworkPathWatch.h"
@@ -18,6 +21,86 @@ namespace {
 
 using ControllerPollLoop = ControllerFixture;
 using Calls = std::vector<std::string>;
+
+// Acts once, just before `target` gets an event of `type` while `when` holds.
+class ActBefore : public QObject {
+public:
+    ActBefore(QObject* target, QEvent::Type type, std::function<bool()> when, std::function<void()> act)
+        : target_(target), type_(type), when_(std::move(when)), act_(std::move(act)) {
+        target_->installEventFilter(this);
+    }
+    ~ActBefore() override {
+        if (target_) target_->removeEventFilter(this);
+    }
+    bool acted() const { return acted_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!acted_ && watched == target_ && event->type() == type_ && when_()) {
+            acted_ = true;
+            act_();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> target_;
+    QEvent::Type type_;
+    std::function<bool()> when_;
+    std::function<void()> act_;
+    bool acted_ = false;
+};
+
+// A tick whose alerts take more than two turns of the loop, their banners
+// going to a notification service.
+struct ControllerAlerts : BannersFixture {
+    static constexpr int liveCount = static_cast<int>(2 * AlertDelivery::perTurn) + 5;
+    static std::string handleOf(int i) { return "channel" + std::to_string(100 + i); }
+
+    // A fresh state folder and a controller through its first tick; at the
+    // next one every channel goes live.
+    void startWithAllGoingLive() {
+        if (controller) controller->shutDown();
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        server.received.clear();
+        log.clear();
+        catalog = std::make_shared<ScriptedCatalog>();
+        std::vector<FollowedChannel> roster;
+        for (int i = 0; i < liveCount; ++i) roster.push_back(channel(handleOf(i)));
+        writeRoster(roster);
+        startAnother([this](AppController::Environment& e) { onTheBus(e); });
+        catalog->script([](ScriptedCatalog::Answers& a) {
+            for (int i = 0; i < liveCount; ++i) {
+                const std::string video = "liveVid" + std::to_string(1000 + i);
+                a.discover[handleOf(i)] = std::vector<LiveSnapshot>{live(handleOf(i), video, kT0 - 60)};
+                a.refresh[video] = live(handleOf(i), video, kT0 - 60);
+            }
+        });
+    }
+
+    std::size_t alerted() const { return log.count("alert wentLive: "); }
+
+    // The tick that brings them live, with `act` done between the first and
+    // the second turn of the loop that deliver its alerts.
+    void tickActingBetweenTurns(const std::function<void()>& act) {
+        const auto afterTheFirstTurn = [&] {
+            EXPECT_EQ(alerted(), AlertDelivery::perTurn);
+            act();
+        };
+        ActBefore between(controller.get(), QEvent::MetaCall, [&] { return alerted() > 0; }, afterTheFirstTurn);
+        controller->pollNow();
+        ASSERT_TRUE(spinUntil([&] { return between.acted() && idle(); }));
+    }
+
+    // The banner titles the service has, once all the program sent is in.
+    std::set<std::string> told() {
+        EXPECT_TRUE(delivered());
+        const std::vector<std::string> titles = summaries();
+        return {titles.begin(), titles.end()};
+    }
+    static std::string liveTitle(std::string_view handle) {
+        return channel(std::string(handle)).displayName() + " is live";
+    }
+};
 
 }  // namespace
 
@@ -233,4 +316,74 @@ TEST_F(ControllerPollLoop, TheNetworkComingBackForcesOneTickThatScrapesAtMostEve
     network.applyPathState(true);
     ASSERT_TRUE(waitForTicks(3));
     EXPECT_EQ(discoveries(), (Calls{"discoverAll scrape someone", "discoverAll someone"}));
+}
+
+// The tick's caches are copied on a pool thread and queued once the copy is
+// back on this thread; the mark is made just before: the older copy neither
+// writes over it nor takes it from the model, and it outlives a quit.
+TEST_F(ControllerPollLoop, AMarkMadeWhileTheTicksCachesAreOnTheirWayIsKept) {
+    writeRoster({channel("someone")});
+    started();
+    catalog->script([](ScriptedCatalog::Answers& a) {
+        a.discover["someone"] = std::vector<LiveSnapshot>{live("someone", "liveVid0001", kT0 - 60)};
+        a.refresh["liveVid0001"] = live("someone", "liveVid0001", kT0 - 60);
+    });
+    // The tick's model is published before its caches are copied; the copy
+    // comes back as the next call queued for the application object.
+    bool published = false;
+    QObject::connect(&controller->model, &AppModel::menuChanged, controller.get(), [&] { published = true; });
+    ActBefore mark(qApp, QEvent::MetaCall, [&] { return published; },
+                   [&] { controller->markSeen("someone", "uploadVid01"); });
+    controller->pollNow();
+    ASSERT_TRUE(waitForTicks(2));
+    ASSERT_TRUE(mark.acted());
+    FileWriteQueue::shared().flush();
+
+    const auto marked = [](const std::map<std::string, SeenRecord>& seen) {
+        const auto it = seen.find("someone");
+        return it != seen.end() && std::ranges::find(it->second.ids, "uploadVid01") != it->second.ids.end();
+    };
+    EXPECT_TRUE(marked(controller->model.seen));
+    EXPECT_TRUE(marked(SeenStore(state()).load()));
+    controller->quitApp();
+    startAnother();
+    EXPECT_TRUE(marked(controller->model.seen));
+}
+
+// A quit between two turns of the loop that deliver a tick's alerts, whose
+// streams are all recorded as announced: the rest are told at the quit, and
+// nothing is left for the next start to tell or to miss.
+TEST_F(ControllerAlerts, AQuitBetweenTurnsOfATicksAlertsTellsEveryStreamRecordedAsAnnounced) {
+    ASSERT_NO_FATAL_FAILURE(startWithAllGoingLive());
+    ASSERT_NO_FATAL_FAILURE(tickActingBetweenTurns([&] { controller->quitApp(); }));
+    ASSERT_TRUE(spinUntil([&] { return controller->webCachesPurged; }));
+    startAnother([this](AppController::Environment& e) { onTheBus(e); });
+
+    const std::set<std::string> titles = told();
+    const auto announced = AnnouncedStore(state()).load(clock).entries;
+    EXPECT_EQ(announced.size(), static_cast<std::size_t>(liveCount));
+    std::vector<std::string> untold;
+    for (const auto& [key, entry] : announced) {
+        if (!titles.contains(liveTitle(key.substr(0, key.find('|'))))) untold.push_back(key);
+    }
+    EXPECT_EQ(untold, std::vector<std::string>{});
+    EXPECT_EQ(server.received.size(), static_cast<std::size_t>(liveCount));  // each once
+}
+
+// A channel removed while its tick's alerts are still being delivered is
+// told nothing, whether the loop goes on or the program quits.
+TEST_F(ControllerAlerts, AChannelRemovedBetweenTurnsOfATicksAlertsIsNotTold) {
+    const std::string removed = handleOf(liveCount - 1);
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "then a quit" : "the loop goes on");
+        ASSERT_NO_FATAL_FAILURE(startWithAllGoingLive());
+        ASSERT_NO_FATAL_FAILURE(tickActingBetweenTurns([&] {
+            controller->removeChannel(removed);
+            if (quit) controller->quitApp();
+        }));
+        const std::set<std::string> titles = told();
+        EXPECT_EQ(titles.size(), static_cast<std::size_t>(liveCount - 1));
+        EXPECT_FALSE(titles.contains(liveTitle(removed)));
+        EXPECT_EQ(log.count("alert wentLive: " + removed), 0u);
+    }
 }

@@ -178,8 +178,8 @@ struct ControllerFixture : ::testing::Test {
 
     // A controller of its own, started and through its first tick; a test
     // may start one after another.
-    void startAnother() {
-        make();
+    void startAnother(const std::function<void(AppController::Environment&)>& adjust = {}) {
+        make(adjust);
         bool ticked = false;
         const auto connection = QObject::connect(controller.get(), &AppController::tickFinished, controller.get(),
                                                  [&] { ticked = true; });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -13,15 +14,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "../../TelvaneCore/Catalog/ScheduledStreamSite.h"
+#include "../Alerts/FakeNotificationServer.h"
 #include "../Alerts/PrivateSessionBus.h"
 #include "FloodedLiveTab.h"
 #include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
+#include "TelvaneCore/Roster/ChannelStore.h"
+#include "TelvaneCore/Store/AnnouncedStore.h"
 #include "TelvaneCore/Store/StateDirectory.h"
 #include "TestSupport.h"
 
@@ -116,6 +122,8 @@ struct TrayRun {
             }
             process.waitForReadyRead(50);
             output += process.readAllStandardError();
+            // A service of the test's own on the bus answers meanwhile.
+            QCoreApplication::processEvents();
         }
         return true;
     }
@@ -145,6 +153,60 @@ void answerTheChannelLive(CatalogSite& site) {
     site.answer("/youtubei/v1/player",
                 {200, telvane::test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json")});
 }
+
+// A roster of channels each with a page of its own on the site, every third
+// of them live with a stream of its own at the first tick.
+struct LiveRoster {
+    int count = 0;
+
+    static std::string number(int i) {
+        std::string digits = std::to_string(i);
+        return std::string(4 - digits.size(), '0') + digits;
+    }
+    static std::string handle(int i) { return "chan" + number(i); }
+    static std::string title(int i) { return "Channel " + number(i); }
+    static std::string channelId(int i) { return "UCtelvaneTestChannel" + number(i); }
+    static std::string videoId(int i) { return "liveVid" + number(i); }
+    static bool live(int i) { return i % 3 == 0; }
+    int liveCount() const { return (count + 2) / 3; }
+
+    std::string channelsJSON() const {
+        std::vector<telvane::FollowedChannel> roster;
+        for (int i = 0; i < count; ++i) roster.emplace_back(handle(i), channelId(i), title(i));
+        return telvane::ChannelStore::encode(roster);
+    }
+
+    // Live pages lead to the channel's stream, the others to the channel;
+    // the player answers each stream as the real live one, made the channel's.
+    void serve(CatalogSite& site) const {
+        const auto indexOf = [n = count](std::string_view text, std::string_view before, std::size_t digits) {
+            const auto at = text.find(before);
+            if (at == std::string_view::npos || text.size() < at + before.size() + digits) return -1;
+            const int i = std::stoi(std::string(text.substr(at + before.size(), digits)));
+            return i < n ? i : -1;
+        };
+        site.on("/youtubei/v1/navigation/resolve_url", [indexOf](const httplib::Request& req) {
+            const int i = indexOf(nlohmann::json::parse(req.body).value("url", ""), "/@chan", 4);
+            if (i < 0) return SiteAnswer{404, "{}"};
+            if (live(i)) return SiteAnswer{200, R"({"endpoint":{"watchEndpoint":{"videoId":")" + videoId(i) + "\"}}}"};
+            return SiteAnswer{200, R"({"endpoint":{"browseEndpoint":{"browseId":")" + channelId(i) + "\"}}}"};
+        });
+        const std::string stream =
+            telvane::test::mockBody("player/np_player_live_WEB-full_jfKfPfyJRdk_2024-04.mock.json");
+        site.on("/youtubei/v1/player", [indexOf, stream](const httplib::Request& req) {
+            const int i = indexOf(nlohmann::json::parse(req.body).value("videoId", ""), "liveVid", 4);
+            if (i < 0 || !live(i)) return SiteAnswer{404, "{}"};
+            std::string body = stream;
+            for (const auto& [from, to] : {std::pair{std::string("jfKfPfyJRdk"), videoId(i)},
+                                           std::pair{std::string("UCSJ4gkVC6NrvII8umztf0Ow"), channelId(i)},
+                                           std::pair{std::string("Lofi Girl"), title(i)}}) {
+                for (auto at = body.find(from); at != std::string::npos; at = body.find(from, at + to.size()))
+                    body.replace(at, from.size(), to);
+            }
+            return SiteAnswer{200, body};
+        });
+    }
+};
 
 }  // namespace
 
@@ -345,4 +407,58 @@ TEST(TrayAppProcess, TheEngineCheckRunsWithTheProgramsEngineArguments) {
     // takes several seconds under the sanitizers on a loaded machine.
     run.process.terminate();
     ASSERT_TRUE(run.process.waitForFinished(60000)) << run.output.toStdString();
+}
+
+// A big first tick's alerts go out over several turns of the program's loop,
+// their streams recorded as announced before the first: SIGTERM at the first
+// of them, then a start on the same folder. Every stream recorded as
+// announced is told in one of the two runs.
+TEST(TrayAppProcess, EveryStreamRecordedAsAnnouncedIsToldThoughSIGTERMCameDuringTheAlerts) {
+    telvane::test::PrivateSessionBus bus;
+    if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
+    telvane::test::FakeNotificationServer server;
+    ASSERT_TRUE(server.serveOn(bus.connect("notification-service")));
+    CatalogSite site;
+    const LiveRoster roster{300};
+    roster.serve(site);
+
+    TrayRun run;
+    run.copyFixtureState();
+    telvane::test::writeFile(run.state() / "channels.json", roster.channelsJSON());
+    run.start(site.site.origin(), bus.address());
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    const auto told = [&](const std::string& title) {
+        return std::any_of(server.received.begin(), server.received.end(),
+                           [&](const auto& n) { return n.summary.toStdString() == title + " is live"; });
+    };
+    // The program's first banner may be its notice that no tray shows its icon.
+    ASSERT_TRUE(run.readUntil([&] { return told(LiveRoster::title(0)); }, 60000)) << run.output.toStdString();
+    run.process.terminate();
+    ASSERT_TRUE(run.readUntil([&] { return run.process.state() == QProcess::NotRunning; }, 30000))
+        << run.output.toStdString();
+
+    const auto announced = [&] {
+        return telvane::AnnouncedStore(telvane::StateDirectory{run.state()}).load(telvane::Date::now()).entries;
+    };
+    const auto untold = [&] {
+        std::vector<std::string> out;
+        const auto recorded = announced();
+        for (int i = 0; i < roster.count; ++i) {
+            const std::string key = telvane::AnnouncedStreams::key(LiveRoster::handle(i), LiveRoster::videoId(i));
+            if (recorded.contains(key) && !told(LiveRoster::title(i))) out.push_back(key);
+        }
+        return out;
+    };
+    // The next start may tell what the first did not; once all is told (or
+    // the wait is over) it is ended too, and what it recorded counts.
+    run.output.clear();
+    run.start(site.site.origin(), bus.address());
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    ASSERT_TRUE(run.readUntil([&] { return run.logged("start: first tick"); }, 60000)) << run.output.toStdString();
+    run.readUntil([&] { return untold().empty(); }, 60000);
+    run.process.terminate();
+    ASSERT_TRUE(run.readUntil([&] { return run.process.state() == QProcess::NotRunning; }, 30000))
+        << run.output.toStdString();
+    EXPECT_EQ(untold(), std::vector<std::string>{});
+    EXPECT_EQ(announced().size(), static_cast<std::size_t>(roster.liveCount()));
 }
