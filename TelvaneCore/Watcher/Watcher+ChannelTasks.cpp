@@ -80,7 +80,7 @@ std::vector<Watcher::ChannelTask> Watcher::makeChannelTasks(Date now, bool force
                                 now,
                                 heldUploadRows(s.streamSets, key),
                                 episodesDue(key, now, forceDiscover),
-                                currentBroadcasts(set.value_or(std::vector<LiveSnapshot>{}), now),
+                                boundedStreams(currentBroadcasts(set.value_or(std::vector<LiveSnapshot>{}), now), now),
                                 sharedBatch,
                                 entry(s.liveTabStrikes, key).value_or(LiveTabStrikeChange::Counts{}),
                                 entry(s.lastReadableLiveAnswer, key),

@@ -104,8 +104,9 @@ std::vector<std::string> Watcher::prePassIds(Date now, bool forceDiscover) const
             case GroupMode::dailyUploads:
             case GroupMode::shorts: break;
             case GroupMode::shows: {
-                const auto broadcasts =
-                    currentBroadcasts(set != s.streamSets.end() ? set->second : std::vector<LiveSnapshot>{}, now);
+                // The same bounded ids as the channel's own refresh, which the batch then covers.
+                const auto broadcasts = boundedStreams(
+                    currentBroadcasts(set != s.streamSets.end() ? set->second : std::vector<LiveSnapshot>{}, now), now);
                 for (const LiveSnapshot& b : broadcasts)
                     if (b.videoId) ids.push_back(*b.videoId);
                 break;
@@ -120,7 +121,8 @@ std::vector<std::string> Watcher::prePassIds(Date now, bool forceDiscover) const
                 // Only the channels whose load refreshes from the batch instead of discovering.
                 if (PollPolicy::shouldDiscover(snapshot, lastDiscover, now, forceDiscover, alerts)) break;
                 if (set != s.streamSets.end()) {
-                    for (const LiveSnapshot& known : set->second)
+                    // A set stored before sets were bounded asks no more than one that was.
+                    for (const LiveSnapshot& known : boundedStreams(set->second, now))
                         if (known.videoId) ids.push_back(*known.videoId);
                 } else if (snapshot.videoId) {
                     ids.push_back(*snapshot.videoId);

@@ -55,6 +55,7 @@ void ChatWindow::holdViewChoice(ChatView view) {
     preferredView = view;
     if (!scheduler) return storeViewChoice();
     if (viewChoiceWork.pending()) return;
+    holdingViewChoice_.insert(this);
     viewChoiceWork.arm(scheduler, chatViewStoreSeconds, [self = QPointer<ChatWindow>(this)] {
         if (self) self->storeViewChoice();
     });
@@ -62,10 +63,17 @@ void ChatWindow::holdViewChoice(ChatView view) {
 
 void ChatWindow::storeViewChoice() {
     viewChoiceWork.cancel();
+    holdingViewChoice_.erase(this);
     const auto before = std::exchange(viewBeforeChoice, std::nullopt);
     // Picks that came back to the stored view change nothing.
     if (!before || *before == preferredView) return;
     if (onViewChosen) onViewChosen(preferredView);
+}
+
+void ChatWindow::storeHeldViewChoices() {
+    // Each one leaves the set as it hands its pick on.
+    const auto holding = holdingViewChoice_;
+    for (ChatWindow* chat : holding) chat->storeViewChoice();
 }
 
 void ChatWindow::applyPreferredView() {

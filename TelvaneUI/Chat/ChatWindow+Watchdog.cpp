@@ -118,7 +118,14 @@ bool ChatWindow::watchdogBecameVisible() {
 void ChatWindow::performWatchdog(ChatWatchdog::Action action, std::string_view reason, std::string_view detail) {
     using Action = ChatWatchdog::Action;
     if (action == Action::none) return;
-    TelLog::chat().notice("chat watchdog {} {} for {}: {}", shownId(), textOf(action), reason, detail);
+    const std::string line = fmt::format("chat watchdog {} {} for {}: {}", shownId(), textOf(action), reason, detail);
+    // A reload or a rebuild is ours, rationed by the watchdog; the rest comes
+    // with whatever the page says, as often as it says it.
+    if (action == Action::reload || action == Action::rebuild) {
+        TelLog::chat().notice("{}", line);
+    } else {
+        logForPage(LogLevel::notice, line);
+    }
     switch (action) {
         case Action::reload:
             if (showing) reload(*showing);

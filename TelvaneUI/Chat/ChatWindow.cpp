@@ -85,6 +85,7 @@ ChatWindow::ChatWindow(PipChatDock::Mode mode, QObject* parent) : QObject(parent
 }
 
 ChatWindow::~ChatWindow() {
+    holdingViewChoice_.erase(this);
     // Freeing releases the fields only; the window and the view go with them.
     if (web) disconnectView(*web);
     if (panel) panel->deleteLater();

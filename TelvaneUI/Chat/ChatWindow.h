@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -142,6 +143,9 @@ public:
     void holdViewChoice(ChatView view);
     // Hands a pick still held to `onViewChosen` now.
     void storeViewChoice();
+    // Hands the picks every chat still holds to `onViewChosen` now: the quit
+    // does so before the settings' last write.
+    static void storeHeldViewChoices();
 
     // The watchdog's entry points (ChatWindow+Watchdog.cpp).
     void armWatchdogTimer();
@@ -347,6 +351,9 @@ private:
     void slideByAnimator(const Rect& frame, PipChatSlide::Direction direction, std::function<void()> then);
     void shutAfter(const Rect& frame, std::function<void()> then, bool shadowOff);
     bool reduced() const;
+
+    // The chats whose picks wait in `viewChoiceWork`.
+    static inline std::set<ChatWindow*> holdingViewChoice_;
 
     QPointer<FadeCover> cover_;
     QPointer<QVariantAnimation> bloomAnimation_;

@@ -13,6 +13,7 @@
 #include "TelvaneCore/Store/Persist.h"
 #include "TelvaneUI/Alerts/ToastController.h"
 #include "TelvaneUI/AppModel/AppModel.h"
+#include "TelvaneUI/Chat/ChatWindow.h"
 #include "TelvaneUI/Onboarding/SubscriptionImportWindow.h"
 #include "TelvaneUI/Onboarding/YouTubeSignInWindow.h"
 #include "TelvaneUI/Player/PlayerController.h"
@@ -44,6 +45,8 @@ void AppController::shutDown() {
     model.runWaitingEdits();
     // An update still waiting is left to install at quit.
     if (updates_) updates_->installer().discard();
+    // Chat-view picks still waiting reach the settings before their last write.
+    ChatWindow::storeHeldViewChoices();
     // Before the flag: the settings write is skipped once it is set.
     flushSettings(/*synchronously=*/true);
     // Before the flag too: picks still pending in the setup window are followed and written.

@@ -8,11 +8,17 @@
 #include <mutex>
 #include <set>
 #include <stop_token>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "LoopbackSite.h"
 #include "TelvaneCore/Catalog/YouTubeCatalog.h"
+#include "TelvaneCore/Model/StreamChoice.h"
+#include "TelvaneCore/Support/Json.h"
 #include "UnreadableSite.h"
 #include "WatcherFixture.h"
+#include "tests/TelvaneCore/Catalog/CatalogSiteStub.h"
 
 using namespace telvane;
 using namespace telvane::testing;
@@ -309,4 +315,53 @@ TEST(WatcherSiteLimits, ALookForMoreStreamsCutByTheDeadlineIsMadeAgain) {
     const TickResult result = tickLettingGoAfter(*watcher, *catalog, kT0);
     EXPECT_EQ(rowFor(result.model, "liveone")->phase, StreamPhase::live);
     EXPECT_FALSE(watcher->state().enumeratedFor.contains("liveone"));
+}
+
+// A stream set stored by a build from before sets were bounded, hundreds of
+// live streams long, with a Data API key: the tick's batch asks about no
+// more of them than a channel holds, in one call, where the whole set took
+// one call for every fifty; and the channel's refresh, asking for the same
+// streams, needs nothing more of the site.
+TEST(WatcherSiteLimits, AStoredSetPastTheBoundIsAskedOfTheDataAPIWithinTheBound) {
+    constexpr std::size_t stored = 400;
+    for (const GroupMode mode : {GroupMode::liveStreams, GroupMode::shows}) {
+        SCOPED_TRACE(textOf(mode));
+        std::mutex mutex;
+        std::vector<std::size_t> idsAsked;  // the ids of each call
+        test::CatalogSite site;
+        site.on("/youtube/v3/videos", [&](const httplib::Request& req) {
+            Json items = Json::array();
+            std::size_t ids = 0;
+            const std::string list = req.get_param_value("id") + ",";
+            for (std::size_t start = 0, end; (end = list.find(',', start)) != std::string::npos; start = end + 1) {
+                ++ids;
+                items.push_back({{"id", list.substr(start, end - start)},
+                                 {"snippet", {{"channelId", channelIdOf("flooded")}, {"liveBroadcastContent", "live"}}},
+                                 {"liveStreamingDetails", {{"actualStartTime", "2026-12-12T11:00:00Z"}}}});
+            }
+            std::lock_guard lock(mutex);
+            idsAsked.push_back(ids);
+            return test::SiteAnswer{200, Json{{"items", items}}.dump()};
+        });
+        WatcherInput in;
+        in.groups.push_back(group("episodes", GroupMode::shows));
+        in.channels = {channel("flooded", mode == GroupMode::shows ? "episodes" : "live")};
+        std::vector<LiveSnapshot> set;
+        for (std::size_t i = 0; i < stored; ++i)
+            set.push_back(live("flooded", fmt::format("stored{:05}", i), kT0 - 3600 - static_cast<double>(i)));
+        in.snapshots["flooded"] = set.front();
+        in.streamSets = std::map<std::string, std::vector<LiveSnapshot>>{{"flooded", set}};
+        // A session of its own: its connections close with it, before the site stops.
+        auto catalog = std::make_shared<YouTubeCatalog>(
+            std::string("AIzaTestKey"), std::make_shared<URLSession>(URLSessionConfiguration{5, 10, 16}), true, nullptr,
+            nullptr, *SiteOrigins::loopback(site.site.origin()), [] { return kT0; });
+        const auto watcher = in.make(catalog);
+
+        const TickResult result = watcher->tick(kT0, false, true, 0);
+        EXPECT_EQ(rowFor(result.model, "flooded")->phase, StreamPhase::live);
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(idsAsked, std::vector<std::size_t>{maxChannelStreams});
+        EXPECT_EQ(site.count("/youtubei/v1/player"), 0u) << ::testing::PrintToString(site.paths());
+        EXPECT_EQ(site.count("/watch"), 0u);
+    }
 }

@@ -140,6 +140,77 @@ TEST_F(ChatHostilePages, AChatPageFloodingHeartbeatsWritesWithinItsLogBudget) {
     EXPECT_TRUE(log.contains("is 5000px off the bottom"));
 }
 
+// A page forging trouble in every heartbeat, an error at the end of its
+// list: while its viewer types, the watchdog holds the reload back at every
+// beat; once it had one reload, it rations the next at every beat. Those
+// lines come as often as the page beats, and stay within its log budget (the
+// views' clock moves only as the test moves it); the reload itself, ours and
+// rationed by the watchdog, is written with the page's budget spent.
+TEST_F(ChatHostilePages, AChatPageForgingTroubleKeepsTheWatchdogsLinesWithinItsLogBudget) {
+    const Date start{800000000};
+    Date viewNow = start;
+    EngineChatRig rig(site_.origin(), std::make_shared<FakeScheduler>(), [&viewNow] { return viewNow; });
+    open(rig);
+    ASSERT_TRUE(waitUntil([&] { return rig.chat->isDrawerVisible(); }));
+    LogCapture log;
+    const auto trouble = [](bool typing) {
+        return QStringLiteral(
+                   "'hb:visible:hidden=false:focus=true:items=3:fromBottom=0:last=abc:lastChangeAge=2:"
+                   "err=1:poll=-1:raf=5:showMore=0:typing=%1:scrolled=-1:mode=live'")
+            .arg(typing ? 1 : 0);
+    };
+    // The most the page may have written: the budget's burst, and its rate since.
+    const auto allowed = [&] {
+        const LogBudget::Limits limits;
+        return static_cast<double>(limits.burst) + limits.perSecond * (viewNow - start);
+    };
+    const PageMessageIntake& intake = rig.view().messageIntake();
+    const auto settled = [&] {
+        const PageMessageTally& t = intake.tally();
+        return intake.taken() + t.coalesced + t.dropped + t.refused;
+    };
+    // Beats as fast as the page's limits take them; every one past the
+    // first of a document brings the watchdog's line.
+    const auto flood = [&](bool typing) {
+        const std::int64_t settledBefore = settled();
+        const std::int64_t beats = rig.chat->watchdog.beats;
+        constexpr int posted = 60;
+        ASSERT_TRUE(rig.waitForPage(floodScript(trouble(typing), 1, posted), Json(true)));
+        ASSERT_TRUE(rig.waitForPage(QStringLiteral("window.__flooded"), Json(true)));
+        ASSERT_TRUE(waitUntil([&] { return settled() - settledBefore >= posted; }, 30000)) << settled() - settledBefore;
+        EXPECT_GT(static_cast<double>(rig.chat->watchdog.beats - beats - 1), allowed());
+    };
+    const auto watchdogLines = [&] {
+        return std::ranges::count_if(log.messages(), [](const std::string& line) {
+            return line.starts_with("chat watchdog hostileV01 heldForTyping for dead: ") ||
+                   line.starts_with("chat watchdog hostileV01 rationed for dead: ");
+        });
+    };
+
+    ASSERT_NO_FATAL_FAILURE(flood(true));
+    EXPECT_TRUE(log.contains("chat watchdog hostileV01 heldForTyping for dead: "));
+    // The viewer stops typing: the chat loads again, in a new document. The
+    // views' clock moves enough for the view to take the beat, not for a line.
+    viewNow += 0.1;
+    ASSERT_TRUE(rig.waitForPage(QStringLiteral("window.__before = true"), Json(true)));
+    ASSERT_TRUE(rig.waitForPage(floodScript(trouble(false), 1, 1), Json(true)));
+    ASSERT_TRUE(waitUntil([&] { return log.contains("chat watchdog hostileV01 reload for dead: "); }));
+    ASSERT_TRUE(rig.waitForPage(QStringLiteral("!window.__before && window.__standInChat.count >= 3"), Json(true)));
+    ASSERT_TRUE(rig.waitForPage(QStringLiteral("window.__standInChat.stopHeartbeat(), true"), Json(true)));
+    // Room for the view to take the new page's beats.
+    viewNow += 2;
+    ASSERT_NO_FATAL_FAILURE(flood(false));
+    // Still dead, and the reload rationed at every beat: none came again.
+    EXPECT_EQ(rig.chat->watchdog.verdict, ChatWatchdog::Verdict::dead);
+    EXPECT_EQ(std::ranges::count_if(log.messages(),
+                                    [](const std::string& line) {
+                                        return line.starts_with("chat watchdog hostileV01 reload for dead: ");
+                                    }),
+              1);
+
+    EXPECT_LE(static_cast<double>(watchdogLines()), allowed());
+}
+
 // A flood of view reports, each logged with its fallback line: what the
 // chat writes of them stays within the page's log budget (the views' clock
 // stands still), and the lines past it are counted once the flood is quiet.

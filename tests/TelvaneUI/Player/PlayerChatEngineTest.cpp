@@ -13,9 +13,12 @@
 #include "../../TelvaneCore/Player/FakeScheduler.h"
 #include "../Support/Clicks.h"
 #include "../Support/Pictures.h"
+#include "EnginePlayersInTheApp.h"
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Model/PipChatDock.h"
 #include "TelvaneCore/Model/PipShelf.h"
+#include "TelvaneCore/Player/PipMemoryStore.h"
+#include "TelvaneCore/Settings/SettingsStore.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneUI/AppModel/ThemeCenter.h"
 #include "TelvaneUI/Chat/ChatHandleBarView.h"
@@ -258,6 +261,72 @@ TEST_F(ChatRoad, AChatParkedWhileOutOfSightIsNotReloadedWhenPulledOutLater) {
     EXPECT_FALSE(log.contains("was dark for"));
     EXPECT_EQ(chatLoads(), loads);
     EXPECT_TRUE(chatPageSays(*session.drawer().chat(), "typeof window.__telChat === 'object'"));
+}
+
+// The application with its players and their chats on the real engine, on
+// a state folder of its own: a live channel whose player opens with its
+// chat, the chats' timers on a clock the test moves.
+struct ChatInTheApp : telvane::testing::ControllerFixture {
+    LoopbackSite site;
+    std::shared_ptr<FakeScheduler> chatClock = std::make_shared<FakeScheduler>();
+    std::vector<QPointer<ChatWindow>> chats;
+
+    void SetUp() override {
+        serveStandInWatchPage(site, std::string(TELVANE_FIXTURES) + "/clips");
+        serveStandInChatPage(site);
+        site.start();
+        // The channel's player remembers its chat open.
+        PipPrefs prefs(80, false);
+        prefs.chatOpen = true;
+        const std::string key = ChannelKey::normalize(telvane::testing::channel("alpha").canonicalHandle());
+        ASSERT_TRUE(PipMemoryStore(state()).save({{key, prefs}}, clock).has_value());
+        makeWithEnginePlayers(*this, site, "liveChatQuit");
+        controller->player.shared().makeChat = PipChatDrawerController::chatWindows([this](ChatWindow& chat) {
+            chat.site = controller->player.shared().site;
+            chat.scripts = controller->player.shared().scripts;
+            chat.scheduler = chatClock;
+            chats.emplace_back(&chat);
+        });
+        started();
+    }
+    void TearDown() override {
+        ControllerFixture::TearDown();
+        ChatWindow::preferredView = ChatView::live;
+    }
+
+    // Opens the channel's player, and waits for its chat's page to paint.
+    void openWithChatPainted() {
+        const auto row = telvane::testing::rowFor(controller->model.menu(), "alpha");
+        ASSERT_TRUE(row.has_value());
+        controller->player.open(*row, PipOpenTrace::Source::tray);
+        PipSession* session = controller->player.session("liveChatQuit");
+        ASSERT_NE(session, nullptr);
+        session->screensProvider = [] { return std::vector<Rect>{wideScreen}; };
+        session->window()->setFrame(Rect{200, 500, 640, 360});
+        ASSERT_TRUE(waitUntil([&] { return chats.size() == 1 && chats.front() && chats.front()->paint.painted; }))
+            << chats.size() << " chats\n"
+            << fmt::format("{}", fmt::join(log.messages(), "\n"));
+    }
+};
+
+// The viewer picks Top chat in a player's chat and quits two seconds later,
+// while the pick still waits to reach the settings: the quit writes it, as
+// the settings' last write, before it tears the chats down.
+TEST_F(ChatInTheApp, AChatViewPickedJustBeforeTheQuitIsStored) {
+    ASSERT_EQ(controller->model.settings().chatView, ChatView::live);
+    ASSERT_NO_FATAL_FAILURE(openWithChatPainted());
+    ChatWindow* chat = chats.front();
+    // The view menu's first entry is Top chat; the page shows Live chat, as the settings want.
+    ASSERT_TRUE(chat->web);
+    chat->web->runScript(QStringLiteral("window.__standInChat.pick(0), true"), [](const WebScriptResult&) {});
+    ASSERT_TRUE(waitUntil([&] { return ChatWindow::preferredView == ChatView::top; }));
+    chatClock->advance(2);
+    EXPECT_EQ(controller->model.settings().chatView, ChatView::live) << "stored before its wait was out";
+
+    controller->quitApp();
+    const auto stored = SettingsStore(state()).readSettings(clock).settings;
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->chatView, ChatView::top);
 }
 
 }  // namespace

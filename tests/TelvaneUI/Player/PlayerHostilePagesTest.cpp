@@ -16,7 +16,7 @@
 
 #include <fmt/format.h>
 
-#include "../Shell/ControllerFixture.h"
+#include "EnginePlayersInTheApp.h"
 #include "HostilePage.h"
 #include "PlayerEngineRig.h"
 #include "TelvaneCore/Store/HistoryStore.h"
@@ -478,19 +478,7 @@ struct PlayerHostilePagesInTheApp : telvane::testing::ControllerFixture {
             res.set_content("<html><body><script>" + script + "</script></body></html>", "text/html");
         });
         site.start();
-        // A followed channel live on that video: the window stays open through the ticks.
-        writeRoster({telvane::testing::channel("alpha")});
-        catalog->script([this](telvane::testing::ScriptedCatalog::Answers& a) {
-            const LiveSnapshot onAir = telvane::testing::live("alpha", "repeatsDone", clock - 600);
-            a.discover["alpha"] = std::vector<LiveSnapshot>{onAir};
-            a.refresh["repeatsDone"] = onAir;
-        });
-        make([&](AppController::Environment& e) {
-            e.origins = standInOrigins(site.origin());
-            e.playerWebViews = nullptr;  // the real engine's
-            e.showsWindows = true;       // a page never shown is held back by its engine
-        });
-        controller->player.shared().scripts = &programScripts();
+        makeWithEnginePlayers(*this, site, "repeatsDone");
         started();
     }
 

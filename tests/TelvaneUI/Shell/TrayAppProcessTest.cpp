@@ -28,6 +28,7 @@
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Store/AnnouncedStore.h"
+#include "TelvaneCore/Store/SnapshotStore.h"
 #include "TelvaneCore/Store/StateDirectory.h"
 #include "TestSupport.h"
 
@@ -307,8 +308,9 @@ TEST(TrayAppProcess, KeepsAScheduledStreamThePlayerCannotConfirm) {
 
 // A live channel whose live tab lists hundreds of live streams, each item of
 // the real live shape: the program holds and writes no more of them than a
-// channel may, its log says once what it left unread, and its next tick
-// (the first of its next start) asks the site about no more streams than that.
+// channel may, and its log says once what it left unread. A set as long as
+// the tab, as a build from before the bound wrote it, is read at the next
+// start, whose first tick asks the site about no more streams than a channel holds.
 TEST(TrayAppProcess, AFloodedLiveTabAddsNoMoreThanAChannelHolds) {
     CatalogSite site;
     answerTheChannelLive(site);
@@ -330,6 +332,18 @@ TEST(TrayAppProcess, AFloodedLiveTabAddsNoMoreThanAChannelHolds) {
     EXPECT_EQ(run.process.exitCode(), 0) << run.output.toStdString();
     EXPECT_EQ(nlohmann::json::parse(telvane::test::readFile(sets)).at("lofigirl").size(), telvane::maxChannelStreams);
     EXPECT_EQ(run.output.count("left unread"), 1) << run.output.toStdString();
+
+    // The set stored as an older build left it: every stream of the tab.
+    const telvane::StreamSetStore store(telvane::StateDirectory{run.state()});
+    auto stored = store.load();
+    ASSERT_FALSE(stored["lofigirl"].empty());
+    const telvane::LiveSnapshot first = stored["lofigirl"].front();
+    stored["lofigirl"].clear();
+    for (std::size_t i = 0; i < 400; ++i) {
+        stored["lofigirl"].push_back(first);
+        stored["lofigirl"].back().videoId = telvane::test::floodVideoId(i);
+    }
+    ASSERT_TRUE(store.save(stored).has_value());
 
     // The next tick refreshes what was held, then reads the live tab: by
     // that read every refresh of the tick has been asked.
