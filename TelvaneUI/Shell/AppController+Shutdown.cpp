@@ -31,9 +31,10 @@ namespace {
 
 // The purge never holds up the end for longer.
 constexpr int purgeCapMs = 1500;
-// The quit command's backstop: the process ends this long after it, once
-// the purge and the engine's wait for its last pages have had their time.
-constexpr int hardExitMs = purgeCapMs + WebEngineModule::releaseWaitMs + 500;
+// The quit command's backstop comes this long after the cap of the step the
+// end waits on (the purge, then the engine's wait for its last pages), so it
+// cuts only a step whose own cap failed, however slow the machine.
+constexpr int hardExitMarginMs = 2000;
 
 }  // namespace
 
@@ -147,6 +148,7 @@ void AppController::saveForSession() {
 }
 
 void AppController::endEventLoop() {
+    if (hardExitTimer_) hardExitTimer_->start(WebEngineModule::releaseWaitMs + hardExitMarginMs);
     if (environment_.terminate) {
         environment_.terminate();
         return;
@@ -164,10 +166,16 @@ void AppController::endEventLoop() {
 
 void AppController::quitApp() {
     shutDown();
+    // Whatever else holds up the end, the process goes: armed before the
+    // terminate request, which may end the loop at once.
+    if (!hardExitTimer_) {
+        hardExitTimer_ = new QTimer(this);
+        hardExitTimer_->setSingleShot(true);
+        std::function<void()> hardExit = environment_.hardExit ? environment_.hardExit : [] { std::_Exit(0); };
+        connect(hardExitTimer_, &QTimer::timeout, this, std::move(hardExit));
+        hardExitTimer_->start(purgeCapMs + hardExitMarginMs);
+    }
     requestTerminate();
-    // Whatever else holds up the end, the process goes once the engine's own end has had its time.
-    std::function<void()> hardExit = environment_.hardExit ? environment_.hardExit : [] { std::_Exit(0); };
-    QTimer::singleShot(hardExitMs, this, std::move(hardExit));
 }
 
 }  // namespace telvane

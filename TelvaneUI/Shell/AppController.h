@@ -536,6 +536,8 @@ private:
     // Counts the marks made seen, each of which queues its own write of the
     // record: a tick's copy taken before one neither queues nor shows its older record.
     std::uint64_t seenEdits_ = 0;
+    // The quit command's backstop, moved on as the end reaches each step it waits on.
+    QTimer* hardExitTimer_ = nullptr;
     void scheduleNextTick(const std::vector<double>& intervals, Date startedAt);
     void runPendingForce(std::function<void()> done);
     void offlineRetry();
