@@ -8,15 +8,27 @@
 
 namespace telvane::OpenPipRestore {
 
+namespace {
+
+// The older of the two: a record never counts as younger than its file.
+Date recordedTime(const OpenPipRecord& record, Date writtenAt) {
+    return record.recordedAt ? std::min(*record.recordedAt, writtenAt) : writtenAt;
+}
+
+bool tooOld(Date recorded, Date now) { return now - recorded > maximumAge; }
+
+}  // namespace
+
 std::vector<ChannelStatus> plan(const std::vector<OpenPipRecord>& recorded, const std::vector<ChannelStatus>& rows,
                                 std::optional<Date> writtenAt, Date now, int limit) {
     std::vector<ChannelStatus> result;
-    if (limit <= 0 || !writtenAt || now - *writtenAt > maximumAge) return result;
+    if (limit <= 0 || !writtenAt || tooOld(*writtenAt, now)) return result;
     std::set<std::string> taken;
     for (const auto& record : recorded) {
         if (result.size() >= static_cast<std::size_t>(limit)) break;
         const std::string key = ChannelKey::normalize(record.handle);
         if (key.empty() || record.videoId.empty() || taken.contains(record.videoId)) continue;
+        if (tooOld(recordedTime(record, *writtenAt), now)) continue;
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const ChannelStatus& r) {
             return ChannelKey::normalize(r.channel.handle) == key && r.snapshot.videoId == record.videoId;
         });
@@ -73,6 +85,30 @@ std::vector<Opening> afterTick(const std::vector<OpenPipRecord>& later, const st
         openings.push_back({std::move(row), live, Confirmation::tick});
     }
     return openings;
+}
+
+std::vector<OpenPipRecord> stillWaiting(const std::vector<OpenPipRecord>& later, Date writtenAt, int alreadyOpened,
+                                        Date now) {
+    std::vector<OpenPipRecord> waiting;
+    if (alreadyOpened >= defaultLimit) return waiting;
+    for (const auto& record : later) {
+        const Date recorded = recordedTime(record, writtenAt);
+        if (record.videoId.empty() || tooOld(recorded, now)) continue;
+        waiting.push_back({record.handle, record.videoId, recorded});
+    }
+    return waiting;
+}
+
+std::optional<OpenPipSnapshot> withWaiting(std::optional<OpenPipSnapshot> open,
+                                           const std::vector<OpenPipRecord>& waiting, Date now) {
+    if (waiting.empty()) return open;
+    OpenPipSnapshot record = open ? std::move(*open) : OpenPipSnapshot{now, {}};
+    std::set<std::string> listed;
+    for (const auto& pip : record.pips) listed.insert(pip.videoId);
+    for (const auto& pip : waiting) {
+        if (listed.insert(pip.videoId).second) record.pips.push_back(pip);
+    }
+    return record;
 }
 
 }  // namespace telvane::OpenPipRestore

@@ -37,7 +37,8 @@ struct EarlyDecision {
     bool operator==(const EarlyDecision&) const = default;
 };
 
-// The rows to reopen, in record order, at most `limit`.
+// The rows to reopen, in record order, at most `limit`. A record is as old
+// as its own time when it has one, else as the snapshot.
 std::vector<ChannelStatus> plan(const std::vector<OpenPipRecord>& recorded, const std::vector<ChannelStatus>& rows,
                                 std::optional<Date> writtenAt, Date now, int limit);
 // A broadcast not yet ended: its state must be confirmed before it reopens as live.
@@ -47,6 +48,16 @@ EarlyDecision beforeTick(const std::vector<OpenPipRecord>& recorded, const std::
                          const std::optional<LiveStatusBatch>& batch, Date now);
 std::vector<Opening> afterTick(const std::vector<OpenPipRecord>& later, const std::vector<ChannelStatus>& rows,
                                std::optional<Date> writtenAt, Date now, int alreadyOpened);
+
+// What a quit keeps of a launch's records not yet reopened or dropped: each
+// dated from the quit that first recorded it, none past the maximum age, and
+// none once the launch has reopened its limit (it would open no more).
+std::vector<OpenPipRecord> stillWaiting(const std::vector<OpenPipRecord>& later, Date writtenAt, int alreadyOpened,
+                                        Date now);
+// The record a quit writes: the windows open now first, then the waiting
+// records of videos not open. None when both are empty.
+std::optional<OpenPipSnapshot> withWaiting(std::optional<OpenPipSnapshot> open,
+                                           const std::vector<OpenPipRecord>& waiting, Date now);
 
 }  // namespace OpenPipRestore
 

@@ -7,12 +7,17 @@ Decoded<OpenPipRecord> OpenPipRecord::fromJSON(const Json& j, DateForm form) {
     OpenPipRecord record;
     record.handle = f.required<std::string>("handle");
     record.videoId = f.required<std::string>("videoId");
+    record.recordedAt = f.optional<Date>("recordedAt");
     if (!f) return f.failure();
     return record;
 }
 
 Json OpenPipRecord::toJSON(DateForm form) const {
-    return JsonObjectWriter(form).set("handle", handle).set("videoId", videoId).take();
+    return JsonObjectWriter(form)
+        .set("handle", handle)
+        .set("recordedAt", recordedAt)
+        .set("videoId", videoId)
+        .take();
 }
 
 Decoded<OpenPipSnapshot> OpenPipSnapshot::fromJSON(const Json& j, DateForm form) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace telvane {
 struct OpenPipRecord {
     std::string handle;
     std::string videoId;
+    // A window still waiting to reopen when a quit wrote it keeps the time of
+    // the quit that first recorded it; none: the snapshot's time.
+    std::optional<Date> recordedAt;
 
     [[nodiscard]] static Decoded<OpenPipRecord> fromJSON(const Json& j, DateForm form);
     Json toJSON(DateForm form) const;

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 
+#include "TelvaneCore/Player/OpenPipRestore.h"
 #include "TelvaneCore/Player/PlaybackSource.h"
 #include "TelvaneCore/Site/ChannelKey.h"
 #include "TelvaneCore/Site/YouTubeURL.h"
@@ -250,9 +251,10 @@ void PlayerController::openCountChanged() {
     if (onOpenPipCountChanged) onOpenPipCountChanged(count);
 }
 
-void PlayerController::recordOpenWindows() {
+void PlayerController::recordOpenWindows(const std::vector<OpenPipRecord>& waiting) {
     if (!openPipStore_) return;
-    const auto record = books_.openRecord(clock_());
+    const Date now = clock_();
+    const auto record = OpenPipRestore::withWaiting(books_.openRecord(now), waiting, now);
     if (!record) {
         openPipStore_->clear();
         return;
@@ -368,10 +370,10 @@ void PlayerController::rescueOffScreen() {
     for (const auto& [id, session] : windows_) session->rescueOffScreen();
 }
 
-void PlayerController::closeAllAtQuit() {
+void PlayerController::closeAllAtQuit(const std::vector<OpenPipRecord>& waiting) {
     // The user closed these; they wait only for their page's position, and are not open at the next start.
     for (PipSession* s : openSessions()) s->closeWithoutWaiting();
-    recordOpenWindows();
+    recordOpenWindows(waiting);
     const auto ids = books_.takeAllAtQuit();
     books_.closeStrikes.clearAll();
     for (const auto id : ids) {

@@ -151,9 +151,10 @@ public:
     void scheduleQualityCaps();
 
     // Closes the windows the user closed that still wait for their page's
-    // position, records the open windows for the next launch, tears them
-    // down and flushes the file writes.
-    void closeAllAtQuit();
+    // position, records the open windows for the next launch, then the
+    // launch's windows still `waiting` to reopen, tears them down and
+    // flushes the file writes.
+    void closeAllAtQuit(const std::vector<OpenPipRecord>& waiting = {});
 
     // What the last shows-queue hand-over was.
     const std::vector<ShowsQueue::Entry>& showsQueue() const { return showsQueue_; }
@@ -166,7 +167,7 @@ private:
     void openCountChanged();
     // "Hardware decode only" as it holds with the machine's hardware answer.
     void applyHardwareDecode();
-    void recordOpenWindows();
+    void recordOpenWindows(const std::vector<OpenPipRecord>& waiting = {});
     PipSession* byId(PlayerSessions::Id id) const;
     // A window's switches of video: its books, its remembered preferences, its seen and watched reports.
     void wireSwitching(PipSession& session);

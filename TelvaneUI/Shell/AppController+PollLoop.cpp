@@ -159,7 +159,10 @@ void AppController::deliverAlertsUpTo(TickTail& tail, std::size_t end) {
 }
 
 void AppController::alertsLeftAtQuit() {
-    if (const auto tail = std::exchange(alertsLeft_, nullptr)) deliverAlertsUpTo(*tail, tail->events.size());
+    const auto tail = std::exchange(alertsLeft_, nullptr);
+    if (!tail) return;
+    TelLog::app().notice("quit: telling the last tick's {} alerts left", tail->events.size() - tail->next);
+    deliverAlertsUpTo(*tail, tail->events.size());
 }
 
 void AppController::endTick(const std::shared_ptr<TickTail>& tail, bool finished) {

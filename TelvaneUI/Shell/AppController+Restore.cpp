@@ -11,6 +11,7 @@ namespace telvane {
 void AppController::beginOpenPipRestore(std::function<void(std::optional<PendingOpenPipRestore>)> done) {
     const auto& store = player.openPipStore();
     if (!store) return done(std::nullopt);
+    restoreBegun_ = true;
     const auto record = store->load();
     if (!record) return done(std::nullopt);
     // The record is used once, whatever reopens.
@@ -23,14 +24,9 @@ void AppController::beginOpenPipRestore(std::function<void(std::optional<Pending
 
     auto decide = [record = *record, planned, at, done = std::move(done)](
                       AppController& self, const std::optional<LiveStatusBatch>& batch) {
-        if (self.didShutDown) {
-            // Quit while the check was out: nothing reopened, so the record
-            // stays for the next launch, unless the quit recorded windows of
-            // its own (opened meanwhile): those are the newer list.
-            if (const auto& records = self.player.openPipStore(); records && !records->load())
-                (void)records->save(record);
-            return done(std::nullopt);
-        }
+        self.restoreUnderCheck_.reset();
+        // Quit while the check was out: the quit recorded the windows for the next launch.
+        if (self.didShutDown) return done(std::nullopt);
         const auto decision = OpenPipRestore::beforeTick(record.pips, planned, batch, at);
         for (const auto& id : decision.dropped) {
             TelLog::player().notice("restore: {} live ended while the app was shut \u2014 not reopened", id);
@@ -39,6 +35,7 @@ void AppController::beginOpenPipRestore(std::function<void(std::optional<Pending
         done(PendingOpenPipRestore{decision.later, record.writtenAt, static_cast<int>(decision.open.size())});
     };
     if (ids.empty() || !watcher) return decide(*this, std::nullopt);
+    restoreUnderCheck_ = PendingOpenPipRestore{record->pips, record->writtenAt, 0};
     // One live-status request, off the GUI thread.
     std::shared_ptr<Watcher> engine = watcher;
     const Date asked = now();
@@ -54,6 +51,20 @@ void AppController::finishOpenPipRestore(const PendingOpenPipRestore& pending) {
     const auto openings =
         OpenPipRestore::afterTick(pending.later, model.menu().rows, pending.writtenAt, now(), pending.opened);
     for (const auto& opening : openings) reopenRestored(opening);
+}
+
+std::vector<OpenPipRecord> AppController::restoreStillWaiting() const {
+    const Date at = now();
+    if (!restoreBegun_) {
+        // Quit before the launch took the record: all of it waits still.
+        const auto& store = player.openPipStore();
+        const auto record = store ? store->load() : std::nullopt;
+        return record ? OpenPipRestore::stillWaiting(record->pips, record->writtenAt, 0, at)
+                      : std::vector<OpenPipRecord>{};
+    }
+    const auto& pending = restoreUnderCheck_ ? restoreUnderCheck_ : poll.pendingRestore;
+    if (!pending) return {};
+    return OpenPipRestore::stillWaiting(pending->later, pending->writtenAt, pending->opened, at);
 }
 
 void AppController::reopenRestored(const OpenPipRestore::Opening& opening) {

@@ -79,7 +79,10 @@ void AppController::shutDown() {
     if (signInObject) signInObject->finishSignOut();
     // A subscription read still under way holds a page the engine's end would wait for.
     if (auto* import = SubscriptionImportWindow::current()) import->close();
-    player.closeAllAtQuit();
+    // Windows the launch has still to reopen come back at the next, after the open ones.
+    const auto waiting = restoreStillWaiting();
+    if (!waiting.empty()) TelLog::player().notice("restore: {} still waiting, kept for the next launch", waiting.size());
+    player.closeAllAtQuit(waiting);
     toast.clearAll();
     hideTray();
     if (settingsWindow) settingsWindow->close();

@@ -294,6 +294,9 @@ public:
     void beginOpenPipRestore(std::function<void(std::optional<PendingOpenPipRestore>)> done);
     void finishOpenPipRestore(const PendingOpenPipRestore& pending);
     void reopenRestored(const OpenPipRestore::Opening& opening);
+    // What a quit records of the launch's windows beside the open ones: those
+    // not yet reopened nor found ended, each as old as its first record.
+    std::vector<OpenPipRecord> restoreStillWaiting() const;
 
     // ---- Synced state folder (+SyncedState) ----
     SyncedFiles::Bytes syncedSnapshot() const;
@@ -529,6 +532,10 @@ private:
     void deliverAlertsUpTo(TickTail& tail, std::size_t end);
     // The tick whose alerts wait for a later turn of the loop.
     std::shared_ptr<TickTail> alertsLeft_;
+    // The launch has taken the last quit's record of windows (and removed it).
+    bool restoreBegun_ = false;
+    // That record while the launch's live-status check is out: all of it waits.
+    std::optional<PendingOpenPipRestore> restoreUnderCheck_;
     void endTick(const std::shared_ptr<TickTail>& tail, bool finished);
     // Counts the caches' immediate writes: a tick's copy taken before one of
     // them is older than what it wrote, and is not queued after it.

@@ -159,3 +159,66 @@ TEST(OpenPipRestore, LiveIdsToConfirmAndRawTexts) {
     EXPECT_EQ(textOf(OpenPipRestore::Confirmation::api), "api");
     EXPECT_EQ(textOf(OpenPipRestore::Confirmation::tick), "tick");
 }
+
+// A record carried over by a quit counts its age from the quit that first
+// recorded it, not from the file it now sits in.
+TEST(OpenPipRestore, ARecordIsAsOldAsItsOwnTime) {
+    const std::vector<ChannelStatus> rows{uploadRow("aaa", "vid00001"), uploadRow("bbb", "vid00002")};
+    struct Case {
+        const char* name;
+        std::optional<double> ownAge;
+        std::vector<std::string> planned;
+    };
+    const Case cases[] = {
+        {"no time of its own: the file's", std::nullopt, {"vid00001", "vid00002"}},
+        {"exactly twelve hours", 43200, {"vid00001", "vid00002"}},
+        {"past twelve hours", 43201, {"vid00002"}},
+        // Never younger than its file: a time after the file's counts as the file's.
+        {"after the file's time", -60, {"vid00001", "vid00002"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenPipRecord carried{"aaa", "vid00001"};
+        if (c.ownAge) carried.recordedAt = now - *c.ownAge;
+        const std::vector<OpenPipRecord> records{carried, {"bbb", "vid00002"}};
+        EXPECT_EQ(idsOf(OpenPipRestore::plan(records, rows, now - 10, now, 3)), c.planned);
+        std::vector<std::string> reopened;
+        for (const auto& o : OpenPipRestore::afterTick(records, rows, now - 10, now, 0))
+            reopened.push_back(*o.row.snapshot.videoId);
+        EXPECT_EQ(reopened, c.planned);
+    }
+}
+
+TEST(OpenPipRestore, AQuitKeepsWhatStillWaitsAfterTheOpenWindows) {
+    const Date fileTime = now - 3600;
+    const std::vector<OpenPipRecord> later{
+        {"aaa", "vid00001"},                       // dated from the file
+        {"bbb", "vid00002", now - 40000},          // carried over from an earlier quit
+        {"ccc", "vid00003", now - 43201},          // too old to reopen ever
+        {"ddd", ""},                               // nothing to play
+        {"eee", "vid00005"},
+    };
+    const std::vector<OpenPipRecord> waiting{
+        {"aaa", "vid00001", fileTime}, {"bbb", "vid00002", now - 40000}, {"eee", "vid00005", fileTime}};
+    EXPECT_EQ(OpenPipRestore::stillWaiting(later, fileTime, 2, now), waiting);
+    // The launch reopened its limit: it would open no more of them.
+    EXPECT_TRUE(OpenPipRestore::stillWaiting(later, fileTime, 3, now).empty());
+    // Past the age for all of them.
+    EXPECT_TRUE(OpenPipRestore::stillWaiting(later, now - 43201, 0, now).empty());
+
+    // The open windows first, as they are; then the waiting ones not open.
+    const OpenPipSnapshot open{now, {{"eee", "vid00005"}, {"zzz", "vid00009"}}};
+    EXPECT_EQ(OpenPipRestore::withWaiting(open, waiting, now),
+              (OpenPipSnapshot{now,
+                               {{"eee", "vid00005"},
+                                {"zzz", "vid00009"},
+                                {"aaa", "vid00001", fileTime},
+                                {"bbb", "vid00002", now - 40000}}}));
+    // Nothing open: the waiting ones alone, or no record at all.
+    EXPECT_EQ(OpenPipRestore::withWaiting(std::nullopt, waiting, now), (OpenPipSnapshot{now, waiting}));
+    EXPECT_EQ(OpenPipRestore::withWaiting(std::nullopt, {}, now), std::nullopt);
+    EXPECT_EQ(OpenPipRestore::withWaiting(open, {}, now), open);
+    // A video listed twice among the waiting is kept once.
+    EXPECT_EQ(OpenPipRestore::withWaiting(std::nullopt, {waiting[0], waiting[0]}, now),
+              (OpenPipSnapshot{now, {waiting[0]}}));
+}

@@ -22,6 +22,14 @@ TEST(OpenPipStore, WritesCompactSortedAndReadsBack) {
               R"("writtenAt":786240000.5})");
     EXPECT_EQ(store.load(), snapshot);
 
+    // A window still waiting to reopen carries the time it was first recorded.
+    const OpenPipSnapshot carried{Date{786240000.5}, {{"alpha", "vid00001"}, {"gamma", "vid00003", Date{786200000.25}}}};
+    ASSERT_TRUE(store.save(carried).has_value());
+    EXPECT_EQ(readFile(store.fileURL),
+              R"({"pips":[{"handle":"alpha","videoId":"vid00001"},)"
+              R"({"handle":"gamma","recordedAt":786200000.25,"videoId":"vid00003"}],"writtenAt":786240000.5})");
+    EXPECT_EQ(store.load(), carried);
+
     const OpenPipSnapshot none{Date{1}, {}};
     ASSERT_TRUE(store.save(none).has_value());
     EXPECT_EQ(store.load(), none);
@@ -38,6 +46,7 @@ TEST(OpenPipStore, AnythingUnreadableRestoresNothingAndStaysPut) {
         R"({"writtenAt":1,"pips":[{"handle":"a"}]})",
         R"({"writtenAt":1,"pips":[{"handle":"a","videoId":7}]})",
         R"({"writtenAt":1e999,"pips":[]})",
+        R"({"writtenAt":1,"pips":[{"handle":"a","videoId":"b","recordedAt":"1"}]})",
     };
     for (const char* bytes : cases) {
         SCOPED_TRACE(bytes);

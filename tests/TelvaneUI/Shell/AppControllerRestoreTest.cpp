@@ -306,44 +306,99 @@ TEST_F(ControllerRestore, ATickThatFinishesOfflineLeavesTheDeferredWindowsWaitin
     EXPECT_FALSE(controller->poll.pendingRestore.has_value());
 }
 
-// The launch's check answers after the quit: with nothing open at the quit
-// the launch's record stays for the next launch; windows the quit recorded
-// are the newer list and stay as they are.
-TEST_F(ControllerRestore, AQuitWhileTheLaunchCheckIsOutKeepsTheRecordForTheNextLaunch) {
+// The launch's record waits to reopen: for the first tick, for the launch's
+// live-status check, or for the network. A quit meanwhile records what still
+// waits after the windows open at the quit, each as old as the quit that
+// first recorded it, and the next start reopens it as the first would have.
+TEST_F(ControllerRestore, APlayerWaitingToReopenAtTheQuitReopensAtTheNextStart) {
+    enum class Wait { launchTask, firstTick, liveCheck, offline };
     struct Case {
         const char* name;
+        Wait wait;
         std::optional<std::string> openedMeanwhile;
+        double recordAge;     // of the first run's record at its start
+        double betweenRuns;   // seconds from the quit to the next start
+        std::vector<std::string> reopened;  // by the next start, in order
     };
-    for (const Case& c : {Case{"nothing open at the quit", std::nullopt}, Case{"a window opened meanwhile", "bravo"}}) {
+    const Case cases[] = {
+        {"quit before the launch took the record", Wait::launchTask, std::nullopt, 600, 60, {"alpha"}},
+        {"waiting for the first tick", Wait::firstTick, std::nullopt, 600, 60, {"alpha"}},
+        {"waiting for the live-status check", Wait::liveCheck, std::nullopt, 600, 60, {"alpha"}},
+        {"offline until the quit", Wait::offline, std::nullopt, 600, 60, {"alpha"}},
+        {"a window opened meanwhile comes first", Wait::firstTick, "bravo", 600, 60, {"bravo", "alpha"}},
+        // The quit does not make the record younger: twelve hours from its first quit.
+        {"past twelve hours at the next start", Wait::firstTick, std::nullopt, 43000, 300, {}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
         catalog = std::make_shared<ScriptedCatalog>();
-        lastRun({liveOn("alpha")}, clock - 600);
+        log.clear();
+        const Date firstRecord = clock - c.recordAge;
+        lastRun({liveOn("alpha")}, firstRecord);
         writeRoster({channel("alpha"), channel("bravo")});
-        auto recorded = OpenPipStore(state()).load();
-        ASSERT_TRUE(recorded.has_value());
+        ASSERT_TRUE(SnapshotStore(state()).save({{"alpha", liveOn("alpha")}, {"bravo", liveOn("bravo")}}));
+        stillLive({"alpha", "bravo"});
+
         site.close();
-        catalog->setOnCall([this](const std::string& call) {
-            if (call.starts_with("batch")) site.pass();
-        });
+        if (c.wait == Wait::liveCheck) {
+            catalog->setOnCall([this](const std::string& call) {
+                if (call.starts_with("batch")) site.pass();
+            });
+        } else if (c.wait == Wait::firstTick) {
+            catalog->setOnCall([this](const std::string& call) {
+                if (!call.starts_with("batch")) site.pass();
+            });
+        }
         build();
         controller->start();
-        ASSERT_TRUE(spinUntil([&] { return site.waiting() == 1; }));
+        if (c.wait == Wait::offline) {
+            controller->network->cancel();
+            controller->network->applyPathState(false);
+            ASSERT_TRUE(spinUntil([&] { return controller->poll.pendingRestore.has_value(); }));
+        } else if (c.wait != Wait::launchTask) {
+            ASSERT_TRUE(spinUntil([&] { return site.waiting() >= 1; }));
+        }
         if (c.openedMeanwhile) {
             const std::string& handle = *c.openedMeanwhile;
             controller->openPlayer(ChannelStatus(channel(handle), liveOn(handle), StreamPhase::live, 120,
                                                  "https://www.youtube.com/watch?v=" + videoOf(handle)),
                                    PipOpenTrace::Source::tray);
-            recorded = OpenPipSnapshot{clock, {{handle, videoOf(handle)}}};
         }
+        EXPECT_EQ(openVideos().size(), c.openedMeanwhile ? 1u : 0u);
+        clock += 30;
         controller->shutDown();
+        ASSERT_TRUE(spinUntil([&] { return controller->webCachesPurged; }));
+        // What was out answers only now, to a controller that has quit.
         site.open();
-        // The answer comes back to a controller that has quit.
         ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
         drainEvents();
-        // Nothing reopened after the quit, and the windows come back next time.
         EXPECT_TRUE(openVideos().empty());
-        EXPECT_EQ(OpenPipStore(state()).load(), recorded);
         controller.reset();
+
+        OpenPipSnapshot recorded{clock, {}};
+        if (c.openedMeanwhile) recorded.pips.push_back({*c.openedMeanwhile, videoOf(*c.openedMeanwhile)});
+        recorded.pips.push_back({"alpha", videoOf("alpha"), firstRecord});
+        EXPECT_EQ(OpenPipStore(state()).load(), recorded);
+        EXPECT_TRUE(log.contains("restore: 1 still waiting, kept for the next launch"));
+
+        // The next start, online, with nothing held.
+        catalog->setOnCall(nullptr);
+        clock += c.betweenRuns;
+        log.clear();
+        ASSERT_TRUE(launchUntilFirstTick());
+        EXPECT_TRUE(log.contains("restore: begins \u2014 " + std::to_string(recorded.pips.size()) + " recorded"));
+        std::vector<std::string> lines;
+        std::set<std::string> open;
+        for (const auto& handle : c.reopened) {
+            lines.push_back(reopened(handle, "live", "tick"));
+            open.insert(videoOf(handle));
+        }
+        EXPECT_EQ(restoreLines(/*beforeFirstTick=*/false), lines);
+        EXPECT_EQ(openVideos(), open);
+        controller->shutDown();
+        ASSERT_TRUE(spinUntil([&] { return controller->webCachesPurged; }));
+        controller.reset();
+        clock = kT0;
     }
 }

@@ -16,14 +16,13 @@
 #include <QEventLoop>
 #include <QThread>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "../../TelvaneCore/Watcher/WatcherFixture.h"
+#include "Gate.h"
 #include "MemoryDefaults.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
 #include "TelvaneCore/Store/FileWriteQueue.h"
@@ -68,37 +67,7 @@ inline void spinFor(int ms) {
     }
 }
 
-// A gate a catalog call can wait at until the test opens it.
-class Gate {
-public:
-    void close() {
-        std::lock_guard lock(mutex_);
-        open_ = false;
-    }
-    void open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        wake_.notify_all();
-    }
-    void pass() {
-        std::unique_lock lock(mutex_);
-        ++waiting_;
-        wake_.wait(lock, [this] { return open_; });
-        --waiting_;
-    }
-    int waiting() const {
-        std::lock_guard lock(mutex_);
-        return waiting_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    bool open_ = true;
-    int waiting_ = 0;
-};
+using test::Gate;
 
 struct ControllerFixture : ::testing::Test {
     test::TempDir dir;

@@ -24,6 +24,7 @@
 #include "../Alerts/FakeNotificationServer.h"
 #include "../Alerts/PrivateSessionBus.h"
 #include "FloodedLiveTab.h"
+#include "Gate.h"
 #include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
@@ -179,16 +180,18 @@ struct LiveRoster {
 
     // Live pages lead to the channel's stream, the others to the channel;
     // the player answers each stream as the real live one, made the channel's.
-    void serve(CatalogSite& site) const {
+    // `beforePage` runs with a channel's number before its page answers.
+    void serve(CatalogSite& site, std::function<void(int)> beforePage = {}) const {
         const auto indexOf = [n = count](std::string_view text, std::string_view before, std::size_t digits) {
             const auto at = text.find(before);
             if (at == std::string_view::npos || text.size() < at + before.size() + digits) return -1;
             const int i = std::stoi(std::string(text.substr(at + before.size(), digits)));
             return i < n ? i : -1;
         };
-        site.on("/youtubei/v1/navigation/resolve_url", [indexOf](const httplib::Request& req) {
+        site.on("/youtubei/v1/navigation/resolve_url", [indexOf, beforePage](const httplib::Request& req) {
             const int i = indexOf(nlohmann::json::parse(req.body).value("url", ""), "/@chan", 4);
             if (i < 0) return SiteAnswer{404, "{}"};
+            if (beforePage) beforePage(i);
             if (live(i)) return SiteAnswer{200, R"({"endpoint":{"watchEndpoint":{"videoId":")" + videoId(i) + "\"}}}"};
             return SiteAnswer{200, R"({"endpoint":{"browseEndpoint":{"browseId":")" + channelId(i) + "\"}}}"};
         });
@@ -425,8 +428,9 @@ TEST(TrayAppProcess, TheEngineCheckRunsWithTheProgramsEngineArguments) {
 
 // A big first tick's alerts go out over several turns of the program's loop,
 // their streams recorded as announced before the first: SIGTERM at the first
-// of them, then a start on the same folder. Every stream recorded as
-// announced is told in one of the two runs.
+// of them, which the quit's own line shows fell inside the delivery, then a
+// start on the same folder. Every stream recorded as announced is told in
+// one of the two runs.
 TEST(TrayAppProcess, EveryStreamRecordedAsAnnouncedIsToldThoughSIGTERMCameDuringTheAlerts) {
     telvane::test::PrivateSessionBus bus;
     if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
@@ -450,6 +454,8 @@ TEST(TrayAppProcess, EveryStreamRecordedAsAnnouncedIsToldThoughSIGTERMCameDuring
     run.process.terminate();
     ASSERT_TRUE(run.readUntil([&] { return run.process.state() == QProcess::NotRunning; }, 30000))
         << run.output.toStdString();
+    // The SIGTERM came inside the delivery: the quit told what was left.
+    EXPECT_TRUE(run.logged("quit: telling the last tick's")) << run.output.toStdString();
 
     const auto announced = [&] {
         return telvane::AnnouncedStore(telvane::StateDirectory{run.state()}).load(telvane::Date::now()).entries;
@@ -475,4 +481,61 @@ TEST(TrayAppProcess, EveryStreamRecordedAsAnnouncedIsToldThoughSIGTERMCameDuring
         << run.output.toStdString();
     EXPECT_EQ(untold(), std::vector<std::string>{});
     EXPECT_EQ(announced().size(), static_cast<std::size_t>(roster.liveCount()));
+}
+
+// The last quit left a live stream's player open; the launch leaves it to
+// wait for the first tick, as a live window waits without a key. SIGTERM
+// comes while that tick is still out (one channel's page is held). The
+// quit records the waiting player, and the next start on the same folder
+// brings it back.
+TEST(TrayAppProcess, APlayerWaitingForTheFirstTickAtSIGTERMComesBackAtTheNextStart) {
+    telvane::test::PrivateSessionBus bus;
+    if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
+    CatalogSite site;
+    const LiveRoster roster{60};
+    telvane::test::Gate held;
+    held.close();
+    roster.serve(site, [&held, last = roster.count - 1](int i) {
+        if (i == last) held.pass();
+    });
+    // Opened whatever happens, before the site stops.
+    struct Opener {
+        telvane::test::Gate& gate;
+        ~Opener() { gate.open(); }
+    } opener{held};
+
+    TrayRun run;
+    run.copyFixtureState();
+    telvane::test::writeFile(run.state() / "channels.json", roster.channelsJSON());
+    const telvane::OpenPipStore record(telvane::StateDirectory{run.state()});
+    const telvane::Date recordedAt = telvane::Date::now() - 60;
+    ASSERT_TRUE(record.save({recordedAt, {{LiveRoster::handle(0), LiveRoster::videoId(0)}}}).has_value());
+    run.start(site.site.origin(), bus.address());
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    ASSERT_TRUE(run.readUntil([&] { return held.waiting() == 1; }, 60000)) << run.output.toStdString();
+    EXPECT_TRUE(run.logged("restore: begins \u2014 1 recorded")) << run.output.toStdString();
+    EXPECT_FALSE(fs::exists(record.fileURL));
+
+    run.process.terminate();
+    ASSERT_TRUE(run.readUntil([&] { return run.process.state() == QProcess::NotRunning; }, 30000))
+        << run.output.toStdString();
+    EXPECT_EQ(run.process.exitCode(), 0) << run.output.toStdString();
+    EXPECT_TRUE(run.logged("restore: 1 still waiting, kept for the next launch")) << run.output.toStdString();
+    EXPECT_FALSE(run.logged("confirmed-by")) << run.output.toStdString();
+    const auto kept = record.load();
+    ASSERT_TRUE(kept.has_value());
+    ASSERT_EQ(kept->pips.size(), 1u);
+    EXPECT_EQ(kept->pips.front().videoId, LiveRoster::videoId(0));
+    EXPECT_EQ(kept->pips.front().recordedAt, recordedAt);
+
+    held.open();
+    run.output.clear();
+    run.start(site.site.origin(), bus.address());
+    ASSERT_TRUE(run.process.waitForStarted(10000));
+    EXPECT_TRUE(run.readUntil(
+        [&] { return run.logged("restore: " + LiveRoster::videoId(0) + " live confirmed-by tick"); }, 120000))
+        << run.output.toStdString();
+    // A guard against a hang only: the player window's engine has started.
+    run.process.terminate();
+    ASSERT_TRUE(run.process.waitForFinished(60000)) << run.output.toStdString();
 }
