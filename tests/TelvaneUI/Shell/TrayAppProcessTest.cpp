@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <unistd.h>
@@ -499,10 +500,7 @@ TEST(TrayAppProcess, APlayerWaitingForTheFirstTickAtSIGTERMComesBackAtTheNextSta
         if (i == last) held.pass();
     });
     // Opened whatever happens, before the site stops.
-    struct Opener {
-        telvane::test::Gate& gate;
-        ~Opener() { gate.open(); }
-    } opener{held};
+    const auto opener = qScopeGuard([&held] { held.open(); });
 
     TrayRun run;
     run.copyFixtureState();
