@@ -382,10 +382,7 @@ QVariantMap PopoverModel::scroller(double cap, double contentHeight, double minY
     return {{"track", thin.track}, {"thumb", thin.thumb}, {"thumbY", thin.thumbY}, {"offset", metrics.offset()}};
 }
 
-Point PopoverModel::grabPointer() const {
-    const QPoint at = window.pointer();
-    return window.space().pointFromTopDown({static_cast<double>(at.x()), static_cast<double>(at.y())});
-}
+Point PopoverModel::grabPointer() const { return Screens::fromQt(window.space(), window.pointer()); }
 
 void PopoverModel::grabPressed() {
     const Rect frame = Screens::fromQt(window.space(), window.frame());

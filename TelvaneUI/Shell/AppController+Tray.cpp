@@ -49,11 +49,12 @@ bool systemLooksDark() {
 class TrayEvents : public QObject {
 public:
     TrayEvents(QObject* parent, std::function<void()> paletteChanged, std::function<bool()> watchesMouse,
-               std::function<void(QPoint, bool right)> mouseDown)
+               std::function<void(QPoint, bool right)> mouseDown, std::function<void(QPoint)> rightDoubleClick)
         : QObject(parent),
           paletteChanged_(std::move(paletteChanged)),
           watchesMouse_(std::move(watchesMouse)),
-          mouseDown_(std::move(mouseDown)) {}
+          mouseDown_(std::move(mouseDown)),
+          rightDoubleClick_(std::move(rightDoubleClick)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -64,6 +65,12 @@ protected:
                 mouseDown_(press->globalPosition().toPoint(), press->button() == Qt::RightButton);
             }
         }
+        // A popup takes its presses itself, the icon's too.
+        if (event->type() == QEvent::MouseButtonDblClick && watched->isWindowType() &&
+            QApplication::activePopupWidget() == nullptr) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::RightButton) rightDoubleClick_(press->globalPosition().toPoint());
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -71,6 +78,7 @@ private:
     std::function<void()> paletteChanged_;
     std::function<bool()> watchesMouse_;
     std::function<void(QPoint, bool right)> mouseDown_;
+    std::function<void(QPoint)> rightDoubleClick_;
 };
 
 }  // namespace
@@ -82,7 +90,10 @@ void AppController::installStatusItem() {
     trayChrome.statusLed = StreamPhase::offline;
     refreshStatusIcon();
     connect(item, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) togglePopover();
+        // Every click toggles. The X11 tray reports a press that follows another
+        // at the same spot within the double-click time as a double click in
+        // place of a click: an icon clicked right after Escape closed the panel.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) togglePopover();
     });
     // Trays that show menus themselves ask for it before a right click; it is built afresh each time.
     auto* menu = new QMenu;
@@ -140,11 +151,8 @@ void AppController::observeAppearance() {
             if (model.systemIsDark() != dark) model.setSystemIsDark(dark);
         },
         [this] { return trayChrome.clickMonitors; },
-        [this](QPoint global, bool right) {
-            const ScreenSpace flip = Screens::space();
-            pressWhileTrayShows(
-                flip.pointFromTopDown({static_cast<double>(global.x()), static_cast<double>(global.y())}), right);
-        });
+        [this](QPoint global, bool right) { pressWhileTrayShows(Screens::fromQt(Screens::space(), global), right); },
+        [this](QPoint global) { rightDoubleClick(Screens::fromQt(Screens::space(), global)); });
     qApp->installEventFilter(events);
     const bool dark = systemLooksDark();
     if (model.systemIsDark() != dark) model.setSystemIsDark(dark);
@@ -306,6 +314,15 @@ void AppController::pressWhileTrayShows(Point at, bool right) {
     // The panel took the icon's press: it closes, and the menu opens once it has.
     TelLog::app().info("tray: the icon's press while the panel shows opens the menu");
     hideTray();
+    QMetaObject::invokeMethod(this, &AppController::showStatusMenu, Qt::QueuedConnection);
+}
+
+void AppController::rightDoubleClick(Point at) {
+    // The X11 tray opens the menu for a single press only: a right click on
+    // the icon soon after the last one (Escape closed the menu between them) would open nothing.
+    if (!TrayHosting::pressOpensMenu(true, at, statusIconRect())) return;
+    TelLog::app().info("tray: a second right click on the icon opens the menu");
+    // Once the press is through: a menu open by then would take it as a click outside and close.
     QMetaObject::invokeMethod(this, &AppController::showStatusMenu, Qt::QueuedConnection);
 }
 

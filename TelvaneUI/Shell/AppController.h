@@ -342,6 +342,8 @@ public:
     // A mouse-down while the drop-down panel holds the pointer.
     void pressWhileTrayShows(Point at, bool right);
     void dismissTrayOnClick(Point at);
+    // A right press that Qt took for the second of a double click, no popup open.
+    void rightDoubleClick(Point at);
     void syncTrayVisible();
     // A tray came or went.
     void trayHostChanged(bool available);

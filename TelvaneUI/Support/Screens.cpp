@@ -42,9 +42,10 @@ std::optional<Rect> mainVisibleFrame() {
     return fromQt(space(), main->availableGeometry());
 }
 
-Point pointerLocation() {
-    const QPoint pos = QCursor::pos();
-    return space().pointFromTopDown({static_cast<double>(pos.x()), static_cast<double>(pos.y())});
+Point pointerLocation() { return fromQt(space(), QCursor::pos()); }
+
+Point fromQt(const ScreenSpace& space, QPoint point) {
+    return space.pointFromTopDown({static_cast<double>(point.x()), static_cast<double>(point.y())});
 }
 
 QPoint windowPosition(const ScreenSpace& space, const Rect& frame) {

@@ -33,6 +33,8 @@ QPoint windowPosition(const ScreenSpace& space, const Rect& frame);
 QRect toQt(const ScreenSpace& space, const Rect& frame);
 // A Qt rectangle in the rules' space.
 Rect fromQt(const ScreenSpace& space, const QRect& rect);
+// A Qt point on the screen in the rules' space.
+Point fromQt(const ScreenSpace& space, QPoint point);
 
 }  // namespace Screens
 

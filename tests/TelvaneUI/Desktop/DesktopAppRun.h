@@ -143,8 +143,7 @@ inline bool pickTrayMenuItem(DesktopSession& desktop, const DesktopSession::Wind
                 const QPoint centre = (now ? now->frame : icon.frame).center();
                 trace +=
                     "right click on the icon at " + (now ? frameText(now->frame) : "(gone) " + frameText(icon.frame));
-                desktop.run("xdotool",
-                            {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"});
+                desktop.rightClick(centre);
                 if (!eventually([&] { return (menu = trayMenuOnScreen(desktop)).has_value(); }, menuComes)) {
                     trace += ": no menu; on screen:";
                     for (const auto& w : desktop.windows(icon.name)) {

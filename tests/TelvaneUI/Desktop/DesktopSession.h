@@ -272,6 +272,9 @@ public:
     bool click(QPoint at) {
         return run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
     }
+    bool rightClick(QPoint at) {
+        return run("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"});
+    }
     bool movePointer(QPoint to) {
         return run("xdotool", {"mousemove", QString::number(to.x()), QString::number(to.y())});
     }

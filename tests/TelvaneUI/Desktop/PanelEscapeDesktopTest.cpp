@@ -1,10 +1,16 @@
 // Escape on the real program's panel under a window manager, with a tray at
 // the top, while another window of the program is open: it closes the
-// panel and leaves that window be.
+// panel and leaves that window be, and the icon's next click opens it again
+// however soon it comes. So does the icon's menu at the next right click.
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "../../TelvaneCore/Catalog/CatalogSiteStub.h"
 #include "DesktopAppRun.h"
@@ -14,41 +20,107 @@ namespace {
 
 using PanelWindow = DesktopSession::Window;
 
+// The desktop's double-click time, as its settings give it to Qt: the
+// default, or KDE's from the user's settings file. The X11 tray tells a
+// press that follows another at the same spot within it as a double click
+// in place of a click. At the default time only a quick hand (or an idle
+// machine) clicks the icon that soon after Escape; at a minute every click
+// on the icon after the first is such a press.
+struct DoubleClickTime {
+    const char* name;
+    std::optional<int> milliseconds;
+};
+const std::array<DoubleClickTime, 2> doubleClickTimes{DoubleClickTime{"default double-click time", std::nullopt},
+                                                      DoubleClickTime{"a double-click time of a minute", 60000}};
+
 class EscapeRun : private OwnHome, public DesktopAppRun {
 public:
-    EscapeRun(DesktopSession& desktop, const std::string& siteOrigin)
-        : DesktopAppRun(desktop, seeded(ownHome.path()), siteOrigin) {}
+    EscapeRun(DesktopSession& desktop, const std::string& siteOrigin, const DoubleClickTime& time)
+        : DesktopAppRun(desktop, withDoubleClickTime(seeded(ownHome.path()), time), siteOrigin, variables(time)) {}
+
+private:
+    static fs::path withDoubleClickTime(const fs::path& home, const DoubleClickTime& time) {
+        if (time.milliseconds) {
+            writeFile(home / "config" / "kdeglobals",
+                      "[KDE]\nDoubleClickInterval=" + std::to_string(*time.milliseconds) + "\n");
+        }
+        return home;
+    }
+    static Variables variables(const DoubleClickTime& time) {
+        if (!time.milliseconds) return {};
+        return {{"QT_QPA_PLATFORMTHEME", "kde"}, {"KDE_SESSION_VERSION", "5"}};
+    }
 };
+
+// A right click on the icon, and whether its menu opens.
+bool menuFromIcon(DesktopSession& desktop, const PanelWindow& icon) {
+    return desktop.rightClick(icon.frame.center()) && eventually([&] { return trayMenuOnScreen(desktop).has_value(); });
+}
+
+// A click on the icon, and the panel it opens.
+std::optional<PanelWindow> panelFromIcon(DesktopSession& desktop, const PanelWindow& icon) {
+    std::optional<PanelWindow> panel;
+    if (!desktop.click(icon.frame.center())) return std::nullopt;
+    eventually([&] { return (panel = trayPanelOn(desktop)).has_value(); });
+    return panel;
+}
+
+// `rounds` on the program at each double-click time, once the tray shows its icon.
+void atEachDoubleClickTime(const std::function<void(DesktopSession&, EscapeRun&, const PanelWindow& icon)>& rounds) {
+    for (const DoubleClickTime& time : doubleClickTimes) {
+        SCOPED_TRACE(time.name);
+        DesktopSession desktop({.windowManager = true, .tray = DesktopSession::Tray::trayerTop});
+        if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
+        CatalogSite site;
+        EscapeRun app(desktop, site.site.origin(), time);
+        const std::optional<PanelWindow> icon = settledIcon([&] { return iconInTopTray(desktop); });
+        ASSERT_TRUE(icon.has_value()) << app.log();
+        rounds(desktop, app, *icon);
+        if (::testing::Test::HasFatalFailure()) return;
+        EXPECT_TRUE(app.quits()) << app.log();
+    }
+}
 
 }  // namespace
 
 TEST(PanelEscapeDesktop, EscapeClosesThePanelWhileTheSettingsWindowIsOpen) {
-    DesktopSession desktop({.windowManager = true, .tray = DesktopSession::Tray::trayerTop});
-    if (!desktop.ready()) GTEST_SKIP() << desktop.reason();
-    CatalogSite site;
-    EscapeRun app(desktop, site.site.origin());
+    atEachDoubleClickTime([](DesktopSession& desktop, EscapeRun& app, const PanelWindow& icon) {
+        std::optional<PanelWindow> settings;
+        ASSERT_TRUE(openSettingsFromTrayMenu(desktop, icon, settings)) << app.log();
 
-    std::optional<PanelWindow> icon;
-    ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
-    std::optional<PanelWindow> settings;
-    ASSERT_TRUE(openSettingsFromTrayMenu(desktop, *icon, settings)) << app.log();
-
-    // Each time: the icon opens the panel, Escape closes it, the settings stay.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        ASSERT_TRUE(desktop.click(icon->frame.center()));
-        std::optional<PanelWindow> panel;
-        ASSERT_TRUE(eventually([&] { return (panel = trayPanelOn(desktop)).has_value(); })) << attempt << app.log();
-        ASSERT_TRUE(desktop.screenshotWhenDrawn(fs::path(TELVANE_TEST_OUTPUT) / "desktop-panel-over-settings.png",
-                                                panel->frame));
-        ASSERT_TRUE(desktop.key("Escape"));
-        EXPECT_TRUE(eventually([&] { return !trayPanelOn(desktop); })) << "attempt " << attempt << app.log();
-        EXPECT_TRUE(settingsWindowOn(desktop).has_value()) << "attempt " << attempt;
-        // Left open, the icon closes it for the next attempt.
-        if (trayPanelOn(desktop)) {
-            ASSERT_TRUE(desktop.click(icon->frame.center()));
+        // Each time: the icon opens the panel, Escape closes it, the settings stay.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::optional<PanelWindow> panel = panelFromIcon(desktop, icon);
+            ASSERT_TRUE(panel.has_value()) << "attempt " << attempt << app.log();
+            ASSERT_TRUE(desktop.screenshotWhenDrawn(fs::path(TELVANE_TEST_OUTPUT) / "desktop-panel-over-settings.png",
+                                                    panel->frame));
+            ASSERT_TRUE(desktop.key("Escape"));
+            ASSERT_TRUE(eventually([&] { return !trayPanelOn(desktop); })) << "attempt " << attempt << app.log();
+            EXPECT_TRUE(settingsWindowOn(desktop).has_value()) << "attempt " << attempt;
         }
-    }
-    EXPECT_TRUE(app.quits()) << app.log();
+
+        // Closed by the icon's own click, it opens again at the next.
+        ASSERT_TRUE(panelFromIcon(desktop, icon).has_value()) << app.log();
+        ASSERT_TRUE(desktop.click(icon.frame.center()));
+        ASSERT_TRUE(eventually([&] { return !trayPanelOn(desktop); })) << app.log();
+        ASSERT_TRUE(panelFromIcon(desktop, icon).has_value()) << app.log();
+        ASSERT_TRUE(desktop.key("Escape"));
+        ASSERT_TRUE(eventually([&] { return !trayPanelOn(desktop); })) << app.log();
+    });
+}
+
+// The icon's menu, closed with Escape, opens again at the next right click
+// on the icon; the first comes while the panel shows.
+TEST(PanelEscapeDesktop, EscapeClosesTheIconsMenuAndTheNextRightClickOpensIt) {
+    atEachDoubleClickTime([](DesktopSession& desktop, EscapeRun& app, const PanelWindow& icon) {
+        ASSERT_TRUE(panelFromIcon(desktop, icon).has_value()) << app.log();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            ASSERT_TRUE(menuFromIcon(desktop, icon)) << "attempt " << attempt << app.log();
+            EXPECT_FALSE(trayPanelOn(desktop).has_value()) << "attempt " << attempt;
+            ASSERT_TRUE(desktop.key("Escape"));
+            ASSERT_TRUE(eventually([&] { return !trayMenuOnScreen(desktop); })) << "attempt " << attempt << app.log();
+        }
+    });
 }
 
 }  // namespace telvane::test

@@ -179,8 +179,7 @@ TEST(WindowsDesktop, ARightClickOnTheIconWhileThePanelIsOpenOpensTheMenu) {
         std::optional<Window> panel;
         ASSERT_TRUE(eventually([&] { return (panel = trayPanelOn(desktop)).has_value(); })) << app.log();
         ASSERT_TRUE(desktop.screenshotWhenDrawn(desktop.folder() / "shot.png", panel->frame));
-        ASSERT_TRUE(desktop.run("xdotool",
-                                {"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "3"}));
+        ASSERT_TRUE(desktop.rightClick(centre));
         std::optional<Window> menu;
         EXPECT_TRUE(eventually([&] { return (menu = trayMenuOnScreen(desktop)).has_value(); })) << app.log();
         EXPECT_FALSE(trayPanelOn(desktop).has_value());
