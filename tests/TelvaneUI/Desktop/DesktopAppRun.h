@@ -88,6 +88,15 @@ inline std::optional<DesktopSession::Window> trayPanelOn(const DesktopSession& d
     });
 }
 
+// A click on the icon, and the panel it opens.
+inline std::optional<DesktopSession::Window> panelFromIcon(DesktopSession& desktop,
+                                                           const DesktopSession::Window& icon) {
+    std::optional<DesktopSession::Window> panel;
+    if (!desktop.click(icon.frame.center())) return std::nullopt;
+    eventually([&] { return (panel = trayPanelOn(desktop)).has_value(); });
+    return panel;
+}
+
 // The settings window, titled by the pane it shows.
 inline std::optional<DesktopSession::Window> settingsWindowOn(const DesktopSession& desktop,
                                                               const std::string& pane = "Channels") {

@@ -60,9 +60,8 @@ QPoint addChannelButton(const Window& panel) {
 // Clicks the icon and waits for the panel to show, drawn (its content loads
 // at its first show and fits its height); its frame then.
 std::optional<Window> openPanel(DesktopSession& desktop, const Window& icon, const fs::path& picture) {
-    if (!desktop.click(icon.frame.center())) return std::nullopt;
-    std::optional<Window> panel;
-    if (!eventually([&] { return (panel = panelOn(desktop)).has_value(); })) return std::nullopt;
+    const std::optional<Window> panel = panelFromIcon(desktop, icon);
+    if (!panel) return std::nullopt;
     if (!desktop.screenshotWhenDrawn(picture, panel->frame)) return std::nullopt;
     return panelOn(desktop);
 }

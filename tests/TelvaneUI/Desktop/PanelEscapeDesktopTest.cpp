@@ -57,14 +57,6 @@ bool menuFromIcon(DesktopSession& desktop, const PanelWindow& icon) {
     return desktop.rightClick(icon.frame.center()) && eventually([&] { return trayMenuOnScreen(desktop).has_value(); });
 }
 
-// A click on the icon, and the panel it opens.
-std::optional<PanelWindow> panelFromIcon(DesktopSession& desktop, const PanelWindow& icon) {
-    std::optional<PanelWindow> panel;
-    if (!desktop.click(icon.frame.center())) return std::nullopt;
-    eventually([&] { return (panel = trayPanelOn(desktop)).has_value(); });
-    return panel;
-}
-
 // `rounds` on the program at each double-click time, once the tray shows its icon.
 void atEachDoubleClickTime(const std::function<void(DesktopSession&, EscapeRun&, const PanelWindow& icon)>& rounds) {
     for (const DoubleClickTime& time : doubleClickTimes) {

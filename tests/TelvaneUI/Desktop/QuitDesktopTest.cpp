@@ -92,8 +92,7 @@ TEST(QuitDesktop, AQuitWithAPlayerLoadingItsChatOpenAndTheSpareHeldEndsCleanly) 
     // The panel's first show asks for the spare player view, built some seconds after it hides.
     std::optional<DesktopSession::Window> icon;
     ASSERT_TRUE((icon = settledIcon([&] { return iconInTopTray(desktop); })).has_value()) << app.log();
-    ASSERT_TRUE(desktop.click(icon->frame.center()));
-    ASSERT_TRUE(eventually([&] { return trayPanelOn(desktop).has_value(); })) << windowsOf(desktop) << app.log();
+    ASSERT_TRUE(panelFromIcon(desktop, *icon).has_value()) << windowsOf(desktop) << app.log();
     ASSERT_TRUE(desktop.key("Escape"));
     ASSERT_TRUE(eventually([&] { return !trayPanelOn(desktop).has_value(); })) << windowsOf(desktop) << app.log();
     // Meanwhile the player reopens from the record and plays while its page still loads.

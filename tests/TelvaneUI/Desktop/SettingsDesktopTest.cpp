@@ -39,9 +39,8 @@ public:
 
 // The panel opened by the icon and drawn; its picture cut out of the screen.
 QImage panelPicture(DesktopSession& desktop, const SettingsWindowOnScreen& icon, const fs::path& file) {
-    if (!desktop.click(icon.frame.center())) return {};
-    std::optional<SettingsWindowOnScreen> panel;
-    if (!eventually([&] { return (panel = trayPanelOn(desktop)).has_value(); })) return {};
+    const std::optional<SettingsWindowOnScreen> panel = panelFromIcon(desktop, icon);
+    if (!panel) return {};
     if (!desktop.screenshotWhenDrawn(file, panel->frame)) return {};
     return QImage(QString::fromStdString(file.string())).copy(panel->frame);
 }
