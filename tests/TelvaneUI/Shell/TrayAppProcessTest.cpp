@@ -11,10 +11,14 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -26,6 +30,7 @@
 #include "../Alerts/PrivateSessionBus.h"
 #include "FloodedLiveTab.h"
 #include "Gate.h"
+#include "TelvaneCore/Alerts/AlertDelivery.h"
 #include "TelvaneCore/Model/StreamChoice.h"
 #include "TelvaneCore/Player/OpenPipStore.h"
 #include "TelvaneCore/Roster/ChannelStore.h"
@@ -51,11 +56,70 @@ const std::vector<std::string> startSteps{
     "first tick",
 };
 
+// The program's standard error through a pipe that holds one page, read a
+// line at a time: the program cannot write more than a page past the last
+// line read, so what the test has read bounds how far the program has got.
+class PacedLog {
+public:
+    PacedLog() {
+        if (::pipe2(ends_, O_CLOEXEC) != 0) return;
+        ::fcntl(ends_[0], F_SETFL, O_NONBLOCK);
+        // The least a pipe holds.
+        capacity_ = ::fcntl(ends_[1], F_SETPIPE_SZ, static_cast<int>(::sysconf(_SC_PAGESIZE)));
+    }
+    PacedLog(const PacedLog&) = delete;
+    PacedLog& operator=(const PacedLog&) = delete;
+    ~PacedLog() {
+        for (const int end : ends_) {
+            if (end >= 0) ::close(end);
+        }
+    }
+
+    bool ready() const { return capacity_ > 0; }
+    std::size_t capacity() const { return static_cast<std::size_t>(capacity_); }
+
+    // Run in the child: its standard error becomes the pipe.
+    std::function<void()> intoStandardError() const {
+        return [end = ends_[1]] { ::dup2(end, STDERR_FILENO); };
+    }
+    // Once the child is forked, only it writes.
+    void started() { ::close(std::exchange(ends_[1], -1)); }
+
+    // The next whole line, read without taking a byte past it.
+    std::optional<QByteArray> line() {
+        char byte = 0;
+        while (::read(ends_[0], &byte, 1) == 1) {
+            partial_ += byte;
+            if (byte == '\n') return std::exchange(partial_, {});
+        }
+        return std::nullopt;
+    }
+    void waitForBytes(int ms) const {
+        pollfd readable{ends_[0], POLLIN, 0};
+        ::poll(&readable, 1, ms);
+    }
+
+private:
+    int ends_[2] = {-1, -1};
+    int capacity_ = -1;
+    QByteArray partial_;
+};
+
+// Whether `signal`, sent to the process, waits still for one of its threads to take it.
+bool signalWaiting(qint64 pid, int signal) {
+    const std::string status = telvane::test::readFile(fs::path("/proc") / std::to_string(pid) / "status");
+    const auto at = status.find("ShdPnd:");
+    if (at == std::string::npos) return false;
+    return ((std::stoull(status.substr(at + 7), nullptr, 16) >> (signal - 1)) & 1u) != 0;
+}
+
 struct TrayRun {
     telvane::test::TempDir home;
     fs::path state() const { return home / "data" / "Telvane"; }
     QProcess process;
     QByteArray output;
+    // Made before a start, it takes the program's log instead of the process's own channel.
+    std::optional<PacedLog> paced;
 
     void copyFixtureState() {
         fs::create_directories(state());
@@ -69,7 +133,10 @@ struct TrayRun {
                bool sandboxVariable = true) {
         process.setProcessEnvironment(environment(siteOrigin, busAddress, sandboxVariable));
         process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.setStandardErrorFile(paced ? QProcess::nullDevice() : QString());
+        process.setChildProcessModifier(paced ? paced->intoStandardError() : std::function<void()>{});
         process.start(QString::fromUtf8(TELVANE_APP_PATH), arguments);
+        if (paced) paced->started();
     }
 
     QProcessEnvironment environment(const std::string& siteOrigin, const QString& busAddress,
@@ -114,21 +181,39 @@ struct TrayRun {
         ASSERT_TRUE(process.waitForStarted(10000));
     }
 
-    // Reads the program's log until `done` holds or the deadline passes.
+    // Reads the program's log until `done` holds or the deadline passes; a
+    // paced log no further than the line after which it holds. An ended
+    // program's log is read to its end.
     bool readUntil(const std::function<bool()>& done, int ms) {
         QElapsedTimer timer;
         timer.start();
-        while (!done()) {
-            if (timer.elapsed() > ms || process.state() == QProcess::NotRunning) {
-                output += process.readAllStandardError();
-                return done();
+        while (!done() && timer.elapsed() <= ms && process.state() != QProcess::NotRunning) {
+            if (paced) {
+                paced->waitForBytes(50);
+            } else {
+                process.waitForReadyRead(50);
             }
-            process.waitForReadyRead(50);
-            output += process.readAllStandardError();
+            readLog(done);
             // A service of the test's own on the bus answers meanwhile.
             QCoreApplication::processEvents();
         }
-        return true;
+        if (process.state() == QProcess::NotRunning) {
+            readLog([] { return false; });
+        } else {
+            readLog(done);
+        }
+        return done();
+    }
+    void readLog(const std::function<bool()>& done) {
+        if (!paced) {
+            output += process.readAllStandardError();
+            return;
+        }
+        while (!done()) {
+            auto line = paced->line();
+            if (!line) return;
+            output += *line;
+        }
     }
     bool logged(const std::string& line) const { return output.contains(QByteArray::fromStdString(line)); }
     // Whether the program has the web engine's library mapped now.
@@ -428,10 +513,13 @@ TEST(TrayAppProcess, TheEngineCheckRunsWithTheProgramsEngineArguments) {
 }
 
 // A big first tick's alerts go out over several turns of the program's loop,
-// their streams recorded as announced before the first: SIGTERM at the first
-// of them, which the quit's own line shows fell inside the delivery, then a
-// start on the same folder. Every stream recorded as announced is told in
-// one of the two runs.
+// their streams recorded as announced before the first. The SIGTERM comes
+// when the first alert is logged: the log's pipe holds less than the alerts
+// of all turns but the last two, so the program has not begun the last but
+// one, and its loop reads the signal before the last (the turn under way
+// done, it runs one more at most before it looks at the signal's pipe).
+// Then a start on the same folder. Every stream recorded as announced is
+// told in one of the two runs.
 TEST(TrayAppProcess, EveryStreamRecordedAsAnnouncedIsToldThoughSIGTERMCameDuringTheAlerts) {
     telvane::test::PrivateSessionBus bus;
     if (!bus.ready()) GTEST_SKIP() << bus.reason().toStdString();
@@ -444,20 +532,32 @@ TEST(TrayAppProcess, EveryStreamRecordedAsAnnouncedIsToldThoughSIGTERMCameDuring
     TrayRun run;
     run.copyFixtureState();
     telvane::test::writeFile(run.state() / "channels.json", roster.channelsJSON());
+    run.paced.emplace();
+    ASSERT_TRUE(run.paced->ready());
     run.start(site.site.origin(), bus.address());
     ASSERT_TRUE(run.process.waitForStarted(10000));
-    const auto told = [&](const std::string& title) {
-        return std::any_of(server.received.begin(), server.received.end(),
-                           [&](const auto& n) { return n.summary.toStdString() == title + " is live"; });
-    };
-    // The program's first banner may be its notice that no tray shows its icon.
-    ASSERT_TRUE(run.readUntil([&] { return told(LiveRoster::title(0)); }, 60000)) << run.output.toStdString();
-    run.process.terminate();
+    ASSERT_TRUE(run.readUntil([&] { return run.logged("alert wentLive: "); }, 60000)) << run.output.toStdString();
+    const qsizetype alertBytes = run.output.size() - 1 - run.output.lastIndexOf('\n', run.output.size() - 2);
+    const std::size_t perTurn = telvane::AlertDelivery::perTurn;
+    const std::size_t turns = (static_cast<std::size_t>(roster.liveCount()) + perTurn - 1) / perTurn;
+    ASSERT_GT(static_cast<std::size_t>(alertBytes) * ((turns - 2) * perTurn - 1), run.paced->capacity())
+        << "the log's pipe holds every alert but those of the last two turns";
+    const qint64 pid = run.process.processId();
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+    // Taken by the program before the test reads on: until then it writes no more than the pipe holds.
+    QElapsedTimer taking;
+    taking.start();
+    while (signalWaiting(pid, SIGTERM) && taking.elapsed() < 30000) QThread::yieldCurrentThread();
+    ASSERT_FALSE(signalWaiting(pid, SIGTERM));
     ASSERT_TRUE(run.readUntil([&] { return run.process.state() == QProcess::NotRunning; }, 30000))
         << run.output.toStdString();
     // The SIGTERM came inside the delivery: the quit told what was left.
     EXPECT_TRUE(run.logged("quit: telling the last tick's")) << run.output.toStdString();
 
+    const auto told = [&](const std::string& title) {
+        return std::any_of(server.received.begin(), server.received.end(),
+                           [&](const auto& n) { return n.summary.toStdString() == title + " is live"; });
+    };
     const auto announced = [&] {
         return telvane::AnnouncedStore(telvane::StateDirectory{run.state()}).load(telvane::Date::now()).entries;
     };
@@ -473,6 +573,7 @@ TEST(TrayAppProcess, EveryStreamRecordedAsAnnouncedIsToldThoughSIGTERMCameDuring
     // The next start may tell what the first did not; once all is told (or
     // the wait is over) it is ended too, and what it recorded counts.
     run.output.clear();
+    run.paced.reset();
     run.start(site.site.origin(), bus.address());
     ASSERT_TRUE(run.process.waitForStarted(10000));
     ASSERT_TRUE(run.readUntil([&] { return run.logged("start: first tick"); }, 60000)) << run.output.toStdString();
