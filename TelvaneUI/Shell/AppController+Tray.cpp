@@ -93,6 +93,9 @@ void AppController::installStatusItem() {
         // Every click toggles. The X11 tray reports a press that follows another
         // at the same spot within the double-click time as a double click in
         // place of a click: an icon clicked right after Escape closed the panel.
+        if (reason == QSystemTrayIcon::DoubleClick) {
+            TelLog::app().info("tray: a second click on the icon toggles the panel");
+        }
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) togglePopover();
     });
     // Trays that show menus themselves ask for it before a right click; it is built afresh each time.
